@@ -38,17 +38,44 @@ std::uint32_t with_alpha(std::uint32_t rgb, std::uint32_t a) { return a << 24 | 
 
 }  // namespace
 
+namespace {
+
+// One code point's share of a line's width, counted as glyph_text_width
+// counts it: an untranslated mark that opens the line counts nothing.
+std::int64_t bubble_advance(ui::FontSystem& fonts, std::size_t style, std::string_view text, std::size_t at,
+                            std::size_t line_start, std::uint32_t c) {
+    if (at == line_start && text.substr(at).starts_with(ui::kUntranslatedMark)) return 0;
+    if (c == '\r' || c == '\n') return 0;
+    return ui::glyph_advance(fonts, style, c == '\t' ? ' ' : c);
+}
+
+std::int64_t bubble_line_width(ui::FontSystem& fonts, std::size_t style, std::string_view text, std::size_t from,
+                               std::size_t to) {
+    std::int64_t w = 0;
+    std::size_t pos = from;
+    while (pos < to) {
+        const std::size_t at = pos;
+        const std::uint32_t c = data::next_code_point(text, pos);
+        w += bubble_advance(fonts, style, text, at, from, c);
+    }
+    return w;
+}
+
+}  // namespace
+
 void wrap_bubble_text(ui::FontSystem& fonts, std::size_t style, std::string_view text, float width,
                       std::vector<std::string_view>& out) {
     out.clear();
     std::size_t start = 0;  // the current line is text[start, end)
     std::size_t end = 0;
     std::size_t pos = 0;
+    // The width of text[start, end), kept as the line grows so that each
+    // character is measured once rather than the whole line again.
+    std::int64_t line = 0;
     while (pos < text.size()) {
         std::size_t next = pos;
-        data::next_code_point(text, next);
-        const std::string_view candidate = text.substr(start, next - start);
-        if (end > start && glyph_text_width(fonts, style, candidate) > width) {
+        const std::uint32_t c = data::next_code_point(text, next);
+        if (end > start && static_cast<float>(line + bubble_advance(fonts, style, text, pos, start, c)) > width) {
             const std::string_view current = text.substr(start, end - start);
             const std::size_t space = current.rfind(' ');
             if (space != std::string_view::npos && space != 0) {
@@ -58,7 +85,9 @@ void wrap_bubble_text(ui::FontSystem& fonts, std::size_t style, std::string_view
                 out.push_back(current);
                 start = pos;
             }
+            line = bubble_line_width(fonts, style, text, start, end);
         }
+        line += bubble_advance(fonts, style, text, pos, start, c);
         end = next;
         pos = next;
     }

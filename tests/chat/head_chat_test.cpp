@@ -3,6 +3,7 @@
 #include "chat/head_chat.hpp"
 
 #include "chat/chat.hpp"
+#include "chat/touch_panel.hpp"
 
 #include <gtest/gtest.h>
 
@@ -239,6 +240,60 @@ TEST(BubbleWrap, BreaksAtTheLastSpaceUnlessItLeadsTheLine) {
         std::vector<std::string_view> out;
         wrap_bubble_text(*held, style, c.text, c.width_chars * a, out);
         EXPECT_EQ(std::vector<std::string>(out.begin(), out.end()), c.lines);
+    }
+}
+
+// The wrap measures each character once; the rule it keeps measures the
+// whole candidate line each time. Both must give the same lines.
+std::vector<std::string_view> bubble_wrap_by_whole_lines(ui::FontSystem& fonts, std::size_t style,
+                                                         std::string_view text, float width) {
+    std::vector<std::string_view> out;
+    std::size_t start = 0, end = 0, pos = 0;
+    while (pos < text.size()) {
+        std::size_t next = pos;
+        data::next_code_point(text, next);
+        if (end > start && glyph_text_width(fonts, style, text.substr(start, next - start)) > width) {
+            const std::string_view current = text.substr(start, end - start);
+            const std::size_t space = current.rfind(' ');
+            if (space != std::string_view::npos && space != 0) {
+                out.push_back(current.substr(0, space));
+                start += space + 1;
+            } else {
+                out.push_back(current);
+                start = pos;
+            }
+        }
+        end = next;
+        pos = next;
+    }
+    if (end > start) out.push_back(text.substr(start, end - start));
+    return out;
+}
+
+TEST(BubbleWrap, MeasuringOnceGivesTheLinesOfMeasuringWholeLines) {
+    ui::FontCell cell{ui::FontSystem{}};
+    auto held = cell.hold();
+    const std::string mark(ui::kUntranslatedMark);
+    const std::string texts[] = {
+        "a line long enough to wrap over two or three rows of the bubble",
+        "iii WWW iii WWW  double  spaces   and a trailing space ",
+        mark + "marked text that wraps after the mark",
+        "mark in the" + mark + " middle" + mark + "and at a break",
+        "tabs\tcount\tas spaces, new\nlines and\r\nreturns count nothing",
+        "\xC3\xA9t\xC3\xA9 \xE2\x82\xAC\xE2\x82\xAC \xF0\x9F\x98\x80 wide \xE4\xB8\xAD\xE6\x96\x87\xE4\xB8\xAD\xE6\x96\x87",
+        "broken \xE2\x82 utf \xFF\xC3 bytes \xE2",
+        " leading space then words",
+    };
+    for (const std::uint32_t size : {9u, 12u}) {
+        const std::size_t style = ui::get_text_style(*held, "GameText", size, 0x2029);
+        for (const std::string& text : texts) {
+            for (float width = 0; width <= 200; width += 1) {
+                SCOPED_TRACE(::testing::Message() << text << " at " << width << " size " << size);
+                std::vector<std::string_view> lines;
+                wrap_bubble_text(*held, style, text, width, lines);
+                ASSERT_EQ(lines, bubble_wrap_by_whole_lines(*held, style, text, width));
+            }
+        }
     }
 }
 
