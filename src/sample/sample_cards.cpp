@@ -1,11 +1,11 @@
 #include "sample/sample_cards.hpp"
 
 #include <array>
-#include <fstream>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "sample/file_out.hpp"
 #include "sample/picture_out.hpp"
 #include "sample/sample_items.hpp"
 
@@ -90,12 +90,7 @@ std::vector<TouchControl> card_controls() {
 Result<void> write_sample_card_textures(const std::filesystem::path& root) {
     for (const auto& m : sample_cards_detail::kMarks) {
         const std::vector<std::uint8_t> bytes = sample_cards_detail::mark_picture(m.lit);
-        const std::filesystem::path path = root / "textures" / std::string(m.file);
-        std::error_code ec;
-        std::filesystem::create_directories(path.parent_path(), ec);
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) return fail(fmt::format("sample texture {}: cannot write", path.string()));
+        if (auto w = write_under(root, "textures/" + std::string(m.file), bytes); !w) return w;
     }
     return {};
 }

@@ -4,11 +4,11 @@
 #include <array>
 #include <cstdlib>
 #include <cstdint>
-#include <fstream>
 #include <string>
 
 #include <fmt/format.h>
 
+#include "sample/file_out.hpp"
 #include "sample/picture_out.hpp"
 
 namespace vanto::sample {
@@ -79,12 +79,7 @@ std::vector<TouchControl> destiny_box_controls() {
 Result<void> write_sample_destiny_box_textures(const std::filesystem::path& root) {
     for (const auto& p : sample_destiny_box_detail::kPieces) {
         const std::vector<std::uint8_t> bytes = sample_destiny_box_detail::framed(p);
-        const std::filesystem::path path = root / "textures" / std::string(p.file);
-        std::error_code ec;
-        std::filesystem::create_directories(path.parent_path(), ec);
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) return fail(fmt::format("sample texture {}: cannot write", path.string()));
+        if (auto w = write_under(root, "textures/" + std::string(p.file), bytes); !w) return w;
     }
     return {};
 }

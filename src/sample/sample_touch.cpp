@@ -2,10 +2,10 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 
 #include <fmt/format.h>
 
+#include "sample/file_out.hpp"
 #include "sample/picture_out.hpp"
 
 namespace vanto::sample {
@@ -81,12 +81,7 @@ Result<void> write_sample_touch_textures(const std::filesystem::path& root) {
         {"pkannouncer.png", portrait({170, 30, 30}, {250, 220, 200})},
     }};
     for (const auto& [name, bytes] : files) {
-        const std::filesystem::path path = root / "textures" / std::string(name);
-        std::error_code ec;
-        std::filesystem::create_directories(path.parent_path(), ec);
-        std::ofstream out(path, std::ios::binary);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) return fail(fmt::format("sample texture {}: cannot write", path.string()));
+        if (auto w = write_under(root, "textures/" + std::string(name), bytes); !w) return w;
     }
     return {};
 }

@@ -65,14 +65,6 @@ protected:
         return {l.inventory_rect.left + 12.0f * l.scale + (x + 0.5f) * c, l.inventory_rect.top + 82.0f * l.scale + (y + 0.5f) * c};
     }
     std::vector<test::PeerBytes> field_of(std::uint32_t type) { return peer.received_of(test::PeerRole::field, type); }
-    void move_to(float x, float y) {
-        send(platform::event::CursorMoved{x * scale(), y * scale()});
-        redraw();
-    }
-    void button(platform::ElementState s) {
-        send(platform::event::MouseInput{platform::MouseButton::left, s});
-        redraw();
-    }
     // Opens the bag, selects the stack at the cell and presses Split on the action row.
     void open_split_at(std::uint16_t x, std::uint16_t y) {
         key(SDL_SCANCODE_I);

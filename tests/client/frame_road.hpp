@@ -171,6 +171,24 @@ protected:
         redraw();
     }
     void click(const ui::UiRect& r) { click_at(r.left + r.width / 2, r.top + r.height / 2); }
+    void move_to(float x, float y) {
+        send(platform::event::CursorMoved{x * scale(), y * scale()});
+        redraw();
+    }
+    void button(platform::ElementState s) {
+        send(platform::event::MouseInput{platform::MouseButton::left, s});
+        redraw();
+    }
+    // A left-button drag from (x, y) by (dx, dy), moved in `steps` equal moves with a frame each.
+    void drag_at(float x, float y, float dx, float dy, int steps) {
+        move_to(x, y);
+        button(platform::ElementState::pressed);
+        for (int step = 1; step <= steps; ++step) {
+            const float f = static_cast<float>(step) / static_cast<float>(steps);
+            move_to(x + dx * f, y + dy * f);
+        }
+        button(platform::ElementState::released);
+    }
     void right_click_at(float x, float y) { click_at(x, y, platform::MouseButton::right); }
     void right_click(const ui::UiRect& r) { right_click_at(r.left + r.width / 2, r.top + r.height / 2); }
     // A text of the last drawn list, without the untranslated mark; with

@@ -76,10 +76,6 @@ protected:
     bool noticed(const std::string& text) {
         return std::ranges::any_of(state().player_state.notices.history, [&](const auto& n) { return n.text == text; });
     }
-    void move_to(float x, float y) {
-        send(platform::event::CursorMoved{x * scale(), y * scale()});
-        redraw();
-    }
 };
 
 TEST_F(ItemCardsRoad, TheRenameWindowShowsThePromptTheTypedNameAndItsButtons) {

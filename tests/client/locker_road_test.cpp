@@ -78,14 +78,6 @@ protected:
         const commerce::LockerLayout l = lay();
         return {l.bag_origin.x + (x + 0.5f) * l.cell, l.bag_origin.y + (y + 0.5f) * l.cell};
     }
-    void move_to(float x, float y) {
-        send(platform::event::CursorMoved{x * scale(), y * scale()});
-        redraw();
-    }
-    void button(platform::ElementState s) {
-        send(platform::event::MouseInput{platform::MouseButton::left, s});
-        redraw();
-    }
     // A drag well past the 6·s pixels that tell it from a click.
     void drag(std::array<float, 2> from, std::array<float, 2> to) {
         move_to(from[0], from[1]);

@@ -180,6 +180,16 @@ protected:
                 part = test::LoopbackPeer::join_part(13, 1, test::PeerMessage(0, 8).u32(0, 10).u32(4, 200).bytes());
         peer.script.join_parts = parts;
     }
+    // BUY on the confirm row of `item` is refused with the warning `text`; the purse is filled again after.
+    void expect_buy_refused(std::uint32_t item, const std::string& text) {
+        click(commerce::buy_confirm_row(layout(), commerce::goods_have_wear_preview(*st, item)).buy);
+        redraw();
+        EXPECT_EQ(status().status_text, text);
+        EXPECT_EQ(status().status_alert, 1);
+        EXPECT_TRUE(shows(text));
+        peer.send(test::PeerRole::field, test::item::gold(1'000'000));
+        ASSERT_TRUE(redraw_until([&] { return st->inventory.money == 1'000'000; }));
+    }
 };
 
 TEST_F(NpcShopRefusalRoad, RefusedPurchasesSendNothing) {
@@ -205,13 +215,7 @@ TEST_F(NpcShopRefusalRoad, RefusedPurchasesSendNothing) {
         ASSERT_EQ(shop->shop().buy_amount, c.amount);
         peer.send(test::PeerRole::field, test::item::gold(c.gold));
         ASSERT_TRUE(redraw_until([&] { return st->inventory.money == c.gold; }));
-        click(commerce::buy_confirm_row(layout(), commerce::goods_have_wear_preview(*st, c.item)).buy);
-        redraw();
-        EXPECT_EQ(status().status_text, c.text);
-        EXPECT_EQ(status().status_alert, 1);
-        EXPECT_TRUE(shows(c.text));
-        peer.send(test::PeerRole::field, test::item::gold(1'000'000));
-        ASSERT_TRUE(redraw_until([&] { return st->inventory.money == 1'000'000; }));
+        expect_buy_refused(c.item, c.text);
     }
     // Three swords, then the bag fills up to one free cell: the amount drops to what fits.
     ASSERT_NO_FATAL_FAILURE(pick_item(sample::kSampleShopSword));
@@ -270,13 +274,7 @@ TEST_F(NpcShopRefusalRoad, CharmsPaidInPointsNeedThePointsAndTheGoldHeld) {
         ASSERT_TRUE(redraw_until([&] {
             return st->inventory.money == c.gold && st->own_info->contribution_points == c.points;
         }));
-        click(commerce::buy_confirm_row(layout(), commerce::goods_have_wear_preview(*st, charm.item_id)).buy);
-        redraw();
-        EXPECT_EQ(status().status_text, c.text);
-        EXPECT_EQ(status().status_alert, 1);
-        EXPECT_TRUE(shows(c.text));
-        peer.send(test::PeerRole::field, test::item::gold(1'000'000));
-        ASSERT_TRUE(redraw_until([&] { return st->inventory.money == 1'000'000; }));
+        expect_buy_refused(charm.item_id, c.text);
     }
     EXPECT_TRUE(sent(3242).empty());
     EXPECT_TRUE(sent(4498).empty());

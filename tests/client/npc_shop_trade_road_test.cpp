@@ -200,16 +200,7 @@ TEST_F(NpcShopTradeRoad, TheWearPreviewFigureTurnsAsItsModelIsDragged) {
                                                                         static_cast<float>(size[1]), false);
     // A drag of 100 pixels to the right over the figure turns it by −1.2.
     const float x = w.preview.left + 20, y = (w.preview.top + w.preview.bottom) / 2;
-    send(platform::event::CursorMoved{x * scale(), y * scale()});
-    redraw();
-    send(platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::pressed});
-    redraw();
-    for (int step = 1; step <= 4; ++step) {
-        send(platform::event::CursorMoved{(x + 25.0f * static_cast<float>(step)) * scale(), y * scale()});
-        redraw();
-    }
-    send(platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::released});
-    redraw();
+    drag_at(x, y, 100.0f, 0.0f, 4);
     EXPECT_TRUE(panel->state().open) << "a release inside the panel keeps it";
     EXPECT_NEAR(panel->input().angle, -1.2f, 1e-3f);
     EXPECT_NEAR(screen->previews().last_yaw_of(kWearPreviewFigure), before - 1.2f, 1e-3f);

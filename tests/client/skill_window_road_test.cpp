@@ -57,10 +57,6 @@ protected:
         const skill::SkillWindowLayout l = layout();
         return {l.list.left + 60, l.list.top + static_cast<float>(r) * l.row_height + l.row_height / 2};
     }
-    void move_to(float x, float y) {
-        send(platform::event::CursorMoved{x * scale(), y * scale()});
-        redraw();
-    }
     void left(platform::ElementState s) {
         send(platform::event::MouseInput{platform::MouseButton::left, s});
         redraw();

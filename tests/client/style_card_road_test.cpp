@@ -216,16 +216,7 @@ TEST_F(StyleCardRoad, TheFigureTurnsWithThePreviewDragAlone) {
     const ui::WindowColumnsLayout l = inven::style_card_layout(state(), card(), size[0], size[1]);
     ASSERT_TRUE(l.preview_shown);
     const float x = l.preview.left + 20, y = (l.preview.top + l.preview.bottom) / 2;
-    send(platform::event::CursorMoved{x * scale(), y * scale()});
-    redraw();
-    send(platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::pressed});
-    redraw();
-    for (int step = 1; step <= 4; ++step) {
-        send(platform::event::CursorMoved{(x + 25.0f * static_cast<float>(step)) * scale(), y * scale()});
-        redraw();
-    }
-    send(platform::event::MouseInput{platform::MouseButton::left, platform::ElementState::released});
-    redraw();
+    drag_at(x, y, 100.0f, 0.0f, 4);
     EXPECT_EQ(card().kind, inven::kHairStyleCard) << "a drag is no click";
     EXPECT_NEAR(card().turn, -1.2f, 1e-3f);
     EXPECT_NEAR(screen->previews().last_yaw_of(kStylePreviewFigure), -1.2f, 1e-3f);
