@@ -11,6 +11,7 @@
 #include "chat/chat_layout.hpp"
 #include "chat/chat_macro.hpp"
 #include "chat/chat_window.hpp"
+#include "sample/sample_tooltip.hpp"
 #include "support/chat_messages.hpp"
 #include "support/friend_messages.hpp"
 #include "support/world_messages.hpp"
@@ -335,9 +336,10 @@ TEST_F(ChatRoad, ATallLinkedTooltipOnALowScreenSitsAtTheTop) {
     send(platform::event::Resized{1024, 260});
     redraw();
     ASSERT_NO_FATAL_FAILURE(
-        receive({test::chat::chat_line(2, "Mira", "see <Short Sword>", test::chat::LinkSpec{.item_id = 1})}));
+        receive({test::chat::chat_line(2, "Mira", "see <Tempest Blade>",
+                                       test::chat::LinkSpec{.item_id = sample::kSampleTooltipSword})}));
     key(SDL_SCANCODE_RETURN);
-    const auto row = row_of("see <Short Sword>");
+    const auto row = row_of("see <Tempest Blade>");
     ASSERT_TRUE(row);
     click(*row);
     ASSERT_TRUE(feature().view().popup);

@@ -166,9 +166,9 @@ struct MoveMixer final : audio::SoundOutput {
 };
 
 // The sample field rains and its wind sounds by the character. A move to the
-// town, which has neither, stops the field's emitters and leaves the weather
-// record and the emitters the town's: no rain fading on, no field emitters
-// sounding under the town's keys.
+// town (which stands on the field's world) stops the field's emitters and
+// leaves the weather record and the emitters the town's: no field emitter
+// sounds on, and the town's weather starts from its own record.
 TEST_F(FrameRoad, AMapMoveRenewsTheWeatherAndTheAmbientSounds) {
     constexpr std::uint32_t kTown = 0x00000003;  // map 3/0
     auto mixer = std::make_shared<MoveMixer>();
@@ -184,21 +184,26 @@ TEST_F(FrameRoad, AMapMoveRenewsTheWeatherAndTheAmbientSounds) {
     peer.send(test::PeerRole::field, test::world::default_rain(1));
     ASSERT_TRUE(redraw_until([&] { return state->weather.fade_state != 0; }));
 
+    const std::size_t before_move = mixer->played.size();
     peer.send(test::PeerRole::field, test::motion::own_reposition(kTown, {4, 0, 6}, {50, 20, 30}));
     ASSERT_TRUE(redraw_until([&] { return state->map_id == kTown; }));
     EXPECT_TRUE(std::find(mixer->stopped.begin(), mixer->stopped.end(), wind) != mixer->stopped.end());
     EXPECT_TRUE(std::find(mixer->stopped.begin(), mixer->stopped.end(), bird) != mixer->stopped.end());
-    EXPECT_TRUE(state->ambient_sounds.emitters.empty());
     EXPECT_EQ(state->ambient_sounds.map_id, kTown);
     ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
-    EXPECT_EQ(state->weather.active, 0u);
-    EXPECT_EQ(state->weather.fade_state, 0u);
-    EXPECT_EQ(state->weather.intensity, 0.0f);
+    // The town's record: its own weather (the town stands on the field's
+    // world, so its own rain may begin, never the field's fading on).
     EXPECT_EQ(state->weather.map, (std::array<std::uint16_t, 2>{3, 0}));
-    const std::size_t played = mixer->played.size();
+    EXPECT_LT(state->weather.intensity, 0.5f);
     redraw();
     redraw();
-    EXPECT_EQ(mixer->played.size(), played);  // nothing of the field sounds on
+    // Nothing of the field sounds on: what plays now is under the town's keys.
+    for (std::size_t i = before_move; i < mixer->played.size(); ++i) {
+        EXPECT_NE(mixer->played[i], wind);
+        EXPECT_NE(mixer->played[i], bird);
+    }
+    EXPECT_FALSE(mixer->playing.contains(wind));
+    EXPECT_FALSE(mixer->playing.contains(bird));
     audio::set_sound_output(nullptr);
 }
 
