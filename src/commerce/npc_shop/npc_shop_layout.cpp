@@ -147,17 +147,23 @@ bool item_matches_search(const game::GameState& state, const NpcShopState& shop,
     return item && name_has_words(state, shop, *item, words);
 }
 
+namespace {
+// Goods the list shows: of the chosen type, known to the item table and
+// matching the search.
+bool goods_listed(const game::GameState& state, const NpcShopState& shop, const ShopGoods& g,
+                  const std::vector<std::string>& words) {
+    if (shop.selected_type != -1 && static_cast<std::uint16_t>(shop.selected_type) != g.type_key) return false;
+    const rules::ItemData* item = game::item_data_of(state, g.item_id);
+    return item && (words.empty() || name_has_words(state, shop, *item, words));
+}
+}  // namespace
+
 void visible_goods(const game::GameState& state, const NpcShopState& shop, std::vector<std::uint64_t>& out) {
     out.clear();
     const std::vector<std::string>& words = kept_search_words(shop);
     const auto& goods = shop.definition.goods;
-    for (std::uint64_t k = 0; k < goods.size(); ++k) {
-        const ShopGoods& g = goods[k];
-        if (shop.selected_type != -1 && static_cast<std::uint16_t>(shop.selected_type) != g.type_key) continue;
-        const rules::ItemData* item = game::item_data_of(state, g.item_id);
-        if (!item || (!words.empty() && !name_has_words(state, shop, *item, words))) continue;
-        out.push_back(k);
-    }
+    for (std::uint64_t k = 0; k < goods.size(); ++k)
+        if (goods_listed(state, shop, goods[k], words)) out.push_back(k);
 }
 
 std::vector<std::uint64_t> visible_goods(const game::GameState& state, const NpcShopState& shop) {
@@ -182,13 +188,8 @@ std::uint64_t shop_type_count(const game::GameState& state, const NpcShopState& 
 
 std::uint64_t visible_goods_count(const game::GameState& state, const NpcShopState& shop) {
     const std::vector<std::string>& words = kept_search_words(shop);
-    std::uint64_t n = 0;
-    for (const ShopGoods& g : shop.definition.goods) {
-        if (shop.selected_type != -1 && static_cast<std::uint16_t>(shop.selected_type) != g.type_key) continue;
-        const rules::ItemData* item = game::item_data_of(state, g.item_id);
-        if (item && (words.empty() || name_has_words(state, shop, *item, words))) ++n;
-    }
-    return n;
+    return static_cast<std::uint64_t>(std::ranges::count_if(
+        shop.definition.goods, [&](const ShopGoods& g) { return goods_listed(state, shop, g, words); }));
 }
 
 std::uint64_t shop_bag_item_count(const game::GameState& state, const NpcShopState& shop) {
