@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <thread>
 
@@ -402,12 +404,14 @@ Result<UdpAddress> resolve_ipv4(const std::string& host, std::uint16_t port) {
 
 UdpSocket::~UdpSocket() { close(); }
 
-UdpSocket::UdpSocket(UdpSocket&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+UdpSocket::UdpSocket(UdpSocket&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), receive_timeout_(std::exchange(other.receive_timeout_, {})) {}
 
 UdpSocket& UdpSocket::operator=(UdpSocket&& other) noexcept {
     if (this != &other) {
         close();
         fd_ = std::exchange(other.fd_, -1);
+        receive_timeout_ = std::exchange(other.receive_timeout_, {});
     }
     return *this;
 }
@@ -436,12 +440,14 @@ std::uint16_t UdpSocket::local_port() const {
     return ntohs(in.sin_port);
 }
 
+// The time-out is kept here and waited for with ppoll, not set as SO_RCVTIMEO:
+// the socket option waits in whole scheduler ticks (10 ms at 100 Hz), so a
+// 5 ms wait of the voice thread took 10 to 15 ms and every voice frame waited
+// for it; ppoll's timer waits as long as asked.
 Result<void> UdpSocket::set_receive_timeout(std::chrono::microseconds timeout) {
-    timeval tv{};
-    tv.tv_sec = static_cast<time_t>(timeout.count() / 1000000);
-    tv.tv_usec = static_cast<suseconds_t>(timeout.count() % 1000000);
-    if (::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv) != 0)
-        return fail(fmt::format("udp time-out: {}", std::strerror(errno)));
+    if (fd_ < 0) return fail(fmt::format("udp time-out: {}", std::strerror(EBADF)));
+    if (timeout.count() < 0) return fail(fmt::format("udp time-out: {}", std::strerror(EINVAL)));
+    receive_timeout_ = timeout;
     return {};
 }
 
@@ -460,9 +466,35 @@ UdpReceived UdpSocket::receive_from(std::span<std::uint8_t> into) {
     sockaddr_in in{};
     socklen_t len = sizeof in;
     UdpReceived r;
+    int flags = MSG_TRUNC;
+    if (receive_timeout_.count() > 0) {
+        const auto deadline = std::chrono::steady_clock::now() + receive_timeout_;
+        for (;;) {
+            const auto left = std::max(std::chrono::nanoseconds(0),
+                                       std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                           deadline - std::chrono::steady_clock::now()));
+            const timespec wait{static_cast<time_t>(left.count() / 1'000'000'000),
+                                static_cast<long>(left.count() % 1'000'000'000)};
+            pollfd p{fd_, POLLIN, 0};
+            const int ready = ::ppoll(&p, 1, &wait, nullptr);
+            if (ready > 0) break;
+            if (ready == 0) {
+                r.status = IoResult::Status::would_block;
+                r.error_code = EAGAIN;
+                return r;
+            }
+            if (errno != EINTR) {
+                r.status = IoResult::Status::failed;
+                r.error_code = errno;
+                return r;
+            }
+        }
+        // Readable now; a datagram dropped in between must not block past the time-out.
+        flags |= MSG_DONTWAIT;
+    }
     ssize_t n;
     do {
-        n = ::recvfrom(fd_, into.data(), into.size(), MSG_TRUNC, reinterpret_cast<sockaddr*>(&in), &len);
+        n = ::recvfrom(fd_, into.data(), into.size(), flags, reinterpret_cast<sockaddr*>(&in), &len);
     } while (n < 0 && errno == EINTR);
     if (n < 0) {
         r.status = (errno == EAGAIN || errno == EWOULDBLOCK) ? IoResult::Status::would_block : IoResult::Status::failed;

@@ -186,6 +186,7 @@ private:
     explicit UdpSocket(int fd) : fd_(fd) {}
     static Result<UdpSocket> bind_to(std::uint32_t address_host_order, std::uint16_t port);
     int fd_ = -1;
+    std::chrono::microseconds receive_timeout_{0};  // 0: wait for ever
 };
 
 }  // namespace vanto::platform

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <thread>
 
 namespace vanto::platform {
@@ -125,6 +126,37 @@ TEST(Socket, ConnectorFailuresNameTheAddress) {
     cancelled.cancel();
     EXPECT_FALSE(cancelled.active());
     EXPECT_FALSE(cancelled.poll());
+}
+
+// The receive time-out: a datagram already waiting comes at once with its
+// sender; with none, the wait ends as "would block" and the socket stays
+// usable; a moved socket keeps its time-out; a closed one refuses a time-out.
+TEST(UdpSocketTimeout, WaitsForADatagramAndEndsWithoutOne) {
+    auto a = UdpSocket::bind_loopback();
+    auto b = UdpSocket::bind_loopback();
+    ASSERT_TRUE(a.has_value() && b.has_value());
+    ASSERT_TRUE(b->set_receive_timeout(std::chrono::milliseconds(5)).has_value());
+    std::array<std::uint8_t, 64> in{};
+    EXPECT_EQ(b->receive_from(in).status, Status::would_block);
+
+    const std::uint8_t hello[] = {7, 8, 9};
+    ASSERT_EQ(a->send_to(hello, UdpAddress::loopback(b->local_port())).status, Status::ok);
+    UdpSocket moved = std::move(*b);
+    const UdpReceived r = moved.receive_from(in);
+    ASSERT_EQ(r.status, Status::ok);
+    EXPECT_EQ(r.length, 3u);
+    EXPECT_EQ(in[2], 9);
+    EXPECT_EQ(r.from.port, a->local_port());
+    EXPECT_EQ(moved.receive_from(in).status, Status::would_block);
+
+    // A datagram longer than the buffer reports its whole length (cut by the kernel).
+    const std::array<std::uint8_t, 100> big{};
+    ASSERT_EQ(a->send_to(big, UdpAddress::loopback(moved.local_port())).status, Status::ok);
+    EXPECT_EQ(moved.receive_from(in).length, 100u);
+
+    moved.close();
+    EXPECT_FALSE(moved.set_receive_timeout(std::chrono::milliseconds(5)).has_value());
+    EXPECT_FALSE(a->set_receive_timeout(std::chrono::milliseconds(-1)).has_value());
 }
 
 }  // namespace
