@@ -204,6 +204,22 @@ protected:
         }
         ASSERT_FALSE(asked());
     }
+    // Asks (a click on an NPC, an open call) until `reached`. The walk there
+    // ends early at the server's scripted fall and at each of the wolf's Power
+    // Strikes (every 6 s), whose blow halts the character; a loaded machine
+    // draws few frames a second and walks slowly, so it may take several
+    // strikes to arrive. Like a player, the test asks again once the character
+    // stands free.
+    bool ask_until_reached(const std::function<void()>& ask, const std::function<bool()>& reached) {
+        game::GameState& g = *stage_state();
+        for (int attempt = 0; attempt < 30 && !reached(); ++attempt) {
+            if (!wait_for([&] { return g.own_actor.dead == 0 && !game::own_character_busy(g); })) return false;
+            ask();
+            const bool walking = wait_for([&] { return reached() || !g.own_actor.path.empty(); }, 50);
+            if (walking) wait_for([&] { return reached() || g.own_actor.dead != 0 || g.own_actor.path.empty(); }, 1000);
+        }
+        return reached();
+    }
 };
 
 TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
@@ -620,14 +636,9 @@ TEST_F(SampleServerRoad, MirelSellsArrowsAndBuysTheRing) {
     game::GameState& g = *stage_state();
     auto* shop = g.services.find<commerce::NpcShop>();
     ASSERT_NE(shop, nullptr);
-    // The server's scripted fall ends the walk to her when it comes first (a
-    // loaded machine walks slowly): after the revive the player asks again.
-    for (int attempt = 0; attempt < 3 && !shop->shop().open; ++attempt) {
-        ASSERT_TRUE(wait_for([&] { return g.own_actor.dead == 0; })) << server.printed_tail(20);
-        shop->open(g, kServerMirel, game::kKindNpc);
-        wait_for([&] { return shop->shop().open || g.own_actor.dead != 0; }, 1000);
-    }
-    ASSERT_TRUE(shop->shop().open) << server.printed_tail(20);
+    ASSERT_TRUE(ask_until_reached([&] { shop->open(g, kServerMirel, game::kKindNpc); },
+                                  [&] { return shop->shop().open; }))
+        << server.printed_tail(20);
     const auto size = interface_size();
     const auto layout = [&] { return commerce::npc_shop_window_layout(false, shop->shop().sell_mode, size[0], size[1]); };
     const auto purchase = [&]() -> const game::ShopPurchase& { return g.services.find<game::PurchaseFeature>()->purchase(); };
@@ -756,16 +767,12 @@ TEST_F(SampleServerRoad, ArdelOpensHisWindowAndTheBusTripIsAccepted) {
     auto* quests = g.services.find<quest::QuestFeature>();
     ASSERT_NE(quests, nullptr);
     const quest::NpcServiceWindow& w = quests->window();
-    // The server's scripted fall ends the walk when it comes first: after the
-    // revive the player clicks again.
-    for (int attempt = 0; attempt < 3 && !w.window_open; ++attempt) {
-        ASSERT_TRUE(wait_for([&] { return g.own_actor.dead == 0; })) << server.printed_tail(20);
+    const auto click_ardel = [&] {
         const auto shown = window_point_of(g.creature_map.at(kServerArdel));
         ASSERT_TRUE(shown.has_value());
         click_at(std::round((*shown)[0]) / scale(), std::round((*shown)[1]) / scale());
-        wait_for([&] { return w.window_open != 0 || g.own_actor.dead != 0; }, 1000);
-    }
-    ASSERT_TRUE(w.window_open) << server.printed_tail(20);
+    };
+    ASSERT_TRUE(ask_until_reached(click_ardel, [&] { return w.window_open != 0; })) << server.printed_tail(20);
     EXPECT_EQ(w.npc_name, "Ardel");
     ASSERT_NE(quest::find_bus_ticket(g), nullptr);
 
