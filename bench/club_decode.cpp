@@ -3,9 +3,10 @@
 // empty record (goal: under 0.3 ms); the anchor, in the same run, reads the
 // same records' ids and powers into a flat array without names or a record.
 // Then the steady stream of a 200-member club: member states and member
-// places, one of each per round, decoded and applied once the members exist.
-// Goal: no heap call per message in applying them; the decoder's own list
-// (the event owns its entries) is counted apart.
+// places, decoded and applied once the members exist. A message holds at most
+// 156 states, so the server sends each round's 200 in two messages of 100.
+// Goal: no heap call per message, in decoding (the lists' storage is the
+// session's, reused) and in applying; the two are counted apart.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -112,24 +113,33 @@ void BM_ClubMemberStatesAndPlaces(benchmark::State& state) {
     club::ClubState record;
     club_bench_decode(session, club_bench_member_list(names));
     club_bench_apply(session, game, record);
-    std::vector<test::club::PeerMemberState> states;
-    std::vector<test::club::PeerMemberPlace> places;
-    for (std::uint32_t i = 0; i < kClubBenchStreamSize; ++i) {
-        states.push_back({1000 + i, i % 2 == 0, i, 0x00020000});
-        places.push_back({1000 + i, static_cast<float>(i), -static_cast<float>(i)});
+    std::vector<test::PeerBytes> round;  // states then places, each in two halves
+    for (std::uint32_t half = 0; half < 2; ++half) {
+        std::vector<test::club::PeerMemberState> states;
+        for (std::uint32_t i = half * kClubBenchStreamSize / 2; i < (half + 1) * kClubBenchStreamSize / 2; ++i)
+            states.push_back({1000 + i, i % 2 == 0, i, 0x00020000});
+        round.push_back(test::club::member_states(states));
     }
-    const test::PeerBytes state_message = test::club::member_states(states);
-    const test::PeerBytes place_message = test::club::member_places(places);
-    // Warm: the queue's room and the members exist.
-    club_bench_decode(session, state_message);
-    club_bench_apply(session, game, record);
+    for (std::uint32_t half = 0; half < 2; ++half) {
+        std::vector<test::club::PeerMemberPlace> places;
+        for (std::uint32_t i = half * kClubBenchStreamSize / 2; i < (half + 1) * kClubBenchStreamSize / 2; ++i)
+            places.push_back({1000 + i, static_cast<float>(i), -static_cast<float>(i)});
+        round.push_back(test::club::member_places(places));
+    }
+    for (const test::PeerBytes& m : round)
+        if (m.size() > net::kMaxMessageSize) state.SkipWithError("a member update larger than a message");
+    // Warm: the queue's room, the session's list buffers and the members exist.
+    for (const test::PeerBytes& m : round) {
+        club_bench_decode(session, m);
+        club_bench_apply(session, game, record);
+    }
 
     vanto::bench::HeapCalls decode_calls{}, apply_calls{};
     std::uint64_t messages = 0;
     for (auto _ : state) {
-        for (const test::PeerBytes* m : {&state_message, &place_message}) {
+        for (const test::PeerBytes& m : round) {
             const vanto::bench::HeapCalls before_decode = vanto::bench::heap_calls();
-            if (!club_bench_decode(session, *m)) state.SkipWithError("member update not decoded");
+            if (!club_bench_decode(session, m)) state.SkipWithError("member update not decoded");
             const vanto::bench::HeapCalls before_apply = vanto::bench::heap_calls();
             club_bench_apply(session, game, record);
             const vanto::bench::HeapCalls after = vanto::bench::heap_calls();
@@ -138,7 +148,8 @@ void BM_ClubMemberStatesAndPlaces(benchmark::State& state) {
             ++messages;
         }
     }
-    if (record.info.members.at(1001).position[0] != 1.0f) state.SkipWithError("places not applied");
+    if (record.info.members.at(1001).position[0] != 1.0f || record.info.members.at(1199).position[0] != 199.0f)
+        state.SkipWithError("places not applied");
     vanto::bench::report_heap_calls(state, apply_calls, static_cast<double>(messages), "apply_msg");
     vanto::bench::report_heap_calls(state, decode_calls, static_cast<double>(messages), "decode_msg");
     state.SetItemsProcessed(static_cast<std::int64_t>(messages));

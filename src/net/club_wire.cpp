@@ -92,8 +92,8 @@ constexpr ClubType kClubTypes[] = {
     {cm::kMemberRemoved, 16, [](NetSession& s, ByteView m) { queue_club(s, ce::MemberRemoved{get_u32(m, 8), get_u32(m, 12)}); }},
     {cm::kExpelResult, 12, coded<ce::ExpelResult>},
     {cm::kNicknameResult, 12, [](NetSession& s, ByteView m) { queue_club(s, ce::NicknameResult{get_u32(m, 8), name_at(m, 12)}); }},
-    {cm::kMemberStates, 12, [](NetSession& s, ByteView m) { queue_club(s, ce::MemberStates{read_club_entry_list(m)}); }},
-    {cm::kMemberPositions, 12, [](NetSession& s, ByteView m) { queue_club(s, ce::MemberPositions{read_club_position_list(m)}); }},
+    {cm::kMemberStates, 12, [](NetSession& s, ByteView m) { queue_club(s, ce::MemberStates{read_club_entry_list(m, s.record_lists)}); }},
+    {cm::kMemberPositions, 12, [](NetSession& s, ByteView m) { queue_club(s, ce::MemberPositions{read_club_position_list(m, s.record_lists)}); }},
     {cm::kSecedeResult, 12, coded<ce::SecedeResult>},
     // 3669 and 3671 are the club war family's, which hands these events on as follow-ups.
     {cm::kNoticeResult, 12, coded<ce::NoticeResult>},
@@ -175,10 +175,9 @@ std::vector<ClubMemberRecord> read_club_member_list(ByteView m) {
     return out;
 }
 
-std::vector<ClubMemberState> read_club_entry_list(ByteView m) {
+RecordList<ClubMemberState> read_club_entry_list(ByteView m, std::shared_ptr<RecordListPool> pool) {
     const std::size_t n = club_wire_detail::bounded_count(m, club_msg::kStateRecord);
-    std::vector<ClubMemberState> out;
-    out.reserve(n);
+    RecordList<ClubMemberState> out(std::move(pool), n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t at = club_msg::kListStart + i * club_msg::kStateRecord;
         out.push_back({get_u32(m, at), get_u8(m, at + 4) != 0, get_u32(m, at + 5), get_u32(m, at + 9)});
@@ -186,10 +185,9 @@ std::vector<ClubMemberState> read_club_entry_list(ByteView m) {
     return out;
 }
 
-std::vector<ClubMemberPosition> read_club_position_list(ByteView m) {
+RecordList<ClubMemberPosition> read_club_position_list(ByteView m, std::shared_ptr<RecordListPool> pool) {
     const std::size_t n = club_wire_detail::bounded_count(m, club_msg::kPositionRecord);
-    std::vector<ClubMemberPosition> out;
-    out.reserve(n);
+    RecordList<ClubMemberPosition> out(std::move(pool), n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::size_t at = club_msg::kListStart + i * club_msg::kPositionRecord;
         out.push_back({get_u32(m, at), get_f32(m, at + 4), get_f32(m, at + 8)});

@@ -9,6 +9,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "net/event.hpp"
+#include "net/record_list.hpp"
 #include "net/registry.hpp"
 #include "net/wire.hpp"
 
@@ -185,8 +187,10 @@ struct JoinResult { std::string name; std::uint32_t code = 0; };
 struct MemberRemoved { std::uint32_t club_id = 0; std::uint32_t char_id = 0; };
 struct ExpelResult { std::uint32_t code = 0; };
 struct NicknameResult { std::uint32_t code = 0; std::string nickname; };
-struct MemberStates { std::vector<ClubMemberState> entries; };  // message order
-struct MemberPositions { std::vector<ClubMemberPosition> entries; };  // message order
+// The two lists a club sends all the time: their storage is the session's,
+// reused from message to message.
+struct MemberStates { RecordList<ClubMemberState> entries; };  // message order
+struct MemberPositions { RecordList<ClubMemberPosition> entries; };  // message order
 struct SecedeResult { std::uint32_t code = 0; };
 struct BattleStartNotice { std::uint32_t minutes = 0; std::string club_name; };
 struct BattleEndNotice { std::string first_club; std::string second_club; };
@@ -259,10 +263,11 @@ struct ClubEvent {
 };
 
 // The list readers: the count at +8 bounded by the records that fit between
-// +12 and the message end.
+// +12 and the message end. The state and position lists take their storage
+// from `pool` (none: storage of their own).
 std::vector<ClubMemberRecord> read_club_member_list(ByteView m);
-std::vector<ClubMemberState> read_club_entry_list(ByteView m);
-std::vector<ClubMemberPosition> read_club_position_list(ByteView m);
+RecordList<ClubMemberState> read_club_entry_list(ByteView m, std::shared_ptr<RecordListPool> pool);
+RecordList<ClubMemberPosition> read_club_position_list(ByteView m, std::shared_ptr<RecordListPool> pool);
 // The notice field at `offset`: up to its first zero byte, at most 419 bytes,
 // CR LF and lone CR turned into LF.
 std::string read_club_notice(ByteView m, std::size_t offset);

@@ -14,6 +14,7 @@
 #include "net/crypto.hpp"
 #include "net/event.hpp"
 #include "net/join_wire.hpp"
+#include "net/record_list.hpp"
 #include "net/registry.hpp"
 #include "net/wire.hpp"
 #include "platform/clock.hpp"
@@ -120,6 +121,9 @@ struct NetSession {
     // Every message family the client knows, registered by make_session.
     MessageRegistry decoders;
     std::vector<Event> events;
+    // Storage for the plain record lists of received messages, lent to the
+    // events and handed back when they end (net/record_list.hpp).
+    std::shared_ptr<RecordListPool> record_lists = std::make_shared<RecordListPool>();
     const platform::Clock* clock = &platform::system_clock();  // lent by the shell
     std::array<std::uint8_t, 16> client_nonce{};
     bool game_overflow_reported = false;

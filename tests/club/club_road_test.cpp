@@ -233,6 +233,32 @@ TEST_F(ClubRoad, LocalChecksSpareRequestsTheServerWouldRefuse) {
     EXPECT_EQ(sent(PeerRole::game, 3634).size(), badges);
 }
 
+// The rank table is read within its bounds: at the top rank, or at a level
+// past the table that the server's level message named, a rank-up is refused
+// as the maximum and nothing goes out; one rank lower the next rank exists.
+TEST_F(ClubRoad, ARankUpAtTheTopRankIsRefusedAsTheMaximum) {
+    land_club();
+    ASSERT_NE(st->logic, nullptr);
+    const std::uint32_t ranks = st->logic->constants.club_rank_count;
+    ASSERT_GE(ranks, 2u);
+    const auto sends = sent(PeerRole::field, 3642).size();
+    for (std::uint32_t level : {ranks - 1, ranks, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(level);
+        deliver({cm::level_changed(level)});
+        ASSERT_EQ(club().info.level, level);
+        club().notices.clear();
+        request_club_rank_up(*st, club(), s, 0x3002);
+        ASSERT_EQ(club().notices.size(), 1u);
+        EXPECT_EQ(club().notices[0].key, "EMCLUB_RANK_FB_MAX");
+        EXPECT_TRUE(club().notices[0].alert);
+    }
+    EXPECT_EQ(sent(PeerRole::field, 3642).size(), sends);
+    deliver({cm::level_changed(ranks - 2)});
+    club().notices.clear();
+    request_club_rank_up(*st, club(), s, 0x3002);
+    for (const ClubNotice& n : club().notices) EXPECT_NE(n.key, "EMCLUB_RANK_FB_MAX");
+}
+
 TEST_F(ClubRoad, SendClubMessageWithAnEmptyBodyIsTheHeaderAlone) {
     net::send_club_message(s, net::club_msg::kAllianceLeave, {}, false);
     const auto m = sent(PeerRole::game, 3733);

@@ -10,10 +10,12 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "client/frame_road.hpp"
+#include "club/club_feature.hpp"
 #include "effect/character.hpp"
 #include "inven/inven.hpp"
 #include "lobby/outer_stage.hpp"
@@ -21,6 +23,7 @@
 #include "quest/npc_service_window.hpp"
 #include "quest/quest_feature.hpp"
 #include "sample/sample_npc.hpp"
+#include "support/club_messages.hpp"
 #include "support/item_messages.hpp"
 #include "support/motion_messages.hpp"
 #include "support/world_messages.hpp"
@@ -45,13 +48,18 @@ protected:
     }
 
     // Past the start-up's timed work (the graphics report writes its lines in
-    // the first minute), then the count.
-    void expect_steady_frames_heap_free(double allowed_per_frame = 0) {
+    // the first minute), then the count. `before_each` runs before every
+    // frame (what the servers send meanwhile).
+    void expect_steady_frames_heap_free(double allowed_per_frame = 0,
+                                        const std::function<void()>& before_each = nullptr) {
+        const auto frame = [&] {
+            if (before_each) before_each();
+            steady_frame();
+        };
         for (int i = 0; i < 3; ++i) {
             client->shell->clock.advance(std::chrono::seconds(30));
-            steady_frame();
+            frame();
         }
-        const auto frame = [this] { steady_frame(); };
         const heap_guard::SteadyCount count = heap_guard::count_steady_frames(frame);
         RecordProperty("own_heap_calls_per_frame", std::to_string(static_cast<double>(count.own) / count.frames));
         std::printf("%s: %.2f own heap calls a steady frame\n",
@@ -233,6 +241,57 @@ TEST_P(NpcWindowHeapGuard, TheTalkPageThenTheTravelPage) {
 INSTANTIATE_TEST_SUITE_P(WideAndNarrow, NpcWindowHeapGuard,
                          ::testing::Values(NpcGuardSize{1024, 768}, NpcGuardSize{800, 600}),
                          [](const auto& info) { return info.index == 0 ? "Wide" : "Narrow"; });
+
+// A club of 150 members whose states and places the field server sends every
+// frame, as a club's members walk and change maps: once the members exist,
+// receiving, decoding and applying them adds no heap call to the frame. Two
+// sets of updates take turns, so every frame changes the record.
+TEST_F(GameWorldHeapGuard, TheClubsMemberUpdatesEveryFrame) {
+    constexpr std::uint32_t kClubStreamMembers = 150, kClubStreamFirstId = 5000, kClubStreamPerList = 40;
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    game::GameState& st = state();
+    auto* feature = st.services.find<club::ClubFeature>();
+    ASSERT_NE(feature, nullptr);
+    const club::ClubInfo& info = feature->state().info;
+    peer.send(test::PeerRole::field, test::club::club_data(5, "Ember", "Ace", st.own_id, "Ann", 1, 1, 1715072580));
+    // A whole member list is larger than a message: the server sends it in parts.
+    std::vector<std::string> names;
+    for (std::uint32_t i = 0; i < kClubStreamMembers; ++i) names.push_back("Member" + std::to_string(i));
+    for (std::uint32_t from = 0; from < kClubStreamMembers; from += kClubStreamPerList) {
+        std::vector<test::club::PeerClubMember> part;
+        for (std::uint32_t i = from; i < std::min(from + kClubStreamPerList, kClubStreamMembers); ++i)
+            part.push_back({kClubStreamFirstId + i, i % 4, names[i]});
+        peer.send(test::PeerRole::field, test::club::member_list(part));
+    }
+    ASSERT_TRUE(redraw_until([&] { return info.members.size() == kClubStreamMembers; }));
+    std::array<test::PeerBytes, 2> states, places;
+    for (std::uint32_t turn = 0; turn < 2; ++turn) {
+        std::vector<test::club::PeerMemberState> s;
+        std::vector<test::club::PeerMemberPlace> p;
+        for (std::uint32_t i = 0; i < kClubStreamMembers; ++i) {
+            s.push_back({kClubStreamFirstId + i, (i + turn) % 2 == 0, i + turn, 1 + turn});
+            p.push_back({kClubStreamFirstId + i, static_cast<float>(i + 100 * turn), -static_cast<float>(i)});
+        }
+        states[turn] = test::club::member_states(s);
+        places[turn] = test::club::member_places(p);
+        ASSERT_LE(states[turn].size(), net::kMaxMessageSize);
+        ASSERT_LE(places[turn].size(), net::kMaxMessageSize);
+    }
+    int turns = 0;
+    expect_steady_frames_heap_free(kGameWorldCallsToday, [&] {
+        const int turn = turns++ % 2;
+        peer.send(test::PeerRole::field, states[turn]);
+        peer.send(test::PeerRole::field, places[turn]);
+    });
+    // Every update arrived and was applied: the last turn's values stand.
+    ASSERT_TRUE(redraw_until([&] { return info.members.at(kClubStreamFirstId + 1).map_id == 1u + (turns - 1) % 2; }));
+    const std::uint32_t last = (turns - 1) % 2;
+    const club::ClubMember& m = info.members.at(kClubStreamFirstId + 7);
+    EXPECT_EQ(m.state_value, 7 + last);
+    EXPECT_EQ(m.online, (7 + last) % 2 == 0);
+    EXPECT_EQ(m.position[0], static_cast<float>(7 + 100 * last));
+    EXPECT_EQ(m.position[1], -7.0f);
+}
 
 // The guard itself: the same steady pre-game frame with a string built in it
 // is caught.

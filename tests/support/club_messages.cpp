@@ -62,6 +62,8 @@ PeerBytes member_removed(std::uint32_t club_id, std::uint32_t char_id) {
     return PeerMessage(3655, 16).u32(8, club_id).u32(12, char_id);
 }
 
+PeerBytes level_changed(std::uint32_t level) { return PeerMessage(3645, 12).u32(8, level); }
+
 PeerBytes own_badge(std::uint32_t badge_version, std::uint32_t argb) {
     PeerMessage m(3636, 716);
     m.u32(8, badge_version);

@@ -37,6 +37,7 @@ PeerBytes member_list(const std::vector<PeerClubMember>& members);  // 3626
 PeerBytes member_states(const std::vector<PeerMemberState>& states);  // 3659
 PeerBytes member_places(const std::vector<PeerMemberPlace>& places);  // 3660
 PeerBytes member_removed(std::uint32_t club_id, std::uint32_t char_id);  // 3655
+PeerBytes level_changed(std::uint32_t level);  // 3645
 // 3636 and 3633 (result 1) with every pixel `argb`.
 PeerBytes own_badge(std::uint32_t badge_version, std::uint32_t argb);
 PeerBytes other_badge(std::uint32_t club_id, std::uint32_t badge_version, std::uint32_t argb);
