@@ -43,6 +43,7 @@
 #include "social/trade_window.hpp"
 #include "commerce/npc_shop.hpp"
 #include "commerce/npc_shop/npc_shop_layout.hpp"
+#include "commerce/private_market.hpp"
 #include "quest/bus_travel.hpp"
 #include "quest/npc_service_window.hpp"
 #include "quest/quest_feature.hpp"
@@ -791,6 +792,63 @@ TEST_F(SampleServerRoad, ArdelOpensHisWindowAndTheBusTripIsAccepted) {
         std::lock_guard lock(server.printed_lock);
         return server.printed.find("sample server: travel 3300") != std::string::npos;
     }, 200)) << server.printed_tail(20);
+}
+
+// Brisa's store against the server program: her sign stands over her head;
+// a click on it shows her three listings, and two of her potions bought
+// through the amount dialog come into the bag for 300 gold while 28 stay on
+// offer.
+TEST_F(SampleServerRoad, BrisaSellsTwoPotions) {
+    ASSERT_NO_FATAL_FAILURE(join_the_server());
+    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
+    constexpr std::uint32_t kServerBrisa = 1100;
+    constexpr std::uint32_t kServerPotion = 0x00000002;
+    auto* market = stage_state()->services.find<commerce::PrivateMarket>();
+    ASSERT_NE(market, nullptr);
+    commerce::PersonalStore& store = market->store();
+    const auto sign = [&]() -> std::optional<ui::UiRect> {
+        commerce::SignHitList::Lease hits = store.sign_hits.lease();
+        for (const commerce::SignHit& h : *hits)
+            if (h.seller == kServerBrisa) return h.rect;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(wait_for([&] { return !controller().loading() && sign().has_value(); })) << server.printed_tail(20);
+    game::GameState& g = *stage_state();
+    const std::uint64_t gold = g.inventory.money;
+    const auto potions = [&] {
+        std::uint32_t n = 0;
+        for (const net::ItemRecord& r : g.inventory.bag)
+            if (r.item_id == kServerPotion) n += r.count;
+        return n;
+    };
+    const std::uint32_t potions_before = potions();
+    const auto size = interface_size();
+    const commerce::PersonalStoreLayout l = commerce::personal_store_ui_scale(size[0], size[1], false);
+    // The server's scripted fall closes the store screens when it comes
+    // first: after the revive the player clicks again.
+    for (int attempt = 0; attempt < 3 && g.inventory.money == gold; ++attempt) {
+        ASSERT_TRUE(wait_for([&] { return g.own_actor.dead == 0 && sign().has_value(); })) << server.printed_tail(20);
+        click(*sign());
+        const auto shown = [&] {
+            const auto s = store.seller_stores.find(kServerBrisa);
+            return store.view_mode == commerce::kViewSeller && s != store.seller_stores.end() &&
+                   s->second.listings.size() == 3;
+        };
+        if (!wait_for([&] { return shown() || g.own_actor.dead != 0; }, 1000) || !shown()) continue;
+        click(commerce::store_grid_cell(l, l.store_grid, 0, 0));
+        if (store.confirm_dialog != commerce::kConfirmBuyAmount) continue;
+        redraw();
+        type("2");
+        click(commerce::store_confirm_dialog_rects(l, size[0], size[1]).first_button);
+        wait_for([&] { return g.inventory.money != gold || g.own_actor.dead != 0; }, 1000);
+    }
+    ASSERT_EQ(g.inventory.money, gold - 300) << server.printed_tail(20);
+    ASSERT_TRUE(wait_for([&] { return potions() == potions_before + 2; })) << server.printed_tail(20);
+    const auto& brisa = store.seller_stores.at(kServerBrisa);
+    ASSERT_TRUE(wait_for([&] { return brisa.listings.at({0, 0}).quantity == 28; })) << server.printed_tail(20);
+    EXPECT_FALSE(brisa.listings.at({0, 0}).sold);
+    std::lock_guard lock(server.printed_lock);
+    EXPECT_NE(server.printed.find("sample server: personal store buy of 2 at (0, 0), result 1"), std::string::npos);
 }
 
 }  // namespace sample_server_test

@@ -58,9 +58,13 @@ protected:
         peer.send(test::PeerRole::field, test::world::player_appear({.id = kRoadBrisa, .map_id = peer.script.map_id,
                                                                      .name = "Brisa",
                                                                      .position = {at->x, at->y, at->z}}));
-        peer.send(test::PeerRole::field, test::store::seller_title(kRoadBrisa, "Brisa's Bazaar"));
-        peer.send(test::PeerRole::field,
-                  test::store::seller_listing({.seller = kRoadBrisa, .item = 0x00000001, .price = 1500, .quantity = 1}));
+        if (peer.store_answer) {
+            peer.announce_seller_store(kRoadBrisa, "Brisa's Bazaar");
+        } else {
+            peer.send(test::PeerRole::field, test::store::seller_title(kRoadBrisa, "Brisa's Bazaar"));
+            peer.send(test::PeerRole::field, test::store::seller_listing({.seller = kRoadBrisa, .item = 0x00000001,
+                                                                          .price = 1500, .quantity = 1}));
+        }
         ASSERT_TRUE(redraw_until([&] {
             const auto* m = st->services.find<commerce::PrivateMarket>();
             return st->player_map.contains(kRoadBrisa) && m && m->store_open(*st, kRoadBrisa);
@@ -86,8 +90,10 @@ protected:
 
 TEST_F(StoreRoad, TheMarketEntryOnASellerAsksForHerStore) {
     ASSERT_NO_FATAL_FAILURE(enter_with_brisa(false));
-    // Her sign stands over her head.
+    // Her sign stands over her head, naming her; her name plate gives way.
     ASSERT_TRUE(brisa_sign().has_value());
+    EXPECT_TRUE(shows(" Brisa"));
+    EXPECT_FALSE(shows("Brisa"));
     // A click on her body selects her; "Market" is among her entries.
     const game::FieldPlayer& brisa = st->player_map.at(kRoadBrisa);
     ASSERT_TRUE(brisa.model.has_value());
@@ -270,6 +276,155 @@ TEST_F(StoreRoad, TooLittleGoldForOneUnitSendsNothing) {
     ASSERT_FALSE(notices.empty());
     EXPECT_EQ(notices.back().text, "Not enough gold.");
     EXPECT_TRUE(notices.back().alert);
+}
+
+// ---- Against the peer's own store answers ----
+
+constexpr std::uint32_t kRoadHealing = 0x00000002;  // stackable
+constexpr std::uint32_t kRoadBlade = 0x00000001;
+constexpr std::uint32_t kRoadCap = 0x00010001;
+
+// The peer keeps Brisa's store as the sample server does (30 potions at 150,
+// the sword at 1,500, a cap already sold) and the buyer's bag as the join
+// sends it, with 5,000 gold.
+class PeerStoreRoad : public StoreRoad {
+protected:
+    void enter_at_brisas_store() {
+        peer.store_answer.emplace();
+        test::LoopbackPeer::StoreAnswer& a = *peer.store_answer;
+        a.sellers[kRoadBrisa] = {{.x = 0, .item = kRoadHealing, .price = 150, .quantity = 30},
+                                 {.x = 1, .item = kRoadBlade, .price = 1500, .quantity = 1},
+                                 {.x = 2, .item = kRoadCap, .price = 900, .quantity = 0, .sold = true}};
+        a.bag = {{1 | 2 << 16, {.item = test::PeerJoinLists::bag[0]}}, {3, {.item = test::PeerJoinLists::bag[1]}}};
+        a.gold = 5000;
+        ASSERT_NO_FATAL_FAILURE(enter_with_brisa(false, 1280, 720));
+        peer.send(test::PeerRole::field, test::item::gold(a.gold));
+        ASSERT_TRUE(redraw_until([&] { return st->inventory.money == 5000; }));
+        // Her sign asks for her store; the peer answers with her three listings.
+        const auto sign = brisa_sign();
+        ASSERT_TRUE(sign.has_value());
+        click(sign->rect);
+        ASSERT_EQ(views().size(), 1u);
+        ASSERT_TRUE(redraw_until([&] { return listings().size() == 3; }));
+        ASSERT_EQ(store().view_mode, commerce::kViewSeller);
+    }
+    const commerce::StoreListings& listings() { return store().seller_stores.at(kRoadBrisa).listings; }
+    commerce::PersonalStoreLayout layout() {
+        const auto size = interface_size();
+        return commerce::personal_store_ui_scale(size[0], size[1], false);
+    }
+    void click_listing(int x) { click(commerce::store_grid_cell(layout(), layout().store_grid, x, 0)); }
+    void yes() {
+        const auto size = interface_size();
+        click(commerce::store_confirm_dialog_rects(layout(), size[0], size[1]).first_button);
+    }
+    // The potions' amount dialog: `amount` typed and taken.
+    void buy_potions(const std::string& amount) {
+        click_listing(0);
+        ASSERT_EQ(store().confirm_dialog, commerce::kConfirmBuyAmount);
+        redraw();
+        ASSERT_EQ(store().focused_field, commerce::kBuyAmountField);
+        type(amount);
+        yes();
+    }
+    const net::ItemRecord* bag_item(std::uint16_t x, std::uint16_t y) {
+        for (const net::ItemRecord& r : st->inventory.bag)
+            if (r.cell_x == x && r.cell_y == y) return &r;
+        return nullptr;
+    }
+    std::string text_of(std::string_view key) { return commerce::personal_store_text(store(), key); }
+    bool notice_shown(std::string_view text, bool alert) {
+        const auto& n = st->player_state.notices.on_screen;
+        return std::any_of(n.begin(), n.end(), [&](const auto& e) { return e.text == text && e.alert == alert; });
+    }
+};
+
+// A buy the peer grants brings the item into the first free bag cell and
+// the lowered gold, and marks the listing as the peer updates it.
+TEST_F(PeerStoreRoad, ABuyBringsTheItemAndTheGold) {
+    ASSERT_NO_FATAL_FAILURE(enter_at_brisas_store());
+    EXPECT_TRUE(listings().at({2, 0}).sold);
+    click_listing(1);
+    ASSERT_EQ(store().confirm_dialog, commerce::kConfirmBuy);
+    yes();
+    ASSERT_TRUE(redraw_until([&] { return listings().at({1, 0}).sold; }));
+    ASSERT_EQ(peer.received_of(test::PeerRole::field, 3605).size(), 1u);
+    ASSERT_NE(bag_item(0, 0), nullptr);
+    EXPECT_EQ(bag_item(0, 0)->item_id, kRoadBlade);
+    EXPECT_EQ(st->inventory.money, 3500u);
+    EXPECT_TRUE(notice_shown(text_of("EMPMARKET_BUY_FB_OK"), false));
+    // Three potions: they land in the next free cell and 27 stay on offer.
+    ASSERT_NO_FATAL_FAILURE(buy_potions("3"));
+    ASSERT_TRUE(redraw_until([&] { return listings().at({0, 0}).quantity == 27; }));
+    EXPECT_FALSE(listings().at({0, 0}).sold);
+    ASSERT_NE(bag_item(1, 0), nullptr);
+    EXPECT_EQ(bag_item(1, 0)->item_id, kRoadHealing);
+    EXPECT_EQ(bag_item(1, 0)->count, 3);
+    EXPECT_EQ(st->inventory.money, 3050u);
+    EXPECT_EQ(peer.store_answer->sellers.at(kRoadBrisa)[0].quantity, 27u);
+    // The sold sword: a click offers nothing and sends nothing.
+    click_listing(1);
+    EXPECT_EQ(store().confirm_dialog, commerce::kNoConfirm);
+    EXPECT_EQ(peer.received_of(test::PeerRole::field, 3605).size(), 2u);
+}
+
+// Each buy result the peer refuses with shows its text as an alert, and
+// nothing changes hands: not the bag, not the gold, not the listing.
+TEST_F(PeerStoreRoad, ARefusedBuyShowsItsTextAndChangesNothing) {
+    ASSERT_NO_FATAL_FAILURE(enter_at_brisas_store());
+    struct Refusal {
+        std::uint32_t code;
+        std::string_view key;
+    };
+    const std::array<Refusal, 5> refusals{{{2, "EMPMARKET_BUY_FB_NUM"},
+                                           {3, "EMPMARKET_BUY_FB_LOWMONEY"},
+                                           {5, "EMPMARKET_BUY_FB_NOINVEN"},
+                                           {6, "EMPMARKET_BUY_FB_NOTIME"},
+                                           {0, "EMPMARKET_BUY_FB_FAIL"}}};
+    const std::size_t bag = st->inventory.bag.size();
+    std::size_t sent = 0;
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.code);
+        peer.store_answer->refuse_type = 3605;
+        peer.store_answer->refuse_code = r.code;
+        ASSERT_NO_FATAL_FAILURE(buy_potions("2"));
+        ASSERT_TRUE(redraw_until([&] { return notice_shown(text_of(r.key), true); }));
+        EXPECT_EQ(peer.received_of(test::PeerRole::field, 3605).size(), ++sent);
+        EXPECT_EQ(st->inventory.bag.size(), bag);
+        EXPECT_EQ(st->inventory.money, 5000u);
+        // A "not enough" answer carries the units left: still all 30.
+        EXPECT_EQ(listings().at({0, 0}).quantity, 30u);
+        EXPECT_FALSE(listings().at({0, 0}).sold);
+        st->player_state.notices.on_screen.clear();
+    }
+}
+
+// Brisa closes her store while the buy confirmation is up: the view ends,
+// the confirmation goes, her sign and her visited mark go with her store
+// and her name plate comes back; neither Yes where the dialog stood nor her
+// old sign sends anything.
+TEST_F(PeerStoreRoad, HerStoreClosingWhileViewedDropsTheConfirmation) {
+    ASSERT_NO_FATAL_FAILURE(enter_at_brisas_store());
+    const auto sign = brisa_sign();
+    ASSERT_TRUE(sign.has_value());
+    ASSERT_TRUE(store().visited_sellers.contains(kRoadBrisa));
+    click_listing(1);
+    ASSERT_EQ(store().confirm_dialog, commerce::kConfirmBuy);
+    peer.close_seller_store(kRoadBrisa);
+    ASSERT_TRUE(redraw_until([&] { return store().view_mode == commerce::kViewNone; }));
+    EXPECT_EQ(store().confirm_dialog, commerce::kNoConfirm);
+    EXPECT_FALSE(store().seller_stores.contains(kRoadBrisa));
+    EXPECT_FALSE(store().visited_sellers.contains(kRoadBrisa));
+    redraw();
+    EXPECT_FALSE(brisa_sign().has_value());
+    EXPECT_TRUE(shows("Brisa"));
+    EXPECT_FALSE(shows(" Brisa"));
+    yes();
+    click(sign->rect);
+    for (int i = 0; i < 5; ++i) redraw();
+    EXPECT_TRUE(peer.received_of(test::PeerRole::field, 3605).empty());
+    EXPECT_EQ(peer.received_of(test::PeerRole::field, 3607).size(), 1u);
+    EXPECT_EQ(store().view_mode, commerce::kViewNone);
 }
 
 constexpr std::uint32_t kRoadPermit = 0x00000034;  // the sample's store permit
@@ -605,6 +760,158 @@ TEST_F(OwnStoreRoad, TheWheelScrollsTheBagOverItsPanel) {
     wheel_over(layout().bag_panel, 1);
     EXPECT_EQ(store().bag_scroll, 1);
 }
+
+// ---- The own store against the peer's answers ----
+
+class PeerOwnStoreRoad : public OwnStoreRoad {
+protected:
+    void enter_with_a_named_store() {
+        peer.store_answer.emplace();
+        ASSERT_NO_FATAL_FAILURE(enter_with_goods(false));
+        ASSERT_NO_FATAL_FAILURE(own_store_named());
+        ASSERT_TRUE(redraw_until([&] { return store().own_title == "My Shop"; }));
+    }
+    // The bag cell's register dialog: the price, a quantity for a stack, OK.
+    void register_cell(int cell, std::string_view price, std::string_view quantity = {}) {
+        click(bag_cell(cell));
+        ASSERT_TRUE(store().register_form.has_value());
+        redraw();
+        ASSERT_EQ(store().focused_field, commerce::kPriceField);
+        type(std::string(price));
+        if (!quantity.empty()) {
+            key(SDL_SCANCODE_TAB);
+            redraw();
+            type(std::string(quantity));
+        }
+        click(commerce::store_register_dialog_rects(layout(), W(), H()).first_button);
+    }
+    ui::UiRect listing_cell(int x, int y) { return commerce::store_grid_cell(layout(), layout().store_grid, x, y); }
+    const game::NoticeEntry* last_notice() {
+        const auto& n = state().player_state.notices.on_screen;
+        return n.empty() ? nullptr : &n.back();
+    }
+    std::string text_of(std::string_view key) { return commerce::personal_store_text(store(), key); }
+    bool last_notice_is(std::string_view text, bool alert) {
+        const game::NoticeEntry* n = last_notice();
+        return n && n->text == text && n->alert == alert;
+    }
+    bool own_sign() {
+        commerce::SignHitList::Lease hits = store().sign_hits.lease();
+        return std::any_of(hits->begin(), hits->end(),
+                           [&](const commerce::SignHit& h) { return h.seller == state().own_id; });
+    }
+};
+
+// The own store from the title to the close, each step as the peer answers
+// it: listings land in the cells the peer chose, a take-back removes one,
+// "Begin" opens the store under its title and "End" closes it.
+TEST_F(PeerOwnStoreRoad, TheOwnStoreAsThePeerAnswersIt) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_a_named_store());
+    ASSERT_NO_FATAL_FAILURE(register_cell(2, "1500"));
+    ASSERT_TRUE(redraw_until([&] { return store().own_listings.contains({0, 0}); }));
+    EXPECT_TRUE(last_notice_is(text_of("EMPMARKET_REGITEM_FB_OK"), false));
+    const commerce::StoreListing& sword = store().own_listings.at({0, 0});
+    EXPECT_EQ(sword.item.item_id, kRoadSword);
+    EXPECT_EQ(sword.unit_price, 1500u);
+    EXPECT_EQ(sword.bag_cell, (commerce::StoreCell{2, 0}));
+    ASSERT_NO_FATAL_FAILURE(register_cell(1, "150", "4"));
+    ASSERT_TRUE(redraw_until([&] { return store().own_listings.contains({1, 0}); }));
+    EXPECT_EQ(store().own_listings.at({1, 0}).quantity, 4u);
+    EXPECT_EQ(store().own_listings.at({1, 0}).item.item_id, kRoadPotion);
+
+    // A click on the sword's listing takes it back.
+    click(listing_cell(0, 0));
+    ASSERT_TRUE(redraw_until([&] { return !store().own_listings.contains({0, 0}); }));
+    EXPECT_EQ(field_of(3597).size(), 1u);
+    EXPECT_EQ(store().own_listings.size(), 1u);
+    EXPECT_EQ(peer.store_answer->own.size(), 1u);
+
+    // "Begin": the open result and the own title for the own id.
+    click(layout().begin_button);
+    ASSERT_TRUE(redraw_until([&] { return store().own_open; }));
+    EXPECT_TRUE(last_notice_is(text_of("EMPMARKET_OPEN_FB_OK"), false));
+    EXPECT_TRUE(state().personal_store_open);
+    redraw();
+    EXPECT_TRUE(own_sign());
+
+    // "End" and Yes: the peer closes the store for the own id.
+    click(layout().end_button);
+    ASSERT_EQ(store().confirm_dialog, commerce::kConfirmClose);
+    click(commerce::store_confirm_dialog_rects(layout(), W(), H()).first_button);
+    ASSERT_EQ(field_of(3602).size(), 1u);
+    for (int i = 0; i < 5; ++i) redraw();
+    EXPECT_FALSE(peer.store_answer->own_open);
+    EXPECT_FALSE(store().own_open);
+    EXPECT_FALSE(state().personal_store_open);
+    EXPECT_TRUE(store().own_listings.empty());
+    EXPECT_EQ(store().view_mode, commerce::kViewNone);
+    EXPECT_FALSE(own_sign());
+}
+
+// Each register result the peer refuses with shows its text as an alert
+// and adds no listing. With the peer closing the field connection right
+// after a register it leaves unanswered, the own listings stay as the peer
+// last sent them.
+TEST_F(PeerOwnStoreRoad, RefusedAndUnansweredRegistersAddNoListing) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_a_named_store());
+    struct Refusal {
+        std::uint32_t code;
+        std::string_view key;
+    };
+    const std::array<Refusal, 4> refusals{{{2, "EMPMARKET_REGITEM_FB_MAXNUM"},
+                                           {3, "EMPMARKET_REGITEM_FB_REGITEM"},
+                                           {4, "EMPMARKET_REGITEM_FB_NOSALE"},
+                                           {0, "EMPMARKET_REGITEM_FB_FAIL"}}};
+    std::size_t sent = 0;
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.code);
+        peer.store_answer->refuse_type = 3595;
+        peer.store_answer->refuse_code = r.code;
+        ASSERT_NO_FATAL_FAILURE(register_cell(2, "1500"));
+        ASSERT_TRUE(redraw_until([&] { return last_notice_is(text_of(r.key), true); }));
+        EXPECT_EQ(field_of(3595).size(), ++sent);
+        EXPECT_TRUE(store().own_listings.empty());
+    }
+    ASSERT_NO_FATAL_FAILURE(register_cell(2, "1500"));
+    ASSERT_TRUE(redraw_until([&] { return store().own_listings.size() == 1; }));
+
+    peer.store_answer->silent_type = 3595;
+    peer.store_answer->close_after_type = 3595;
+    ASSERT_NO_FATAL_FAILURE(register_cell(1, "150", "4"));
+    ASSERT_TRUE(redraw_until([&] { return !peer.connected(test::PeerRole::field); }));
+    for (int i = 0; i < 10; ++i) redraw();
+    EXPECT_EQ(peer.received_of(test::PeerRole::field, 3595).size(), sent + 2);
+    ASSERT_EQ(store().own_listings.size(), 1u);
+    EXPECT_EQ(store().own_listings.begin()->first, (commerce::StoreCell{0, 0}));
+    EXPECT_EQ(store().own_listings.begin()->second.item.item_id, kRoadSword);
+}
+
+// An open result the peer refuses with shows its text as an alert; the
+// store stays closed and "Begin" sends nothing more (the permit is spent).
+class PeerOpenRefusedRoad : public PeerOwnStoreRoad,
+                            public testing::WithParamInterface<std::pair<std::uint32_t, std::string_view>> {};
+
+TEST_P(PeerOpenRefusedRoad, ARefusedOpenShowsItsTextAndKeepsTheStoreClosed) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_a_named_store());
+    ASSERT_NO_FATAL_FAILURE(register_cell(2, "1500"));
+    ASSERT_TRUE(redraw_until([&] { return store().own_listings.size() == 1; }));
+    peer.store_answer->refuse_type = 3599;
+    peer.store_answer->refuse_code = GetParam().first;
+    click(layout().begin_button);
+    ASSERT_TRUE(redraw_until([&] { return last_notice_is(GetParam().second, true); }));
+    EXPECT_FALSE(store().own_open);
+    EXPECT_FALSE(state().personal_store_open);
+    EXPECT_EQ(store().view_mode, commerce::kViewOwn);
+    click(layout().begin_button);
+    EXPECT_EQ(field_of(3599).size(), 1u);
+    EXPECT_FALSE(store().own_open);
+}
+
+// The sample's texts leave out the failure's, so its built-in text shows.
+INSTANTIATE_TEST_SUITE_P(Codes, PeerOpenRefusedRoad,
+                         testing::Values(std::pair<std::uint32_t, std::string_view>{4, "Opening private market failed."},
+                                         std::pair<std::uint32_t, std::string_view>{
+                                             6, "Personal stores are closed for now. Try again later."}));
 
 }  // namespace store_road_test
 }  // namespace vanto::client

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::uint32_t kLockerPeerHand = 21;
 constexpr std::uint32_t kLockerPeerFromBag = 0xFFFFFFFFu;
-constexpr std::uint32_t kLockerPeerFullTab = 5;
 
 std::uint32_t locker_peer_read32(const PeerBytes& b, std::size_t at) {
     if (at + 4 > b.size()) return 0;
@@ -39,11 +38,10 @@ void LoopbackPeer::answer_locker(const PeerBytes& m) {
     const auto gold_request = locker::read_gold_request(m);
     const bool bag_hold = type == 3195 && m.size() == 12, bag_put = type == 3200 && m.size() == 16;
     if (!tab_request && !gold_request && !bag_hold && !bag_put) return;
-    if (a.silent_type == type) return;
-    if (a.refuse_type == type) {
-        a.refuse_type.reset();
-        send(PeerRole::field, item::hold_refused(type, kLockerPeerFullTab));
-        return;
+    switch (switched(a, type)) {
+        case Switched::silent: return;
+        case Switched::refuse: return send(PeerRole::field, item::hold_refused(type, a.refuse_code));
+        case Switched::answer: break;
     }
     const auto to_hand = [&](const ShopBagItem& i) {
         send(PeerRole::field, item::equip_move(kLockerPeerFromBag, kLockerPeerHand, locker_peer_record(i)));
@@ -108,7 +106,7 @@ void LoopbackPeer::answer_locker(const PeerBytes& m) {
     } else {
         return;
     }
-    if (a.close_after_type == type) close_field_after_flush_ = true;
+    answered(a, type);
 }
 
 }  // namespace vanto::test

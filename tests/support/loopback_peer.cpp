@@ -173,6 +173,26 @@ void LoopbackPeer::step() {
     }
 }
 
+LoopbackPeer::Switched LoopbackPeer::switched(AnswerSwitches& s, std::uint32_t type) {
+    if (s.silent_type != type && s.refuse_type != type) return Switched::answer;
+    // Silence or a refusal is the answer the closing switch waits for.
+    answered(s, type);
+    if (s.silent_type == type) return Switched::silent;
+    s.refuse_type.reset();
+    return Switched::refuse;
+}
+
+void LoopbackPeer::answered(const AnswerSwitches& s, std::uint32_t type) {
+    if (s.close_after_type == type) close_field_after_flush_ = true;
+}
+
+std::optional<std::uint32_t> LoopbackPeer::first_free_cell(const std::function<bool(std::uint32_t cell)>& taken) {
+    for (std::uint32_t y = 0; y < 4; ++y)
+        for (std::uint32_t x = 0; x < 6; ++x)
+            if (!taken(x | y << 16)) return x | y << 16;
+    return std::nullopt;
+}
+
 std::size_t LoopbackPeer::unsent(PeerRole role) const { return links_[int(role)].outbox.size(); }
 
 void LoopbackPeer::flush(PeerRole role, Link& l) {
@@ -263,6 +283,7 @@ void LoopbackPeer::handle(PeerRole role, Link& l, PeerBytes m) {
     if (mall_answer && role == PeerRole::field) answer_item_mall(m);
     if (shop_answer && role == PeerRole::field) answer_npc_shop(m);
     if (locker_answer && role == PeerRole::field) answer_locker(m);
+    if (store_answer && role == PeerRole::field) answer_store(m);
     if (quest_answer && role == PeerRole::field) answer_quest(m);
     if (role == PeerRole::game && type == 3025)
         for (const PeerBytes& answer : after_landing) send(PeerRole::field, answer);
@@ -473,6 +494,7 @@ void LoopbackPeer::run_script(PeerRole role, std::uint32_t type, const PeerBytes
             send(role, character_info(id, "Char" + std::to_string(id), 10));
     } else if (role == PeerRole::game && type == 2353) {
         joining_ = peer_detail::read32(m, 8);
+        joined_ = joining_;
         const auto made =
             std::find_if(created_.begin(), created_.end(), [&](const Created& c) { return c.id == joining_; });
         if (script.join_messages) {

@@ -318,6 +318,19 @@ public:
     };
     std::optional<NpcShopAnswer> shop_answer;
 
+    // The switches the locker's and the personal store's answers share:
+    // `refuse_type` answers the next request of that type with a refusal of
+    // code `refuse_code` and nothing else, once; `silent_type` leaves the
+    // requests of that type unanswered; `close_after_type` closes the field
+    // connection once the answer to a request of that type has left (the
+    // refusal, or at once when the request is left unanswered).
+    struct AnswerSwitches {
+        std::optional<std::uint32_t> refuse_type;
+        std::uint32_t refuse_code = 5;
+        std::optional<std::uint32_t> silent_type;
+        std::optional<std::uint32_t> close_after_type;
+    };
+
     // When set, the field server keeps an account locker and answers it
     // (docs/protocol.md "Locker"): a tab request (3333) with the tab's header
     // (3334, the locker gold) and one item (3335) per entry; a pick-up from
@@ -326,26 +339,61 @@ public:
     // put-down into the locker onto the same item (3339: 3344 with the summed
     // count), into a free cell (3340: 3343) or into the bag (3200: 3092), each
     // with the hand cleared (3095); a deposit (3345) or withdrawal (3346) with
-    // the locker gold (3347) and the bag gold (3048). The switches:
-    // `refuse_type` answers the next request of that type with a 3202 of code
-    // 5 (a full tab) and nothing else, once; `silent_type` leaves the requests
-    // of that type unanswered; `close_after_type` closes the field connection
-    // once the answer to a request of that type has left.
+    // the locker gold (3347) and the bag gold (3048). A refusal is a 3202 of
+    // `refuse_code` (5: a full tab).
     struct LockerHeld {
         bool from_locker = false;
         std::uint32_t tab = 0, cell = 0;
         ShopBagItem item;
     };
-    struct LockerAnswer {
+    struct LockerAnswer : AnswerSwitches {
         std::array<std::map<std::uint32_t, ShopBagItem>, 5> tabs;  // cell (x | y << 16) -> item
         std::map<std::uint32_t, ShopBagItem> bag;
         std::uint64_t gold = 1200, bag_gold = 5000;
-        std::optional<std::uint32_t> refuse_type;
-        std::optional<std::uint32_t> silent_type;
-        std::optional<std::uint32_t> close_after_type;
         std::optional<LockerHeld> held;  // the peer's own record of the hand
     };
     std::optional<LockerAnswer> locker_answer;
+
+    // When set, the field server keeps the personal stores and answers them
+    // as the sample server does (docs/protocol.md "Personal store"): a view
+    // (3607) of an open store in `sellers` with its listings (3608); a buy
+    // (3605) of units the listing holds and the gold covers with the bought
+    // units in the first free cell of `bag` (3092), the lowered gold (3048),
+    // the buy result (3606, result 1, the units left) and the listing's update
+    // (3609), else with a 3606 of code 0 (no such listing), 4 (sold), 2 (not
+    // enough left), 3 (gold) or 5 (bag full); a title (3593) by starting the
+    // own store over under it (3594); a register (3595) with result 1 and the
+    // first free store cell row by row (3596); a take-back (3597) with the
+    // listing removed (3598); an open (3599) with result 1 (3600; 3 when
+    // nothing is listed) and the own title (3601 for `own_id`); a close (3602)
+    // with the own store closed (3604 for `own_id`). A refusal answers a
+    // register, an open or a buy with that result of `refuse_code` and leaves
+    // a request without a result unanswered.
+    struct StoreOffer {
+        std::uint16_t x = 0, y = 0;
+        std::uint32_t item = 0;
+        std::uint64_t price = 0;
+        std::uint32_t quantity = 1;
+        bool sold = false;
+        std::uint16_t bag_x = 0, bag_y = 0;  // where the seller's bag holds it
+    };
+    struct StoreAnswer : AnswerSwitches {
+        std::map<std::uint32_t, std::vector<StoreOffer>> sellers;  // the other sellers' open stores
+        std::uint32_t own_id = 0;  // the own character; 0: the one that joined last
+        std::string own_title;
+        std::map<std::uint32_t, StoreOffer> own;  // the own listings by store cell (x | y << 16)
+        bool own_open = false;
+        std::map<std::uint32_t, ShopBagItem> bag;  // the buyer's bag cells (x | y << 16)
+        std::uint64_t gold = 100000;
+        std::uint64_t next_serial = 0x5F000000;
+    };
+    std::optional<StoreAnswer> store_answer;
+    // A seller of `store_answer` opens her store as the server tells it: her
+    // title (3601) and her listings (3608).
+    void announce_seller_store(std::uint32_t seller, std::string_view title);
+    // The seller closes her store as the server tells it (3604); a view or a
+    // buy of it finds nothing from then on.
+    void close_seller_store(std::uint32_t seller);
 
     // Sent on the field connection when the client's landing request (3025)
     // arrives, as the answers of a GM's commands would come.
@@ -430,9 +478,19 @@ private:
     void answer_item_mall(const PeerBytes& message);
     void answer_npc_shop(const PeerBytes& message);
     void answer_locker(const PeerBytes& message);
+    void answer_store(const PeerBytes& message);
+    // What the switches make of a request: answered, left unanswered, or
+    // refused (the refusal is used up).
+    enum class Switched { answer, silent, refuse };
+    Switched switched(AnswerSwitches& switches, std::uint32_t type);
+    // After the answer to a request of `type`: the closing switch.
+    void answered(const AnswerSwitches& switches, std::uint32_t type);
+    // The first cell, row by row, of a 6 x 4 grid that `taken` does not hold.
+    static std::optional<std::uint32_t> first_free_cell(const std::function<bool(std::uint32_t cell)>& taken);
     void answer_quest(const PeerBytes& message);
     bool close_field_after_flush_ = false;
     std::uint32_t joining_ = 0;
+    std::uint32_t joined_ = 0;  // the character that joined last
     struct Created {
         std::uint32_t id = 0;
         std::string name;

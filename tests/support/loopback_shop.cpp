@@ -14,7 +14,6 @@ namespace {
 
 constexpr std::uint32_t kShopHoldEntry = 21;
 constexpr std::uint32_t kShopFromBag = 0xFFFFFFFFu;
-constexpr std::uint16_t kShopBagColumns = 6, kShopBagRows = 4;
 
 std::uint32_t shop_read32(const PeerBytes& b, std::size_t at) {
     if (at + 4 > b.size()) return 0;
@@ -28,12 +27,6 @@ std::uint16_t cell_x(std::uint32_t cell) { return static_cast<std::uint16_t>(cel
 std::uint16_t cell_y(std::uint32_t cell) { return static_cast<std::uint16_t>(cell >> 16); }
 item::Item shop_record(const LoopbackPeer::ShopBagItem& i) {
     return item::Item{.id = i.item, .serial = i.serial, .count = i.count};
-}
-std::optional<std::uint32_t> first_free_cell(const LoopbackPeer::NpcShopAnswer& a) {
-    for (std::uint16_t y = 0; y < kShopBagRows; ++y)
-        for (std::uint16_t x = 0; x < kShopBagColumns; ++x)
-            if (!a.bag.contains(std::uint32_t{x} | std::uint32_t{y} << 16)) return std::uint32_t{x} | std::uint32_t{y} << 16;
-    return std::nullopt;
 }
 
 }  // namespace
@@ -49,7 +42,7 @@ void LoopbackPeer::answer_npc_shop(const PeerBytes& m) {
     if (list_goods || page_goods) {
         if (a.refuse_after && a.pieces >= *a.refuse_after) {
             send(PeerRole::field, replies::purchase_result(5));
-        } else if (const auto cell = first_free_cell(a)) {
+        } else if (const auto cell = first_free_cell([&](std::uint32_t c) { return a.bag.contains(c); })) {
             const std::uint16_t count = page_goods ? std::max<std::uint16_t>(shop_read16(m, 24), 1) : 1;
             const ShopBagItem got{page_goods ? a.page_item : shop_read32(m, 12), a.next_serial++, count};
             a.bag[*cell] = got;

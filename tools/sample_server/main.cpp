@@ -1970,6 +1970,8 @@ private:
     static constexpr StoreOffer kBrisaOffers[] = {{0, kHealingPotion, 150, 30, false},
                                                   {1, kShortSword, 1500, 1, false},
                                                   {2, kLeatherCap, 900, 0, true}};
+    // What she still offers: buys lower it.
+    std::vector<StoreOffer> brisa_offers{std::begin(kBrisaOffers), std::end(kBrisaOffers)};
     std::uint32_t own_store_cells = 0;  // listings the own store holds
     std::string own_store_title;
 
@@ -1986,8 +1988,40 @@ private:
     void private_market_script() {
         send(kField, player(kBrisa, "Brisa", 1u << 1, 30, 0));
         send(kField, store_title(kBrisa, "Brisa's Bazaar"));
-        for (const StoreOffer& o : kBrisaOffers) send(kField, store_listing(kBrisa, o));
+        for (const StoreOffer& o : brisa_offers) send(kField, store_listing(kBrisa, o));
         send(kField, store_listing(kCato, {0, kShortSword, 2000, 1, false}));
+    }
+    // A buy from Brisa: the units come into the first free bag cell (3092)
+    // for the gold (3048), then the result (3606: 1 and the units left) and
+    // the listing's new quantity (3609). Too few left answers 2 with the
+    // units left, too little gold 3, a sold listing 4, a full bag 5, a
+    // listing she does not have 0.
+    void store_purchase(std::uint32_t seller, std::uint16_t x, std::uint16_t y, std::uint32_t units) {
+        const auto answer = [&](std::uint32_t code, std::uint32_t left) {
+            std::printf("sample server: personal store buy of %u at (%u, %u), result %u\n", unsigned(units),
+                        unsigned(x), unsigned(y), unsigned(code));
+            std::fflush(stdout);
+            send(kField, Message(3606, 24).u32(8, code).u32(12, seller).u16(16, x).u16(18, y).u32(20, left).b);
+        };
+        const auto o = std::find_if(brisa_offers.begin(), brisa_offers.end(),
+                                    [&](const StoreOffer& l) { return l.x == x && y == 0; });
+        if (seller != kBrisa || o == brisa_offers.end()) return answer(0, 0);
+        if (o->sold || o->quantity == 0) return answer(4, 0);
+        if (units == 0 || units > o->quantity) return answer(2, o->quantity);
+        if (o->price != 0 && units > purse / o->price) return answer(3, o->quantity);
+        const auto cell = free_cell();
+        if (!cell) return answer(5, o->quantity);
+        ItemBytes r = new_item(o->item, next_shop_serial++);
+        r[32] = units & 0xFF;
+        r[33] = (units >> 8) & 0xFF;
+        purse -= o->price * units;
+        bag_cells[*cell] = r;
+        send_put(*cell, r);
+        send(kField, Message(3048, 16).u64(8, purse).b);
+        o->quantity -= units;
+        o->sold = o->quantity == 0;
+        answer(1, o->quantity);
+        send(kField, Message(3609, 21).u32(8, seller).u16(12, x).u16(14, y).u32(16, o->quantity).u8(20, o->sold ? 1 : 0).b);
     }
     // ---- The account locker (docs/protocol.md, "Locker") ----
     // 1,200 gold; tab 0 holds 17 mana potions at (2, 1), the short sword at
@@ -2181,13 +2215,9 @@ private:
         if (type == 3607 && m.size() >= 12) {
             log("view");
             if (read32(m, 8) == kBrisa)
-                for (const StoreOffer& o : kBrisaOffers) send(kField, store_listing(kBrisa, o));
+                for (const StoreOffer& o : brisa_offers) send(kField, store_listing(kBrisa, o));
         } else if (type == 3605 && m.size() >= 20) {
-            log("buy");
-            const std::uint16_t x = static_cast<std::uint16_t>(m[12] | m[13] << 8);
-            send(kField, Message(3606, 24).u32(8, 1).u32(12, read32(m, 8)).u16(16, x).u16(18, m[14] | m[15] << 8)
-                             .u32(20, read32(m, 16)).b);
-            send(kField, Message(3609, 21).u32(8, read32(m, 8)).u16(12, x).u32(16, 0).u8(20, 1).b);
+            store_purchase(read32(m, 8), read16(m, 12), read16(m, 14), read32(m, 16));
         } else if (type == 3593 && m.size() >= 109) {
             log("title");
             own_store_title.assign(reinterpret_cast<const char*>(m.data() + 8), 101);
