@@ -244,14 +244,16 @@ public:
     // A group that does not fit is read value by value, so it fails at the same
     // value, with the same message, as single reads would.
     Result<std::uint32_t> read_u32() {
-        if (!can_take(4)) [[unlikely]]
+        std::uint32_t v;
+        if (!take_word(v)) [[unlikely]]
             return refuse_read<std::uint32_t>(4);
-        return load_u32_at(advance(4));
+        return v;
     }
     Result<float> read_f32() {
-        if (!can_take(4)) [[unlikely]]
+        std::uint32_t v;
+        if (!take_word(v)) [[unlikely]]
             return refuse_read<float>(4);
-        return std::bit_cast<float>(load_u32_at(advance(4)));
+        return std::bit_cast<float>(v);
     }
     Result<std::uint16_t> read_u16() {
         if (!can_take(2)) [[unlikely]]
@@ -259,9 +261,10 @@ public:
         return platform::load_u16_le(data.data() + advance(2));
     }
     Result<bool> read_bool32() {
-        if (!can_take(4)) [[unlikely]]
+        std::uint32_t v;
+        if (!take_word(v)) [[unlikely]]
             return refuse_read<bool>(4);
-        return load_u32_at(advance(4)) != 0;
+        return v != 0;
     }
     Result<NativeId> read_native_id() {
         if (!can_take(4)) [[unlikely]] {
@@ -358,10 +361,10 @@ private:
     // The result of a read of n bytes that do not fit, made out of line, with the
     // compiler told it holds no value: a loader's check of the result then leaves
     // its loop on this path, so the loop has no call in it and the compiler keeps
-    // the bounds and `position` in registers (storing the position back each
-    // read). Built inline, the error's moves are calls that might change the
-    // result, the failing path rejoined the loop, and every read reloaded the
-    // file's fields from memory: half the speed of plain loads.
+    // the bounds and `position` in registers. Built inline, the error's moves are
+    // calls that might change the result, the failing path rejoined the loop, and
+    // every read reloaded the file's fields from memory: half the speed of plain
+    // loads.
     template <class T>
     [[gnu::cold, gnu::noinline]] Result<T> failed_read(std::uint64_t n) const {
         return take_failure(n);
@@ -374,6 +377,37 @@ private:
     }
     // The error of a text whose u32 length at `at` is over kMaxSerialStringLength.
     [[gnu::cold, gnu::noinline]] std::unexpected<Error> length_failure(std::uint32_t length, std::uint64_t at) const;
+    // The next little-endian u32 into `out`, moving past it; false, with `position`
+    // unchanged, when the bytes left or an unreadable body refuse it.
+    bool take_word(std::uint32_t& out) {
+        return take_word_at(data.data(), reinterpret_cast<std::int64_t*>(&position), fault_ ? 0 : data.size(), out);
+    }
+    // Why this shape: the bytes are loaded as bytes, which may alias any object,
+    // the file's `position` among them, so a loop of reads stored the position
+    // back after every value (a fifth of the loop's time, on some runs half).
+    // The two restrict pointers tell the compiler that the bytes are not the
+    // position; it then keeps the position in a register for the whole loop and
+    // stores it once on the way out, but only if every access to the position
+    // in the loop carries that promise. So the position is reached through its
+    // signed counterpart (which may alias it): GCC then does not merge these
+    // accesses with the loader's own uses of `position` in the same function,
+    // which carry no promise. The new position is stored before the check and
+    // taken back on the failing path, so the store is made on every step and
+    // moving it out of the loop needs no flag. Where one function has several
+    // loops of these reads, GCC merges their accesses and only one loop gains;
+    // the others store each value's position, as before. A loop of many fields
+    // per record reads through a cursor.
+    static bool take_word_at(const std::uint8_t* __restrict bytes, std::int64_t* __restrict at,
+                             std::uint64_t size, std::uint32_t& out) {
+        const auto p = static_cast<std::uint64_t>(*at);
+        *at = static_cast<std::int64_t>(p + 4);
+        if (size < 4 || p > size - 4) [[unlikely]] {
+            *at = static_cast<std::int64_t>(p);
+            return false;
+        }
+        out = platform::load_u32_le(bytes + p);
+        return true;
+    }
     // Moves past n bytes already checked; gives their offset.
     std::uint64_t advance(std::uint64_t n) {
         const std::uint64_t p = position;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -239,6 +240,121 @@ TEST(SerialFile, HugeCountsNeverWrapTheBoundsCheck) {
     f.position = 132;
     EXPECT_TRUE(f.read_u32());
     EXPECT_EQ(f.remaining(), 0u);
+}
+
+// The four-byte reads keep `position` in step with every read, whether it ends
+// at the last byte, runs short, starts past the end where a loader put it, or
+// follows a failed read: a failed read leaves it where it was.
+TEST(SerialFile, WordReadsMovePositionOnlyWhenTheyRead) {
+    struct WordCase {
+        const char* name;
+        std::uint64_t start;
+        bool reads;
+        std::uint64_t end;
+        const char* error;
+    };
+    const std::uint64_t top = std::numeric_limits<std::uint64_t>::max();
+    const WordCase cases[] = {
+        {"first word", 132, true, 136, ""},
+        {"last four bytes", 134, true, 138, ""},
+        {"three bytes left", 135, false, 135, "x: read past end (135 + 4 > 138)"},
+        {"at the end", 138, false, 138, "x: read past end (138 + 4 > 138)"},
+        {"set past the end", 1000, false, 1000, "x: read past end (1000 + 4 > 138)"},
+        {"set near the top", top - 1, false, top - 1, "x: read past end (18446744073709551614 + 4 > 138)"},
+        {"set to the top", top, false, top, "x: read past end (18446744073709551615 + 4 > 138)"},
+    };
+    SerialWriter w;
+    w.u32(0x44332211u).u16(0x6655);
+    const SerialFile original = test::open_written(w);
+    using Read = std::function<std::optional<std::string>(SerialFile&)>;
+    auto outcome = [](auto r) -> std::optional<std::string> {
+        if (r) return std::nullopt;
+        return r.error().message;
+    };
+    const std::pair<const char*, Read> reads[] = {
+        {"u32", [&](SerialFile& f) { return outcome(f.read_u32()); }},
+        {"f32", [&](SerialFile& f) { return outcome(f.read_f32()); }},
+        {"bool32", [&](SerialFile& f) { return outcome(f.read_bool32()); }},
+    };
+    for (const auto& [read_name, read] : reads) {
+        for (const WordCase& c : cases) {
+            SCOPED_TRACE(fmt::format("{}, {}", read_name, c.name));
+            SerialFile f = original;
+            f.position = c.start;
+            const auto error = read(f);
+            EXPECT_EQ(error.has_value(), !c.reads);
+            if (error) {
+                EXPECT_EQ(*error, c.error);
+            }
+            EXPECT_EQ(f.position, c.end);
+            // The same read again: a failed read changed nothing, so it fails
+            // again with the same message; one that read goes on from its end.
+            if (!c.reads) {
+                EXPECT_EQ(read(f), error);
+                EXPECT_EQ(f.position, c.start);
+            }
+        }
+    }
+
+    // A failed word read leaves the two bytes it could not use to a u16 read.
+    SerialFile f = original;
+    f.position = 136;
+    EXPECT_EQ(error_of(f.read_u32()), "x: read past end (136 + 4 > 138)");
+    EXPECT_EQ(f.read_u16().value(), 0x6655);
+    EXPECT_EQ(f.position, 138u);
+    f.position = 134;
+    EXPECT_EQ(f.read_u32().value(), 0x66554433u);
+}
+
+// A loader's loop of word reads: the position after the loop is where the last
+// read ended, or where the failing read started, and the failing read's message
+// names that offset, for a loop that leaves at once as for one that leaves late.
+TEST(SerialFile, WordReadLoopStopsWhereTheFailingReadStarts) {
+    for (std::size_t body : {std::size_t{0}, std::size_t{3}, std::size_t{4}, std::size_t{41}, std::size_t{400}}) {
+        SCOPED_TRACE(fmt::format("body {}", body));
+        SerialWriter w;
+        for (std::size_t i = 0; i < body; ++i) w.u8(static_cast<std::uint8_t>(i));
+        auto f = test::open_written(w);
+        std::uint64_t words = 0;
+        std::uint32_t last = 0;
+        std::string error;
+        for (;;) {
+            const auto v = f.read_u32();
+            if (!v) {
+                error = v.error().message;
+                break;
+            }
+            last = *v;
+            ++words;
+        }
+        EXPECT_EQ(words, body / 4);
+        EXPECT_EQ(f.position, 132 + 4 * (body / 4));
+        EXPECT_EQ(error, fmt::format("x: read past end ({} + 4 > {})", 132 + 4 * (body / 4), 132 + body));
+        if (words > 0) {
+            std::uint32_t expected = 0;
+            for (std::uint64_t k = 0; k < 4; ++k) {
+                expected |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(4 * (words - 1) + k)) << (8 * k);
+            }
+            EXPECT_EQ(last, expected);
+        }
+    }
+}
+
+// An unreadable body fails every word read with its own error and moves nothing.
+TEST(SerialFile, WordReadsOfAnUnreadableBodyMoveNothing) {
+    SerialWriter w;
+    w.u32(1).u32(2);
+    auto f = test::open_written(w);
+    switch_encode_type(f, EncodeType::Crow);
+    ASSERT_FALSE(f.status());
+    const std::string expected = f.status().error().message;
+    for (std::uint64_t start : {std::uint64_t{132}, std::uint64_t{136}, std::uint64_t{500}}) {
+        f.position = start;
+        EXPECT_EQ(error_of(f.read_u32()), expected);
+        EXPECT_EQ(error_of(f.read_f32()), expected);
+        EXPECT_EQ(error_of(f.read_bool32()), expected);
+        EXPECT_EQ(f.position, start);
+    }
 }
 
 TEST(SerialFile, ReadBytesIsAViewIntoTheBuffer) {
