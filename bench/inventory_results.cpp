@@ -1,11 +1,13 @@
 // The server's bag answers applied in one frame: 1,000 events (a put on an
-// occupied cell, a move between two cells, a count) on a 300-item bag
-// (goal: under 200 µs a frame, no heap call besides the records added: the
-// bag keeps its room, so a steady frame makes none), against two anchors in
-// the same run: 1,000 counts written into a flat array by cell, and the same
-// events done by hand on a plain list of records that keeps its order (the
-// first record at a cell taken out, the new one appended), which is what the
-// answers must do: a record taken out of the middle moves every later one.
+// occupied cell, a move between two cells, a count) on a 300-item bag, found
+// through the bag's cell index (goal: under 200 µs a frame, no heap call
+// besides the records added: the bag keeps its room, so a steady frame makes
+// none), against three anchors in the same run: 1,000 counts written into a
+// flat array by cell; the same events done by hand on a plain list of records
+// that keeps its order (the first record at a cell found by a walk, taken out,
+// the new one appended), which is what the answers must do; and the cost of
+// that order alone: the same events with every position known beforehand, so
+// all that is left is moving the records after the one taken out.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -120,8 +122,48 @@ void BM_BagEventsFrameOrderFloor(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kEventsPerFrame);
 }
 
+// The order's own cost: each record's position kept exactly in a table by
+// cell, so no walk and no check; a put or a move closes the gap with one move
+// of the later records and writes the new one at the end.
+void BM_BagEventsFrameTailFloor(benchmark::State& state) {
+    auto s = full_bag();
+    std::vector<net::ItemRecord>& bag = s->inventory.bag;
+    std::array<std::uint16_t, kItems> where{};
+    for (std::size_t i = 0; i < kItems; ++i) where[i] = static_cast<std::uint16_t>(i);
+    std::uint32_t n = 0;
+    std::size_t moved = 0;  // records moved to close gaps, over every frame
+    const auto frame = [&] {
+        for (int i = 0; i < kEventsPerFrame; ++i, ++n) {
+            const std::uint32_t k = (n * 7) % kItems;
+            if (n % 3 == 2) {
+                bag[where[k]].count = static_cast<std::uint16_t>(n % 99 + 1);
+                continue;
+            }
+            const std::size_t p = where[k];
+            moved += bag.size() - p - 1;
+            std::move(bag.begin() + static_cast<std::ptrdiff_t>(p) + 1, bag.end(),
+                      bag.begin() + static_cast<std::ptrdiff_t>(p));
+            for (std::uint16_t& w : where) w = static_cast<std::uint16_t>(w - (w > p ? 1 : 0));
+            net::ItemRecord& last = bag.back();
+            last = net::empty_item_record();
+            last.item_id = 0x200 + n % 64;
+            last.cell_x = static_cast<std::uint16_t>(k % kColumns);
+            last.cell_y = static_cast<std::uint16_t>(k / kColumns);
+            where[k] = static_cast<std::uint16_t>(bag.size() - 1);
+        }
+        benchmark::DoNotOptimize(bag.data());
+    };
+    frame();
+    moved = 0;
+    const std::uint64_t frames = bench::run_counted_frames(state, frame);
+    state.counters["moved_kB"] =
+        frames ? static_cast<double>(moved * sizeof(net::ItemRecord)) / 1024.0 / static_cast<double>(frames) : 0.0;
+    state.SetItemsProcessed(state.iterations() * kEventsPerFrame);
+}
+
 BENCHMARK(BM_BagEventsFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BagEventsFrameOrderFloor)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BagEventsFrameTailFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BagEventsFrameAnchor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

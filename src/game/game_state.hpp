@@ -21,6 +21,7 @@
 #include "hud/info_view.hpp"
 #include "hud/pending_text.hpp"
 #include "game/automation_state.hpp"
+#include "game/bag_index.hpp"
 #include "game/combat_state.hpp"
 #include "game/damage_numbers.hpp"
 #include "game/entry_settings.hpp"
@@ -250,6 +251,9 @@ struct GroundMoney {
 
 struct Inventory {
     std::vector<net::ItemRecord> bag;
+    // Where each cell's record sits in `bag`, for the server's bag answers; a
+    // hint checked on every use, so changing `bag` directly stays safe.
+    BagCellIndex bag_index;
     std::vector<net::ItemRecord> equip_slots;  // exactly kEquipSlots
     std::uint64_t money = 0;
     std::uint32_t premium_points = 0;  // the premium currency, as the purse's message last gave it

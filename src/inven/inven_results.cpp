@@ -25,6 +25,7 @@ namespace vanto::inven {
 namespace results_detail {
 
 constexpr std::uint16_t kLargestBagRows = 50;
+static_assert(game::BagCellIndex::kColumns == kBagColumns && game::BagCellIndex::kRows == kLargestBagRows);
 constexpr std::uint32_t kHoldRequestType = 3195;
 constexpr std::uint32_t kAccepted = 1;
 constexpr float kJustFallen = 0.01f;
@@ -51,24 +52,20 @@ float seconds_since(platform::SteadyClock::time_point at, platform::SteadyClock:
 // A cell beyond the largest bag cannot be shown nor asked about again.
 bool cell_in_reach(std::uint16_t x, std::uint16_t y) { return x < kBagColumns && y < kLargestBagRows; }
 
-std::vector<net::ItemRecord>::iterator find_cell(game::GameState& state, std::uint16_t x, std::uint16_t y) {
-    auto& bag = state.inventory.bag;
-    return std::find_if(bag.begin(), bag.end(), [&](const net::ItemRecord& r) { return r.cell_x == x && r.cell_y == y; });
-}
 bool find_cell_of_item(const game::GameState& state, std::uint32_t item_id) {
     const auto& bag = state.inventory.bag;
     return std::any_of(bag.begin(), bag.end(), [&](const net::ItemRecord& r) { return r.item_id == item_id; });
 }
 void remove_cell(game::GameState& state, std::uint16_t x, std::uint16_t y) {
-    if (auto it = find_cell(state, x, y); it != state.inventory.bag.end()) state.inventory.bag.erase(it);
+    state.inventory.bag_index.remove(state.inventory.bag, x, y);
 }
+// The record at the cell is taken out and the new one appended.
 void put_cell(game::GameState& state, const net::ItemRecord& item, std::uint16_t x, std::uint16_t y) {
     if (!cell_in_reach(x, y)) {
         log::warn(kGameInvenLog, "bag item {} at cell ({}, {}) beyond the bag: dropped", item.item_id, x, y);
         return;
     }
-    remove_cell(state, x, y);
-    put_bag_item(state, item, x, y);
+    state.inventory.bag_index.replace(state.inventory.bag, item, x, y);
 }
 
 std::uint64_t saturating_add(std::uint64_t a, std::uint64_t b) {
@@ -198,7 +195,7 @@ void on_count(game::GameState& state, const net::BagCountEvent& e) {
         ui->split_source_done = 1;
         split_progress(state, *ui);
     }
-    if (auto it = find_cell(state, e.x, e.y); it != state.inventory.bag.end()) it->count = e.count;
+    if (net::ItemRecord* r = state.inventory.bag_index.find(state.inventory.bag, e.x, e.y)) r->count = e.count;
 }
 
 bool is_ammunition(std::uint32_t type) { return type == kArrowType || type == kCharmType || type == kBulletType; }

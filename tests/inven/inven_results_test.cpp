@@ -64,6 +64,31 @@ TEST_F(Results, BagEventsReplaceMoveAndCountAtTheirCells) {
     EXPECT_EQ(state->inventory.bag.size(), 1u);
 }
 
+// Other code changes the bag directly (the offline swap of two cells, an item
+// taken out of the middle): the server's next answers still reach the records
+// at their cells and keep the bag's order.
+TEST_F(Results, AnswersReachTheirCellsAfterTheBagChangedDirectly) {
+    deliver({im::bag_put(0, 0, {kGem, net::kNoItem, 1, 3}), im::bag_put(1, 0, {kSword, net::kNoItem, 2, 2}),
+             im::bag_put(2, 0, {kGem, net::kNoItem, 3, 4}), im::bag_put(3, 0, {kGem, net::kNoItem, 4, 6})});
+    state->offline = true;
+    move_bag_item(*state, s, 0, 0, 1, 0);  // the gem and the sword swap cells in place
+    ASSERT_TRUE(take_bag_item_at(*state, 2, 0).has_value());
+    state->offline = false;
+
+    deliver({im::bag_count(0, 0, 5), im::bag_put(3, 0, {kGem, net::kNoItem, 5, 2}),
+             im::bag_move(1, 0, 2, 0, {kGem, net::kNoItem, 1, 9})});
+    const auto& bag = state->inventory.bag;
+    ASSERT_EQ(bag.size(), 3u);
+    EXPECT_EQ(bag[0].item_id, kSword);  // now at (0, 0), and counted there
+    EXPECT_EQ(bag[0].cell_x, 0);
+    EXPECT_EQ(bag[0].count, 5);
+    EXPECT_EQ(bag[1].serial, 5u);  // the put at (3, 0)
+    EXPECT_EQ(bag[2].serial, 1u);  // the gem moved from (1, 0) with its new count
+    EXPECT_EQ(bag[2].cell_x, 2);
+    EXPECT_EQ(bag[2].count, 9);
+    EXPECT_EQ(at(1, 0), nullptr);
+}
+
 TEST_F(Results, ACellBeyondTheLargestBagIsDroppedAndALaterRowKept) {
     struct Case {
         std::uint16_t x, y;
