@@ -41,6 +41,7 @@
 #include "support/golden.hpp"
 #include "support/gpu_device.hpp"
 #include "support/loopback_peer.hpp"
+#include "support/sample_root.hpp"
 #include "support/temp_dir.hpp"
 #include "support/ui_picture.hpp"
 #include "ui/textbox.hpp"
@@ -90,7 +91,7 @@ protected:
     }
 
     void SetUp() override {
-        ASSERT_TRUE(sample::write_sample_client(dir.path()).has_value());
+        ASSERT_EQ(test::copy_sample_client(dir.path()), "");
         peer.script.enabled = true;
     }
 

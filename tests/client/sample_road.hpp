@@ -18,6 +18,7 @@
 #include "sample/sample_client.hpp"
 #include "support/loopback_peer.hpp"
 #include "support/net_pump.hpp"
+#include "support/sample_root.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/dispatch.hpp"
 #include "ui/edit_state.hpp"
@@ -44,7 +45,7 @@ protected:
     platform::Clock* clock = nullptr;
 
     void SetUp() override {
-        ASSERT_TRUE(sample::write_sample_client(dir.path()).has_value());
+        ASSERT_EQ(test::copy_sample_client(dir.path()), "");
         peer.script.enabled = true;
         start_client();
         if (HasFatalFailure()) return;

@@ -844,3 +844,61 @@ TEST(GpuGl, PipelinesSharingShadersOutliveEachOther) {
 
 }  // namespace
 }  // namespace vanto::platform::gpu
+
+namespace vanto::platform::gpu {
+namespace {
+
+// The device keeps a linked program after its last pipeline is gone, for the
+// next pipeline of the same shaders: that one must draw and compute as the
+// first did, after the first and everything drawn with it were released.
+TEST(GpuGl, PipelinesRebuiltAfterTheirShadersLastUseStillWork) {
+    NEED_DEVICE();
+    dev.push_error_scope(ErrorFilter::validation);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto rp = record_pipeline(dev, false, FrontFace::cw, CullMode::back);
+        auto records = record_buffer(dev, {{0, 1, 0, 1}});
+        auto group = dev.create_bind_group({"material", rp.layout, {BindGroupEntry::of_buffer(0, records, 0, 16)}});
+        auto target = colour_target(dev, 4, 4);
+        auto enc = dev.create_command_encoder();
+        auto pass = enc.begin_render_pass({"again", {{target.create_view(), {}, LoadOp::clear, StoreOp::store, {}}}, std::nullopt});
+        pass.set_pipeline(rp.pipeline);
+        pass.set_bind_group(0, group, {0});
+        pass.draw(3);
+        pass.end();
+        dev.queue().submit(enc.finish());
+        auto px = read_texture_rgba(dev, target);
+        ASSERT_TRUE(px);
+        EXPECT_EQ(pixel_at(*px, 4, 1, 1), (Pixel{0, 255, 0, 255}));
+
+        auto layout = dev.create_bind_group_layout(
+            {"fill", {BindGroupLayoutEntry::uniform_buffer(0, ShaderStage::compute),
+                      BindGroupLayoutEntry::storage_buffer(1, ShaderStage::compute, false)}});
+        auto module = dev.create_shader_module({"selftest", shader_text()});
+        auto pipeline = dev.create_compute_pipeline({"fill", dev.create_pipeline_layout({"fill", {layout}}), module, "cs_fill"});
+        const std::uint32_t count = 64;
+        const std::uint32_t params[4] = {static_cast<std::uint32_t>(round) + 1, count, 0, 0};
+        auto pbuf = dev.create_buffer_init({"params", 0, BufferUsage::uniform}, bytes_of(params, sizeof params));
+        auto out = dev.create_buffer({"out", 64 + count * 4, BufferUsage::storage | BufferUsage::copy_src});
+        auto read = dev.create_buffer({"read", count * 4, BufferUsage::map_read | BufferUsage::copy_dst});
+        auto fill = dev.create_bind_group(
+            {"fill", layout, {BindGroupEntry::of_buffer(0, pbuf), BindGroupEntry::of_buffer(1, out)}});
+        auto cenc = dev.create_command_encoder("compute");
+        auto cp = cenc.begin_compute_pass("fill");
+        cp.set_pipeline(pipeline);
+        cp.set_bind_group(0, fill);
+        cp.dispatch_workgroups(1);
+        cp.end();
+        cenc.copy_buffer_to_buffer(out, 0, read, 0, count * 4);
+        dev.queue().submit(cenc.finish());
+        auto bytes = read_buffer_blocking(dev, read, 0, 0, std::chrono::seconds(3));
+        ASSERT_TRUE(bytes) << bytes.error().message;
+        std::vector<std::uint32_t> values(count);
+        std::memcpy(values.data(), bytes->data(), bytes->size());
+        for (std::uint32_t i = 0; i < count; ++i) ASSERT_EQ(values[i], i * 3 + params[0]) << i;
+    }
+    EXPECT_FALSE(dev.pop_error_scope());
+}
+
+}  // namespace
+}  // namespace vanto::platform::gpu
