@@ -10,7 +10,6 @@
 #include <map>
 #include <span>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "platform/gl_context.hpp"
 #include "platform/gpu_backend.hpp"
@@ -209,7 +208,6 @@ public:
     ~GlBackend() override {
         ensure_current();
         for (auto& [k, fbo] : fbos_) glDeleteFramebuffers(1, &fbo);
-        for (auto& [key, program] : programs_) glDeleteProgram(program);
         if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
         glDebugMessageCallback(nullptr, nullptr);
     }
@@ -346,29 +344,17 @@ public:
     }
 
     // Pipelines that differ only in fixed-function state (blend, depth, cull)
-    // share one linked program: the renderer builds dozens of those. A program
-    // no pipeline uses any more stays linked for the device's life: renderers
-    // rebuilt with the same shaders (a new session on the same window, the
-    // character preview made again) find it ready, and the driver keeps the
-    // machine code it compiled for it rather than compiling it again on the
-    // next draw. The set is bounded by the distinct shader texts the program has.
-    bool reuse_program(const std::string& key, GLuint& out) {
-        auto it = programs_.find(key);
-        if (it == programs_.end()) return false;
-        out = it->second;
-        return true;
-    }
-    void keep_program(std::string key, GLuint program) {
-        programs_.emplace(std::move(key), program);
-        kept_programs_.insert(program);
-    }
-
+    // share one linked program: the renderer builds dozens of those.
     std::optional<std::string> shared_program(const std::string& vs_src, const std::string* fs_src, GLuint& out,
                                               const std::string& vs_what, const std::string& fs_what) {
         std::string key = vs_src;
         key.push_back('\0');
         if (fs_src) key += *fs_src;
-        if (reuse_program(key, out)) return std::nullopt;
+        if (auto it = programs_.find(key); it != programs_.end()) {
+            ++it->second.refs;
+            out = it->second.program;
+            return std::nullopt;
+        }
         std::string error;
         GLuint vs = compile_stage(GL_VERTEX_SHADER, vs_src, error);
         if (!vs) return vs_what + ": " + error;
@@ -382,7 +368,8 @@ public:
         }
         out = fs ? link_program({vs, fs}, error) : link_program({vs}, error);
         if (!out) return error;
-        keep_program(std::move(key), out);
+        programs_.emplace(key, SharedProgram{out, 1});
+        program_keys_.emplace(out, std::move(key));
         return std::nullopt;
     }
 
@@ -424,22 +411,14 @@ public:
     std::optional<std::string> create_compute_pipeline(ComputePipelineObj& p) override {
         ensure_current();
         std::string error;
-        std::string source =
-            stage_source(p.desc.module.get()->desc.code, "VANTO_COMPUTE", p.desc.entry_point, p.layout->defines);
-        // A render program's key holds a NUL between its two stages; a compute
-        // key starts with one, so the two kinds never meet.
-        std::string key(1, '\0');
-        key += source;
-        if (reuse_program(key, p.program)) {
-            label_object(GL_PROGRAM, p.program, p.desc.label);
-            return std::nullopt;
-        }
-        GLuint cs = compile_stage(GL_COMPUTE_SHADER, source, error);
+        GLuint cs = compile_stage(
+            GL_COMPUTE_SHADER,
+            stage_source(p.desc.module.get()->desc.code, "VANTO_COMPUTE", p.desc.entry_point, p.layout->defines), error);
         if (!cs) return fmt::format("compute entry '{}' of module '{}': {}", p.desc.entry_point, p.desc.module.label(), error);
         p.program = link_program({cs}, error);
         if (!p.program) return error;
         label_object(GL_PROGRAM, p.program, p.desc.label);
-        keep_program(std::move(key), p.program);
+        program_keys_.emplace(p.program, std::string());  // compute programs are not shared
         return std::nullopt;
     }
 
@@ -447,8 +426,13 @@ public:
         ensure_current();
         if (vao) glDeleteVertexArrays(1, &vao);
         if (!program) return;
-        // Every linked program is kept (reuse_program).
-        if (kept_programs_.contains(program)) return;
+        auto k = program_keys_.find(program);
+        if (k != program_keys_.end() && !k->second.empty()) {
+            auto it = programs_.find(k->second);
+            if (it != programs_.end() && --it->second.refs > 0) return;
+            if (it != programs_.end()) programs_.erase(it);
+        }
+        if (k != program_keys_.end()) program_keys_.erase(k);
         glDeleteProgram(program);
         if (current_program_ == program) current_program_ = 0;
     }
@@ -943,8 +927,12 @@ private:
                                   GL_RED, GL_UNSIGNED_BYTE, nullptr);
     }
 
-    std::unordered_map<std::string, GLuint> programs_;
-    std::unordered_set<GLuint> kept_programs_;
+    struct SharedProgram {
+        GLuint program;
+        int refs;
+    };
+    std::unordered_map<std::string, SharedProgram> programs_;
+    std::unordered_map<GLuint, std::string> program_keys_;
     std::unique_ptr<Context> ctx_;
     DeviceObj* dev_ = nullptr;
     std::map<FramebufferKey, GLuint> fbos_;
