@@ -118,8 +118,11 @@ public:
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     std::size_t capacity() const { return buffer_.capacity / sizeof(T); }
-    T* data() { return std::launder(reinterpret_cast<T*>(buffer_.bytes.get())); }
-    const T* data() const { return std::launder(reinterpret_cast<const T*>(buffer_.bytes.get())); }
+    // std::launder may not be given a null pointer: a list without a buffer has no data.
+    T* data() { return buffer_.bytes ? std::launder(reinterpret_cast<T*>(buffer_.bytes.get())) : nullptr; }
+    const T* data() const {
+        return buffer_.bytes ? std::launder(reinterpret_cast<const T*>(buffer_.bytes.get())) : nullptr;
+    }
     T* begin() { return data(); }
     T* end() { return data() + size_; }
     const T* begin() const { return data(); }

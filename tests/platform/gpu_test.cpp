@@ -848,9 +848,9 @@ TEST(GpuGl, PipelinesSharingShadersOutliveEachOther) {
 namespace vanto::platform::gpu {
 namespace {
 
-// The device keeps a linked program after its last pipeline is gone, for the
-// next pipeline of the same shaders: that one must draw and compute as the
-// first did, after the first and everything drawn with it were released.
+// A pipeline made again with the same shaders after the first one and
+// everything drawn with it were released must draw and compute as the first
+// did, whether the device kept the linked program or made it anew.
 TEST(GpuGl, PipelinesRebuiltAfterTheirShadersLastUseStillWork) {
     NEED_DEVICE();
     dev.push_error_scope(ErrorFilter::validation);
