@@ -10,13 +10,18 @@
 // Compressing and writing the PNG is the screenshot's own output, after
 // start-up, and is reported apart.
 //
-// The child's log lines are stamped as they arrive: the driver's share is the
-// time from the line that comes before the device is made ("screenshot: N
-// interface commands") to the line the device logs once it exists ("GPU:
-// ..."); the program's own start-up work is the time to the page drawn
-// ("screenshot: page drawn") less the driver's share. A child that ends with
-// a status other than 0, or that never says its page was drawn, ends the
-// benchmark with status 1.
+// The child's log lines are stamped as they arrive. The driver's share comes
+// in two parts: the device, from the line that comes before it is made
+// ("screenshot: N interface commands") to the line the device logs once it
+// exists ("GPU: ..."); then the interface renderer's driver objects, from that
+// line to "screenshot: interface renderer made" (the target's storage, the
+// interface shader compiled, the 2048 x 2048 atlas texture's storage zero-
+// filled: calls into the driver with nothing of ours between them). The
+// program's own start-up work is the time to the page drawn ("screenshot:
+// page drawn") less both parts; `own_with_renderer_ms` keeps the renderer's
+// part in, as earlier figures counted it. A child that ends with a status
+// other than 0, or that never says its page was drawn, ends the benchmark
+// with status 1.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -60,6 +65,7 @@ struct ChildRun {
     double total_ms = 0;
     std::optional<double> before_device_ms;  // the "screenshot: ..." line
     std::optional<double> device_ms;         // the "GPU: ..." line
+    std::optional<double> renderer_ms;       // the "screenshot: interface renderer made" line
     std::optional<double> drawn_ms;          // the "screenshot: page drawn ..." line
     double peak_rss_mb = 0;
 };
@@ -119,6 +125,8 @@ std::optional<ChildRun> run_child(const std::vector<std::string>& args) {
                 run.before_device_ms = at;
             if (!run.drawn_ms && line.find("] screenshot: page drawn") != std::string_view::npos) run.drawn_ms = at;
             if (!run.device_ms && line.find("] GPU: ") != std::string_view::npos) run.device_ms = at;
+            if (!run.renderer_ms && line.find("] screenshot: interface renderer made") != std::string_view::npos)
+                run.renderer_ms = at;
             pending.erase(0, eol + 1);
         }
     }
@@ -147,7 +155,7 @@ void BM_ProcessStartToFirstDrawnPage(benchmark::State& state) {
     const fs::path shot = fs::temp_directory_path() / ("vanto-startup-" + std::to_string(getpid()) + ".png");
     const std::vector<std::string> args{program.string(), "--root", sample_root().string(), "--demo",
                                         "--screenshot", shot.string()};
-    std::vector<double> total, driver, own, built, to_drawn, drawn, output, rss;
+    std::vector<double> total, driver, renderer, own, own_with_renderer, built, to_drawn, drawn, output, rss;
     for (auto _ : state) {
         auto run = run_child(args);
         if (!run) {
@@ -158,15 +166,18 @@ void BM_ProcessStartToFirstDrawnPage(benchmark::State& state) {
             std::fprintf(stderr, "vanto --screenshot ended with status %d\n", run->status);
             std::exit(1);
         }
-        if (!run->before_device_ms || !run->device_ms || !run->drawn_ms) {
-            std::fprintf(stderr, "vanto --screenshot did not log its device and its drawn page\n");
+        if (!run->before_device_ms || !run->device_ms || !run->renderer_ms || !run->drawn_ms) {
+            std::fprintf(stderr, "vanto --screenshot did not log its device, its interface renderer and its drawn page\n");
             std::exit(1);
         }
         const double d = *run->device_ms - *run->before_device_ms;
+        const double made = *run->renderer_ms - *run->device_ms;
         total.push_back(run->total_ms);
         driver.push_back(d);
+        renderer.push_back(made);
         to_drawn.push_back(*run->drawn_ms);
-        own.push_back(*run->drawn_ms - d);
+        own.push_back(*run->drawn_ms - d - made);
+        own_with_renderer.push_back(*run->drawn_ms - d);
         built.push_back(*run->before_device_ms);
         drawn.push_back(*run->drawn_ms - *run->device_ms);
         output.push_back(run->total_ms - *run->drawn_ms);
@@ -177,7 +188,9 @@ void BM_ProcessStartToFirstDrawnPage(benchmark::State& state) {
     state.counters["total_ms"] = median(total);
     state.counters["first_drawn_ms"] = median(to_drawn);
     state.counters["driver_ms"] = median(driver);
+    state.counters["renderer_driver_ms"] = median(renderer);
     state.counters["own_ms"] = median(own);
+    state.counters["own_with_renderer_ms"] = median(own_with_renderer);
     // The program's own share in two parts: start, loading and bootstrap up
     // to the outer pages built; then the interface renderer, its first pass
     // and the read-back. After start-up: the PNG compressed and written.

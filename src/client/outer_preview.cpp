@@ -46,6 +46,9 @@ Result<void> render_outer_screenshot(const LaunchOptions& options, const std::fi
          gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src | gpu::TextureUsage::texture_binding});
     render::UiRenderer ui = render::create_ui_renderer(*device, queue, gpu::TextureFormat::rgba8unorm);
     ui.linear_wanted = r.ui_scale > 1.0f;
+    // Up to here the time is the driver's: the device, the target's storage,
+    // the interface shader compiled and the atlas texture's storage made.
+    log::debug(log::kRootTarget, "screenshot: interface renderer made");
     auto index = std::make_shared<const data::TextureIndex>(r.files);
     render::IndexedTextureFiles files(index);
     render::UiTextureSource source{&files, r.shell->texture_keys};
