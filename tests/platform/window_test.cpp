@@ -102,6 +102,23 @@ TEST(Window, EventLoopResumesRedrawsAndWakesAtTheDeadline) {
     app.window.reset();
 }
 
+// The 16 x 16 window the loop's first resume opens; none when it failed.
+std::unique_ptr<Window> first_window(EventLoop& loop, const char* title) {
+    struct App final : ApplicationHandler {
+        const char* title = nullptr;
+        void resumed(ActiveEventLoop& l) override {
+            auto w = l.create_window(attributes(title, 16, 16));
+            if (w) window = std::move(*w);
+            l.exit();
+        }
+        void window_event(ActiveEventLoop&, WindowId, const WindowEvent&) override {}
+        std::unique_ptr<Window> window;
+    } app;
+    app.title = title;
+    loop.run(app);
+    return std::move(app.window);
+}
+
 // Two GL devices on one thread: a window's (SDL's offscreen driver, over EGL)
 // and a headless one. Each call works on its own device's context.
 TEST(Window, WindowAndHeadlessDevicesTakeTurns) {
@@ -111,18 +128,9 @@ TEST(Window, WindowAndHeadlessDevicesTakeTurns) {
     test::in_own_process([] {
         auto loop = EventLoop::create();
         ASSERT_TRUE(loop) << loop.error().message;
-        struct App final : ApplicationHandler {
-            void resumed(ActiveEventLoop& l) override {
-                auto w = l.create_window(attributes("two devices", 16, 16));
-                if (w) window = std::move(*w);
-                l.exit();
-            }
-            void window_event(ActiveEventLoop&, WindowId, const WindowEvent&) override {}
-            std::unique_ptr<Window> window;
-        } app;
-        (*loop)->run(app);
-        ASSERT_TRUE(app.window);
-        auto win = gpu::create_window_device(*app.window);
+        std::unique_ptr<Window> window = first_window(**loop, "two devices");
+        ASSERT_TRUE(window);
+        auto win = gpu::create_window_device(*window);
         if (!win) GTEST_SKIP() << "no GL context on the offscreen driver: " << win.error().message;
         auto headless = gpu::create_headless_device();
         ASSERT_TRUE(headless) << headless.error().message;
@@ -163,18 +171,9 @@ TEST(Window, ADeviceLetGoAfterItsWindowEndsCleanly) {
         test::in_own_process([video_down] {
             auto loop = EventLoop::create();
             ASSERT_TRUE(loop) << loop.error().message;
-            struct App final : ApplicationHandler {
-                void resumed(ActiveEventLoop& l) override {
-                    auto w = l.create_window(attributes("device after window", 16, 16));
-                    if (w) window = std::move(*w);
-                    l.exit();
-                }
-                void window_event(ActiveEventLoop&, WindowId, const WindowEvent&) override {}
-                std::unique_ptr<Window> window;
-            } app;
-            (*loop)->run(app);
-            ASSERT_TRUE(app.window);
-            auto made = gpu::create_window_device(*app.window);
+            std::unique_ptr<Window> window = first_window(**loop, "device after window");
+            ASSERT_TRUE(window);
+            auto made = gpu::create_window_device(*window);
             if (!made) GTEST_SKIP() << "no GL context on the offscreen driver: " << made.error().message;
             std::optional<gpu::WindowGpu> g(std::move(*made));
             gpu::Device& dev = g->device;
@@ -215,7 +214,7 @@ TEST(Window, ADeviceLetGoAfterItsWindowEndsCleanly) {
             group = {};
 
             // The context goes first; the target and the buffer are let go after it, then the device.
-            app.window.reset();
+            window.reset();
             if (video_down) loop->reset();
             records = {};
             target = {};
