@@ -15,6 +15,7 @@
 #include <variant>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <functional>
 #include <optional>
@@ -139,6 +140,12 @@ protected:
             own_device = platform::gpu::create_trace_device();
             platform::gpu::keep_trace_lines(*own_device, false);
         }
+        // A trace device runs no compute work, so the skinning self-test would
+        // fail and warn: the roads on it skin on the CPU, as they would after it.
+        std::optional<test::ScopedEnv> cpu_skin_env;
+        if (own_device && own_device->adapter_info().backend == platform::gpu::Backend::trace &&
+            !std::getenv("VANTO_CPU_SKIN"))
+            cpu_skin_env.emplace("VANTO_CPU_SKIN", std::optional<std::string>("1"));
         auto* dev = own_device ? &*own_device : test::gpu_device();
         ASSERT_NE(dev, nullptr) << "no headless GL device: " << test::gpu_device_error();
         frame->resumed_headless(*dev, width, height);
