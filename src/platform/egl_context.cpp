@@ -22,7 +22,7 @@ public:
     bool activated() const { return eglGetCurrentContext() == context_; }
 
 protected:
-    void activate() override { eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_); }
+    bool activate() override { return eglMakeCurrent(display_, EGL_NO_SURFACE, EGL_NO_SURFACE, context_) == EGL_TRUE; }
 
 private:
     EGLDisplay display_;

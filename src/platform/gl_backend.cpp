@@ -10,6 +10,7 @@
 #include <map>
 #include <span>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "platform/gl_context.hpp"
 #include "platform/gpu_backend.hpp"
@@ -206,8 +207,14 @@ class GlBackend final : public BackendImpl {
 public:
     GlBackend(std::unique_ptr<Context> ctx) : ctx_(std::move(ctx)) {}
     ~GlBackend() override {
-        ensure_current();
+        // The context may already be gone (the window closed, or the video
+        // system shut down at exit before the last holder let the device go):
+        // its end freed every object made on it, and a GL call with no context
+        // current ends the process inside the function loader. The record of
+        // which context is current cannot tell, so make it current again.
+        if (!ctx_->make_current()) return;
         for (auto& [k, fbo] : fbos_) glDeleteFramebuffers(1, &fbo);
+        for (auto& [key, program] : programs_) glDeleteProgram(program);
         if (empty_vao_) glDeleteVertexArrays(1, &empty_vao_);
         glDebugMessageCallback(nullptr, nullptr);
     }
@@ -240,9 +247,8 @@ public:
 
     Context& context() { return *ctx_; }
 
-    void ensure_current() {
-        if (!ctx_->is_current()) ctx_->make_current();
-    }
+    // False when the context is gone: a delete then has nothing left to free.
+    bool ensure_current() { return ctx_->is_current() || ctx_->make_current(); }
 
     void make_current() override { ctx_->make_current(); }
 
@@ -259,8 +265,7 @@ public:
     }
     void destroy_buffer(BufferObj& b) override {
         if (!b.gl) return;
-        ensure_current();
-        glDeleteBuffers(1, &b.gl);
+        if (ensure_current()) glDeleteBuffers(1, &b.gl);
         b.gl = 0;
     }
     void write_buffer(BufferObj& b, std::uint64_t offset, std::span<const std::uint8_t> data) override {
@@ -287,9 +292,10 @@ public:
     }
     void destroy_texture(TextureObj& t) override {
         if (!t.gl) return;
-        ensure_current();
-        forget_attachment(t.gl);
-        glDeleteTextures(1, &t.gl);
+        if (ensure_current()) {
+            forget_attachment(t.gl);
+            glDeleteTextures(1, &t.gl);
+        }
         t.gl = 0;
     }
     void create_view(TextureViewObj& v) override {
@@ -308,9 +314,10 @@ public:
     }
     void destroy_view(TextureViewObj& v) override {
         if (!v.owns_gl || !v.gl) return;
-        ensure_current();
-        forget_attachment(v.gl);
-        glDeleteTextures(1, &v.gl);
+        if (ensure_current()) {
+            forget_attachment(v.gl);
+            glDeleteTextures(1, &v.gl);
+        }
         v.gl = 0;
     }
     void create_sampler(SamplerObj& s) override {
@@ -338,23 +345,34 @@ public:
     }
     void destroy_sampler(SamplerObj& s) override {
         if (!s.gl) return;
-        ensure_current();
-        glDeleteSamplers(1, &s.gl);
+        if (ensure_current()) glDeleteSamplers(1, &s.gl);
         s.gl = 0;
     }
 
     // Pipelines that differ only in fixed-function state (blend, depth, cull)
-    // share one linked program: the renderer builds dozens of those.
+    // share one linked program: the renderer builds dozens of those. A program
+    // no pipeline uses any more stays linked for the device's life: renderers
+    // rebuilt with the same shaders (a new session on the same window, the
+    // character preview made again) find it ready, and the driver keeps the
+    // machine code it compiled for it rather than compiling it again on the
+    // next draw. The set is bounded by the distinct shader texts the program has.
+    bool reuse_program(const std::string& key, GLuint& out) {
+        auto it = programs_.find(key);
+        if (it == programs_.end()) return false;
+        out = it->second;
+        return true;
+    }
+    void keep_program(std::string key, GLuint program) {
+        programs_.emplace(std::move(key), program);
+        kept_programs_.insert(program);
+    }
+
     std::optional<std::string> shared_program(const std::string& vs_src, const std::string* fs_src, GLuint& out,
                                               const std::string& vs_what, const std::string& fs_what) {
         std::string key = vs_src;
         key.push_back('\0');
         if (fs_src) key += *fs_src;
-        if (auto it = programs_.find(key); it != programs_.end()) {
-            ++it->second.refs;
-            out = it->second.program;
-            return std::nullopt;
-        }
+        if (reuse_program(key, out)) return std::nullopt;
         std::string error;
         GLuint vs = compile_stage(GL_VERTEX_SHADER, vs_src, error);
         if (!vs) return vs_what + ": " + error;
@@ -368,8 +386,7 @@ public:
         }
         out = fs ? link_program({vs, fs}, error) : link_program({vs}, error);
         if (!out) return error;
-        programs_.emplace(key, SharedProgram{out, 1});
-        program_keys_.emplace(out, std::move(key));
+        keep_program(std::move(key), out);
         return std::nullopt;
     }
 
@@ -411,28 +428,31 @@ public:
     std::optional<std::string> create_compute_pipeline(ComputePipelineObj& p) override {
         ensure_current();
         std::string error;
-        GLuint cs = compile_stage(
-            GL_COMPUTE_SHADER,
-            stage_source(p.desc.module.get()->desc.code, "VANTO_COMPUTE", p.desc.entry_point, p.layout->defines), error);
+        std::string source =
+            stage_source(p.desc.module.get()->desc.code, "VANTO_COMPUTE", p.desc.entry_point, p.layout->defines);
+        // A render program's key holds a NUL between its two stages; a compute
+        // key starts with one, so the two kinds never meet.
+        std::string key(1, '\0');
+        key += source;
+        if (reuse_program(key, p.program)) {
+            label_object(GL_PROGRAM, p.program, p.desc.label);
+            return std::nullopt;
+        }
+        GLuint cs = compile_stage(GL_COMPUTE_SHADER, source, error);
         if (!cs) return fmt::format("compute entry '{}' of module '{}': {}", p.desc.entry_point, p.desc.module.label(), error);
         p.program = link_program({cs}, error);
         if (!p.program) return error;
         label_object(GL_PROGRAM, p.program, p.desc.label);
-        program_keys_.emplace(p.program, std::string());  // compute programs are not shared
+        keep_program(std::move(key), p.program);
         return std::nullopt;
     }
 
     void destroy_program(std::uint32_t program, std::uint32_t vao) override {
-        ensure_current();
+        if (!ensure_current()) return;
         if (vao) glDeleteVertexArrays(1, &vao);
         if (!program) return;
-        auto k = program_keys_.find(program);
-        if (k != program_keys_.end() && !k->second.empty()) {
-            auto it = programs_.find(k->second);
-            if (it != programs_.end() && --it->second.refs > 0) return;
-            if (it != programs_.end()) programs_.erase(it);
-        }
-        if (k != program_keys_.end()) program_keys_.erase(k);
+        // Every linked program is kept (reuse_program).
+        if (kept_programs_.contains(program)) return;
         glDeleteProgram(program);
         if (current_program_ == program) current_program_ = 0;
     }
@@ -927,12 +947,8 @@ private:
                                   GL_RED, GL_UNSIGNED_BYTE, nullptr);
     }
 
-    struct SharedProgram {
-        GLuint program;
-        int refs;
-    };
-    std::unordered_map<std::string, SharedProgram> programs_;
-    std::unordered_map<GLuint, std::string> program_keys_;
+    std::unordered_map<std::string, GLuint> programs_;
+    std::unordered_set<GLuint> kept_programs_;
     std::unique_ptr<Context> ctx_;
     DeviceObj* dev_ = nullptr;
     std::map<FramebufferKey, GLuint> fbos_;

@@ -20,11 +20,17 @@ public:
     }
     // Only this layer makes contexts current, so the thread's current context
     // is tracked here (SDL's own record goes stale when EGL switches behind it).
-    void make_current() {
-        activate();
+    // False when the context cannot be made current any more (its window
+    // or display is gone): nothing may then be drawn or deleted on it.
+    bool make_current() {
+        if (lost() || !activate()) {
+            if (current_ == this) current_ = nullptr;
+            return false;
+        }
         current_ = this;
+        return true;
     }
-    bool is_current() const { return current_ == this; }
+    bool is_current() const { return current_ == this && !lost(); }
     // How many contexts this process has opened so far. Each one costs a
     // driver set-up and its own objects, so a process that opens a second one
     // by mistake (a test fixture, a stray preview) shows up here.
@@ -38,7 +44,10 @@ public:
     }
 
 protected:
-    virtual void activate() = 0;
+    virtual bool activate() = 0;
+    // True once what the context draws on is gone (a window's context after
+    // the window closed): the context can never be current again.
+    virtual bool lost() const { return false; }
 
 private:
     static inline thread_local Context* current_ = nullptr;

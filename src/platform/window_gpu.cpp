@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <tuple>
 
 #include "platform/gl_context.hpp"
@@ -28,18 +29,24 @@ namespace {
 class SdlGlContext final : public gl::Context {
 public:
     SdlGlContext(Window& owner, SDL_Window* window, SDL_GLContext context)
-        : owner_(owner), window_(window), context_(context) {}
+        : owner_(owner), window_(window), window_id_(SDL_GetWindowID(window)), context_(context) {}
+    // After the video system's shutdown SDL has forgotten the context and this is a no-op.
     ~SdlGlContext() override { SDL_GL_DeleteContext(context_); }
     void swap_buffers() override { SDL_GL_SwapWindow(window_); }
     // The window system's size, not SDL's record of it (see Window::inner_size).
     void drawable_size(int& width, int& height) const override { std::tie(width, height) = owner_.inner_size(); }
 
 protected:
-    void activate() override { SDL_GL_MakeCurrent(window_, context_); }
+    bool activate() override { return SDL_GL_MakeCurrent(window_, context_) == 0; }
+    // A device can outlive its window (holders let it go after the window
+    // closed): the window is looked up by its id, never through the pointer,
+    // and SDL answers none once it is destroyed or the video system is down.
+    bool lost() const override { return SDL_GetWindowFromID(window_id_) != window_; }
 
 private:
     Window& owner_;
     SDL_Window* window_;
+    std::uint32_t window_id_;
     SDL_GLContext context_;
 };
 

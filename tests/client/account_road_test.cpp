@@ -497,6 +497,7 @@ TEST_F(AccountRoad, SecretsLeaveNothingBehind) {
 
 // The overview at 800 x 600. VANTO_UPDATE_GOLDENS=1 writes it anew.
 TEST_F(AccountRoad, GoldenOverview) {
+    draw_on_gl();
     if (ui::FontSystem probe; !ui::set_font_style(probe, 3)) GTEST_SKIP() << "the build has no built-in fonts";
     peer.script.online_time = 125;
     peer.script.e_points = 1234567;
@@ -511,6 +512,7 @@ TEST_F(AccountRoad, GoldenOverview) {
 
 // The Change Password form at 800 x 600 with two fields filled.
 TEST_F(AccountRoad, GoldenChangePasswordForm) {
+    draw_on_gl();
     if (ui::FontSystem probe; !ui::set_font_style(probe, 3)) GTEST_SKIP() << "the build has no built-in fonts";
     ASSERT_NO_FATAL_FAILURE(to_character_select(false));
     ASSERT_NO_FATAL_FAILURE(open_panel());
@@ -528,6 +530,7 @@ TEST_F(AccountRoad, GoldenChangePasswordForm) {
 // On a touch screen a tapped field brings the keyboard up and the panel
 // shrinks into the band above it.
 TEST_F(AccountRoad, CompactModeWithTheTouchKeyboardUp) {
+    draw_on_gl();
     ASSERT_NO_FATAL_FAILURE(to_character_select(true));
     ASSERT_NO_FATAL_FAILURE(open_panel());
     ASSERT_NO_FATAL_FAILURE(open_form(2));

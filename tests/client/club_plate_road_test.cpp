@@ -15,6 +15,7 @@ namespace {
 class ClubPlateRoad : public FrameRoad {};
 
 TEST_F(ClubPlateRoad, TheOwnPlateShowsEmberAndItsBadge) {
+    draw_on_gl();
     ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1024, 768));
     game::GameState& st = state();
     const std::uint32_t own = club::own_character_id(st);

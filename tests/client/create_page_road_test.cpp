@@ -705,6 +705,7 @@ class CreatePageGoldens : public CreatePageRoad {
 protected:
     void SetUp() override {
         CreatePageRoad::SetUp();
+        draw_on_gl();
         if (ui::FontSystem probe; !ui::set_font_style(probe, 3)) GTEST_SKIP() << "the build has no built-in fonts";
     }
     void expect_golden(const std::string& file) {

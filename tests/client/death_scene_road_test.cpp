@@ -84,6 +84,11 @@ struct Difference {
 
 class DeathSceneRoad : public FrameRoad {
 protected:
+    // Every road here reads the window and the scene picture back.
+    void SetUp() override {
+        FrameRoad::SetUp();
+        draw_on_gl();
+    }
     void field(const test::PeerBytes& m) { peer.send(test::PeerRole::field, m); }
 
     StageScreen& screen() { return *dynamic_cast<StageScreen*>(controller().game()); }
@@ -106,6 +111,7 @@ protected:
     }
 
     Picture read(const platform::gpu::Texture& texture) {
+        expect_frames_on_gl();
         auto px = platform::gpu::read_texture_rgba(client->gpu->device, texture);
         EXPECT_TRUE(px.has_value());
         return {px ? std::move(*px) : std::vector<std::uint8_t>{}, texture.width(), texture.height()};

@@ -16,6 +16,7 @@ class FrameGoldens : public FrameRoad {
 protected:
     void SetUp() override {
         FrameRoad::SetUp();
+        draw_on_gl();
         if (ui::FontSystem probe; !ui::set_font_style(probe, 3)) GTEST_SKIP() << "the build has no built-in fonts";
     }
 };

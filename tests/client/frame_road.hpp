@@ -1,8 +1,10 @@
 #pragma once
 // The sample client driven through the frame's own window events (pointer,
 // touch, keys and text, redraws), against the scripted servers on the
-// loopback interface, on the test process's headless GPU with a window of the
-// test's own (it records the keyboard switch). The shell's clock is held and
+// loopback interface, with a window of the test's own (it records the
+// keyboard switch). The frames are drawn on a trace device, which records
+// their commands without rasterising them; a road that reads pixels back
+// draws on the test process's headless GL device (draw_on_gl()). The shell's clock is held and
 // moved 20 ms a frame (or by the wall clock, against a server process).
 #include <gtest/gtest.h>
 
@@ -13,6 +15,7 @@
 #include <variant>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <functional>
 #include <optional>
@@ -81,9 +84,14 @@ protected:
     std::optional<std::uint16_t> login_port;
     // Changes the command line before the program starts (--offline, --page ...).
     std::function<void(LaunchOptions&)> adjust_options;
-    // The device the program draws on; the process's shared headless one when
-    // empty (a trace device, say, for counting what the frames do).
+    // The device the program draws on; when empty, a trace device of the
+    // test's own (or the process's shared headless GL one after draw_on_gl()).
     std::optional<platform::gpu::Device> own_device;
+    // Rasterising the frames is most of a road's processor time, and only a
+    // road that reads the frames' pixels (the window's picture, a render
+    // target read back) needs it: such a road calls this before start().
+    bool frames_on_gl = false;
+    void draw_on_gl() { frames_on_gl = true; }
 
     static std::string session_key() {
         const net::SessionKey k = net::session_key_setting();
@@ -128,8 +136,18 @@ protected:
         client->pacing.last_frame_at = client->shell->clock.now();
         frame.emplace(*client);
         frame->use_window(&window);
+        if (!own_device && !frames_on_gl) {
+            own_device = platform::gpu::create_trace_device();
+            platform::gpu::keep_trace_lines(*own_device, false);
+        }
+        // A trace device runs no compute work, so the skinning self-test would
+        // fail and warn: the roads on it skin on the CPU, as they would after it.
+        std::optional<test::ScopedEnv> cpu_skin_env;
+        if (own_device && own_device->adapter_info().backend == platform::gpu::Backend::trace &&
+            !std::getenv("VANTO_CPU_SKIN"))
+            cpu_skin_env.emplace("VANTO_CPU_SKIN", std::optional<std::string>("1"));
         auto* dev = own_device ? &*own_device : test::gpu_device();
-        ASSERT_NE(dev, nullptr);
+        ASSERT_NE(dev, nullptr) << "no headless GL device: " << test::gpu_device_error();
         frame->resumed_headless(*dev, width, height);
         window.switches.clear();
         stage = client->outer.stage.get();
@@ -334,8 +352,15 @@ protected:
                              a.position.z + (rec.box_min[2] + rec.box_max[2]) * 0.5f * s});
     }
 
+    // A trace device reads back zeros: a road that reads the frames' pixels
+    // says so before it starts (draw_on_gl()), and its reads check it here.
+    void expect_frames_on_gl() {
+        ASSERT_EQ(client->gpu->device.adapter_info().backend, platform::gpu::Backend::gl)
+            << "a road that reads the frames' pixels draws on GL: draw_on_gl() before start()";
+    }
     // The window's picture after the last frame, compared with the stored picture `name`.
     void expect_window_picture(const std::string& name, test::GoldenTolerance tolerance = {}) {
+        ASSERT_NO_FATAL_FAILURE(expect_frames_on_gl());
         GraphicsState& g = *client->gpu;
         auto tex = g.surface.get_current_texture();
         ASSERT_TRUE(tex);

@@ -131,6 +131,7 @@ protected:
 
     // The pre-game screen's scene alone, drawn as the frame draws it.
     std::vector<std::uint8_t> scene_picture(std::uint32_t w, std::uint32_t h) {
+        expect_frames_on_gl();
         GraphicsState& g = *client->gpu;
         gpu::Texture target = g.device.create_texture(
             {"scene picture", {w, h, 1}, 1, 1, g.surface_config.format,
@@ -149,6 +150,7 @@ protected:
 };
 
 TEST_F(LobbySceneRoad, LoginWorldStandsBehindTheLoginPages) {
+    draw_on_gl();
     start(false, 1280, 720);
     for (int i = 0; i < 3; ++i) redraw();
     ASSERT_TRUE(scenes().login.has_value());
@@ -168,6 +170,7 @@ TEST_F(LobbySceneRoad, LoginWorldStandsBehindTheLoginPages) {
 }
 
 TEST_F(LobbySceneRoad, SelectWorldShowsBothCharactersOnTheirMarkers) {
+    draw_on_gl();
     const log::Capture lines(log::Level::info);
     start(false, 1280, 720);
     log_in_with(2);
@@ -207,7 +210,9 @@ TEST_F(LobbySceneRoad, SelectWorldShowsBothCharactersOnTheirMarkers) {
 // whole frames at one held time are the same picture, however long the
 // machine took between them.
 TEST_F(LobbySceneRoad, FramesAtOneHeldTimeAreTheSamePicture) {
+    draw_on_gl();
     start(false, 1280, 720);
+    ASSERT_NO_FATAL_FAILURE(expect_frames_on_gl());
     log_in_with(2);
     for (int i = 0; i < 100; ++i) redraw();
     ASSERT_TRUE(client->scene_drawn);

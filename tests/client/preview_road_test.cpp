@@ -15,6 +15,7 @@ namespace {
 namespace gpu = platform::gpu;
 
 TEST_F(FrameRoad, TheCharacterFigureIsDrawnAndTurnsWithTheClock) {
+    draw_on_gl();
     ASSERT_NO_FATAL_FAILURE(join_game());
     auto* screen = dynamic_cast<StageScreen*>(controller().game());
     ASSERT_NE(screen, nullptr);
@@ -33,6 +34,7 @@ TEST_F(FrameRoad, TheCharacterFigureIsDrawnAndTurnsWithTheClock) {
     EXPECT_TRUE(redraw_until([&] { return asked() >= 1; }, 20));
     EXPECT_EQ(asked(), 1u);
 
+    ASSERT_NO_FATAL_FAILURE(expect_frames_on_gl());
     gpu::Device& dev = client->gpu->device;
     const auto picture = [&] {
         auto pixels = gpu::read_texture_rgba(dev, screen->previews().images().targets.at("@character-preview").texture);

@@ -132,6 +132,7 @@ TEST_F(RegisterRoad, ResetEmptiesAndBackReturnsToServerSelect) {
 // The page at 800 x 600 with the user id and password filled and the
 // password shown. VANTO_UPDATE_GOLDENS=1 writes it anew.
 TEST_F(RegisterRoad, GoldenWithTwoFieldsAndOneSecretShown) {
+    draw_on_gl();
     if (ui::FontSystem probe; !ui::set_font_style(probe, 3)) GTEST_SKIP() << "the build has no built-in fonts";
     ASSERT_NO_FATAL_FAILURE(to_register_page());
     fill(0, "newplayer");

@@ -133,6 +133,7 @@ TEST_F(SceneEffects, TheGameWorldDrawsTheGameStatesEffects) {
 // The sample field at the start point, 640 x 360: the placed fire, beam and
 // ring. VANTO_UPDATE_GOLDENS=1 writes it anew.
 TEST_F(SceneEffects, TheSampleFieldShowsItsPlacedEffects) {
+    draw_on_gl();
     start(false, 640, 360);
     MapGame* game = nullptr;
     controller().set_enter_game_stage([&](std::unique_ptr<net::JoinRecord>& e) {

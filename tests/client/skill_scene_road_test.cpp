@@ -59,6 +59,7 @@ protected:
 
 // VANTO_UPDATE_GOLDENS=1 writes the picture anew.
 TEST_F(SkillSceneRoad, GuardsAuraTheStunnedWolfAndStrikesFirstBlowInOneFrame) {
+    draw_on_gl();
     peer.script.join_parts = test::visuals::skill_join_parts();
     peer.script.join_class_bits = 1;  // a brawler: the male model with the sword in its piece slot 4
     // The lobby pages need more room: the window turns small in the game.

@@ -232,6 +232,7 @@ class SkillWindowPicture : public SkillWindowRoad {
 protected:
     void SetUp() override {
         SkillWindowRoad::SetUp();
+        draw_on_gl();
         if (ui::FontSystem probe; !ui::set_font_style(probe, 3)) GTEST_SKIP() << "the build has no built-in fonts";
     }
 };

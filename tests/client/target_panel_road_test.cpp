@@ -436,6 +436,7 @@ protected:
     std::vector<std::uint32_t> party{1, kBobId};
     void SetUp() override {
         TargetPanelRoad::SetUp();
+        draw_on_gl();
         if (ui::FontSystem probe; !ui::set_font_style(probe, 3)) GTEST_SKIP() << "the build has no built-in fonts";
     }
 

@@ -329,6 +329,7 @@ TEST_F(WorldRoad, ADisconnectReturnsToTheServerListInTheTouchLayout) {
 // four characters with their contact shadows, rain at 0.5 and a thunder flash
 // of 0.4. VANTO_UPDATE_GOLDENS=1 writes it anew.
 TEST_F(WorldRoad, TheGameWorldPicture) {
+    draw_on_gl();
     ASSERT_NO_FATAL_FAILURE(enter_game(false, false, {1280, 720}));
     game->quiet = true;
     const auto ground = [](float x, float z) { return math::Vec3{x, sample::sample_field_height(x, z), z}; };

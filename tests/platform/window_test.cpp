@@ -11,10 +11,14 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "platform/embed.hpp"
 #include "platform/gpu.hpp"
 #include "platform/window.hpp"
 #include "support/own_process.hpp"
@@ -98,6 +102,23 @@ TEST(Window, EventLoopResumesRedrawsAndWakesAtTheDeadline) {
     app.window.reset();
 }
 
+// The 16 x 16 window the loop's first resume opens; none when it failed.
+std::unique_ptr<Window> first_window(EventLoop& loop, const char* title) {
+    struct App final : ApplicationHandler {
+        const char* title = nullptr;
+        void resumed(ActiveEventLoop& l) override {
+            auto w = l.create_window(attributes(title, 16, 16));
+            if (w) window = std::move(*w);
+            l.exit();
+        }
+        void window_event(ActiveEventLoop&, WindowId, const WindowEvent&) override {}
+        std::unique_ptr<Window> window;
+    } app;
+    app.title = title;
+    loop.run(app);
+    return std::move(app.window);
+}
+
 // Two GL devices on one thread: a window's (SDL's offscreen driver, over EGL)
 // and a headless one. Each call works on its own device's context.
 TEST(Window, WindowAndHeadlessDevicesTakeTurns) {
@@ -107,18 +128,9 @@ TEST(Window, WindowAndHeadlessDevicesTakeTurns) {
     test::in_own_process([] {
         auto loop = EventLoop::create();
         ASSERT_TRUE(loop) << loop.error().message;
-        struct App final : ApplicationHandler {
-            void resumed(ActiveEventLoop& l) override {
-                auto w = l.create_window(attributes("two devices", 16, 16));
-                if (w) window = std::move(*w);
-                l.exit();
-            }
-            void window_event(ActiveEventLoop&, WindowId, const WindowEvent&) override {}
-            std::unique_ptr<Window> window;
-        } app;
-        (*loop)->run(app);
-        ASSERT_TRUE(app.window);
-        auto win = gpu::create_window_device(*app.window);
+        std::unique_ptr<Window> window = first_window(**loop, "two devices");
+        ASSERT_TRUE(window);
+        auto win = gpu::create_window_device(*window);
         if (!win) GTEST_SKIP() << "no GL context on the offscreen driver: " << win.error().message;
         auto headless = gpu::create_headless_device();
         ASSERT_TRUE(headless) << headless.error().message;
@@ -143,6 +155,72 @@ TEST(Window, WindowAndHeadlessDevicesTakeTurns) {
         EXPECT_EQ((*b)[0], 0);
         EXPECT_EQ((*b)[2], 255);
     });
+}
+
+// A window's device can outlive its window: holders let it go after the
+// window closed, or after the video system's shutdown at the program's exit.
+// The context's end freed what the device made on it (the linked programs it
+// keeps for pipelines made again among them); letting the device go then must
+// make no GL call, since one with no context current ends the process.
+TEST(Window, ADeviceLetGoAfterItsWindowEndsCleanly) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    for (const bool video_down : {false, true}) {
+        SCOPED_TRACE(video_down ? "after the video system's shutdown" : "after the window closed");
+        // A window device brings a GL context of its own: the test process keeps its one.
+        test::in_own_process([video_down] {
+            auto loop = EventLoop::create();
+            ASSERT_TRUE(loop) << loop.error().message;
+            std::unique_ptr<Window> window = first_window(**loop, "device after window");
+            ASSERT_TRUE(window);
+            auto made = gpu::create_window_device(*window);
+            if (!made) GTEST_SKIP() << "no GL context on the offscreen driver: " << made.error().message;
+            std::optional<gpu::WindowGpu> g(std::move(*made));
+            gpu::Device& dev = g->device;
+            // A pipeline drawn with and let go: its program stays with the device.
+            auto layout = dev.create_bind_group_layout(
+                {"record", {gpu::BindGroupLayoutEntry::uniform_buffer(0, gpu::ShaderStage::fragment, true)}});
+            const auto text = embedded_text("shaders/gpu_selftest.glsl");
+            ASSERT_TRUE(text);
+            auto module = dev.create_shader_module({"selftest", std::string(*text)});
+            gpu::RenderPipelineDescriptor d;
+            d.label = "record";
+            d.layout = dev.create_pipeline_layout({"record", {layout}});
+            d.vertex.module = module;
+            d.vertex.entry_point = "vs_fullscreen";
+            d.fragment = gpu::FragmentState{module, "fs_record", {{gpu::TextureFormat::rgba8unorm, std::nullopt, gpu::ColorWrite::all}}};
+            dev.push_error_scope(gpu::ErrorFilter::validation);
+            auto pipeline = dev.create_render_pipeline(d);
+            std::vector<std::uint8_t> record(256, 0);
+            const float green[4] = {0, 1, 0, 1};
+            std::memcpy(record.data(), green, sizeof green);
+            auto records = dev.create_buffer_init({"records", 0, gpu::BufferUsage::uniform}, record);
+            auto group = dev.create_bind_group({"record", layout, {gpu::BindGroupEntry::of_buffer(0, records, 0, 16)}});
+            auto target = dev.create_texture({"target", {4, 4, 1}, 1, 1, gpu::TextureFormat::rgba8unorm,
+                                              gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src});
+            auto enc = dev.create_command_encoder();
+            auto pass = enc.begin_render_pass(
+                {"record", {{target.create_view(), {}, gpu::LoadOp::clear, gpu::StoreOp::store, {}}}, std::nullopt});
+            pass.set_pipeline(pipeline);
+            pass.set_bind_group(0, group, {0});
+            pass.draw(3);
+            pass.end();
+            dev.queue().submit(enc.finish());
+            auto px = gpu::read_texture_rgba(dev, target);
+            ASSERT_TRUE(px);
+            EXPECT_EQ((*px)[1], 255);
+            EXPECT_FALSE(dev.pop_error_scope());
+            pipeline = {};
+            group = {};
+
+            // The context goes first; the target and the buffer are let go after it, then the device.
+            window.reset();
+            if (video_down) loop->reset();
+            records = {};
+            target = {};
+            g.reset();
+        });
+    }
 }
 
 std::string find_program(const char* name) {
