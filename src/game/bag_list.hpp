@@ -23,6 +23,7 @@
 #include <initializer_list>
 #include <iterator>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "net/item_record.hpp"
@@ -93,6 +94,14 @@ public:
 
     BagList() = default;
     BagList(std::initializer_list<value_type> records) { assign(records.begin(), records.end()); }
+    BagList(const BagList&) = default;
+    BagList& operator=(const BagList&) = default;
+    // A list moved from is empty, as a vector is, not a count over no slots.
+    BagList(BagList&& other) noexcept { take(other); }
+    BagList& operator=(BagList&& other) noexcept {
+        if (this != &other) take(other);
+        return *this;
+    }
     BagList& operator=(std::initializer_list<value_type> records) {
         assign(records.begin(), records.end());
         return *this;
@@ -165,6 +174,13 @@ public:
     friend bool operator==(const BagList& a, const BagList& b);
 
 private:
+    void take(BagList& other) noexcept {
+        slots_ = std::move(other.slots_);
+        order_ = std::move(other.order_);
+        size_ = std::exchange(other.size_, 0);
+        other.slots_.clear();
+        other.order_.clear();
+    }
     // Grows the slot numbers first, so a slot that fails to grow leaves both as they were.
     void make_room();
     size_type offset(const_iterator it) const { return static_cast<size_type>(it.at_ - order_.data()); }

@@ -159,6 +159,20 @@ TEST(BagList, ListsWithTheSameRecordsInOrderAreEqualWhateverTheirSlots) {
     EXPECT_EQ(BagList{}, BagList{});
 }
 
+TEST(BagList, AListMovedFromIsEmptyAndTakesRecordsAgain) {
+    BagList from{baglist_item(1), baglist_item(2), baglist_item(3)};
+    from.erase(from.begin());
+    const BagList to = std::move(from);
+    EXPECT_EQ(to, (BagList{baglist_item(2), baglist_item(3)}));
+    EXPECT_TRUE(from.empty());  // NOLINT(bugprone-use-after-move): the state after a move is the point
+    EXPECT_EQ(from.begin(), from.end());
+    from.push_back(baglist_item(4));
+    BagList assigned{baglist_item(9)};
+    assigned = std::move(from);
+    EXPECT_EQ(assigned, (BagList{baglist_item(4)}));
+    EXPECT_EQ(from.size(), 0u);
+}
+
 // A record's address does not change while others are taken out, put in or
 // the list is emptied and refilled, as long as it stays within its room.
 TEST(BagList, ARecordStaysWhereItIsWhileOthersComeAndGo) {
