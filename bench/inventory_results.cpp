@@ -6,8 +6,9 @@
 // flat array by cell; the same events done by hand on a plain list of records
 // that keeps its order (the first record at a cell found by a walk, taken out,
 // the new one appended), which is what the answers must do; and the cost of
-// that order alone: the same events with every position known beforehand, so
-// all that is left is moving the records after the one taken out.
+// that order alone in a plain list: the same events with every position known
+// beforehand, so all that is left is moving the records after the one taken
+// out. The bag's own list moves two-byte slot numbers instead of records.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -42,6 +43,16 @@ std::unique_ptr<game::GameState> full_bag() {
         s->inventory.bag.push_back(r);
     }
     return s;
+}
+
+// The same records in a plain vector, for the floors that keep the order by
+// moving records.
+std::vector<net::ItemRecord> plain_bag() {
+    const auto s = full_bag();
+    std::vector<net::ItemRecord> bag;
+    bag.reserve(kItems + 1);
+    bag.assign(s->inventory.bag.begin(), s->inventory.bag.end());
+    return bag;
 }
 
 // Event n of a frame: a put on an occupied cell, a move from an occupied cell
@@ -93,8 +104,7 @@ void BM_BagEventsFrameAnchor(benchmark::State& state) {
 // The order-keeping floor: the same events on a plain list, found by a scan,
 // taken out with erase and appended.
 void BM_BagEventsFrameOrderFloor(benchmark::State& state) {
-    auto s = full_bag();
-    std::vector<net::ItemRecord>& bag = s->inventory.bag;
+    std::vector<net::ItemRecord> bag = plain_bag();
     std::uint32_t n = 0;
     const auto at = [&](std::uint16_t x, std::uint16_t y) {
         return std::find_if(bag.begin(), bag.end(),
@@ -126,8 +136,7 @@ void BM_BagEventsFrameOrderFloor(benchmark::State& state) {
 // cell, so no walk and no check; a put or a move closes the gap with one move
 // of the later records and writes the new one at the end.
 void BM_BagEventsFrameTailFloor(benchmark::State& state) {
-    auto s = full_bag();
-    std::vector<net::ItemRecord>& bag = s->inventory.bag;
+    std::vector<net::ItemRecord> bag = plain_bag();
     std::array<std::uint16_t, kItems> where{};
     for (std::size_t i = 0; i < kItems; ++i) where[i] = static_cast<std::uint16_t>(i);
     std::uint32_t n = 0;

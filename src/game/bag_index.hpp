@@ -2,7 +2,8 @@
 // Where each bag cell's record sits in the bag's list, so the server's bag
 // answers reach a cell without walking the list. The list's order is what its
 // readers rely on ("the next one in the bag"), so the index never reorders it:
-// a record taken out closes its gap and a new one goes at the end.
+// a record taken out closes its gap and a new one goes at the end. A hint is a
+// position in that order (the list keeps the records themselves in place).
 //
 // Other code still changes the list directly, so a position is only a hint: a
 // lookup checks that the record there really is at the cell, and when it is
@@ -18,30 +19,47 @@
 #include <cstdint>
 #include <vector>
 
+#include "game/bag_list.hpp"
 #include "net/item_record.hpp"
 
 namespace vanto::game {
 
 class BagCellIndex {
 public:
-    using Bag = std::vector<net::ItemRecord>;
+    // The game's bag; a plain vector of records works the same (the walk
+    // it is checked against, a copy of the bag).
+    using Bag = BagList;
+    using Records = std::vector<net::ItemRecord>;
     static constexpr std::uint16_t kColumns = 6;
     static constexpr std::uint16_t kRows = 50;  // the largest bag
 
     // The first record at the cell, or null.
-    net::ItemRecord* find(Bag& bag, std::uint16_t x, std::uint16_t y);
+    net::ItemRecord* find(Bag& bag, std::uint16_t x, std::uint16_t y) { return find_in(bag, x, y); }
+    net::ItemRecord* find(Records& bag, std::uint16_t x, std::uint16_t y) { return find_in(bag, x, y); }
     // Takes out the first record at the cell; false when there is none.
-    bool remove(Bag& bag, std::uint16_t x, std::uint16_t y);
+    bool remove(Bag& bag, std::uint16_t x, std::uint16_t y) { return remove_in(bag, x, y); }
+    bool remove(Records& bag, std::uint16_t x, std::uint16_t y) { return remove_in(bag, x, y); }
     // Takes out the first record at the cell, if any, and appends `record`
     // there (its cell set to x, y): the bag's order is as if the old record
-    // were erased and the new one pushed, with one move of the records after
-    // it.
-    void replace(Bag& bag, const net::ItemRecord& record, std::uint16_t x, std::uint16_t y);
+    // were erased and the new one pushed. `record` may be one of the bag's own.
+    void replace(Bag& bag, const net::ItemRecord& record, std::uint16_t x, std::uint16_t y) {
+        replace_in(bag, record, x, y);
+    }
+    void replace(Records& bag, const net::ItemRecord& record, std::uint16_t x, std::uint16_t y) {
+        replace_in(bag, record, x, y);
+    }
 
 private:
     static constexpr std::size_t kCells = std::size_t{kColumns} * kRows;
+    template <class List>
+    net::ItemRecord* find_in(List& bag, std::uint16_t x, std::uint16_t y);
+    template <class List>
+    bool remove_in(List& bag, std::uint16_t x, std::uint16_t y);
+    template <class List>
+    void replace_in(List& bag, const net::ItemRecord& record, std::uint16_t x, std::uint16_t y);
     // The position of the first record at the cell, bag.size() when none.
-    std::size_t position(const Bag& bag, std::uint16_t x, std::uint16_t y);
+    template <class List>
+    std::size_t position(const List& bag, std::uint16_t x, std::uint16_t y);
     // Every hint past `taken` moves down one, as the records did.
     void closed_gap(std::size_t taken);
     void hint(std::uint16_t x, std::uint16_t y, std::size_t at);

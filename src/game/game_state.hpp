@@ -22,6 +22,7 @@
 #include "hud/pending_text.hpp"
 #include "game/automation_state.hpp"
 #include "game/bag_index.hpp"
+#include "game/bag_list.hpp"
 #include "game/combat_state.hpp"
 #include "game/damage_numbers.hpp"
 #include "game/entry_settings.hpp"
@@ -250,7 +251,9 @@ struct GroundMoney {
 };
 
 struct Inventory {
-    std::vector<net::ItemRecord> bag;
+    // In the order the server's answers keep; a record stays where it is while
+    // others are taken out or put in (bag_list.hpp).
+    BagList bag;
     // Where each cell's record sits in `bag`, for the server's bag answers; a
     // hint checked on every use, so changing `bag` directly stays safe.
     BagCellIndex bag_index;

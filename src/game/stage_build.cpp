@@ -189,7 +189,10 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
     equipment.resize(std::min(equipment.size(), kEquipSlots));
     equipment.resize(kEquipSlots, net::empty_item_record());
     inv.equip_slots = std::move(equipment);
-    inv.bag = read_records(j.bag, net::kBagRecordSize);
+    // Room for the largest bag from the start, so its records never move.
+    inv.bag.reserve(std::max<std::size_t>(j.bag.size(), std::size_t{BagCellIndex::kColumns} * BagCellIndex::kRows));
+    for (const auto& raw : j.bag)
+        if (auto r = net::read_item_record(raw, net::kBagRecordSize)) inv.bag.push_back(*r);
     inv.money = j.money;
     inv.bag_value = j.bag_value;
     inv.drop_counter = kFirstDropNumber;
