@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
-#include <type_traits>
 
 namespace vanto::game {
 
@@ -24,8 +22,7 @@ void BagCellIndex::closed_gap(std::size_t taken) {
     for (std::uint16_t& h : hints_) h = static_cast<std::uint16_t>(h - (h > past ? 1 : 0));
 }
 
-template <class List>
-std::size_t BagCellIndex::position(const List& bag, std::uint16_t x, std::uint16_t y) {
+std::size_t BagCellIndex::position(const Bag& bag, std::uint16_t x, std::uint16_t y) {
     if (x < kColumns && y < kRows) {
         const std::size_t h = hints_[std::size_t{y} * kColumns + x];
         if (h != 0 && h <= bag.size() && bag[h - 1].cell_x == x && bag[h - 1].cell_y == y) return h - 1;
@@ -40,14 +37,12 @@ std::size_t BagCellIndex::position(const List& bag, std::uint16_t x, std::uint16
     return at;
 }
 
-template <class List>
-net::ItemRecord* BagCellIndex::find_in(List& bag, std::uint16_t x, std::uint16_t y) {
+net::ItemRecord* BagCellIndex::find(Bag& bag, std::uint16_t x, std::uint16_t y) {
     const std::size_t at = position(bag, x, y);
     return at < bag.size() ? &bag[at] : nullptr;
 }
 
-template <class List>
-bool BagCellIndex::remove_in(List& bag, std::uint16_t x, std::uint16_t y) {
+bool BagCellIndex::remove(Bag& bag, std::uint16_t x, std::uint16_t y) {
     const std::size_t at = position(bag, x, y);
     if (at == bag.size()) return false;
     bag.erase(bag.begin() + static_cast<std::ptrdiff_t>(at));
@@ -56,30 +51,18 @@ bool BagCellIndex::remove_in(List& bag, std::uint16_t x, std::uint16_t y) {
     return true;
 }
 
-template <class List>
-void BagCellIndex::replace_in(List& bag, const net::ItemRecord& record, std::uint16_t x, std::uint16_t y) {
-    // A vector's erase moves the records after the gap, so one of its own
-    // records is copied first; the bag list moves none, and the slot it frees
-    // is the one the new record takes.
-    std::optional<net::ItemRecord> copy;
-    if constexpr (std::is_same_v<List, Records>) copy = record;
-    const net::ItemRecord& put = copy ? *copy : record;
+void BagCellIndex::replace(Bag& bag, const net::ItemRecord& record, std::uint16_t x, std::uint16_t y) {
+    // `record` may be one of the bag's own: the list's erase moves no record,
+    // and the slot it frees is the one the new record is copied into.
     const std::size_t at = position(bag, x, y);
     if (at != bag.size()) {
         bag.erase(bag.begin() + static_cast<std::ptrdiff_t>(at));
         closed_gap(at);
     }
-    net::ItemRecord& added = bag.emplace_back(put);
+    net::ItemRecord& added = bag.emplace_back(record);
     added.cell_x = x;
     added.cell_y = y;
     hint(x, y, bag.size() - 1);
 }
-
-template net::ItemRecord* BagCellIndex::find_in(Bag&, std::uint16_t, std::uint16_t);
-template net::ItemRecord* BagCellIndex::find_in(Records&, std::uint16_t, std::uint16_t);
-template bool BagCellIndex::remove_in(Bag&, std::uint16_t, std::uint16_t);
-template bool BagCellIndex::remove_in(Records&, std::uint16_t, std::uint16_t);
-template void BagCellIndex::replace_in(Bag&, const net::ItemRecord&, std::uint16_t, std::uint16_t);
-template void BagCellIndex::replace_in(Records&, const net::ItemRecord&, std::uint16_t, std::uint16_t);
 
 }  // namespace vanto::game

@@ -17,7 +17,6 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <vector>
 
 #include "game/bag_list.hpp"
 #include "net/item_record.hpp"
@@ -26,40 +25,23 @@ namespace vanto::game {
 
 class BagCellIndex {
 public:
-    // The game's bag; a plain vector of records works the same (the walk
-    // it is checked against, a copy of the bag).
     using Bag = BagList;
-    using Records = std::vector<net::ItemRecord>;
     static constexpr std::uint16_t kColumns = 6;
     static constexpr std::uint16_t kRows = 50;  // the largest bag
 
     // The first record at the cell, or null.
-    net::ItemRecord* find(Bag& bag, std::uint16_t x, std::uint16_t y) { return find_in(bag, x, y); }
-    net::ItemRecord* find(Records& bag, std::uint16_t x, std::uint16_t y) { return find_in(bag, x, y); }
+    net::ItemRecord* find(Bag& bag, std::uint16_t x, std::uint16_t y);
     // Takes out the first record at the cell; false when there is none.
-    bool remove(Bag& bag, std::uint16_t x, std::uint16_t y) { return remove_in(bag, x, y); }
-    bool remove(Records& bag, std::uint16_t x, std::uint16_t y) { return remove_in(bag, x, y); }
+    bool remove(Bag& bag, std::uint16_t x, std::uint16_t y);
     // Takes out the first record at the cell, if any, and appends `record`
     // there (its cell set to x, y): the bag's order is as if the old record
     // were erased and the new one pushed. `record` may be one of the bag's own.
-    void replace(Bag& bag, const net::ItemRecord& record, std::uint16_t x, std::uint16_t y) {
-        replace_in(bag, record, x, y);
-    }
-    void replace(Records& bag, const net::ItemRecord& record, std::uint16_t x, std::uint16_t y) {
-        replace_in(bag, record, x, y);
-    }
+    void replace(Bag& bag, const net::ItemRecord& record, std::uint16_t x, std::uint16_t y);
 
 private:
     static constexpr std::size_t kCells = std::size_t{kColumns} * kRows;
-    template <class List>
-    net::ItemRecord* find_in(List& bag, std::uint16_t x, std::uint16_t y);
-    template <class List>
-    bool remove_in(List& bag, std::uint16_t x, std::uint16_t y);
-    template <class List>
-    void replace_in(List& bag, const net::ItemRecord& record, std::uint16_t x, std::uint16_t y);
     // The position of the first record at the cell, bag.size() when none.
-    template <class List>
-    std::size_t position(const List& bag, std::uint16_t x, std::uint16_t y);
+    std::size_t position(const Bag& bag, std::uint16_t x, std::uint16_t y);
     // Every hint past `taken` moves down one, as the records did.
     void closed_gap(std::size_t taken);
     void hint(std::uint16_t x, std::uint16_t y, std::size_t at);

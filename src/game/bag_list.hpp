@@ -193,44 +193,4 @@ private:
     size_type size_ = 0;
 };
 
-// A read-only look at a list of bag records by position in order: the bag
-// itself or a plain vector of records (a copy, a test's own list). It holds the
-// list, not a copy, so it sees changes made while it lives.
-class BagView {
-public:
-    BagView(const BagList& bag) : bag_(&bag) {}
-    BagView(const std::vector<net::ItemRecord>& records) : records_(&records) {}
-
-    std::size_t size() const { return bag_ ? bag_->size() : records_->size(); }
-    bool empty() const { return size() == 0; }
-    const net::ItemRecord& operator[](std::size_t i) const { return bag_ ? (*bag_)[i] : (*records_)[i]; }
-
-    class iterator {
-    public:
-        using iterator_category = std::forward_iterator_tag;
-        using value_type = net::ItemRecord;
-        using difference_type = std::ptrdiff_t;
-        using pointer = const net::ItemRecord*;
-        using reference = const net::ItemRecord&;
-        iterator() = default;
-        reference operator*() const { return (*view_)[at_]; }
-        pointer operator->() const { return &(*view_)[at_]; }
-        iterator& operator++() { ++at_; return *this; }
-        iterator operator++(int) { iterator was = *this; ++at_; return was; }
-        friend bool operator==(const iterator& a, const iterator& b) { return a.at_ == b.at_; }
-
-    private:
-        friend class BagView;
-        iterator(const BagView* view, std::size_t at) : view_(view), at_(at) {}
-        const BagView* view_ = nullptr;
-        std::size_t at_ = 0;
-    };
-    iterator begin() const { return {this, 0}; }
-    iterator end() const { return {this, size()}; }
-
-private:
-    const BagList* bag_ = nullptr;
-    const std::vector<net::ItemRecord>* records_ = nullptr;
-};
-
 }  // namespace vanto::game

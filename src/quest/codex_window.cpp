@@ -103,14 +103,14 @@ bool matches_slot(const net::ItemRecord& it, const rules::CodexRequirement& slot
 
 }  // namespace codex_window_detail
 
-void CodexBagIndex::build(game::BagView bag) {
+void CodexBagIndex::build(const game::BagList& bag) {
     by_id_.clear();
     by_id_.reserve(bag.size());
     for (std::size_t i = 0; i < bag.size(); ++i) by_id_.emplace_back(bag[i].item_id, static_cast<std::uint32_t>(i));
     std::sort(by_id_.begin(), by_id_.end());
 }
 
-const net::ItemRecord* CodexBagIndex::match(game::BagView bag, const rules::CodexRequirement& slot) const {
+const net::ItemRecord* CodexBagIndex::match(const game::BagList& bag, const rules::CodexRequirement& slot) const {
     auto it = std::lower_bound(by_id_.begin(), by_id_.end(), std::pair<std::uint32_t, std::uint32_t>{slot.item_id, 0});
     for (; it != by_id_.end() && it->first == slot.item_id; ++it)
         if (it->second < bag.size() && matches_slot(bag[it->second], slot)) return &bag[it->second];

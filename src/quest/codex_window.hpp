@@ -79,10 +79,10 @@ struct CodexWindowState {
 // for each slot. Built again in place, it keeps its room between frames.
 class CodexBagIndex {
 public:
-    void build(game::BagView bag);
+    void build(const game::BagList& bag);
     // The first item of `bag` (the one it was built from), in bag order, that
     // matches the slot: its id, its larger grade byte and its count exactly.
-    const net::ItemRecord* match(game::BagView bag, const rules::CodexRequirement& slot) const;
+    const net::ItemRecord* match(const game::BagList& bag, const rules::CodexRequirement& slot) const;
 
 private:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> by_id_;  // (item id, bag position), sorted
@@ -99,7 +99,7 @@ struct CodexView {
     const rules::CodexTable& table;
     const rules::CodexAmounts* amounts = nullptr;
     const rules::ItemTable* items = nullptr;
-    game::BagView bag;  // the bag itself or a plain list of records
+    const game::BagList& bag;
     bool touch = false;
     // The bag's index of this frame; none: the bag is walked.
     const CodexBagIndex* bag_index = nullptr;

@@ -15,6 +15,7 @@
 namespace vanto::game {
 namespace {
 
+// The walk's plain list; the index works on the bag's own list.
 using Bag = std::vector<net::ItemRecord>;
 
 // What the server's answers did before the index: walk for the first record.
@@ -63,9 +64,18 @@ struct BagStep {
 // Runs the steps on two lists, one through the index and one by walking, and
 // compares them after each step; a lookup of every cell touched must agree.
 struct BagIndexRun {
-    Bag indexed, walked;
+    BagList indexed;
+    Bag walked;
     BagCellIndex index;
     std::uint32_t next_id = 1;
+
+    // The same change done to both lists.
+    template <class Change>
+    void both(Change change) {
+        change(indexed);
+        change(walked);
+    }
+    bool same() const { return std::ranges::equal(indexed, walked); }
 
     void step(const BagStep& s) {
         switch (s.op) {
@@ -93,31 +103,33 @@ struct BagIndexRun {
             bagindex_walk_remove(walked, s.x, s.y);
             break;
         case BagOp::erase_at:
-            for (Bag* b : {&indexed, &walked})
-                if (s.value < b->size()) b->erase(b->begin() + s.value);
+            both([&](auto& b) {
+                if (s.value < b.size()) b.erase(b.begin() + s.value);
+            });
             break;
         case BagOp::recell:
-            for (Bag* b : {&indexed, &walked})
-                if (s.value < b->size()) (*b)[s.value].cell_x = s.x, (*b)[s.value].cell_y = s.y;
+            both([&](auto& b) {
+                if (s.value < b.size()) b[s.value].cell_x = s.x, b[s.value].cell_y = s.y;
+            });
             break;
         case BagOp::swap:
-            for (Bag* b : {&indexed, &walked}) {
-                if (s.value >= b->size() || s.other >= b->size()) continue;
-                net::ItemRecord& a = (*b)[s.value];
-                net::ItemRecord& c = (*b)[s.other];
+            both([&](auto& b) {
+                if (s.value >= b.size() || s.other >= b.size()) return;
+                net::ItemRecord& a = b[s.value];
+                net::ItemRecord& c = b[s.other];
                 std::swap(a.cell_x, c.cell_x);
                 std::swap(a.cell_y, c.cell_y);
-            }
+            });
             break;
         case BagOp::push:
-            for (Bag* b : {&indexed, &walked}) b->push_back(bagindex_item(next_id, s.x, s.y));
+            both([&](auto& b) { b.push_back(bagindex_item(next_id, s.x, s.y)); });
             ++next_id;
             break;
         case BagOp::reverse:
-            for (Bag* b : {&indexed, &walked}) std::reverse(b->begin(), b->end());
+            both([&](auto& b) { std::reverse(b.begin(), b.end()); });
             break;
         case BagOp::clear:
-            for (Bag* b : {&indexed, &walked}) b->clear();
+            both([&](auto& b) { b.clear(); });
             break;
         }
     }
@@ -125,7 +137,8 @@ struct BagIndexRun {
     void expect_same(std::uint16_t x, std::uint16_t y, const std::string& where) {
         const net::ItemRecord* found = index.find(indexed, x, y);
         const auto walked_at = static_cast<std::size_t>(bagindex_walk(walked, x, y) - walked.begin());
-        const std::size_t found_at = found ? static_cast<std::size_t>(found - indexed.data()) : indexed.size();
+        const auto found_at = static_cast<std::size_t>(
+            std::ranges::find_if(indexed, [&](const net::ItemRecord& r) { return &r == found; }) - indexed.begin());
         EXPECT_EQ(found_at, walked_at) << where << " cell " << x << "," << y;
     }
 };
@@ -167,7 +180,7 @@ TEST(BagCellIndex, AgreesWithTheWalkThroughEverySequence) {
         for (std::size_t i = 0; i < c.steps.size(); ++i) {
             run.step(c.steps[i]);
             const std::string where = std::string(c.name) + ", step " + std::to_string(i);
-            ASSERT_EQ(run.indexed, run.walked) << where;
+            ASSERT_TRUE(run.same()) << where;
             for (const BagStep& s : c.steps) {
                 run.expect_same(s.x, s.y, where);
                 run.expect_same(s.x2, s.y2, where);
@@ -223,7 +236,7 @@ TEST(BagCellIndex, AgreesWithTheWalkOverALongMixedRun) {
         default: break;
         }
         run.step(s);
-        ASSERT_EQ(run.indexed, run.walked) << "step " << i;
+        ASSERT_TRUE(run.same()) << "step " << i;
         run.expect_same(x, y, "step " + std::to_string(i));
         run.expect_same(x2, y2, "step " + std::to_string(i));
     }
@@ -232,7 +245,7 @@ TEST(BagCellIndex, AgreesWithTheWalkOverALongMixedRun) {
 // A record of the bag itself may be put at another cell: the move that
 // closes the gap must not change it before it is written.
 TEST(BagCellIndex, APutOfTheBagsOwnRecordCopiesItFirst) {
-    Bag bag;
+    BagList bag;
     BagCellIndex index;
     for (std::uint32_t id = 1; id <= 4; ++id) index.replace(bag, bagindex_item(id), static_cast<std::uint16_t>(id), 0);
     index.replace(bag, bag[2], 1, 0);  // item 3 put over item 1's cell

@@ -32,7 +32,7 @@ protected:
     rules::CodexTable table;
     rules::CodexAmounts amounts;
     rules::ItemTable items;
-    std::vector<net::ItemRecord> bag;
+    game::BagList bag;
     CodexWindowState w;
     bool touch = false;
 
@@ -129,7 +129,9 @@ TEST_F(CodexWindow, TheBagIndexFindsTheFirstMatchInBagOrderAsTheWalkDoes) {
     CodexView indexed = view();
     indexed.bag_index = &index;
     for (const auto& c : cases) {
-        const auto at = [&](const net::ItemRecord* it) { return it ? it - bag.data() : kNone; };
+        const auto at = [&](const net::ItemRecord* it) {
+            return it ? std::ranges::find_if(bag, [&](const net::ItemRecord& r) { return &r == it; }) - bag.begin() : kNone;
+        };
         EXPECT_EQ(at(codex_bag_match(indexed, c.slot)), c.position) << c.slot.item_id << " " << c.slot.grade;
         EXPECT_EQ(at(codex_bag_match(view(), c.slot)), c.position) << c.slot.item_id << " " << c.slot.grade;
     }
@@ -137,7 +139,7 @@ TEST_F(CodexWindow, TheBagIndexFindsTheFirstMatchInBagOrderAsTheWalkDoes) {
     bag = {item(5, 3, 0, 0)};
     index.build(bag);
     EXPECT_EQ(codex_bag_match(indexed, {7, 3, 0}), nullptr);
-    EXPECT_EQ(codex_bag_match(indexed, {5, 3, 0}), bag.data());
+    EXPECT_EQ(codex_bag_match(indexed, {5, 3, 0}), &bag[0]);
 }
 
 TEST_F(CodexWindow, TheDisplayItemTakesTheStackAndTheGradeByWearSlot) {
