@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build ccache mold lld pkg-config git
+  clang-19 libclang-rt-19-dev llvm-19
   libgtest-dev libgmock-dev libbenchmark-dev librecast-dev
   libfmt-dev libspdlog-dev
   libsdl2-dev libx11-dev libepoxy-dev

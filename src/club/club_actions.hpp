@@ -12,7 +12,7 @@
 #include "club/club_state.hpp"
 
 namespace vanto::data {
-class GameTextTable;
+struct GameTextTable;
 }
 namespace vanto::game {
 struct GameState;

@@ -26,7 +26,7 @@ namespace vanto::net {
 struct NetSession;
 }
 namespace vanto::data {
-class GameTextTable;
+struct GameTextTable;
 }
 namespace vanto::ui {
 class FontCell;

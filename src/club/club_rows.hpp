@@ -12,7 +12,7 @@
 #include "ui/draw_list.hpp"
 
 namespace vanto::data {
-class GameTextTable;
+struct GameTextTable;
 }
 namespace vanto::game {
 struct GameState;

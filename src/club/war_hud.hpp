@@ -14,7 +14,7 @@ namespace vanto::game {
 struct GameState;
 }
 namespace vanto::data {
-class GameTextTable;
+struct GameTextTable;
 }
 namespace vanto::ui {
 class FontCell;

@@ -21,7 +21,7 @@ struct FrameInput;
 class FontCell;
 }
 namespace vanto::data {
-class GameTextTable;
+struct GameTextTable;
 }
 namespace vanto::game {
 class StageHost;

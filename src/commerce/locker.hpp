@@ -26,7 +26,7 @@ struct EditState;
 class FontCell;
 }
 namespace vanto::data {
-class GameTextTable;
+struct GameTextTable;
 }
 
 namespace vanto::commerce {

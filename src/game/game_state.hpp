@@ -305,6 +305,25 @@ struct CameraStart {
     float distance = 98.99495f;  // sqrt(70^2 + 70^2)
 };
 
+// A pet: the own pet or another player's; each is an actor with its own name
+// and id. At namespace scope, not inside GameState: a class nested in the one
+// that holds it in an optional is not yet default-constructible for clang
+// while the outer class is being defined.
+struct PetRecord {
+    FieldPlayer actor;
+    std::string name;
+    std::uint32_t id = 0;
+    // The own pet's: the number its upgrade carries, the bag key of its
+    // card, its satiety (its skills work only above 0) and its two skills.
+    std::uint32_t key = 0;
+    std::uint32_t card_key = 0;
+    std::int32_t satiety = 0;
+    std::uint32_t skill_a = 0xFFFFFFFFu;
+    std::uint32_t skill_b = 0xFFFFFFFFu;
+    std::uint8_t slot_b_unlocked = 0;  // bit 0
+    std::vector<std::uint32_t> learned_skills{};  // the skills its slots may take
+};
+
 struct GameState {
     // The map.
     land::LoadedMap map;
@@ -461,21 +480,8 @@ struct GameState {
     std::array<std::uint32_t, 2> pet_revive_values{};
     std::uint64_t map_revive_value = 0;
     // Pets: the own pet and other players' pets (by the key their owner's
-    // messages use); each is an actor with its own name and id.
-    struct PetRecord {
-        FieldPlayer actor;
-        std::string name;
-        std::uint32_t id = 0;
-        // The own pet's: the number its upgrade carries, the bag key of its
-        // card, its satiety (its skills work only above 0) and its two skills.
-        std::uint32_t key = 0;
-        std::uint32_t card_key = 0;
-        std::int32_t satiety = 0;
-        std::uint32_t skill_a = 0xFFFFFFFFu;
-        std::uint32_t skill_b = 0xFFFFFFFFu;
-        std::uint8_t slot_b_unlocked = 0;  // bit 0
-        std::vector<std::uint32_t> learned_skills{};  // the skills its slots may take
-    };
+    // messages use).
+    using PetRecord = game::PetRecord;
     std::optional<PetRecord> own_pet;
     // The own character's automation (automation_state.hpp).
     AutoHuntState auto_hunt;

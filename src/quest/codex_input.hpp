@@ -10,7 +10,7 @@
 #include "ui/frame_input.hpp"
 
 namespace vanto::net {
-class NetSession;
+struct NetSession;
 }
 
 namespace vanto::quest {

@@ -32,16 +32,13 @@
 #include "render/texture_upload.hpp"
 #include "ui/textbox.hpp"
 #include "support/freed_memory.hpp"
+#include "support/address_sanitizer.hpp"
 #include "support/golden.hpp"
 #include "support/gpu_device.hpp"
 #include "support/env_guard.hpp"
 #include "support/own_process.hpp"
 #include "support/temp_dir.hpp"
 #include "ui/font.hpp"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 
 namespace vanto::client {
@@ -376,17 +373,8 @@ TEST(ClientFrames, WithoutTouchAFocusedBoxAllowsTheIme) {
     EXPECT_FALSE(text_focus_hit(frame, 1.0f, {static_cast<std::int32_t>(r.left), -1}));
 }
 
-// Mesa's software driver keeps a few bytes of every window context it made
-// past the context's end; they are not ours to free.
-struct WindowDriverAllocationsIgnored {
-#if defined(__SANITIZE_ADDRESS__)
-    WindowDriverAllocationsIgnored() { __lsan_disable(); }
-    ~WindowDriverAllocationsIgnored() { __lsan_enable(); }
-#endif
-};
-
 void first_frame_takes_back_the_ime() {
-    WindowDriverAllocationsIgnored driver_allocations;
+    test::WindowDriverAllocationsIgnored driver_allocations;
     SampleClient sample({320, 240});
     ASSERT_TRUE(sample.client);
     ClientState& client = *sample.client;

@@ -14,10 +14,7 @@
 #include "platform/window.hpp"
 #include "render/skinning_selftest.hpp"
 #include "support/own_process.hpp"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
+#include "support/address_sanitizer.hpp"
 
 namespace vanto::client {
 namespace {
@@ -72,17 +69,8 @@ public:
     void window_event(platform::ActiveEventLoop&, platform::WindowId, const platform::WindowEvent&) override {}
 };
 
-// Mesa's software driver keeps a few bytes of every window context it made
-// past the context's end; they are not ours to free.
-struct DriverAllocationsIgnored {
-#if defined(__SANITIZE_ADDRESS__)
-    DriverAllocationsIgnored() { __lsan_disable(); }
-    ~DriverAllocationsIgnored() { __lsan_enable(); }
-#endif
-};
-
 void opens_the_window_the_surface_and_the_report() {
-    DriverAllocationsIgnored driver_allocations;
+    test::WindowDriverAllocationsIgnored driver_allocations;
     auto loop = platform::EventLoop::create();
     ASSERT_TRUE(loop) << loop.error().message;
     ResumeApp app;

@@ -288,7 +288,6 @@ TEST_F(StatusRoad, ReviveAnswersWhileDeadOnly) {
         bool revive_option_applies(const GameState&) const override { return applies; }
         bool death_screen_locked(const GameState&) const override { return locked; }
     } death;
-    bool& applies = death.applies;
     bool& locked = death.locked;
     st->services.offer<DeathScreen>(&death, "test");
     st->status.death_timer = 30;

@@ -3,6 +3,7 @@
 // memory from any of them may be released through any release form, as
 // without them.
 #include "heap_count.hpp"
+#include "support/address_sanitizer.hpp"
 
 #include <execinfo.h>
 #include <link.h>
@@ -15,7 +16,7 @@
 #include <cstring>
 #include <new>
 
-#if defined(__SANITIZE_ADDRESS__)
+#if VANTO_ADDRESS_SANITIZER
 #define VANTO_COUNT_C_ALLOCATIONS 0
 #else
 #define VANTO_COUNT_C_ALLOCATIONS 1

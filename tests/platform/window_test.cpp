@@ -21,6 +21,7 @@
 #include "platform/embed.hpp"
 #include "platform/gpu.hpp"
 #include "platform/window.hpp"
+#include "support/address_sanitizer.hpp"
 #include "support/own_process.hpp"
 #include "support/xvfb.hpp"
 
@@ -81,6 +82,7 @@ public:
 TEST(Window, EventLoopResumesRedrawsAndWakesAtTheDeadline) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    test::WindowDriverAllocationsIgnored driver_allocations;
     auto loop = EventLoop::create();
     ASSERT_TRUE(loop) << loop.error().message;
     CountingApp app;

@@ -92,6 +92,92 @@ private:
     platform::TcpSocket filler_;
 };
 
+// The answers a LoopbackPeer can be set to give (its members of the same
+// names say what each does). Outside the class: clang takes a class nested
+// in the one that holds it in an optional as not default-constructible.
+namespace peer_answers {
+
+struct AttackAnswer {
+    std::int32_t damage = 7;
+    std::uint32_t flags = 0;
+};
+
+struct QuestAnswer {
+    std::map<std::uint32_t, std::uint32_t> steps;
+    std::map<std::uint32_t, std::uint32_t> counts{{7, 3}};
+    std::vector<std::uint32_t> wolves;
+    std::uint32_t wolf_hits = 3;
+    std::uint32_t kills = 0, kills_needed = 3;
+    std::uint32_t place_step = 2;
+    float place_x = 25.0f, place_z = 25.0f, place_radius = 50.0f;
+    bool place_sent = false;
+    std::map<std::uint32_t, std::uint32_t> hits;
+};
+
+struct ShopBagItem {
+    std::uint32_t item = 0;
+    std::uint64_t serial = 0;
+    std::uint16_t count = 1;
+};
+
+struct NpcShopAnswer {
+    std::map<std::uint32_t, ShopBagItem> bag;  // cell (x | y << 16) -> item
+    std::uint64_t gold = 5000;
+    std::uint64_t piece_price = 100;
+    std::map<std::uint32_t, std::uint64_t> sell_prices;  // by item id; others sell for 0
+    std::uint32_t page_item = 0;
+    std::optional<std::size_t> refuse_after;
+    bool return_sold = false;
+    std::optional<std::uint32_t> silent_type;
+    std::optional<std::uint32_t> close_after_type;
+    // The peer's own record of the trade.
+    std::optional<std::pair<std::uint32_t, ShopBagItem>> held;  // cell it came from, the item
+    std::size_t pieces = 0;
+    std::uint64_t next_serial = 0x5E000000;
+};
+
+struct AnswerSwitches {
+    std::optional<std::uint32_t> refuse_type;
+    std::uint32_t refuse_code = 5;
+    std::optional<std::uint32_t> silent_type;
+    std::optional<std::uint32_t> close_after_type;
+};
+
+struct LockerHeld {
+    bool from_locker = false;
+    std::uint32_t tab = 0, cell = 0;
+    ShopBagItem item;
+};
+
+struct LockerAnswer : AnswerSwitches {
+    std::array<std::map<std::uint32_t, ShopBagItem>, 5> tabs;  // cell (x | y << 16) -> item
+    std::map<std::uint32_t, ShopBagItem> bag;
+    std::uint64_t gold = 1200, bag_gold = 5000;
+    std::optional<LockerHeld> held;  // the peer's own record of the hand
+};
+
+struct StoreOffer {
+    std::uint16_t x = 0, y = 0;
+    std::uint32_t item = 0;
+    std::uint64_t price = 0;
+    std::uint32_t quantity = 1;
+    bool sold = false;
+    std::uint16_t bag_x = 0, bag_y = 0;  // where the seller's bag holds it
+};
+
+struct StoreAnswer : AnswerSwitches {
+    std::map<std::uint32_t, std::vector<StoreOffer>> sellers;  // the other sellers' open stores
+    std::uint32_t own_id = 0;  // the own character; 0: the one that joined last
+    std::string own_title;
+    std::map<std::uint32_t, StoreOffer> own;  // the own listings by store cell (x | y << 16)
+    bool own_open = false;
+    std::map<std::uint32_t, ShopBagItem> bag;  // the buyer's bag cells (x | y << 16)
+    std::uint64_t gold = 100000;
+    std::uint64_t next_serial = 0x5F000000;
+};
+
+}  // namespace peer_answers
+
 class LoopbackPeer {
 public:
     // `key` is the 16-character session key the peer proves in its hello answer.
@@ -179,10 +265,7 @@ public:
 
     // When set, the field server answers each own attack request (3036) with a
     // hit on the requested target (3043), whether or not the lobby script runs.
-    struct AttackAnswer {
-        std::int32_t damage = 7;
-        std::uint32_t flags = 0;
-    };
+    using AttackAnswer = peer_answers::AttackAnswer;
     std::optional<AttackAnswer> attack_answer;
     // When set, the field server answers each travel request (3300) with a
     // travel result (3301) of this code.
@@ -269,17 +352,7 @@ public:
     // the `kills_needed`-th sets its flag and moves the quest to step 1), and
     // on the place step a move (3034) that ends within `place_radius` of the
     // place sends 3559 once; that step's other flags come set.
-    struct QuestAnswer {
-        std::map<std::uint32_t, std::uint32_t> steps;
-        std::map<std::uint32_t, std::uint32_t> counts{{7, 3}};
-        std::vector<std::uint32_t> wolves;
-        std::uint32_t wolf_hits = 3;
-        std::uint32_t kills = 0, kills_needed = 3;
-        std::uint32_t place_step = 2;
-        float place_x = 25.0f, place_z = 25.0f, place_radius = 50.0f;
-        bool place_sent = false;
-        std::map<std::uint32_t, std::uint32_t> hits;
-    };
+    using QuestAnswer = peer_answers::QuestAnswer;
     std::optional<QuestAnswer> quest_answer;
 
     // When set, the field server answers the NPC shop (docs/protocol.md "NPC
@@ -296,26 +369,8 @@ public:
     // `silent_type` leaves the requests of that type unanswered;
     // `close_after_type` closes the field connection once the answer to a
     // request of that type has left.
-    struct ShopBagItem {
-        std::uint32_t item = 0;
-        std::uint64_t serial = 0;
-        std::uint16_t count = 1;
-    };
-    struct NpcShopAnswer {
-        std::map<std::uint32_t, ShopBagItem> bag;  // cell (x | y << 16) -> item
-        std::uint64_t gold = 5000;
-        std::uint64_t piece_price = 100;
-        std::map<std::uint32_t, std::uint64_t> sell_prices;  // by item id; others sell for 0
-        std::uint32_t page_item = 0;
-        std::optional<std::size_t> refuse_after;
-        bool return_sold = false;
-        std::optional<std::uint32_t> silent_type;
-        std::optional<std::uint32_t> close_after_type;
-        // The peer's own record of the trade.
-        std::optional<std::pair<std::uint32_t, ShopBagItem>> held;  // cell it came from, the item
-        std::size_t pieces = 0;
-        std::uint64_t next_serial = 0x5E000000;
-    };
+    using ShopBagItem = peer_answers::ShopBagItem;
+    using NpcShopAnswer = peer_answers::NpcShopAnswer;
     std::optional<NpcShopAnswer> shop_answer;
 
     // The switches the locker's and the personal store's answers share:
@@ -324,12 +379,7 @@ public:
     // requests of that type unanswered; `close_after_type` closes the field
     // connection once the answer to a request of that type has left (the
     // refusal, or at once when the request is left unanswered).
-    struct AnswerSwitches {
-        std::optional<std::uint32_t> refuse_type;
-        std::uint32_t refuse_code = 5;
-        std::optional<std::uint32_t> silent_type;
-        std::optional<std::uint32_t> close_after_type;
-    };
+    using AnswerSwitches = peer_answers::AnswerSwitches;
 
     // When set, the field server keeps an account locker and answers it
     // (docs/protocol.md "Locker"): a tab request (3333) with the tab's header
@@ -341,17 +391,8 @@ public:
     // with the hand cleared (3095); a deposit (3345) or withdrawal (3346) with
     // the locker gold (3347) and the bag gold (3048). A refusal is a 3202 of
     // `refuse_code` (5: a full tab).
-    struct LockerHeld {
-        bool from_locker = false;
-        std::uint32_t tab = 0, cell = 0;
-        ShopBagItem item;
-    };
-    struct LockerAnswer : AnswerSwitches {
-        std::array<std::map<std::uint32_t, ShopBagItem>, 5> tabs;  // cell (x | y << 16) -> item
-        std::map<std::uint32_t, ShopBagItem> bag;
-        std::uint64_t gold = 1200, bag_gold = 5000;
-        std::optional<LockerHeld> held;  // the peer's own record of the hand
-    };
+    using LockerHeld = peer_answers::LockerHeld;
+    using LockerAnswer = peer_answers::LockerAnswer;
     std::optional<LockerAnswer> locker_answer;
 
     // When set, the field server keeps the personal stores and answers them
@@ -369,24 +410,8 @@ public:
     // with the own store closed (3604 for `own_id`). A refusal answers a
     // register, an open or a buy with that result of `refuse_code` and leaves
     // a request without a result unanswered.
-    struct StoreOffer {
-        std::uint16_t x = 0, y = 0;
-        std::uint32_t item = 0;
-        std::uint64_t price = 0;
-        std::uint32_t quantity = 1;
-        bool sold = false;
-        std::uint16_t bag_x = 0, bag_y = 0;  // where the seller's bag holds it
-    };
-    struct StoreAnswer : AnswerSwitches {
-        std::map<std::uint32_t, std::vector<StoreOffer>> sellers;  // the other sellers' open stores
-        std::uint32_t own_id = 0;  // the own character; 0: the one that joined last
-        std::string own_title;
-        std::map<std::uint32_t, StoreOffer> own;  // the own listings by store cell (x | y << 16)
-        bool own_open = false;
-        std::map<std::uint32_t, ShopBagItem> bag;  // the buyer's bag cells (x | y << 16)
-        std::uint64_t gold = 100000;
-        std::uint64_t next_serial = 0x5F000000;
-    };
+    using StoreOffer = peer_answers::StoreOffer;
+    using StoreAnswer = peer_answers::StoreAnswer;
     std::optional<StoreAnswer> store_answer;
     // A seller of `store_answer` opens her store as the server tells it: her
     // title (3601) and her listings (3608).

@@ -16,7 +16,7 @@
 #include "ui/draw_list.hpp"
 
 namespace vanto::data {
-class GameTextTable;
+struct GameTextTable;
 }
 namespace vanto::ui {
 class FontCell;
