@@ -80,7 +80,9 @@ void QuestRouteWorker::start(QuestMapJob job, std::chrono::steady_clock::time_po
         thread_ = spawn_thread("quest-map-index", [slot = slot_, job = std::move(job)] {
             auto index = std::make_shared<const QuestMapIndex>(build_quest_map_index(job));
             const std::lock_guard hold(slot->lock);
-            slot->index = std::move(index);
+            // An index published meanwhile (a fixture's) stays: the worker
+            // finishing late must not swap the routes under a walk in progress.
+            if (!slot->index) slot->index = std::move(index);
         });
         started_ = true;
     } catch (const std::system_error& e) {

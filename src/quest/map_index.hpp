@@ -85,7 +85,8 @@ public:
     SharedQuestMapIndex published() const;
     bool started() const;
 
-    // The index as published (tests and the stage's own fixtures).
+    // The index as published (tests and the stage's own fixtures); a worker
+    // still running keeps it rather than replacing it.
     void publish(QuestMapIndex index);
 
 private:
