@@ -1,6 +1,7 @@
 #include "lobby/accessory_bar.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/secret.hpp"
 #include "ui/edit_state.hpp"

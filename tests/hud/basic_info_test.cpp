@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 
 #include "frame_fixture.hpp"
 #include "hud/hud_panels.hpp"

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 
 #include "font_fixture.hpp"
 #include "ui/font.hpp"
