@@ -23,7 +23,7 @@ log=$build/.ninja_log
 latest=$(awk -F'\t' 'NR > 1 { t[$4] = $2 - $1 } END { for (o in t) printf "%s\t%s\n", t[o], o }' "$log")
 
 echo "== $n costliest translation units (seconds)"
-printf '%s\n' "$latest" | grep -v '/header_check/' | grep '\.o$' | sort -rn | head -n "$n" |
+printf '%s\n' "$latest" | grep -v '/header_check/' | grep '\.o$' | sort -rn | awk -v n="$n" 'NR <= n' |
   awk -F'\t' '{ printf "%7.1f  %s\n", $1 / 1000, $2 }'
 
 echo "== all compilations: count, seconds"
@@ -46,5 +46,5 @@ uses=$(ninja -C "$build" -t deps 2>/dev/null | awk '
 
 echo "== $n costliest headers: parse seconds alone x objects including it = seconds"
 join -t $'\t' -1 2 -2 1 <(printf '%s\n' "$parse" | sort -t $'\t' -k2,2) <(printf '%s\n' "$uses" | sort -t $'\t' -k1,1) |
-  awk -F'\t' '{ printf "%.1f\t%.2f\t%d\t%s\n", $2 * $3 / 1000, $2 / 1000, $3, $1 }' | sort -rn | head -n "$n" |
+  awk -F'\t' '{ printf "%.1f\t%.2f\t%d\t%s\n", $2 * $3 / 1000, $2 / 1000, $3, $1 }' | sort -rn | awk -v n="$n" 'NR <= n' |
   awk -F'\t' '{ printf "%7.1f  = %5.2f x %3d  %s\n", $1, $2, $3, $4 }'
