@@ -1,0 +1,39 @@
+#pragma once
+// Unpacking one downloaded package into a staging folder's files folder. The
+// archive is trusted in nothing: every entry must be a plain file with a
+// harmless name inside a client folder's layout, and the archive must hold
+// exactly the number of files and bytes the manifest declares.
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "patch/progress.hpp"
+#include "platform/error.hpp"
+
+namespace vanto::patch {
+
+// Bytes copied per read from an entry into its scratch file.
+inline constexpr std::size_t kExtractBufferSize = 256 * 1024;
+
+// What the manifest declares about a package.
+struct PackageCounts {
+    std::string_view name;       // for the messages
+    std::uint64_t files = 0;     // entries in the archive
+    std::uint64_t unpacked = 0;  // bytes of all entries together
+};
+
+// Every entry goes to `scratch` first, is flushed, and is then renamed into
+// `files_folder`, so a file there is absent, an earlier copy or complete.
+Result<void> extract_package(const std::filesystem::path& pack_file, const std::filesystem::path& files_folder,
+                             const std::filesystem::path& scratch, const PackageCounts& package,
+                             ProgressSink& progress, std::uint64_t total);
+
+// The name as the refusal shows it: quoted, with \" \\ \t \r \n \0 and \u{..}.
+std::string quoted_entry_name(std::string_view name);
+
+// Whether the last segment of `path` has `extension` (given with or without
+// its leading dots), ASCII letters compared without regard to case.
+bool path_has_extension(std::string_view path, std::string_view extension);
+
+}  // namespace vanto::patch
