@@ -27,9 +27,9 @@ private:
     int fd_ = -1;
 };
 
-// An advisory lock held until the file is closed, and only between processes
-// (every handle of this process on the file shares it). True when taken;
-// false when another process holds it; an error for any other failure.
+// An advisory lock on this opening of the file, held until it is closed: any
+// other opening, in another process or this one, is refused it meanwhile.
+// True when taken; false when another opening holds it; an error otherwise.
 Result<bool> lock_file_exclusive(OpenFile& file);
 
 std::uint32_t process_id();
