@@ -139,14 +139,6 @@ Result<void> write_all(int fd, const std::uint8_t* data, std::size_t size, const
     return {};
 }
 
-// TODO(merge): the platform's folder flush once it is public.
-Result<void> sync_folder(const fs::path& folder) {
-    Fd dir{::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
-    if (dir.fd < 0) return fail(errno_error(folder, "cannot open"));
-    if (::fsync(dir.fd) != 0 && errno != EINVAL && errno != ENOTSUP) return fail(errno_error(folder, "cannot flush"));
-    return {};
-}
-
 }  // namespace
 
 std::string quoted_entry_name(std::string_view name) {
@@ -230,7 +222,7 @@ Result<void> extract_package(const fs::path& pack_file, const fs::path& files_fo
         }
     }
     // The renames live in the folders' entries.
-    for (const fs::path& folder : made_folders) VANTO_CHECK(sync_folder(folder));
+    for (const fs::path& folder : made_folders) VANTO_CHECK(platform::sync_folder(folder));
     if (extracted != package.unpacked) {
         return fail(fmt::format("Unexpected extracted size for {}", package.name));
     }
