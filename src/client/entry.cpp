@@ -4,7 +4,6 @@
 #include <iostream>
 #include <vector>
 
-#include "audio/output.hpp"
 #include "client/app.hpp"
 #include "client/bootstrap.hpp"
 #include "client/client_state.hpp"
@@ -12,7 +11,6 @@
 #include "client/launch_options.hpp"
 #include "client/outer_preview.hpp"
 #include "client/selftest.hpp"
-#include "platform/audio.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "platform/panic.hpp"
@@ -52,10 +50,7 @@ int run_root_road(const LaunchOptions& options) {
         (*loop)->run(app);
     }
     release_graphics(client);
-    // The device threads close what they hold before SDL goes with the loop.
-    platform::process_shutdown().raise();
-    if (!audio::finish_sound_thread(std::chrono::seconds(1)))
-        log::debug(log::kRootTarget, "the sound thread did not end in time");
+    stop_device_threads();
     return 0;
 }
 

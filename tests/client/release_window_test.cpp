@@ -1,0 +1,241 @@
+// The release window driven in process through the window layer's events on
+// SDL's offscreen driver: the worker's messages taken at redraws, the error
+// and its Retry by click, touch and key, and the hand-over of the same window
+// to the game bootstrapped in the release folder.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "client/release_window.hpp"
+#include "patch/release_window_draw.hpp"
+#include "platform/key_codes.hpp"
+#include "platform/log.hpp"
+#include "platform/panic.hpp"
+#include "support/own_process.hpp"
+#include "support/sample_client_root.hpp"
+
+namespace vanto::client {
+namespace {
+namespace ev = platform::event;
+using namespace std::chrono_literals;
+
+constexpr int kScancodeReturn = 40;   // SDL_SCANCODE_RETURN
+constexpr int kScancodeKpEnter = 88;  // SDL_SCANCODE_KP_ENTER
+
+bool offscreen() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver && std::string(driver) == "offscreen";
+}
+
+ui::FontSystem builtin_fonts() {
+    ui::FontSystem f;
+    ui::set_font_style(f, 3);
+    return f;
+}
+
+// The worker starts the window asked for: each keeps its sender with the test.
+struct FakeWorkers {
+    std::vector<patch::ReleaseSender> senders;
+    StartPatchWorker starter() {
+        return [this] {
+            auto [sender, receiver] = patch::make_release_channel();
+            senders.push_back(std::move(sender));
+            return std::move(receiver);
+        };
+    }
+};
+
+LaunchOptions offline_options() {
+    LaunchOptions o;
+    o.offline = true;
+    return o;
+}
+
+struct Harness {
+    FakeWorkers workers;
+    ReleaseWindow w{offline_options(), builtin_fonts(), workers.starter(),
+                    [](const LaunchOptions& o) { return bootstrap_client(o); }};
+    platform::ActiveEventLoop loop;
+
+    void event(const platform::WindowEvent& e) { update_patch_window(w, e, loop); }
+    void redraw() { event(ev::RedrawRequested{}); }
+    void move(float x, float y) { event(ev::CursorMoved{x, y}); }
+    void press(platform::ElementState s) { event(ev::MouseInput{platform::MouseButton::left, s}); }
+    void key(int scancode) { event(ev::KeyboardInput{scancode, platform::ElementState::pressed, false}); }
+    ui::UiRect retry() const {
+        return patch::release_layout(static_cast<float>(w.render->config.width),
+                                     static_cast<float>(w.render->config.height))
+            .retry;
+    }
+    // Redraws until the error shows; bounded far above a worker's exit.
+    bool redraw_until_error() {
+        const auto until = std::chrono::steady_clock::now() + 20s;
+        while (!w.error && std::chrono::steady_clock::now() < until) {
+            redraw();
+            std::this_thread::sleep_for(5ms);
+        }
+        return w.error.has_value();
+    }
+};
+
+TEST(ReleaseWindow, ProgressWaitsForTheFirstRedrawAndOnlyTheLastShows) {
+    if (!offscreen()) GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    test::in_own_process([] {
+        auto events = platform::EventLoop::create();
+        ASSERT_TRUE(events) << events.error().full();
+        Harness h;
+        start_patch_worker(h.w);
+        h.workers.senders[0].send(patch::ReleaseProgress{patch::kCheckingLabel});
+        h.workers.senders[0].send(patch::ReleaseProgress{patch::kDownloadingLabel, 1, 2, 10, 100});
+        h.workers.senders[0].send(patch::ReleaseProgress{patch::kDownloadingLabel, 1, 2, 60, 100});
+        EXPECT_FALSE(h.w.progress);  // nothing is taken before the window can draw
+        resume_release_window(h.w, h.loop);
+        ASSERT_TRUE(h.w.render);
+        ASSERT_TRUE(h.w.window);
+        EXPECT_EQ(h.w.render->config.width, 960u);
+        EXPECT_EQ(h.w.render->config.height, 700u);
+        h.redraw();
+        EXPECT_EQ(h.w.progress, (patch::ReleaseProgress{patch::kDownloadingLabel, 1, 2, 60, 100}));
+        h.event(ev::Resized{300, 0});
+        EXPECT_EQ(h.w.render->config.width, 300u);
+        EXPECT_EQ(h.w.render->config.height, 1u);
+        h.redraw();
+        EXPECT_FALSE(h.w.error);
+        h.event(ev::CloseRequested{});
+        EXPECT_TRUE(h.loop.exiting());
+        release_window_graphics(h.w);
+    });
+}
+
+TEST(ReleaseWindow, ClosedChannelShowsTheErrorAndOnlyARealClickOrEnterRetries) {
+    if (!offscreen()) GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    test::in_own_process([] {
+        auto events = platform::EventLoop::create();
+        ASSERT_TRUE(events) << events.error().full();
+        Harness h;
+        start_patch_worker(h.w);
+        resume_release_window(h.w, h.loop);
+        ASSERT_TRUE(h.w.render);
+        // Enter and clicks do nothing while no error shows.
+        h.key(kScancodeReturn);
+        h.press(platform::ElementState::released);
+        EXPECT_EQ(h.workers.senders.size(), 1u);
+        h.workers.senders[0].send(patch::ReleaseProgress{patch::kDownloadingLabel, 1, 1, 5, 10});
+        {
+            log::Capture cap(log::Level::error);
+            h.workers.senders.clear();  // the worker ends without its Finished message
+            h.redraw();
+            EXPECT_TRUE(cap.contains("Release installation: The download worker stopped"));
+        }
+        ASSERT_EQ(h.w.error, std::string("The download worker stopped"));
+        EXPECT_FALSE(h.w.worker_messages);
+        const ui::UiRect r = h.retry();
+
+        // Never moved: the click tests (-1, -1).
+        h.press(platform::ElementState::pressed);
+        h.press(platform::ElementState::released);
+        h.key(kScancodeKpEnter);
+        h.move(r.left + 5, r.top + 5);
+        h.press(platform::ElementState::pressed);  // a press alone
+        h.move(r.left - 1, r.top + 5);
+        h.press(platform::ElementState::released);  // released outside
+        h.event(ev::Touch{platform::TouchPhase::ended, r.right + 1, r.bottom, 1});
+        EXPECT_EQ(h.workers.senders.size(), 0u);
+        EXPECT_TRUE(h.w.error);
+
+        // Released on the right and bottom edges: a new worker, the error and progress cleared.
+        h.move(r.right, r.bottom);
+        h.press(platform::ElementState::released);
+        ASSERT_EQ(h.workers.senders.size(), 1u);
+        EXPECT_FALSE(h.w.error);
+        EXPECT_FALSE(h.w.progress);
+        EXPECT_TRUE(h.w.worker_messages);
+
+        // A failed run; the main Enter key retries, so does a touch on the left top edge.
+        h.workers.senders[0].send(patch::ReleaseFinished{fail(Error("Downloading assets-002.zip").context("x"))});
+        h.redraw();
+        ASSERT_TRUE(h.w.error);
+        h.key(kScancodeReturn);
+        EXPECT_EQ(h.workers.senders.size(), 2u);
+        EXPECT_FALSE(h.w.error);
+        h.workers.senders.clear();
+        h.redraw();
+        ASSERT_TRUE(h.w.error);
+        h.event(ev::Touch{platform::TouchPhase::ended, r.left, r.top, 1});
+        EXPECT_EQ(h.workers.senders.size(), 1u);
+        release_window_graphics(h.w);
+    });
+}
+
+TEST(ReleaseWindow, PanicInTheWorkerThreadShowsTheWorkerStopped) {
+    if (!offscreen()) GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    test::in_own_process([] {
+        auto events = platform::EventLoop::create();
+        ASSERT_TRUE(events) << events.error().full();
+        ReleaseWindow w(offline_options(), builtin_fonts(),
+                        [] {
+                            auto [sender, receiver] = patch::make_release_channel();
+                            auto held = std::make_shared<patch::ReleaseSender>(std::move(sender));
+                            vanto::spawn_thread("patch-worker", [held] {
+                                held->send(patch::ReleaseProgress{patch::kCheckingLabel});
+                                panic("worker broke");
+                            }).detach();
+                            return std::move(receiver);
+                        },
+                        [](const LaunchOptions& o) { return bootstrap_client(o); });
+        platform::ActiveEventLoop loop;
+        start_patch_worker(w);
+        resume_release_window(w, loop);
+        const auto until = std::chrono::steady_clock::now() + 20s;
+        while (!w.error && std::chrono::steady_clock::now() < until) {
+            update_patch_window(w, ev::RedrawRequested{}, loop);
+            std::this_thread::sleep_for(5ms);
+        }
+        EXPECT_EQ(w.error, std::string("The download worker stopped"));
+        release_window_graphics(w);
+    });
+}
+
+TEST(ReleaseWindow, HandsTheSameWindowToTheGameAfterABootstrapFailureAndRetry) {
+    if (!offscreen()) GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    const test::SampleClientRoot root;
+    test::in_own_process([&] {
+        auto events = platform::EventLoop::create();
+        ASSERT_TRUE(events) << events.error().full();
+        Harness h;
+        start_patch_worker(h.w);
+        resume_release_window(h.w, h.loop);
+        ASSERT_TRUE(h.w.render);
+        const platform::WindowId id = h.w.window->id();
+
+        h.workers.senders[0].send(patch::ReleaseFinished{root.path() / "missing"});
+        h.redraw();
+        ASSERT_TRUE(h.w.error);
+        EXPECT_TRUE(h.w.error->starts_with("client folder not found")) << *h.w.error;
+        EXPECT_FALSE(h.w.client);
+
+        h.key(kScancodeReturn);
+        ASSERT_EQ(h.workers.senders.size(), 2u);
+        h.workers.senders[1].send(patch::ReleaseProgress{patch::kStartingLabel});
+        h.workers.senders[1].send(patch::ReleaseFinished{root.path()});
+        h.redraw();
+        ASSERT_TRUE(h.w.client) << h.w.error.value_or("");
+        EXPECT_FALSE(h.w.render);
+        EXPECT_FALSE(h.w.window);
+        EXPECT_EQ(h.w.options.root, root.path());
+        ASSERT_TRUE(h.w.client->gpu);
+        ASSERT_TRUE(h.w.client->gpu->window);
+        EXPECT_EQ(h.w.client->gpu->window->id(), id);
+        // From now on the game has the events.
+        h.redraw();
+        release_window_about_to_wait(h.w, h.loop);
+        EXPECT_FALSE(h.loop.exiting());
+        release_window_graphics(h.w);
+    });
+}
+
+}  // namespace
+}  // namespace vanto::client
