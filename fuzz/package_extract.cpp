@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <string>
 #include <system_error>
 
 #include "fuzz_support.hpp"
@@ -34,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fs::create_directories(root / "packages", ec);
     NoProgress progress;
     (void)vanto::patch::extract_package(root / "pack.zip", root / "files", root / "packages" / ".extracting",
-                                        {"assets-001.zip", files, unpacked}, progress, unpacked);
+                                        vanto::patch::Package{"assets-001.zip", std::string(64, '0'), 1, unpacked, files}, progress, unpacked);
     for (auto it = fs::recursive_directory_iterator(root, ec); !ec && it != fs::recursive_directory_iterator();
          it.increment(ec)) {
         const fs::path rel = it->path().lexically_relative(root);

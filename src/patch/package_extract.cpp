@@ -15,6 +15,7 @@
 
 #include "data/text.hpp"
 #include "data/text_case.hpp"
+#include "patch/release_progress.hpp"
 #include "patch/zip_archive.hpp"
 #include "platform/files.hpp"
 
@@ -178,7 +179,7 @@ bool path_has_extension(std::string_view path, std::string_view extension) {
 }
 
 Result<void> extract_package(const fs::path& pack_file, const fs::path& files_folder, const fs::path& scratch,
-                             const PackageCounts& package, ProgressSink& progress, std::uint64_t total) {
+                             const Package& package, ProgressSink& progress, std::uint64_t total) {
     VANTO_TRY(archive, ZipArchive::open(pack_file));
     if (archive.entry_count() != package.files) {
         return fail(fmt::format("Unexpected number of files in {}", package.name));
@@ -210,7 +211,7 @@ Result<void> extract_package(const fs::path& pack_file, const fs::path& files_fo
             extracted += n;
             if (extracted > package.unpacked) return fail("Archive exceeds declared size");
             VANTO_CHECK(write_all(out.fd, buffer.data(), n, scratch));
-            progress.report("Extracting", extracted, total, extracted == total);
+            progress.report(kExtractingLabel, extracted, total, extracted == total);
         }
         // Flushed before the rename: a package marker written later must
         // never stand for files a power cut could still cut short.

@@ -8,7 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "patch/progress.hpp"
+#include "patch/progress_sink.hpp"
+#include "patch/release_manifest.hpp"
 #include "platform/error.hpp"
 
 namespace vanto::patch {
@@ -16,17 +17,10 @@ namespace vanto::patch {
 // Bytes copied per read from an entry into its scratch file.
 inline constexpr std::size_t kExtractBufferSize = 256 * 1024;
 
-// What the manifest declares about a package.
-struct PackageCounts {
-    std::string_view name;       // for the messages
-    std::uint64_t files = 0;     // entries in the archive
-    std::uint64_t unpacked = 0;  // bytes of all entries together
-};
-
 // Every entry goes to `scratch` first, is flushed, and is then renamed into
 // `files_folder`, so a file there is absent, an earlier copy or complete.
 Result<void> extract_package(const std::filesystem::path& pack_file, const std::filesystem::path& files_folder,
-                             const std::filesystem::path& scratch, const PackageCounts& package,
+                             const std::filesystem::path& scratch, const Package& package,
                              ProgressSink& progress, std::uint64_t total);
 
 // The name as the refusal shows it: quoted, with \" \\ \t \r \n \0 and \u{..}.

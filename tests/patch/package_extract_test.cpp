@@ -10,6 +10,7 @@
 #include "platform/files.hpp"
 #include "sample/hostile_archive.hpp"
 #include "support/temp_dir.hpp"
+#include "recording_sink.hpp"
 
 namespace vanto::patch {
 namespace {
@@ -17,19 +18,6 @@ namespace fs = std::filesystem;
 using sample::HostileEntry;
 using sample::hostile_file;
 
-struct Report {
-    std::string label;
-    std::uint64_t done = 0, total = 0;
-    bool forced = false;
-};
-
-class RecordingSink final : public ProgressSink {
-public:
-    void report(std::string_view label, std::uint64_t done, std::uint64_t total, bool forced) override {
-        reports.push_back({std::string(label), done, total, forced});
-    }
-    std::vector<Report> reports;
-};
 
 class ExtractTest : public ::testing::Test {
 protected:
@@ -41,7 +29,7 @@ protected:
         const auto bytes = sample::write_hostile_zip(entries);
         EXPECT_TRUE(platform::write_file_atomic(pack(), bytes));
         fs::create_directories(scratch().parent_path());
-        return extract_package(pack(), files(), scratch(), {"assets-001.zip", files_count, unpacked}, sink, unpacked);
+        return extract_package(pack(), files(), scratch(), Package{"assets-001.zip", std::string(64, '0'), 1, unpacked, files_count}, sink, unpacked);
     }
     Result<void> extract(const std::vector<HostileEntry>& entries) {
         std::uint64_t unpacked = 0;
