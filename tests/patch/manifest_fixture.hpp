@@ -2,14 +2,22 @@
 // Manifests for the tests: valid ones of any format and size, written in the
 // canonical form, and their pieces for edits.
 #include <cstddef>
+#include <filesystem>
 #include <string>
 
 #include <fmt/core.h>
 
 #include "patch/release_manifest.hpp"
 #include "platform/digest.hpp"
+#include "platform/files.hpp"
 
 namespace vanto::patch::fixture {
+
+// A file's bytes as text, "<missing>" when it cannot be read.
+inline std::string file_text(const std::filesystem::path& path) {
+    auto b = platform::read_file(path);
+    return b ? std::string(b->begin(), b->end()) : std::string("<missing>");
+}
 
 inline std::string ascii_upper(std::string text) {
     for (char& c : text) {

@@ -25,11 +25,6 @@ void put(const fs::path& path, std::string_view text) {
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string text_of(const fs::path& path) {
-    auto b = platform::read_file(path);
-    return b ? std::string(b->begin(), b->end()) : std::string("<missing>");
-}
-
 std::set<std::string> names_in(const fs::path& folder) {
     std::set<std::string> names;
     for (const auto& e : fs::directory_iterator(folder)) names.insert(e.path().filename().string());
@@ -106,10 +101,10 @@ TEST_F(PatchFolders, InstalledReleaseBecomesTheNewOneWithTheFilesMovedIn) {
     put(staging / "files" / "c.txt", "new c");
     ASSERT_TRUE(apply_patch_files(staging, installed, release));
     EXPECT_FALSE(fs::exists(installed));
-    EXPECT_EQ(text_of(release / "data" / "a.txt"), "new a");
-    EXPECT_EQ(text_of(release / "data" / "deep" / "b.txt"), "new b");
-    EXPECT_EQ(text_of(release / "c.txt"), "new c");
-    EXPECT_EQ(text_of(release / "keep.txt"), "kept");
+    EXPECT_EQ(fixture::file_text(release / "data" / "a.txt"), "new a");
+    EXPECT_EQ(fixture::file_text(release / "data" / "deep" / "b.txt"), "new b");
+    EXPECT_EQ(fixture::file_text(release / "c.txt"), "new c");
+    EXPECT_EQ(fixture::file_text(release / "keep.txt"), "kept");
     // The staging folders stay behind, without files.
     EXPECT_TRUE(fs::is_directory(staging / "files" / "data" / "deep"));
     EXPECT_FALSE(fs::exists(staging / "files" / "c.txt"));
@@ -156,9 +151,9 @@ TEST_F(PatchFolders, MergeReplacesALinkWithoutTouchingItsTarget) {
     put(staging / "files" / "folder", "a file now");
     ASSERT_TRUE(merge_tree(staging / "files", release));
     EXPECT_TRUE(is_plain_file(release / "a.txt"));
-    EXPECT_EQ(text_of(release / "a.txt"), "new");
-    EXPECT_EQ(text_of(release / "folder"), "a file now");
-    EXPECT_EQ(text_of(elsewhere.path() / "target.txt"), "outside");
+    EXPECT_EQ(fixture::file_text(release / "a.txt"), "new");
+    EXPECT_EQ(fixture::file_text(release / "folder"), "a file now");
+    EXPECT_EQ(fixture::file_text(elsewhere.path() / "target.txt"), "outside");
     EXPECT_EQ(names_in(elsewhere.path()), (std::set<std::string>{"target.txt"}));
 }
 
@@ -180,7 +175,7 @@ TEST(PackCache, PruneDeletesStalePacksOnly) {
     fs::create_directories(cache / stale_folder);
     prune_pack_cache(cache, manifest.packages);
     EXPECT_EQ(names_in(cache), (std::set<std::string>{listed0, listed1, tmp, "a.zip", stale_folder}));
-    EXPECT_EQ(text_of(elsewhere.path() / "target.zip"), "outside");
+    EXPECT_EQ(fixture::file_text(elsewhere.path() / "target.zip"), "outside");
     prune_pack_cache(dir.path() / "missing", manifest.packages);
 }
 
@@ -195,7 +190,7 @@ TEST(ReleaseRecord, ReaderSeesOnlyWholeDigestsWhileItIsRewritten) {
     std::atomic<int> torn{0};
     std::thread reader = spawn_thread("record-reader", [&] {
         while (!stop.load()) {
-            auto text = text_of(record);
+            auto text = fixture::file_text(record);
             if (text != first && text != second) ++torn;
             ++reads;
         }
