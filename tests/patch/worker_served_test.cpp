@@ -1,0 +1,89 @@
+// The patch worker over real HTTPS from the sample release server: a full
+// install of a made release, the current start, and an untrusted certificate,
+// which ends the run with nothing written outside the player folder's lock.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "patch/release_assets.hpp"
+#include "patch/served_release.hpp"
+#include "platform/files.hpp"
+#include "platform/log.hpp"
+
+namespace vanto::patch {
+namespace {
+namespace fs = std::filesystem;
+
+std::map<std::string, std::string> files_below(const fs::path& folder) {
+    std::map<std::string, std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        if (!e.is_regular_file()) continue;
+        const std::string rel = fs::relative(e.path(), folder).generic_string();
+        if (rel == ".complete" || rel == ".manifest.json") continue;
+        auto b = platform::read_file(e.path());
+        out[rel] = std::string(b->begin(), b->end());
+    }
+    return out;
+}
+
+class ServedWorker : public fixture::ServedRelease {
+protected:
+    PatchWorkerParams params(const sample::MadeRelease& made) const {
+        PatchWorkerParams p;
+        p.player_folder = scratch();
+        p.source = ReleaseSource{url(made.manifest_path), std::string(64, '0'), dir_.path() / "certs" / "ca.pem"};
+        return p;
+    }
+    Result<fs::path> run(const sample::MadeRelease& made) {
+        auto [sender, receiver] = make_release_channel();
+        return patch_worker(params(made), sender);
+    }
+};
+
+TEST_F(ServedWorker, InstallsAMadeReleaseAndThenStartsIt) {
+    const auto made = release(2, 3);
+    auto outcome = run(made);
+    ASSERT_TRUE(outcome) << outcome.error().full();
+    EXPECT_EQ(*outcome, scratch() / "assets" / made.digest);
+    EXPECT_EQ(files_below(*outcome), files_below(client_dir()));
+    const auto before = server_->requests().size();
+    ASSERT_TRUE(run(made));
+    EXPECT_EQ(server_->requests().size(), before + 1);
+}
+
+TEST_F(ServedWorker, UntrustedCertificateActivatesNothing) {
+    const auto made = release(2, 2);
+    ASSERT_TRUE(server_->set_identity(certs_.untrusted));
+    auto outcome = run(made);
+    ASSERT_FALSE(outcome);
+    EXPECT_EQ(outcome.error().message, "Checking the CDN for patches");
+    EXPECT_FALSE(fs::exists(scratch() / "assets"));
+    for (const auto& r : server_->requests()) EXPECT_NE(r.path, made.manifest_path) << "a request got through";
+}
+
+TEST_F(ServedWorker, InterruptedPackageResumesWithARangeRequest) {
+    const auto made = release(1, 3);
+    const Package& second = made.manifest.packages[1];
+    const std::string path = "/releases/" + made.manifest.version + "/" + second.name;
+    sample::ServerFault cut;
+    cut.cut_after = second.bytes * 4 / 10;
+    server_->set_fault(path, cut);
+    auto first = run(made);
+    ASSERT_FALSE(first);
+    EXPECT_EQ(first.error().full(), "Download was interrupted for assets-002.zip");
+    server_->clear_faults();
+    auto outcome = run(made);
+    ASSERT_TRUE(outcome) << outcome.error().full();
+    std::vector<std::optional<std::string>> ranges;
+    for (const auto& r : server_->requests())
+        if (r.path == path) ranges.push_back(r.range);
+    ASSERT_EQ(ranges.size(), 2u);
+    EXPECT_EQ(ranges[0], std::nullopt);
+    EXPECT_EQ(ranges[1], fmt::format("bytes={}-", second.bytes * 4 / 10));
+    EXPECT_EQ(server_->body_bytes_sent(path), second.bytes);
+}
+
+}  // namespace
+}  // namespace vanto::patch
