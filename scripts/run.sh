@@ -11,6 +11,25 @@
 # start applies a patch.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+# The first line of <file> that the sed script <script> prints, once program
+# <pid> (named <name>) wrote it; the script ends with the program's output when
+# the program ended first or 10 s passed.
+first_output() {
+  local name=$1 pid=$2 file=$3 script=$4 found=""
+  for _ in $(seq 1 100); do
+    found=$(sed -n "$script" "$file" | head -n 1)
+    [ -n "$found" ] && break
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ -z "$found" ]; then
+    echo "$name did not start:" >&2
+    cat "$file" >&2
+    exit 1
+  fi
+  printf '%s' "$found"
+}
 bash scripts/setup.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j "$(nproc)" --target vanto make_sample_client sample_server \
@@ -52,18 +71,8 @@ if [ "$player" = 1 ]; then
   ./build/release/patch_server --root "$releases" --port 0 --cert "$certs/server.pem" --key "$certs/server.key" \
     >"$patch_out" 2>&1 &
   patch_pid=$!
-  origin=""
-  for _ in $(seq 1 100); do
-    origin=$(grep -m1 '^https://' "$patch_out" || true)
-    [ -n "$origin" ] && break
-    kill -0 "$patch_pid" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ -z "$origin" ]; then
-    echo "patch server did not start:" >&2
-    cat "$patch_out" >&2
-    exit 1
-  fi
+  trap 'kill "$patch_pid" 2>/dev/null || true' EXIT
+  origin=$(first_output "patch server" "$patch_pid" "$patch_out" 's|^\(https://.*\)$|\1|p')
   export VANTO_RELEASE_URL="$origin/releases/2026.11.12-client/manifest.json"
   export VANTO_RELEASE_CA="$PWD/$certs/ca.pem"
   export LOCALAPPDATA="$PWD/build/player"
@@ -84,18 +93,7 @@ out=$(mktemp)
 ./build/release/sample_server --port 0 --voice >"$out" 2>&1 &
 server=$!
 trap 'kill "$server" $patch_pid 2>/dev/null || true; rm -f "$out"' EXIT
-port=""
-for _ in $(seq 1 100); do
-  port=$(sed -n 's/^sample server listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$out")
-  [ -n "$port" ] && break
-  kill -0 "$server" 2>/dev/null || break
-  sleep 0.1
-done
-if [ -z "$port" ]; then
-  echo "sample server did not start:" >&2
-  cat "$out" >&2
-  exit 1
-fi
+port=$(first_output "sample server" "$server" "$out" 's/^sample server listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p')
 # The voice relay's port (5090, or another when that one is taken).
 voice=$(sed -n 's/^sample server voice relay on \(127\.0\.0\.1:[0-9]*\)$/\1/p' "$out")
 if [ -n "$voice" ]; then export VANTO_VOICE="$voice"; fi

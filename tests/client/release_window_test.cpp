@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -55,9 +56,15 @@ LaunchOptions offline_options() {
 }
 
 struct Harness {
+    Harness() = default;
+    // The window starts its workers with `start` in place of the fake ones.
+    explicit Harness(StartPatchWorker start) : w{offline_options(), builtin_fonts(), std::move(start), boot()} {}
+    static BootstrapRelease boot() {
+        return [](const LaunchOptions& o) { return bootstrap_client(o); };
+    }
+
     FakeWorkers workers;
-    ReleaseWindow w{offline_options(), builtin_fonts(), workers.starter(),
-                    [](const LaunchOptions& o) { return bootstrap_client(o); }};
+    ReleaseWindow w{offline_options(), builtin_fonts(), workers.starter(), boot()};
     platform::ActiveEventLoop loop;
 
     void event(const platform::WindowEvent& e) { update_patch_window(w, e, loop); }
@@ -81,11 +88,19 @@ struct Harness {
     }
 };
 
-TEST(ReleaseWindow, ProgressWaitsForTheFirstRedrawAndOnlyTheLastShows) {
+// Runs `body` in a process of its own (the window's GL context) with SDL's
+// video started, as the program's loop has it.
+void with_video(const std::function<void()>& body) {
     if (!offscreen()) GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
-    test::in_own_process([] {
+    test::in_own_process([&] {
         auto events = platform::EventLoop::create();
         ASSERT_TRUE(events) << events.error().full();
+        body();
+    });
+}
+
+TEST(ReleaseWindow, ProgressWaitsForTheFirstRedrawAndOnlyTheLastShows) {
+    with_video([] {
         Harness h;
         start_patch_worker(h.w);
         h.workers.senders[0].send(patch::ReleaseProgress{patch::kCheckingLabel});
@@ -111,10 +126,7 @@ TEST(ReleaseWindow, ProgressWaitsForTheFirstRedrawAndOnlyTheLastShows) {
 }
 
 TEST(ReleaseWindow, ClosedChannelShowsTheErrorAndOnlyARealClickOrEnterRetries) {
-    if (!offscreen()) GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
-    test::in_own_process([] {
-        auto events = platform::EventLoop::create();
-        ASSERT_TRUE(events) << events.error().full();
+    with_video([] {
         Harness h;
         start_patch_worker(h.w);
         resume_release_window(h.w, h.loop);
@@ -171,40 +183,27 @@ TEST(ReleaseWindow, ClosedChannelShowsTheErrorAndOnlyARealClickOrEnterRetries) {
 }
 
 TEST(ReleaseWindow, PanicInTheWorkerThreadShowsTheWorkerStopped) {
-    if (!offscreen()) GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
-    test::in_own_process([] {
-        auto events = platform::EventLoop::create();
-        ASSERT_TRUE(events) << events.error().full();
-        ReleaseWindow w(offline_options(), builtin_fonts(),
-                        [] {
-                            auto [sender, receiver] = patch::make_release_channel();
-                            auto held = std::make_shared<patch::ReleaseSender>(std::move(sender));
-                            vanto::spawn_thread("patch-worker", [held] {
-                                held->send(patch::ReleaseProgress{patch::kCheckingLabel});
-                                panic("worker broke");
-                            }).detach();
-                            return std::move(receiver);
-                        },
-                        [](const LaunchOptions& o) { return bootstrap_client(o); });
-        platform::ActiveEventLoop loop;
-        start_patch_worker(w);
-        resume_release_window(w, loop);
-        const auto until = std::chrono::steady_clock::now() + 20s;
-        while (!w.error && std::chrono::steady_clock::now() < until) {
-            update_patch_window(w, ev::RedrawRequested{}, loop);
-            std::this_thread::sleep_for(5ms);
-        }
-        EXPECT_EQ(w.error, std::string("The download worker stopped"));
-        release_window_graphics(w);
+    with_video([] {
+        Harness h([] {
+            auto [sender, receiver] = patch::make_release_channel();
+            auto held = std::make_shared<patch::ReleaseSender>(std::move(sender));
+            vanto::spawn_thread("patch-worker", [held] {
+                held->send(patch::ReleaseProgress{patch::kCheckingLabel});
+                panic("worker broke");
+            }).detach();
+            return std::move(receiver);
+        });
+        start_patch_worker(h.w);
+        resume_release_window(h.w, h.loop);
+        ASSERT_TRUE(h.redraw_until_error());
+        EXPECT_EQ(h.w.error, std::string("The download worker stopped"));
+        release_window_graphics(h.w);
     });
 }
 
 TEST(ReleaseWindow, HandsTheSameWindowToTheGameAfterABootstrapFailureAndRetry) {
-    if (!offscreen()) GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
     const test::SampleClientRoot root;
-    test::in_own_process([&] {
-        auto events = platform::EventLoop::create();
-        ASSERT_TRUE(events) << events.error().full();
+    with_video([&] {
         Harness h;
         start_patch_worker(h.w);
         resume_release_window(h.w, h.loop);

@@ -19,6 +19,7 @@
 #include "platform/log.hpp"
 #include "sample/hostile_archive.hpp"
 #include "support/temp_dir.hpp"
+#include "file_tree.hpp"
 
 namespace vanto::patch {
 namespace {
@@ -127,17 +128,6 @@ Release publish(Server& server, const std::vector<std::vector<std::pair<std::str
 const std::vector<std::pair<std::string, std::string>> kBase = {
     {"param.ini", "[SERVER]\n"}, {"cVer.bin", "v1"}, {"data/gui/main.xml", "<ui/>"}, {"textures/a.dds", "aaaa"}};
 
-std::map<std::string, std::string> tree_of(const fs::path& folder) {
-    std::map<std::string, std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(folder)) {
-        if (!e.is_regular_file()) continue;
-        const std::string rel = fs::relative(e.path(), folder).generic_string();
-        if (rel == ".complete" || rel == ".manifest.json") continue;
-        auto b = platform::read_file(e.path());
-        out[rel] = std::string(b->begin(), b->end());
-    }
-    return out;
-}
 
 std::string file_text(const fs::path& p) {
     auto b = platform::read_file(p);
@@ -194,7 +184,7 @@ TEST_F(Worker, FullInstallThenCurrentStartNeedsOneRequest) {
     auto outcome = run();
     ASSERT_TRUE(outcome) << outcome.error().full();
     EXPECT_EQ(*outcome, assets() / r.digest);
-    EXPECT_EQ(tree_of(*outcome), r.tree);
+    EXPECT_EQ(fixture::release_tree(*outcome), r.tree);
     EXPECT_EQ(file_text(*outcome / ".complete"), "v1");
     EXPECT_EQ(file_text(*outcome / ".manifest.json"), r.manifest_text);
     EXPECT_EQ(file_text(record()), r.digest);
@@ -360,7 +350,7 @@ TEST_F(Worker, FolderAtTheReleasePathIsSetAsideThenRemoved) {
     EXPECT_EQ(seen_aside, fmt::format("{}.incomplete-{}", r.digest, platform::process_id()));
     EXPECT_FALSE(fs::exists(assets() / seen_aside));
     EXPECT_FALSE(fs::exists(*outcome / "junk"));
-    EXPECT_EQ(tree_of(*outcome), r.tree);
+    EXPECT_EQ(fixture::release_tree(*outcome), r.tree);
 }
 
 TEST_F(Worker, ExtractionErrorsNameTheirPackage) {
@@ -389,8 +379,8 @@ TEST_F(Worker, PatchBuildsTheNewReleaseBesideTheOld) {
     std::map<std::string, std::string> want = a.tree;
     want["textures/a.dds"] = "AAAA";
     want["textures/new.dds"] = "n";
-    EXPECT_EQ(tree_of(*outcome), want);
-    EXPECT_EQ(tree_of(assets() / a.digest), a.tree);
+    EXPECT_EQ(fixture::release_tree(*outcome), want);
+    EXPECT_EQ(fixture::release_tree(assets() / a.digest), a.tree);
     EXPECT_TRUE(fs::exists(assets() / a.digest / ".complete"));
     EXPECT_EQ(file_text(record()), b.digest);
     EXPECT_EQ(labels(), (std::vector<std::string>{"Checking for patches", "Downloading", "Extracting",
@@ -444,18 +434,18 @@ TEST_F(Worker, RunStoppedAtAnyStepLeavesAWorkingInstall) {
             const fs::path taken = platform::is_sha256_hex(recorded) ? assets() / recorded : fs::path();
             if (patch || fs::exists(taken / ".complete")) {
                 ASSERT_TRUE(fs::exists(taken / ".complete")) << recorded;
-                const auto tree = tree_of(taken);
+                const auto tree = fixture::release_tree(taken);
                 EXPECT_TRUE(tree == next.tree || (old && tree == old->tree));
             }
             server.down = true;
             auto offline = run();
-            if (offline) EXPECT_TRUE(tree_of(*offline) == next.tree || (old && tree_of(*offline) == old->tree));
+            if (offline) EXPECT_TRUE(fixture::release_tree(*offline) == next.tree || (old && fixture::release_tree(*offline) == old->tree));
             else EXPECT_FALSE(patch) << offline.error().full();
             server.down = false;
             auto finished = run();
             ASSERT_TRUE(finished) << finished.error().full();
             EXPECT_EQ(*finished, assets() / next.digest);
-            EXPECT_EQ(tree_of(*finished), next.tree);
+            EXPECT_EQ(fixture::release_tree(*finished), next.tree);
             EXPECT_EQ(file_text(record()), next.digest);
             // Every byte of every package was sent once over all the runs.
             for (const Package& p : next.manifest.packages) {

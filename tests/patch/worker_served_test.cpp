@@ -8,6 +8,7 @@
 #include <string>
 
 #include "patch/release_assets.hpp"
+#include "file_tree.hpp"
 #include "patch/served_release.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
@@ -16,17 +17,6 @@ namespace vanto::patch {
 namespace {
 namespace fs = std::filesystem;
 
-std::map<std::string, std::string> files_below(const fs::path& folder) {
-    std::map<std::string, std::string> out;
-    for (const auto& e : fs::recursive_directory_iterator(folder)) {
-        if (!e.is_regular_file()) continue;
-        const std::string rel = fs::relative(e.path(), folder).generic_string();
-        if (rel == ".complete" || rel == ".manifest.json") continue;
-        auto b = platform::read_file(e.path());
-        out[rel] = std::string(b->begin(), b->end());
-    }
-    return out;
-}
 
 class ServedWorker : public fixture::ServedRelease {
 protected:
@@ -47,7 +37,7 @@ TEST_F(ServedWorker, InstallsAMadeReleaseAndThenStartsIt) {
     auto outcome = run(made);
     ASSERT_TRUE(outcome) << outcome.error().full();
     EXPECT_EQ(*outcome, scratch() / "assets" / made.digest);
-    EXPECT_EQ(files_below(*outcome), files_below(client_dir()));
+    EXPECT_EQ(fixture::release_tree(*outcome), fixture::release_tree(client_dir()));
     const auto before = server_->requests().size();
     ASSERT_TRUE(run(made));
     EXPECT_EQ(server_->requests().size(), before + 1);
