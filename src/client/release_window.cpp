@@ -6,6 +6,7 @@
 
 #include "client/adapter_choice.hpp"
 #include "client/bootstrap.hpp"
+#include "client/window_setup.hpp"
 #include "patch/release_window_draw.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/log.hpp"
@@ -123,6 +124,8 @@ void resume_release_window(ReleaseWindow& w, platform::ActiveEventLoop& loop) {
         auto made = loop.create_window(a);
         if (!made) panic(Error(made.error()).context("release window").full());
         w.window = std::move(*made);
+        if (auto icon = load_window_icon())
+            (void)w.window->set_icon_rgba(icon->rgba, static_cast<int>(icon->width), static_cast<int>(icon->height));
     }
     auto wgpu = gpu::create_window_device(*w.window);
     if (!wgpu) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/release_window.hpp"
+#include "client/window_setup.hpp"
 #include "patch/release_window_draw.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/log.hpp"
@@ -97,6 +98,16 @@ void with_video(const std::function<void()>& body) {
         ASSERT_TRUE(events) << events.error().full();
         body();
     });
+}
+
+TEST(ReleaseWindow, OneBuiltInIconServesBothWindows) {
+    const auto icon = load_window_icon();
+    ASSERT_TRUE(icon);
+    EXPECT_EQ(icon->width, 256u);
+    EXPECT_EQ(icon->height, 256u);
+    ASSERT_EQ(icon->rgba.size(), 256u * 256u * 4u);
+    EXPECT_EQ(icon->rgba[3], 0u);                            // a clear corner
+    EXPECT_EQ(icon->rgba[(128 * 256 + 128) * 4 + 3], 255u);  // an opaque middle
 }
 
 TEST(ReleaseWindow, ProgressWaitsForTheFirstRedrawAndOnlyTheLastShows) {
