@@ -4,6 +4,9 @@
 // and a run stopped at every step boundary (the fault hook throws there, so
 // the disk holds exactly what a kill at that point leaves).
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -149,7 +152,9 @@ protected:
         p.clock = &clock;
         p.make_client = [this](const ReleaseSource&) { return std::make_unique<MemoryHttp>(server); };
         p.fault_point = [this](std::string_view point) {
-            if (point == kill_at) throw Killed{};
+            if (point != kill_at) return;
+            if (kill_for_real) ::raise(SIGKILL);
+            throw Killed{};
         };
         return p;
     }
@@ -176,7 +181,10 @@ protected:
     Server server;
     platform::Clock clock;
     std::string kill_at;
+    bool kill_for_real = false;
     std::vector<ReleaseProgress> messages;
+
+    void stop_at_every_step(bool real_kill);
 };
 
 TEST_F(Worker, FullInstallThenCurrentStartNeedsOneRequest) {
@@ -402,11 +410,14 @@ TEST_F(Worker, PatchBuildsTheNewReleaseBesideTheOld) {
 // Every step boundary of a full install and of a patch: after the stop the
 // release the next start takes is complete and is exactly the old or the new
 // one; with the server down that release starts; with the server up the run
-// completes the new release without sending a whole package again.
-TEST_F(Worker, RunStoppedAtAnyStepLeavesAWorkingInstall) {
+// completes the new release. A stop is an exception thrown at the boundary,
+// or, with `real_kill`, SIGKILL in a forked copy of the test, which leaves
+// the disk as a killed installer does.
+void Worker::stop_at_every_step(bool real_kill) {
     const std::vector<std::string> points = {"Downloading chunk", "downloaded", "Extracting chunk", "package marker",
                                              "merge marker", "link step", "linked", "merged", "manifest written",
                                              "complete written", "activated", "record written", "pruning"};
+    int stops = 0;
     for (bool patch : {false, true}) {
         for (const std::string& point : points) {
             SCOPED_TRACE(fmt::format("{} {}", patch ? "patch" : "full install", point));
@@ -422,13 +433,27 @@ TEST_F(Worker, RunStoppedAtAnyStepLeavesAWorkingInstall) {
                                                   {{"textures/a.dds", "AAAA"}, {"data/gui/new.xml", std::string(3000, 'n')}}});
             kill_at = point;
             bool killed = false;
-            try {
-                (void)run();
-            } catch (const Killed&) {
-                killed = true;
+            if (real_kill) {
+                kill_for_real = true;
+                const pid_t child = ::fork();
+                if (child == 0) {
+                    (void)run();
+                    ::_exit(0);
+                }
+                int status = 0;
+                ::waitpid(child, &status, 0);
+                killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+                kill_for_real = false;
+            } else {
+                try {
+                    (void)run();
+                } catch (const Killed&) {
+                    killed = true;
+                }
             }
             kill_at.clear();
             if (!killed) continue;  // this road has no such boundary
+            ++stops;
             // What the next start would take.
             const std::string recorded = file_text(record());
             const fs::path taken = platform::is_sha256_hex(recorded) ? assets() / recorded : fs::path();
@@ -439,17 +464,24 @@ TEST_F(Worker, RunStoppedAtAnyStepLeavesAWorkingInstall) {
             }
             server.down = true;
             auto offline = run();
-            if (offline) EXPECT_TRUE(fixture::release_tree(*offline) == next.tree || (old && fixture::release_tree(*offline) == old->tree));
-            else EXPECT_FALSE(patch) << offline.error().full();
+            if (offline) {
+                const auto tree = fixture::release_tree(*offline);
+                EXPECT_TRUE(tree == next.tree || (old && tree == old->tree));
+            } else {
+                EXPECT_FALSE(patch) << offline.error().full();
+            }
             server.down = false;
             auto finished = run();
             ASSERT_TRUE(finished) << finished.error().full();
             EXPECT_EQ(*finished, assets() / next.digest);
             EXPECT_EQ(fixture::release_tree(*finished), next.tree);
             EXPECT_EQ(file_text(record()), next.digest);
-            // Every byte of every package was sent once over all the runs.
-            for (const Package& p : next.manifest.packages) {
-                EXPECT_EQ(server.sent[fmt::format("https://cdn.test/releases/v1/{}", p.name)], p.bytes) << p.name;
+            // Every byte of every package was sent once over all the runs (a
+            // forked run's sends are counted in its own copy of the server).
+            if (!real_kill) {
+                for (const Package& p : next.manifest.packages) {
+                    EXPECT_EQ(server.sent[fmt::format("https://cdn.test/releases/v1/{}", p.name)], p.bytes) << p.name;
+                }
             }
             if (patch) EXPECT_TRUE(fs::exists(assets() / old->digest / ".complete"));
             // Folders of other releases go once a run activates; a start that
@@ -459,7 +491,14 @@ TEST_F(Worker, RunStoppedAtAnyStepLeavesAWorkingInstall) {
             if (!activated_before) EXPECT_FALSE(fs::exists(assets() / std::string(64, 'f')));
         }
     }
+    // A full install passes 8 of the boundaries (nothing to prune, no patch
+    // steps), a patch 12.
+    EXPECT_EQ(stops, 20);
 }
+
+TEST_F(Worker, RunStoppedAtAnyStepLeavesAWorkingInstall) { stop_at_every_step(false); }
+
+TEST_F(Worker, RunKilledAtAnyStepLeavesAWorkingInstall) { stop_at_every_step(true); }
 
 TEST(PreviousReleaseDigest, OnlyAnotherValidDigest) {
     const std::string d(64, 'a');
