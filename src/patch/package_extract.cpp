@@ -213,20 +213,20 @@ Result<void> extract_package(const fs::path& pack_file, const fs::path& files_fo
             VANTO_CHECK(write_all(out.fd, buffer.data(), n, scratch));
             progress.report(kExtractingLabel, extracted, total, extracted == total);
         }
-        // Flushed before the rename: a package marker written later must
-        // never stand for files a power cut could still cut short.
-        if (::fsync(out.fd) != 0) return fail(errno_error(scratch, "cannot flush"));
         const int fd = std::exchange(out.fd, -1);
         if (::close(fd) != 0) return fail(errno_error(scratch, "cannot close"));
         if (std::rename(scratch.c_str(), destination.c_str()) != 0) {
             return fail(errno_error(destination, "cannot move the extracted file into place"));
         }
     }
-    // The renames live in the folders' entries.
-    for (const fs::path& folder : made_folders) VANTO_CHECK(platform::sync_folder(folder));
     if (extracted != package.unpacked) {
         return fail(fmt::format("Unexpected extracted size for {}", package.name));
     }
+    // The package's files and renames reach the disk together before the
+    // caller writes its marker: a marked package never stands for files a
+    // power cut could still cut short. One flush of the file system costs a
+    // fraction of one flush per file (docs/patch-worker.md).
+    VANTO_CHECK(platform::sync_file_system(files_folder));
     return {};
 }
 

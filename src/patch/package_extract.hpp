@@ -17,8 +17,9 @@ namespace vanto::patch {
 // Bytes copied per read from an entry into its scratch file.
 inline constexpr std::size_t kExtractBufferSize = 256 * 1024;
 
-// Every entry goes to `scratch` first, is flushed, and is then renamed into
-// `files_folder`, so a file there is absent, an earlier copy or complete.
+// Every entry goes to `scratch` first and is then renamed into `files_folder`,
+// so a file there is absent, an earlier copy or complete; on success all of
+// it has reached the disk.
 Result<void> extract_package(const std::filesystem::path& pack_file, const std::filesystem::path& files_folder,
                              const std::filesystem::path& scratch, const Package& package,
                              ProgressSink& progress, std::uint64_t total);

@@ -98,12 +98,13 @@ Result<void> set_aside(const Run& run, const fs::path& release, std::string_view
     return {};
 }
 
-// Builds the new release folder beside the old one: every old file the new
-// folder does not hold yet gets a second name there (the old release keeps
-// its own and stays complete), then the staged files are moved over them.
-// Both steps can be repeated after a kill.
-Result<void> build_patched_release(const Run& run, const fs::path& staging, const fs::path& old_folder,
-                                   const fs::path& release) {
+}  // namespace
+
+Result<void> build_patched_release(const fs::path& staging, const fs::path& old_folder, const fs::path& release,
+                                   const std::function<void(std::string_view)>& fault_point) {
+    const auto fault = [&](std::string_view point) {
+        if (fault_point) fault_point(point);
+    };
     if (!is_plain_folder(old_folder) && !is_plain_folder(release)) return fail("The installed release is missing");
     VANTO_CHECK(make_folders(release));
     std::error_code ec;
@@ -118,16 +119,18 @@ Result<void> build_patched_release(const Run& run, const fs::path& staging, cons
                 VANTO_CHECK(make_folders(target));
             } else if (fs::is_regular_file(st) && !exists_itself(target)) {
                 VANTO_CHECK(platform::hard_link(it->path(), target));
-                run.fault("link step");
+                fault("link step");
             }
         }
         if (ec) return fail(fmt::format("{}: {}", old_folder.string(), ec.message()));
     }
-    run.fault("linked");
+    fault("linked");
     if (is_plain_folder(staging / "files")) VANTO_CHECK(merge_tree(staging / "files", release));
-    run.fault("merged");
+    fault("merged");
     return {};
 }
+
+namespace {
 
 bool is_staging_name(std::string_view name, std::string_view* digest) {
     if (!name.ends_with(kPartialSuffix) || name.size() < 64) return false;
@@ -264,7 +267,7 @@ Result<fs::path> patch_worker(const PatchWorkerParams& p, ReleaseSender& sender)
         const fs::path staging = run.assets / fmt::format("{}.from-{}{}", digest, *previous, kPartialSuffix);
         if (is_plain_file(staging / ".merge")) {
             send_status(sender, kApplyingLabel);
-            VANTO_CHECK(build_patched_release(run, staging, run.assets / ascii_lower(*previous), release));
+            VANTO_CHECK(build_patched_release(staging, run.assets / ascii_lower(*previous), release, p.fault_point));
             VANTO_CHECK(write_release_markers(release, bytes, manifest, run));
             VANTO_CHECK(platform::write_file_atomic(run.record, std::string_view(digest)));
             run.fault("record written");
@@ -320,7 +323,7 @@ Result<fs::path> patch_worker(const PatchWorkerParams& p, ReleaseSender& sender)
         VANTO_CHECK(platform::write_file_atomic(staging / ".merge", std::string_view()));
         run.fault("merge marker");
         VANTO_CHECK(set_aside(run, release, digest));
-        VANTO_CHECK(build_patched_release(run, staging, *installed, release));
+        VANTO_CHECK(build_patched_release(staging, *installed, release, p.fault_point));
         if (!has_required_assets(release, false)) return fail(std::string(kMissingAssets));
         send_status(sender, kStartingLabel);
         VANTO_CHECK(write_release_markers(release, bytes, manifest, run));
