@@ -12,6 +12,8 @@
 
 #include "client/release_window.hpp"
 #include "client/window_setup.hpp"
+#include "patch/release_assets.hpp"
+#include "patch/served_release.hpp"
 #include "patch/release_window_draw.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/log.hpp"
@@ -243,6 +245,62 @@ TEST(ReleaseWindow, HandsTheSameWindowToTheGameAfterABootstrapFailureAndRetry) {
         h.redraw();
         release_window_about_to_wait(h.w, h.loop);
         EXPECT_FALSE(h.loop.exiting());
+        release_window_graphics(h.w);
+    });
+}
+
+}  // namespace
+}  // namespace vanto::client
+
+namespace vanto::client {
+namespace {
+
+// The program's road in process: the real worker on its thread against the
+// sample release server over HTTPS. A package cut after 40 % ends the run
+// with Retry; the main Enter key starts a new worker, which resumes the
+// package with a range request; the release is installed and the game takes
+// the window.
+class ServedWindow : public patch::fixture::ServedRelease {};
+
+TEST_F(ServedWindow, InterruptedDownloadResumesThroughRetryAndTheGameStarts) {
+    const auto made = release(1, 3);
+    const patch::Package& second = made.manifest.packages[1];
+    const std::string path = "/releases/" + made.manifest.version + "/" + second.name;
+    sample::ServerFault cut;
+    cut.cut_after = second.bytes * 4 / 10;
+    server_->set_fault(path, cut);
+    patch::PatchWorkerParams params;
+    params.player_folder = scratch();
+    params.source = patch::ReleaseSource{url(made.manifest_path), std::string(64, '0'), dir_.path() / "certs" / "ca.pem"};
+    with_video([&] {
+        Harness h([params] {
+            auto [sender, receiver] = patch::make_release_channel();
+            auto held = std::make_shared<patch::ReleaseSender>(std::move(sender));
+            vanto::spawn_thread("patch-worker", [params, held] {
+                patch::run_patch_thread(params, std::move(*held));
+            }).detach();
+            return std::move(receiver);
+        });
+        start_patch_worker(h.w);
+        resume_release_window(h.w, h.loop);
+        ASSERT_TRUE(h.redraw_until_error());
+        EXPECT_EQ(*h.w.error, "Download was interrupted for assets-002.zip");
+        server_->clear_faults();
+        h.key(kScancodeReturn);
+        EXPECT_FALSE(h.w.error);
+        const auto until = std::chrono::steady_clock::now() + 60s;
+        while (!h.w.client && !h.w.error && std::chrono::steady_clock::now() < until) {
+            h.redraw();
+            std::this_thread::sleep_for(5ms);
+        }
+        ASSERT_TRUE(h.w.client) << h.w.error.value_or("no outcome in time");
+        EXPECT_EQ(h.w.options.root, scratch() / "assets" / made.digest);
+        std::vector<std::optional<std::string>> ranges;
+        for (const auto& r : server_->requests())
+            if (r.path == path) ranges.push_back(r.range);
+        ASSERT_EQ(ranges.size(), 2u);
+        EXPECT_EQ(ranges[1], fmt::format("bytes={}-", second.bytes * 4 / 10));
+        EXPECT_EQ(server_->body_bytes_sent(path), second.bytes);
         release_window_graphics(h.w);
     });
 }
