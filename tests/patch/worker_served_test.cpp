@@ -75,5 +75,58 @@ TEST_F(ServedWorker, InterruptedPackageResumesWithARangeRequest) {
     EXPECT_EQ(server_->body_bytes_sent(path), second.bytes);
 }
 
+// A server that takes the connection and never answers: with a release
+// installed the start goes on with it after the short limit (scaled here).
+TEST_F(ServedWorker, FrozenServerFallsBackAfterTheShortLimit) {
+    const auto made = release(2, 2);
+    ASSERT_TRUE(run(made));
+    sample::ServerFault freeze;
+    freeze.header_delay = Milliseconds(3000);
+    server_->set_fault(made.manifest_path, freeze);
+    PatchWorkerParams p = params(made);
+    p.manifest_limits = ManifestLimits{Milliseconds(20000), Milliseconds(300)};
+    log::Capture cap(log::Level::warn);
+    auto [sender, receiver] = make_release_channel();
+    auto outcome = patch_worker(p, sender);
+    ASSERT_TRUE(outcome) << outcome.error().full();
+    EXPECT_EQ(*outcome, scratch() / "assets" / made.digest);
+    EXPECT_TRUE(cap.contains("Patch check unavailable, using the installed release: Checking the CDN for patches: "));
+}
+
+// A package that trickles or runs past its size ends the run with its
+// message; nothing is activated and no more than the declared bytes are kept.
+TEST_F(ServedWorker, MisbehavingPackagesEndTheRunWithNothingActivated) {
+    const auto made = release(2, 2);
+    const Package& first = made.manifest.packages[0];
+    const std::string path = "/packs/" + first.name;
+    struct Case {
+        sample::ServerFault fault;
+        std::string message;
+    };
+    sample::ServerFault trickle;
+    trickle.trickle = Milliseconds(100);
+    sample::ServerFault longer;
+    longer.extra_bytes = 1;
+    const Case cases[] = {
+        {trickle, "Download too slow for " + first.name},
+        {longer, "Package exceeds the declared download size"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message);
+        fs::remove_all(scratch());
+        server_->set_fault(path, c.fault);
+        PatchWorkerParams p = params(made);
+        p.min_speed = MinSpeed{16384, Milliseconds(2000)};
+        auto [sender, receiver] = make_release_channel();
+        auto outcome = patch_worker(p, sender);
+        ASSERT_FALSE(outcome);
+        EXPECT_EQ(outcome.error().message, c.message);
+        EXPECT_FALSE(fs::exists(scratch() / "assets" / made.digest));
+        const fs::path pack = scratch() / "pack-cache" / (first.sha256 + ".zip");
+        EXPECT_LE(fs::exists(pack) ? fs::file_size(pack) : 0, first.bytes);
+        server_->clear_faults();
+    }
+}
+
 }  // namespace
 }  // namespace vanto::patch
