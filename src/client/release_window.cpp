@@ -225,9 +225,12 @@ int run_release_window(LaunchOptions options, const std::filesystem::path& playe
         ReleaseWindowApp app(w);
         (*loop)->run(app);
     }
+    // Only a window that never got its GPU context ends in failure; closing it
+    // over an error the player saw is an ordinary end.
+    const bool failed = w.error && !w.render && !w.client;
     release_window_graphics(w);
     stop_device_threads();
-    return w.error && !w.client && !w.render ? 1 : 0;
+    return failed ? 1 : 0;
 }
 
 }  // namespace vanto::client

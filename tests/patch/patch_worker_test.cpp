@@ -361,17 +361,35 @@ TEST_F(Worker, FolderAtTheReleasePathIsSetAsideThenRemoved) {
     EXPECT_EQ(fixture::release_tree(*outcome), r.tree);
 }
 
-TEST_F(Worker, ExtractionErrorsNameTheirPackage) {
-    Release r = publish(server, {kBase});
-    const std::string zip = zip_text({hostile_file("../param.ini", "x")});
-    r.manifest.packages[0] = Package{"assets-001.zip", platform::sha256_hex(zip), zip.size(), 1, 1};
-    server.files["https://cdn.test/releases/v1/assets-001.zip"] = zip;
-    server.files[std::string(kUrl)] = canonical_manifest_text(r.manifest);
-    auto outcome = run();
-    ASSERT_FALSE(outcome);
-    EXPECT_EQ(outcome.error().full(), R"(Extracting assets-001.zip: Unexpected archive entry "../param.ini")");
-    EXPECT_FALSE(fs::exists(player() / "param.ini"));
-    EXPECT_FALSE(fs::exists(assets() / "param.ini"));
+TEST_F(Worker, HostileArchivesEndTheRunWithNothingOutsideStaging) {
+    HostileEntry link = hostile_file("data/gui/link.xml", "../../../../param.ini");
+    link.external_attributes = sample::kZipLinkMode << 16;
+    const std::vector<std::pair<HostileEntry, std::string>> cases = {
+        {hostile_file("../param.ini", "x"), R"(Extracting assets-001.zip: Unexpected archive entry "../param.ini")"},
+        {link, R"(Extracting assets-001.zip: Unexpected archive entry "data/gui/link.xml")"},
+    };
+    for (const auto& [entry, message] : cases) {
+        SCOPED_TRACE(message);
+        fs::remove_all(player());
+        server = Server{};
+        Release r = publish(server, {kBase});
+        const std::string zip = zip_text({entry});
+        r.manifest.packages[0] = Package{"assets-001.zip", platform::sha256_hex(zip), zip.size(), entry.data.size(), 1};
+        server.files["https://cdn.test/releases/v1/assets-001.zip"] = zip;
+        server.files[std::string(kUrl)] = canonical_manifest_text(r.manifest);
+        auto outcome = run();
+        ASSERT_FALSE(outcome);
+        EXPECT_EQ(outcome.error().full(), message);
+        // Only the lock, the pack cache and the staging folder exist; nothing is activated.
+        std::set<std::string> top;
+        for (const auto& e : fs::directory_iterator(player())) top.insert(e.path().filename().string());
+        EXPECT_EQ(top, (std::set<std::string>{"assets", "install.lock", "pack-cache"}));
+        std::set<std::string> in_assets;
+        for (const auto& e : fs::directory_iterator(assets())) in_assets.insert(e.path().filename().string());
+        const std::string digest = platform::sha256_hex(server.files[std::string(kUrl)]);
+        EXPECT_EQ(in_assets, std::set<std::string>{digest + ".partial"});
+        for (const auto& e : fs::recursive_directory_iterator(assets())) EXPECT_FALSE(e.is_symlink()) << e.path();
+    }
 }
 
 // Release A installed, then B = A and one more package: the old release stays
