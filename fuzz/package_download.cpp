@@ -13,7 +13,6 @@
 #include <fmt/core.h>
 
 #include "fuzz_support.hpp"
-#include "platform/log.hpp"
 #include "patch/package_download.hpp"
 #include "platform/digest.hpp"
 #include "platform/files.hpp"
@@ -75,17 +74,8 @@ constexpr int kStatuses[] = {200, 206, 204, 304, 301, 404, 503, 500};
 
 }  // namespace
 
-// Logging off, once; these targets need none of the sample client's keys.
-static void quiet_log() {
-    static const bool quiet = [] {
-        vanto::log::install(vanto::log::Filter{vanto::log::Level::off, {}}, vanto::log::ColourStyle::never);
-        return true;
-    }();
-    (void)quiet;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    quiet_log();
+    vanto::fuzz::quiet_log();
     if (size < 6) return 0;
     const std::uint8_t control = data[0];
     const std::uint64_t bytes = 1 + data[1] % 48;

@@ -7,22 +7,12 @@
 #include <span>
 
 #include "fuzz_support.hpp"
-#include "platform/log.hpp"
 #include "patch/release_manifest.hpp"
 #include "platform/digest.hpp"
 
-// Logging off, once; these targets need none of the sample client's keys.
-static void quiet_log() {
-    static const bool quiet = [] {
-        vanto::log::install(vanto::log::Filter{vanto::log::Level::off, {}}, vanto::log::ColourStyle::never);
-        return true;
-    }();
-    (void)quiet;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vanto;
-    quiet_log();
+    vanto::fuzz::quiet_log();
     auto input = std::span(data, size);
     auto manifest = patch::parse_manifest(input);
     if (!manifest) {
