@@ -17,6 +17,8 @@ using SteadyClock = std::chrono::steady_clock;
 constexpr std::size_t kPendingLimit = std::size_t{1} << 20;
 // The longest wait between checks of the limits.
 constexpr Milliseconds kPollSlice{50};
+// libcurl's receive buffer: a package streams through in pieces this large.
+constexpr long kReceiveBufferBytes = 262144;
 constexpr std::string_view kNoStore = "no certificate store found: HTTPS will not work";
 
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -72,6 +74,7 @@ public:
         // The body is hashed as it arrives: no decoding of any content coding.
         curl_easy_setopt(easy_, CURLOPT_HTTP_CONTENT_DECODING, 0L);
         curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy_, CURLOPT_BUFFERSIZE, kReceiveBufferBytes);
         curl_easy_setopt(easy_, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(settings_.connect_limit.count()));
         for (const auto& [name, value] : request_.headers) {
             curl_slist* more = curl_slist_append(headers_, fmt::format("{}: {}", name, value).c_str());

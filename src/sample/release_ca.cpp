@@ -77,28 +77,27 @@ Result<Signed> make_certificate(const char* common_name, const char* alt_names, 
     return Signed{std::move(key), std::move(cert)};
 }
 
-Result<std::string> pem_of(X509* cert) {
+// The PEM text one OpenSSL writer puts into a memory BIO.
+template <class Write>
+Result<std::string> pem_text(Write write, std::string_view what) {
     BIO* bio = BIO_new(BIO_s_mem());
     if (!bio) return fail("release certificates: out of memory");
-    bool ok = PEM_write_bio_X509(bio, cert) == 1;
+    bool ok = write(bio) == 1;
     char* data = nullptr;
     long size = BIO_get_mem_data(bio, &data);
     std::string text = ok && size > 0 ? std::string(data, static_cast<std::size_t>(size)) : std::string();
     BIO_free(bio);
-    if (text.empty()) return fail("release certificates: cannot write a certificate");
+    if (text.empty()) return fail(fmt::format("release certificates: cannot write {}", what));
     return text;
 }
 
+Result<std::string> pem_of(X509* cert) {
+    return pem_text([cert](BIO* bio) { return PEM_write_bio_X509(bio, cert); }, "a certificate");
+}
+
 Result<std::string> pem_of(EVP_PKEY* key) {
-    BIO* bio = BIO_new(BIO_s_mem());
-    if (!bio) return fail("release certificates: out of memory");
-    bool ok = PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
-    char* data = nullptr;
-    long size = BIO_get_mem_data(bio, &data);
-    std::string text = ok && size > 0 ? std::string(data, static_cast<std::size_t>(size)) : std::string();
-    BIO_free(bio);
-    if (text.empty()) return fail("release certificates: cannot write a key");
-    return text;
+    return pem_text([key](BIO* bio) { return PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr); },
+                    "a key");
 }
 
 Result<ServerIdentity> identity_of(const Signed& s) {

@@ -162,6 +162,19 @@ TEST_F(DownloadFixture, StatusesThatAreNoPackage) {
     }
 }
 
+TEST_F(DownloadFixture, LinkInThePackFilesPlaceIsNotWrittenThrough) {
+    test::TempDir elsewhere;
+    const fs::path target = elsewhere.path() / "target";
+    std::ofstream(target, std::ios::binary) << "outside";
+    fs::create_symlink(target, pack);
+    http.answers.push_back(test::FakeAnswer::of(200, content));
+    auto r = run();
+    ASSERT_FALSE(r);
+    auto outside = platform::read_file(target);
+    ASSERT_TRUE(outside);
+    EXPECT_EQ(std::string(outside->begin(), outside->end()), "outside");
+}
+
 TEST_F(DownloadFixture, TooSlowKeepsWhatArrived) {
     auto answer = test::FakeAnswer::of(200, content.substr(0, 20));
     answer.piece = 1;

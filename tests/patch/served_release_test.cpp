@@ -84,6 +84,17 @@ TEST_F(ServedRelease, SlowServerMeetsTheShortLimitOnlyWithAnInstalledRelease) {
     EXPECT_EQ(platform::sha256_hex(*fresh), made.digest);
 }
 
+TEST_F(ServedRelease, SilentServerMeetsTheIdleLimit) {
+    auto made = release(1, 1);
+    sample::ServerFault fault;
+    fault.header_delay = Milliseconds(1500);
+    server_->set_fault(made.manifest_path, fault);
+    auto http = client(Milliseconds(300));
+    auto body = fetch_manifest(*http, url(made.manifest_path), false);
+    ASSERT_FALSE(body);
+    EXPECT_EQ(body.error().error.full(), "Checking the CDN for patches: nothing arrived for 300 ms");
+}
+
 TEST_F(ServedRelease, CertificatesOfAnotherAuthorityOrHostAreRefused) {
     auto made = release(1, 1);
     const std::string package_path = fmt::format("/releases/{}/assets-001.zip", made.manifest.version);
