@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -359,17 +360,20 @@ TEST_F(ChatRoad, ATapKeepsThePressedLineWhenAFullLogTakesALineMeanwhile) {
     key(SDL_SCANCODE_ESCAPE);
     ASSERT_FALSE(feature().view().popup);
 
-    // Scrolled to the top, the oldest line is pressed and then pushed out.
+    // The oldest line shown is pressed, and enough lines arrive to push it out.
     ASSERT_TRUE(state().chat.open);
     const chat::ChatWindowLayout l = layout();
     wheel(l.message_list.left + 20, l.message_list.top + 20, 400);
-    const std::string oldest = state().chat.lines.front().text;
-    const auto top = row_of(oldest);
-    ASSERT_TRUE(top) << oldest;
-    move_to(top->left + top->width / 2, top->top + top->height / 2);
+    const auto rows = chat::layout_chat_rows(state(), *client->fonts, l.message_list, l.row_height, 12, false);
+    ASSERT_FALSE(rows.empty());
+    const auto top = std::min_element(rows.begin(), rows.end(),
+                                      [](const chat::ChatRow& a, const chat::ChatRow& b) { return a.line < b.line; });
+    move_to(top->rect.left + top->rect.width / 2, top->rect.top + top->rect.height / 2);
     button(platform::ElementState::pressed);
-    peer.send(test::PeerRole::game, test::chat::chat_line(3, "Yul", "later"));
-    ASSERT_TRUE(redraw_until([&] { return last_line().find("Yul") != std::string::npos; }));
+    const std::string last = fmt::format("Q{}", top->line);
+    for (std::size_t i = 0; i <= top->line; ++i)
+        peer.send(test::PeerRole::game, test::chat::chat_line(3, fmt::format("Q{}", i), "later"));
+    ASSERT_TRUE(redraw_until([&] { return last_line().find(last + "  later") != std::string::npos; }));
     button(platform::ElementState::released);
     EXPECT_FALSE(feature().view().popup);
 }

@@ -388,9 +388,12 @@ TEST_F(QuestWindowRoad, AButtonClicksOnlyWhenPressedOnItAndNeverWithNoWidth) {
 }
 
 TEST_F(QuestWindowRoad, AButtonOfNoWidthNeverClicks) {
-    ASSERT_NO_FATAL_FAILURE(enter(true, 284, 640));
+    ASSERT_NO_FATAL_FAILURE(enter(true, 1280, 720));
     ASSERT_NO_FATAL_FAILURE(give({7}));
-    ASSERT_EQ(interface_size()[0], 284u);
+    // A narrow window: the touch quest window leaves its buttons no width.
+    send(platform::event::Resized{284, 640});
+    redraw();
+    ASSERT_EQ(interface_size()[0], 284u) << "scale " << scale();
     key(SDL_SCANCODE_T);
     redraw();
     ASSERT_TRUE(w().open);
