@@ -130,6 +130,18 @@ TEST_F(ClubRoad, ResultsAndQuestionsQueueTheirTexts) {
     EXPECT_FALSE(club().info.members.contains(9));
 }
 
+// A new notice is told line by line as HUD notices; a line of blanks, the
+// ideographic space included, tells nothing, and a line keeps no blank ends.
+TEST_F(ClubRoad, NoticeLinesOfUnicodeBlanksTellNothing) {
+    land_club();
+    club().notices.clear();
+    const std::size_t before = notices().size();
+    deliver({cm::notice_text("\xE3\x80\x80Raid at nine\xC2\xA0\n\xE3\x80\x80\n \t\nBring potions")});
+    std::vector<std::string> shown;
+    for (std::size_t i = before; i < notices().size(); ++i) shown.push_back(notices()[i].text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Raid at nine", "Bring potions"}));
+}
+
 // -- Requests, read back by the peer ---------------------------------------------
 
 struct RequestCase {
