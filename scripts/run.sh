@@ -75,6 +75,9 @@ if [ "$player" = 1 ]; then
   origin=$(first_output "patch server" "$patch_pid" "$patch_out" 's|^\(https://.*\)$|\1|p')
   export VANTO_RELEASE_URL="$origin/releases/2026.11.12-client/manifest.json"
   export VANTO_RELEASE_CA="$PWD/$certs/ca.pem"
+  # The data keys are no package's file (nor are the sample folder's settings):
+  # the installed release reads them from the sample's key file.
+  export VANTO_KEYS="$PWD/$sample/vanto_keys.ini"
   export LOCALAPPDATA="$PWD/build/player"
   mkdir -p "$LOCALAPPDATA"
 fi

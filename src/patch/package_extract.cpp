@@ -100,16 +100,21 @@ bool allowed_name(std::string_view name, const std::vector<std::string_view>& se
     return false;
 }
 
+// The rules on the name alone, in their order (after the folder and link rules).
+bool name_passes(std::string_view name) {
+    const std::vector<std::string_view> segments = split_segments(name);
+    if (refused_extension(segments.back())) return false;
+    if (!std::all_of(segments.begin(), segments.end(), valid_segment)) return false;
+    return allowed_name(name, segments);
+}
+
 // The entry rules in their order; the first one broken refuses the entry.
 bool entry_passes(const ZipEntryInfo& entry, std::unordered_set<std::string>& taken, std::uint64_t extracted,
                   std::uint64_t unpacked) {
     const std::string_view name = entry.name;
     if (name.ends_with('/') || name.ends_with('\\')) return false;
     if (is_symbolic_link(entry)) return false;
-    const std::vector<std::string_view> segments = split_segments(name);
-    if (refused_extension(segments.back())) return false;
-    if (!std::all_of(segments.begin(), segments.end(), valid_segment)) return false;
-    if (!allowed_name(name, segments)) return false;
+    if (!name_passes(name)) return false;
     if (!taken.insert(data::to_lower_full(name)).second) return false;
     const std::uint64_t left = extracted > unpacked ? 0 : unpacked - extracted;
     return entry.declared_size <= left;
@@ -141,6 +146,11 @@ Result<void> write_all(int fd, const std::uint8_t* data, std::size_t size, const
 }
 
 }  // namespace
+
+bool release_file_name_allowed(std::string_view name) {
+    if (name.empty() || name.ends_with('/') || name.ends_with('\\')) return false;
+    return name_passes(name);
+}
 
 std::string quoted_entry_name(std::string_view name) {
     std::string out = "\"";

@@ -24,6 +24,11 @@ Result<void> extract_package(const std::filesystem::path& pack_file, const std::
                              const std::filesystem::path& scratch, const Package& package,
                              ProgressSink& progress, std::uint64_t total);
 
+// Whether a file of this '/'-separated name may be in a package at all: the
+// entry rules that look at the name alone (no folder entry, no refused
+// extension, plain segments, the allow list of top-level files and folders).
+bool release_file_name_allowed(std::string_view name);
+
 // The name as the refusal shows it: quoted, with \" \\ \t \r \n \0 and \u{..}.
 std::string quoted_entry_name(std::string_view name);
 
