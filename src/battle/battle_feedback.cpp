@@ -89,6 +89,11 @@ void set_banner(const game::GameState& state, Banner& banner, std::string text, 
     banner = Banner{std::move(text), colour, now(state)};
 }
 
+// Phases are logged, so a run's log tells what the battlefields did.
+void log_phase(std::string_view field, std::uint8_t phase) {
+    log::info(kLog, "{} is in phase {}", field, phase);
+}
+
 void push_notice(game::GameState& state, std::string text) {
     game::push_notice_owned(state.player_state.notices, std::nullopt, std::move(text), false);
 }
@@ -264,6 +269,7 @@ void handle_zurodiv_feedback(game::GameState& state, BattleState& battle, const 
             if constexpr (std::is_same_v<E, z::PlayerSide>) {
                 apply_player_side(battle, e);
             } else if constexpr (std::is_same_v<E, be::PhaseChange>) {
+                log_phase("Zurodiv Wars", e.phase);
                 if (e.phase == kPhaseIdle) {
                     zs.time_left = 0;
                     zs.registered = zs.queued = 0;
@@ -288,6 +294,7 @@ void handle_zurodiv_feedback(game::GameState& state, BattleState& battle, const 
             } else if constexpr (std::is_same_v<E, be::Schedule>) {
                 zs.schedule = e.block;
             } else if constexpr (std::is_same_v<E, z::FullState>) {
+                log_phase("Zurodiv Wars", e.phase);
                 zs.phase = e.phase;
                 zs.time_left = e.time_left;
                 zs.schedule = e.schedule;
@@ -356,6 +363,7 @@ void handle_schoolwars_result(game::GameState& state, BattleState& battle, const
         [&](const auto& e) {
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, be::PhaseChange>) {
+                log_phase("School Wars", e.phase);
                 if (e.phase == kPhaseIdle) {
                     s.time_left = 0;
                     s.registered = s.queued = 0;
@@ -374,6 +382,7 @@ void handle_schoolwars_result(game::GameState& state, BattleState& battle, const
             } else if constexpr (std::is_same_v<E, be::Schedule>) {
                 s.schedule = e.block;
             } else if constexpr (std::is_same_v<E, sw::FullState>) {
+                log_phase("School Wars", e.phase);
                 s.phase = e.phase;
                 s.time_left = e.time_left;
                 s.schedule = e.schedule;
@@ -466,6 +475,7 @@ void handle_ctf_feedback(game::GameState& state, BattleState& battle, const net:
         [&](const auto& e) {
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, c::FullState>) {
+                log_phase("Capture the Flag", e.phase);
                 s.phase = e.phase;
                 s.time_left = e.time_left;
                 s.schedule = e.schedule;
@@ -479,6 +489,7 @@ void handle_ctf_feedback(game::GameState& state, BattleState& battle, const net:
                 s.team_player_counts = e.team_counts;
                 if (e.phase == kPhaseRegistration) s.notify_flag = f.notify = 1;
             } else if constexpr (std::is_same_v<E, be::PhaseChange>) {
+                log_phase("Capture the Flag", e.phase);
                 if (e.phase == kPhaseIdle) {
                     s.time_left = 0;
                     s.registered = 0;
