@@ -82,7 +82,11 @@ TEST_F(BattleRoad, RegistrationOpensQueuesAndTheBattleSyncs) {
     for (int i = 0; i < 5; ++i) redraw_after(20);
     const std::size_t first = requests(4542);
     EXPECT_EQ(first, 2u);
-    for (int i = 0; i < 20; ++i) redraw_after(250);  // 5 s
+    for (int i = 0; i < 19; ++i) redraw_after(250);
+    EXPECT_EQ(requests(4542), first);
+    // At 5 s the cycle asks; the request goes out in the frame after.
+    redraw_after(250);
+    redraw_after(20);
     EXPECT_EQ(requests(4542), first + 1);
     EXPECT_EQ(peer.received_of(PeerRole::game, 4542)[0].size(), 12u);
 
