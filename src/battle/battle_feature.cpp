@@ -1,6 +1,5 @@
 #include "battle/battle_feature.hpp"
 
-#include <cstring>
 #include <utility>
 
 #include "battle/battle_feedback.hpp"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 #include <variant>
 
@@ -78,9 +79,8 @@ constexpr std::uint32_t kCtfCodeRegisteredBlue = 12;
 constexpr std::uint32_t kCtfCodeCancelled = 15;
 constexpr std::uint16_t kCaptureByOwnKind = 2;
 
-template <std::size_t N>
-void post_keyed(game::GameState& state, const std::array<std::string_view, N>& keys, std::uint32_t code) {
-    if (code < N && !keys[code].empty()) post_battle_line(state, keys[code]);
+void post_keyed(game::GameState& state, std::span<const std::string_view> keys, std::uint32_t code) {
+    if (code < keys.size() && !keys[code].empty()) post_battle_line(state, keys[code]);
 }
 
 Instant now(const game::GameState& state) { return state.clock->now(); }
@@ -135,6 +135,41 @@ void apply_queue_number(game::GameState& state, Record& r, std::uint16_t number,
     if (number == 0 || !r.registered || !r.queued) return;
     r.queue_position = number;
     post_battle_line(state, key, {std::int64_t{number}});
+}
+
+// Zurodiv Wars' and School Wars' registration news, each with its own keys.
+struct RegistrationKeys {
+    std::span<const std::string_view> register_results;
+    std::span<const std::string_view> rejoin_results;
+    std::string_view registered;
+    std::string_view queued_number;
+};
+template <class E>
+constexpr bool kRegistrationEvent = std::is_same_v<E, be::RegisterResult> || std::is_same_v<E, be::RejoinResult> ||
+                                    std::is_same_v<E, be::Registered> || std::is_same_v<E, be::QueueNumber>;
+
+template <class Record, class E>
+void apply_registration_event(game::GameState& state, Record& r, const E& e, const RegistrationKeys& k) {
+    if constexpr (std::is_same_v<E, be::RegisterResult>) {
+        post_keyed(state, k.register_results, e.code);
+        apply_registration_code(state, r, e, k.queued_number);
+    } else if constexpr (std::is_same_v<E, be::RejoinResult>) {
+        post_keyed(state, k.rejoin_results, e.code);
+    } else if constexpr (std::is_same_v<E, be::Registered>) {
+        apply_registered(state, r, k.registered);
+    } else {
+        apply_queue_number(state, r, e.number, k.queued_number);
+    }
+}
+
+// School Wars' and Capture the Flag's ranking rows: the first after an end start a new list.
+void append_after_end(RankRowList& list, std::uint8_t& complete, const net::BattleRankRows& rows,
+                      std::string_view name) {
+    if (complete) {
+        complete = 0;
+        list.clear();
+    }
+    append_rank_rows(list, rows, name);
 }
 
 void replace_rows(RankRowList& list, const net::BattleRankRows& rows, std::string_view name) {
@@ -305,15 +340,11 @@ void handle_zurodiv_feedback(game::GameState& state, BattleState& battle, const 
                 zs.registered = e.registered != 0;
                 zs.queued = e.queued != 0;
                 zs.queue_position = e.queue_position;
-            } else if constexpr (std::is_same_v<E, be::RegisterResult>) {
-                post_keyed(state, kZurodivRegisterKeys, e.code);
-                apply_registration_code(state, zs, e, "ZURODIV_REGISTER_FB_QUEUED_NUM");
-            } else if constexpr (std::is_same_v<E, be::RejoinResult>) {
-                post_keyed(state, kZurodivRejoinKeys, e.code);
-            } else if constexpr (std::is_same_v<E, be::Registered>) {
-                apply_registered(state, zs, "ZURODIV_REGISTER_FB_REGISTERED");
-            } else if constexpr (std::is_same_v<E, be::QueueNumber>) {
-                apply_queue_number(state, zs, e.number, "ZURODIV_REGISTER_FB_QUEUED_NUM");
+            } else if constexpr (kRegistrationEvent<E>) {
+                apply_registration_event(state, zs, e,
+                                         RegistrationKeys{kZurodivRegisterKeys, kZurodivRejoinKeys,
+                                                          "ZURODIV_REGISTER_FB_REGISTERED",
+                                                          "ZURODIV_REGISTER_FB_QUEUED_NUM"});
             } else if constexpr (std::is_same_v<E, z::TowerCapture>) {
                 if (e.tower >= zs.tower_owner.size()) return;
                 zs.tower_owner[e.tower] = e.school;
@@ -395,15 +426,11 @@ void handle_schoolwars_result(game::GameState& state, BattleState& battle, const
                 s.queued = e.queued != 0;
                 s.queue_position = e.queue_position;
                 if (e.phase == kPhaseRegistration) s.notify_flag = f.notify = 1;
-            } else if constexpr (std::is_same_v<E, be::RegisterResult>) {
-                post_keyed(state, kSchoolWarsRegisterKeys, e.code);
-                apply_registration_code(state, s, e, "SCHOOLWARS_REGISTER_FB_QUEUED_NUM");
-            } else if constexpr (std::is_same_v<E, be::RejoinResult>) {
-                post_keyed(state, kSchoolWarsRejoinKeys, e.code);
-            } else if constexpr (std::is_same_v<E, be::Registered>) {
-                apply_registered(state, s, "SCHOOLWARS_REGISTER_FB_REGISTERED");
-            } else if constexpr (std::is_same_v<E, be::QueueNumber>) {
-                apply_queue_number(state, s, e.number, "SCHOOLWARS_REGISTER_FB_QUEUED_NUM");
+            } else if constexpr (kRegistrationEvent<E>) {
+                apply_registration_event(state, s, e,
+                                         RegistrationKeys{kSchoolWarsRegisterKeys, kSchoolWarsRejoinKeys,
+                                                          "SCHOOLWARS_REGISTER_FB_REGISTERED",
+                                                          "SCHOOLWARS_REGISTER_FB_QUEUED_NUM"});
             } else if constexpr (std::is_same_v<E, be::LastResult>) {
                 s.winner = e.winner;
                 replace_rows(s.result_rows, e.rows, "School Wars result");
@@ -446,11 +473,7 @@ void handle_schoolwars_result(game::GameState& state, BattleState& battle, const
                                           : fmt::format("{} wins School Wars!", name),
                            kWinnerColour);
             } else if constexpr (std::is_same_v<E, be::RankingRows>) {
-                if (s.ranking_complete) {
-                    s.ranking_complete = 0;
-                    s.ranking_rows.clear();
-                }
-                append_rank_rows(s.ranking_rows, e.rows, "School Wars ranking");
+                append_after_end(s.ranking_rows, s.ranking_complete, e.rows, "School Wars ranking");
             } else if constexpr (std::is_same_v<E, be::RankingEnd>) {
                 s.ranking_complete = 1;
                 RankRowList& top = battle.zurodiv.top_ranking_rows;
@@ -577,11 +600,7 @@ void handle_ctf_feedback(game::GameState& state, BattleState& battle, const net:
             } else if constexpr (std::is_same_v<E, c::FlagPositions>) {
                 s.flag_positions = e.bytes;
             } else if constexpr (std::is_same_v<E, be::RankingRows>) {
-                if (s.ranking_complete) {
-                    s.ranking_complete = 0;
-                    s.ranking_rows.clear();
-                }
-                append_rank_rows(s.ranking_rows, e.rows, "Capture the Flag ranking");
+                append_after_end(s.ranking_rows, s.ranking_complete, e.rows, "Capture the Flag ranking");
             } else if constexpr (std::is_same_v<E, be::RankingEnd>) {
                 s.ranking_complete = 1;
                 sort_ranked_rows(s.ranking_rows, battle.sort_room);
