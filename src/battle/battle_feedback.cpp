@@ -162,6 +162,26 @@ void apply_registration_event(game::GameState& state, Record& r, const E& e, con
     }
 }
 
+// School Wars' and Capture the Flag's phase changes: idle clears the
+// registration and the battle, the battle clears the last one, registration
+// raises the notify flags.
+template <class Record, class ClearRegistration, class ClearBattle>
+void apply_phase_change(Record& s, BattleFlags& f, const be::PhaseChange& e, ClearRegistration clear_registration,
+                        ClearBattle clear_battle) {
+    if (e.phase == kPhaseIdle) {
+        s.time_left = 0;
+        clear_registration();
+        clear_battle();
+    } else if (e.phase == kPhaseBattle) {
+        clear_battle();
+        s.time_left = e.time_left;
+    } else {
+        s.time_left = e.time_left;
+        if (e.phase == kPhaseRegistration) s.notify_flag = f.notify = 1;
+    }
+    s.phase = e.phase;
+}
+
 // School Wars' and Capture the Flag's ranking rows: the first after an end start a new list.
 void append_after_end(RankRowList& list, std::uint8_t& complete, const net::BattleRankRows& rows,
                       std::string_view name) {
@@ -395,21 +415,13 @@ void handle_schoolwars_result(game::GameState& state, BattleState& battle, const
             using E = std::decay_t<decltype(e)>;
             if constexpr (std::is_same_v<E, be::PhaseChange>) {
                 log_phase("School Wars", e.phase);
-                if (e.phase == kPhaseIdle) {
-                    s.time_left = 0;
-                    s.registered = s.queued = 0;
-                    s.queue_position = 0;
-                    clear_battle();
-                    s.phase = kPhaseIdle;
-                } else if (e.phase == kPhaseBattle) {
-                    clear_battle();
-                    s.phase = kPhaseBattle;
-                    s.time_left = e.time_left;
-                } else {
-                    s.phase = e.phase;
-                    s.time_left = e.time_left;
-                    if (e.phase == kPhaseRegistration) s.notify_flag = f.notify = 1;
-                }
+                apply_phase_change(
+                    s, f, e,
+                    [&s] {
+                        s.registered = s.queued = 0;
+                        s.queue_position = 0;
+                    },
+                    clear_battle);
             } else if constexpr (std::is_same_v<E, be::Schedule>) {
                 s.schedule = e.block;
             } else if constexpr (std::is_same_v<E, sw::FullState>) {
@@ -513,21 +525,13 @@ void handle_ctf_feedback(game::GameState& state, BattleState& battle, const net:
                 if (e.phase == kPhaseRegistration) s.notify_flag = f.notify = 1;
             } else if constexpr (std::is_same_v<E, be::PhaseChange>) {
                 log_phase("Capture the Flag", e.phase);
-                if (e.phase == kPhaseIdle) {
-                    s.time_left = 0;
-                    s.registered = 0;
-                    s.registered_team = kNoTeam;
-                    reset_ctf_battle(s);
-                    s.phase = kPhaseIdle;
-                } else if (e.phase == kPhaseBattle) {
-                    reset_ctf_battle(s);
-                    s.phase = kPhaseBattle;
-                    s.time_left = e.time_left;
-                } else {
-                    s.phase = e.phase;
-                    s.time_left = e.time_left;
-                    if (e.phase == kPhaseRegistration) s.notify_flag = f.notify = 1;
-                }
+                apply_phase_change(
+                    s, f, e,
+                    [&s] {
+                        s.registered = 0;
+                        s.registered_team = kNoTeam;
+                    },
+                    [&s] { reset_ctf_battle(s); });
             } else if constexpr (std::is_same_v<E, be::Schedule>) {
                 s.schedule = e.block;
             } else if constexpr (std::is_same_v<E, be::RegisterResult>) {
