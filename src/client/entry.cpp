@@ -17,6 +17,7 @@
 #include "platform/log.hpp"
 #include "platform/panic.hpp"
 #include "platform/window.hpp"
+#include "voice/voice_threads.hpp"
 
 namespace vanto::client {
 namespace entry_detail {
@@ -52,14 +53,21 @@ int run_root_road(const LaunchOptions& options) {
         (*loop)->run(app);
     }
     release_graphics(client);
-    // The device threads close what they hold before SDL goes with the loop.
-    platform::process_shutdown().raise();
-    if (!audio::finish_sound_thread(std::chrono::seconds(1)))
-        log::debug(log::kRootTarget, "the sound thread did not end in time");
+    finish_device_threads();
     return 0;
 }
 
 }  // namespace entry_detail
+
+void finish_device_threads() {
+    // The device threads close what they hold before SDL goes with the loop;
+    // the voice threads use the audio subsystem too, so they end first.
+    platform::process_shutdown().raise();
+    if (!voice::finish_voice_threads(voice::kVoiceQuitWait))
+        log::debug(log::kRootTarget, "the voice threads did not end in time");
+    if (!audio::finish_sound_thread(std::chrono::seconds(1)))
+        log::debug(log::kRootTarget, "the sound thread did not end in time");
+}
 
 std::optional<std::filesystem::path> player_folder() {
     auto base = platform::app_data_folder();

@@ -12,6 +12,12 @@ namespace vanto::client {
 int run_client(int argc, char** argv);
 int run_client(std::span<const std::string> args_with_program);
 
+// The clean end's last step, after the window's loop and the graphics: the
+// process's shutdown signal is raised, the voice threads get up to
+// voice::kVoiceQuitWait (the relay hears the leave, the microphone closes),
+// then the sound thread ends and the audio subsystem stops.
+void finish_device_threads();
+
 // The folder of the player installation: <app data>/KynVastrelon.
 std::optional<std::filesystem::path> player_folder();
 
