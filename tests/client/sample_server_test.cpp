@@ -63,6 +63,7 @@
 #include "social/social.hpp"
 #include "support/client_root.hpp"
 #include "support/stage_features.hpp"
+#include "support/wall_wait.hpp"
 
 extern char** environ;
 
@@ -190,8 +191,11 @@ protected:
         return g ? g->state() : nullptr;
     }
     // The server is another process: frames wait for it as the program's do.
-    bool wait_for(const std::function<bool()>& done, int frames = 2000) {
-        for (int i = 0; i < frames && !done(); ++i) {
+    // The bound is the wall clock's (generous by default): a loaded machine
+    // draws fewer frames in it, and the server's clock is the wall's too.
+    bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds bound = test::kWallWait) {
+        const auto until = std::chrono::steady_clock::now() + bound;
+        while (!done() && std::chrono::steady_clock::now() < until) {
             redraw();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -208,7 +212,7 @@ protected:
         ASSERT_TRUE(wait_for(asked));
         for (int i = 0; i < 20 && asked(); ++i) {
             key(SDL_SCANCODE_ESCAPE);
-            wait_for([&] { return !asked(); }, 100);
+            wait_for([&] { return !asked(); }, std::chrono::seconds(5));
         }
         ASSERT_FALSE(asked());
     }
@@ -223,8 +227,8 @@ protected:
         for (int attempt = 0; attempt < 30 && !reached(); ++attempt) {
             if (!wait_for([&] { return g.own_actor.dead == 0 && !game::own_character_busy(g); })) return false;
             ask();
-            const bool walking = wait_for([&] { return reached() || !g.own_actor.path.empty(); }, 50);
-            if (walking) wait_for([&] { return reached() || g.own_actor.dead != 0 || g.own_actor.path.empty(); }, 1000);
+            const bool walking = wait_for([&] { return reached() || !g.own_actor.path.empty(); }, std::chrono::seconds(5));
+            if (walking) wait_for([&] { return reached() || g.own_actor.dead != 0 || g.own_actor.path.empty(); }, std::chrono::seconds(60));
         }
         return reached();
     }
@@ -239,7 +243,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
                s->creature_map.contains(602);
     };
     // The server is another process: frames wait for it as the program's do.
-    wait_for([&] { return settled(); }, 1500);
+    wait_for([&] { return settled(); });
     ASSERT_TRUE(settled());
     const game::GameState& s = *stage_state();
     EXPECT_EQ(s.player_map.at(501).label, "Wanderer");
@@ -445,7 +449,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         }
         return p && a;
     };
-    wait_for([&] { return said(); }, 1500);
+    wait_for([&] { return said(); });
     ASSERT_TRUE(said());
     EXPECT_TRUE(stage_state()->player_map.contains(503));
     EXPECT_EQ(log.count(party), 0);
@@ -475,7 +479,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         return !controller().loading() && !stage_state()->own_actor.dead &&
                stage_frame()->last_result().end == hud::FrameEnd::normal;
     };
-    wait_for([&] { return interface_up(); }, 1500);
+    wait_for([&] { return interface_up(); });
     ASSERT_TRUE(interface_up());
     key(SDL_SCANCODE_RETURN);
     ASSERT_TRUE(stage_state()->chat.editing);
@@ -486,7 +490,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         return g && std::ranges::any_of(g->chat.lines, [&](const game::ChatLine& l) { return l.text == text; });
     };
     EXPECT_TRUE(has_line("[Whisper] To Mira  hello"));
-    wait_for([&] { return has_line("[Whisper] Mira  Hi yourself."); }, 1500);
+    wait_for([&] { return has_line("[Whisper] Mira  Hi yourself."); });
     EXPECT_TRUE(has_line("[Whisper] Mira  Hi yourself."));
     send(platform::event::KeyboardInput{SDL_SCANCODE_LALT, platform::ElementState::pressed, false});
     key(SDL_SCANCODE_1);
@@ -539,9 +543,9 @@ TEST_F(SampleServerRoad, SpacePicksUpTheServersDrops) {
     };
     const auto loot_until = [&](const std::function<bool()>& done) {
         for (int i = 0; i < 40 && !done(); ++i) {
-            wait_for([&] { return !game::own_character_busy(g); }, 400);
+            wait_for([&] { return !game::own_character_busy(g); }, std::chrono::seconds(30));
             key(SDL_SCANCODE_SPACE);
-            wait_for([&] { return done() || answered(); }, 100);
+            wait_for([&] { return done() || answered(); }, std::chrono::seconds(5));
         }
         return done();
     };
@@ -705,7 +709,7 @@ TEST_F(SampleServerRoad, TheScoutsTradeRunsToTheEnd) {
         << server.printed_tail(20);
     for (int i = 0; i < 10 && g.tick.trade.active; ++i) {
         click(l.confirm);
-        wait_for([&] { return !g.tick.trade.active; }, 200);
+        wait_for([&] { return !g.tick.trade.active; }, std::chrono::seconds(10));
     }
     ASSERT_FALSE(g.tick.trade.active) << server.printed_tail(20);
     EXPECT_TRUE(t.items[0].empty());
@@ -787,7 +791,7 @@ TEST_F(SampleServerRoad, ArdelOpensHisWindowAndTheBusTripIsAccepted) {
     const auto size = interface_size();
     const quest::NpcTalkLayout l = quest::npc_talk_layout(size[0], size[1]);
     click_at(l.left + 14 + (l.pw - 28) * 0.75f, 74);  // TRAVEL
-    ASSERT_TRUE(wait_for([&] { return w.page == quest::NpcWindowPage::TravelList; }, 100));
+    ASSERT_TRUE(wait_for([&] { return w.page == quest::NpcWindowPage::TravelList; }));
     ASSERT_FALSE(w.destinations.empty());
     const quest::NpcTravelLayout t = quest::npc_travel_layout(size[0], size[1]);
     click_at(t.left + 40, t.top + 116 + 27);
@@ -798,7 +802,7 @@ TEST_F(SampleServerRoad, ArdelOpensHisWindowAndTheBusTripIsAccepted) {
     EXPECT_TRUE(wait_for([&] {
         std::lock_guard lock(server.printed_lock);
         return server.printed.find("sample server: travel 3300") != std::string::npos;
-    }, 200)) << server.printed_tail(20);
+    })) << server.printed_tail(20);
 }
 
 // Brisa's store against the server program: her sign stands over her head;
@@ -841,13 +845,13 @@ TEST_F(SampleServerRoad, BrisaSellsTwoPotions) {
             return store.view_mode == commerce::kViewSeller && s != store.seller_stores.end() &&
                    s->second.listings.size() == 3;
         };
-        if (!wait_for([&] { return shown() || g.own_actor.dead != 0; }, 1000) || !shown()) continue;
+        if (!wait_for([&] { return shown() || g.own_actor.dead != 0; }, std::chrono::seconds(60)) || !shown()) continue;
         click(commerce::store_grid_cell(l, l.store_grid, 0, 0));
         if (store.confirm_dialog != commerce::kConfirmBuyAmount) continue;
         redraw();
         type("2");
         click(commerce::store_confirm_dialog_rects(l, size[0], size[1]).first_button);
-        wait_for([&] { return g.inventory.money != gold || g.own_actor.dead != 0; }, 1000);
+        wait_for([&] { return g.inventory.money != gold || g.own_actor.dead != 0; }, std::chrono::seconds(60));
     }
     ASSERT_EQ(g.inventory.money, gold - 300) << server.printed_tail(20);
     ASSERT_TRUE(wait_for([&] { return potions() == potions_before + 2; })) << server.printed_tail(20);
@@ -889,7 +893,7 @@ TEST_F(SampleServerRoad, MirelsLockerTakesADepositAndAPotionInAndOut) {
         << server.printed_tail(20);
     for (int i = 0; i < 5 && shop->shop().open; ++i) {
         key(SDL_SCANCODE_ESCAPE);
-        wait_for([&] { return !shop->shop().open; }, 50);
+        wait_for([&] { return !shop->shop().open; }, std::chrono::seconds(5));
     }
     ASSERT_FALSE(shop->shop().open);
     const auto click_mirel = [&] {

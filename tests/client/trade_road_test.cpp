@@ -40,10 +40,8 @@ protected:
                                                                      .position = {own.x + 3, own.y, own.z + 4}}));
         ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(kTradeBobId); }));
     }
-    std::vector<test::PeerBytes> sent(std::uint32_t type, test::PeerRole role) {
-        for (int i = 0; i < 3; ++i) redraw();
-        return peer.received_of(role, type);
-    }
+    // Each use waits for one message.
+    std::vector<test::PeerBytes> sent(std::uint32_t type, test::PeerRole role) { return peer_got(type, 1, role); }
     static std::uint32_t u32(const test::PeerBytes& m, std::size_t at) {
         return m[at] | m[at + 1] << 8 | m[at + 2] << 16 | std::uint32_t(m[at + 3]) << 24;
     }

@@ -70,7 +70,7 @@ TEST_F(WornEffectsRoad, APlayerWearingTheSampleSwordCarriesItsGlowAndTrail) {
     EXPECT_FALSE(store.char_groups.contains(glow));
     EXPECT_EQ(effect::find_instance(store.instances, id), nullptr);
     EXPECT_TRUE(store.bone_trails.contains(trail));
-    ASSERT_TRUE(redraw_until([&] { return !store.bone_trails.contains(trail); }, 30));
+    ASSERT_TRUE(redraw_until([&] { return !store.bone_trails.contains(trail); }));
 }
 
 // The player swings at the own character: through its attack clip each
