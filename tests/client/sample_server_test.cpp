@@ -190,6 +190,19 @@ protected:
         GameScreen* g = controller().game();
         return g ? g->state() : nullptr;
     }
+    // The map loaded and the NPC `id` in view with its model.
+    bool npc_in_view(std::uint32_t id) {
+        return wait_for([&] {
+            const game::GameState* g = stage_state();
+            return g && !controller().loading() && g->creature_map.contains(id) && g->creature_map.at(id).model.has_value();
+        });
+    }
+    // A click where the window shows the NPC `id`.
+    void click_npc(std::uint32_t id) {
+        const auto shown = window_point_of(stage_state()->creature_map.at(id));
+        ASSERT_TRUE(shown.has_value());
+        click_at(std::round((*shown)[0]) / scale(), std::round((*shown)[1]) / scale());
+    }
     // The server is another process: frames wait for it as the program's do.
     // The bound is the wall clock's (generous by default): a loaded machine
     // draws fewer frames in it, and the server's clock is the wall's too.
@@ -770,21 +783,13 @@ TEST_F(SampleServerRoad, ArdelOpensHisWindowAndTheBusTripIsAccepted) {
     ASSERT_NO_FATAL_FAILURE(join_the_server());
     ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
     constexpr std::uint32_t kServerArdel = 603;
-    ASSERT_TRUE(wait_for([&] {
-        const game::GameState* g = stage_state();
-        return g && !controller().loading() && g->creature_map.contains(kServerArdel) &&
-               g->creature_map.at(kServerArdel).model.has_value();
-    }));
+    ASSERT_TRUE(npc_in_view(kServerArdel));
     game::GameState& g = *stage_state();
     auto* quests = g.services.find<quest::QuestFeature>();
     ASSERT_NE(quests, nullptr);
     const quest::NpcServiceWindow& w = quests->window();
-    const auto click_ardel = [&] {
-        const auto shown = window_point_of(g.creature_map.at(kServerArdel));
-        ASSERT_TRUE(shown.has_value());
-        click_at(std::round((*shown)[0]) / scale(), std::round((*shown)[1]) / scale());
-    };
-    ASSERT_TRUE(ask_until_reached(click_ardel, [&] { return w.window_open != 0; })) << server.printed_tail(20);
+    ASSERT_TRUE(ask_until_reached([&] { click_npc(kServerArdel); }, [&] { return w.window_open != 0; }))
+        << server.printed_tail(20);
     EXPECT_EQ(w.npc_name, "Ardel");
     ASSERT_NE(quest::find_bus_ticket(g), nullptr);
 
@@ -871,11 +876,7 @@ TEST_F(SampleServerRoad, MirelsLockerTakesADepositAndAPotionInAndOut) {
     ASSERT_NO_FATAL_FAILURE(join_the_server());
     ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
     constexpr std::uint32_t kServerMirel = 604;
-    ASSERT_TRUE(wait_for([&] {
-        const game::GameState* g = stage_state();
-        return g && !controller().loading() && g->creature_map.contains(kServerMirel) &&
-               g->creature_map.at(kServerMirel).model.has_value();
-    }));
+    ASSERT_TRUE(npc_in_view(kServerMirel));
     game::GameState& g = *stage_state();
     auto* quests = g.services.find<quest::QuestFeature>();
     auto* locker = g.services.find<commerce::LockerFeature>();
@@ -896,12 +897,8 @@ TEST_F(SampleServerRoad, MirelsLockerTakesADepositAndAPotionInAndOut) {
         wait_for([&] { return !shop->shop().open; }, std::chrono::seconds(5));
     }
     ASSERT_FALSE(shop->shop().open);
-    const auto click_mirel = [&] {
-        const auto shown = window_point_of(g.creature_map.at(kServerMirel));
-        ASSERT_TRUE(shown.has_value());
-        click_at(std::round((*shown)[0]) / scale(), std::round((*shown)[1]) / scale());
-    };
-    ASSERT_TRUE(ask_until_reached(click_mirel, [&] { return w.window_open != 0; })) << server.printed_tail(20);
+    ASSERT_TRUE(ask_until_reached([&] { click_npc(kServerMirel); }, [&] { return w.window_open != 0; }))
+        << server.printed_tail(20);
     const auto row = std::ranges::find(w.services, std::uint64_t{quest::kServiceLocker}, &quest::NpcService::service);
     ASSERT_NE(row, w.services.end());
     const quest::NpcTalkLayout l = quest::npc_talk_layout(size[0], size[1]);
