@@ -152,8 +152,8 @@ protected:
 TEST_F(LobbySceneRoad, LoginWorldStandsBehindTheLoginPages) {
     draw_on_gl();
     start(false, 1280, 720);
-    for (int i = 0; i < 3; ++i) redraw();
-    ASSERT_TRUE(scenes().login.has_value());
+    ASSERT_TRUE(redraw_until([&] { return scenes().login.has_value(); }));
+    for (int i = 0; i < 2; ++i) redraw();
     EXPECT_FALSE(scenes().select.has_value());
     EXPECT_FALSE(scenes().login->scene.world.error.has_value());
     EXPECT_TRUE(client->scene_drawn);
@@ -304,8 +304,8 @@ TEST_F(LobbySceneRoad, FourCharactersOnThreeMarkersShowOnlyTheFourthsGroup) {
 TEST_F(LobbySceneRoad, CharactersWearTheEffectsOfTheirPieces) {
     start(false, 1280, 720);
     log_in_with(2);
+    ASSERT_TRUE(redraw_until([&] { return world().effects.has_value(); }));
     for (int i = 0; i < 10; ++i) redraw();
-    ASSERT_TRUE(world().effects.has_value());
     const effect::EffectStore& store = *world().effects;
     const auto& groups = store.char_groups;
     const std::string glow = "lobby0/4/sample_sword.cps/0/sword_glow.egp";
