@@ -169,7 +169,7 @@ TEST_F(QuickSlotsRoad, WhileASlotRequestWaitsNothingStartsAnother) {
     click_rect(slot0);
     key(SDL_SCANCODE_Q);
     right_click(slot1);
-    redraw_until([] { return false; });
+    redraw_for(std::chrono::milliseconds(400));
     EXPECT_TRUE(field_of(3292).empty());
     EXPECT_EQ(field_of(3328).size(), 1u);
     EXPECT_EQ(state().quick_item_slots[0], (game::QuickSlot{1, kPotion}));

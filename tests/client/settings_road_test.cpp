@@ -711,7 +711,9 @@ TEST_F(SettingsRoad, TheJoystickRowPicksTheWayTheNextFingerFollows) {
         }
         finger(platform::TouchPhase::ended, px + 0.8f * fixed.joystick_radius, py);
         EXPECT_EQ(state().key_move.active, 0u);
-        redraw_until([&] { return moves(true) > stops; });
+        // A walk's stop is waited for; without a walk, 10 frames show none goes out.
+        if (c.floating) ASSERT_TRUE(redraw_until([&] { return moves(true) > stops; }));
+        else redraw_for(std::chrono::milliseconds(200));
         EXPECT_EQ(moves(true), stops + (c.floating ? 1u : 0u)) << "the release stops only a walk";
     }
     // The game menu opened by another finger ends the hold and the walk.
