@@ -100,8 +100,6 @@ public:
     std::uint8_t alpha_kind(std::string_view name) const;
 
     std::uint64_t requests_pending_this_frame() const { return pending_this_frame_; }
-    // Names handed to the workers whose decode has not been collected yet.
-    std::size_t decodes_pending() const { return pending_.size(); }
     bool pool_started() const { return pool_ != nullptr; }
     unsigned worker_count() const;
     std::size_t slot_count() const { return slots_.size(); }

@@ -39,8 +39,6 @@
 #include "net/crypto.hpp"
 #include "platform/gpu.hpp"
 #include "render/camera.hpp"
-#include "render/scene_renderer.hpp"
-#include "render/texture_upload.hpp"
 #include "sample/sample_client.hpp"
 #include "support/env_guard.hpp"
 #include "support/golden.hpp"
@@ -179,10 +177,7 @@ protected:
     // Redraws until `done`: what a road waits for (the loader's completion, a
     // server's message, a state the messages make) comes on the machine's
     // time, so the bound is the wall clock's, generous for a loaded machine,
-    // never a count of frames that a slow machine uses up first. While the
-    // loading screen waits for texture decodes, the frame gives the decode
-    // workers the machine instead of drawing frames that only move the
-    // game's clock on.
+    // never a count of frames that a slow machine uses up first.
     static constexpr std::chrono::seconds kRoadWait = test::kWallWait;
     bool redraw_until(const std::function<bool()>& done, std::chrono::nanoseconds bound = kRoadWait) {
         const auto until = std::chrono::steady_clock::now() + bound;
@@ -190,7 +185,6 @@ protected:
             redraw();
             if (done()) return true;
             if (std::chrono::steady_clock::now() >= until) return false;
-            wait_for_decodes();
         }
     }
     // The client's messages of `type` the peer has, once it has `count` of
@@ -217,12 +211,6 @@ protected:
     void redraw_for(std::chrono::milliseconds game) {
         const auto start = client->shell->clock.now();
         while (client->shell->clock.now() - start < game) redraw();
-    }
-    void wait_for_decodes() {
-        if (!controller().loading() || !client->gpu || !client->gpu->scene) return;
-        render::SceneRenderer& scene = *client->gpu->scene;
-        if (!scene.texture_cache || scene.texture_cache->cache.decodes_pending() == 0) return;
-        scene.texture_cache->cache.wait_for_decoded(1, std::chrono::milliseconds(100));
     }
     // Pointer and touch at interface units, sent in window pixels.
     void click_at(float x, float y, platform::MouseButton button = platform::MouseButton::left) {
