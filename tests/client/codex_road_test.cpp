@@ -110,7 +110,7 @@ TEST_F(CodexRoad, RegisteringASlotTheServerMarksAndCompletesShowsInTheWindow) {
     ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
     // The server says two slots of entry 13 are registered.
     peer.send(test::PeerRole::field, codex_feedback(net::feedback_msg::kCodexProgress, 13, {1, 1, 0, 0, 0}));
-    ASSERT_TRUE(redraw_until([&] { return book().in_progress.at(13).flags[1] == 1; }, 50));
+    ASSERT_TRUE(redraw_until([&] { return book().in_progress.at(13).flags[1] == 1; }));
     ASSERT_NO_FATAL_FAILURE(menu_entry("Codex"));
     ASSERT_TRUE(window().open);
     redraw();
@@ -162,14 +162,14 @@ TEST_F(CodexRoad, RegisteringASlotTheServerMarksAndCompletesShowsInTheWindow) {
         quest::codex_dialog_rects(ui::compute_two_pane_layout(W(), H(), false), W(), H());
     click(d.yes);
     EXPECT_FALSE(window().pending.has_value());
-    ASSERT_TRUE(redraw_until([&] { return received(net::feedback_msg::kCodexRegister, test::PeerRole::field) == 1; }, 50));
+    ASSERT_TRUE(redraw_until([&] { return received(net::feedback_msg::kCodexRegister, test::PeerRole::field) == 1; }));
     const auto sent = peer.received_of(test::PeerRole::field, net::feedback_msg::kCodexRegister);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], net::codex_register_request(2, 12, 0, 5));
 
     peer.send(test::PeerRole::field, codex_result(1));
     peer.send(test::PeerRole::field, codex_feedback(net::feedback_msg::kCodexProgress, 12, {1, 0, 0, 0, 0}));
-    ASSERT_TRUE(redraw_until([&] { return !book().notices.empty(); }, 50));
+    ASSERT_TRUE(redraw_until([&] { return !book().notices.empty(); }));
     EXPECT_EQ(notices_tagged("EMREQ_REGISTER_CODEX_FB_OK"), 1u);
     EXPECT_EQ(state().player_state.notices.on_screen.back().text, "The item was registered in the codex.");
     EXPECT_EQ(book().notices.back(), (game::CodexNotice{0, 12, book().notices.back().age}));
@@ -180,10 +180,10 @@ TEST_F(CodexRoad, RegisteringASlotTheServerMarksAndCompletesShowsInTheWindow) {
     click(slot_rect(2, 2));
     ASSERT_TRUE(window().pending.has_value());
     click(d.yes);
-    ASSERT_TRUE(redraw_until([&] { return received(net::feedback_msg::kCodexRegister, test::PeerRole::field) == 2; }, 50));
+    ASSERT_TRUE(redraw_until([&] { return received(net::feedback_msg::kCodexRegister, test::PeerRole::field) == 2; }));
     peer.send(test::PeerRole::field, codex_result(1));
     peer.send(test::PeerRole::field, codex_feedback(net::feedback_msg::kCodexCompleted, 12, {1, 0, 1, 0, 0}));
-    ASSERT_TRUE(redraw_until([&] { return book().completed.contains(12); }, 50));
+    ASSERT_TRUE(redraw_until([&] { return book().completed.contains(12); }));
     EXPECT_FALSE(book().in_progress.contains(12));
     EXPECT_EQ(book().result_marker.codex_id, 12u);
     redraw();
@@ -234,7 +234,7 @@ TEST_F(CodexRoad, ARowScrolledHalfOutIsCutAtTheListsEdge) {
 TEST_F(CodexRoad, ARegisteredSlotSaysDoneEscapeClosesAndTheRankingEntryCloses) {
     ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1920, 1080));
     peer.send(test::PeerRole::field, codex_feedback(net::feedback_msg::kCodexProgress, 13, {1, 1, 0, 0, 0}));
-    ASSERT_TRUE(redraw_until([&] { return book().in_progress.at(13).flags[1] == 1; }, 50));
+    ASSERT_TRUE(redraw_until([&] { return book().in_progress.at(13).flags[1] == 1; }));
     ASSERT_NO_FATAL_FAILURE(menu_entry("Codex"));
     ASSERT_TRUE(window().open);
     // Row 3 is entry 13: its sword slot is registered.

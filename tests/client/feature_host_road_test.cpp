@@ -120,7 +120,7 @@ TEST_F(FeatureHostRoad, ATestFeatureJoinsThroughTheListAndIsReachedByThePrograms
     EXPECT_EQ(probe().pings, std::vector<std::uint32_t>{7});
     // A message of the stage's time reaches it too.
     peer.send(test::PeerRole::field, probe_message(9));
-    ASSERT_TRUE(redraw_until([&] { return probe().pings.size() == 2; }, 50));
+    ASSERT_TRUE(redraw_until([&] { return probe().pings.size() == 2; }));
     EXPECT_EQ(probe().pings.back(), 9u);
     // Its frame step runs every frame, and the other feature reaches it through its service.
     const std::size_t steps = probe().steps;

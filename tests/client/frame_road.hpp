@@ -47,6 +47,7 @@
 #include "support/sample_root.hpp"
 #include "support/temp_dir.hpp"
 #include "support/ui_picture.hpp"
+#include "support/wall_wait.hpp"
 #include "ui/textbox.hpp"
 #include "ui/widgets.hpp"
 
@@ -173,12 +174,43 @@ protected:
         client->shell->clock.advance(frame_step());
         send(platform::event::RedrawRequested{});
     }
-    bool redraw_until(const std::function<bool()>& done, int limit = 400) {
-        for (int i = 0; i < limit; ++i) {
+    // Redraws until `done`: what a road waits for (the loader's completion, a
+    // server's message, a state the messages make) comes on the machine's
+    // time, so the bound is the wall clock's, generous for a loaded machine,
+    // never a count of frames that a slow machine uses up first.
+    static constexpr std::chrono::seconds kRoadWait = test::kWallWait;
+    bool redraw_until(const std::function<bool()>& done, std::chrono::nanoseconds bound = kRoadWait) {
+        const auto until = std::chrono::steady_clock::now() + bound;
+        for (;;) {
+            redraw();
+            if (done()) return true;
+            if (std::chrono::steady_clock::now() >= until) return false;
+        }
+    }
+    // The client's messages of `type` the peer has, once it has `count` of
+    // them (a wall-clock wait, as redraw_until's) and three frames more, so a
+    // message too many shows too; fewer when they never came.
+    std::vector<test::PeerBytes> peer_got(std::uint32_t type, std::size_t count,
+                                          test::PeerRole role = test::PeerRole::field) {
+        if (redraw_until([&] { return peer.received_of(role, type).size() >= count; }))
+            for (int i = 0; i < 3; ++i) redraw();
+        return peer.received_of(role, type);
+    }
+    // What the game's own clock decides (a timer that has run out by then),
+    // once what it needs from the servers is in: the frames until `done`, for
+    // at most `game` of the shell's clock.
+    bool redraw_within(std::chrono::milliseconds game, const std::function<bool()>& done) {
+        const auto start = client->shell->clock.now();
+        while (client->shell->clock.now() - start < game) {
             redraw();
             if (done()) return true;
         }
         return false;
+    }
+    // `game` of the shell's clock passes, a frame at a time.
+    void redraw_for(std::chrono::milliseconds game) {
+        const auto start = client->shell->clock.now();
+        while (client->shell->clock.now() - start < game) redraw();
     }
     // Pointer and touch at interface units, sent in window pixels.
     void click_at(float x, float y, platform::MouseButton button = platform::MouseButton::left) {

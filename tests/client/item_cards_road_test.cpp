@@ -88,9 +88,9 @@ TEST_F(ItemCardsRoad, TheRenameWindowShowsThePromptTheTypedNameAndItsButtons) {
     EXPECT_NE(test::find_image(list(), "@field-npc.png"), nullptr);
     type("Mira");
     // The caret blinks after the typed name; the field shows what was typed.
-    ASSERT_TRUE(redraw_until([&] { return test::has_text(list(), "Mira|"); }, 120));
-    ASSERT_TRUE(redraw_until([&] { return test::has_text(list(), "Mira"); }, 120));
-    ASSERT_TRUE(redraw_until([&] { return test::has_text(list(), "Mira|"); }, 120));
+    ASSERT_TRUE(redraw_until([&] { return test::has_text(list(), "Mira|"); }));
+    ASSERT_TRUE(redraw_until([&] { return test::has_text(list(), "Mira"); }));
+    ASSERT_TRUE(redraw_until([&] { return test::has_text(list(), "Mira|"); }));
     ASSERT_NO_FATAL_FAILURE(expect_picture_of("item_card_rename_1024x768.png", card_window()));
     key(SDL_SCANCODE_ESCAPE);
     redraw();
@@ -126,7 +126,7 @@ TEST_F(ItemCardsRoad, TheRenameWindowOnATouchScreen) {
     redraw();
     ASSERT_TRUE(cards().dialog().has_value());
     type("Mira2");
-    ASSERT_TRUE(redraw_until([&] { return test::has_text(list(), "Mira2|"); }, 120));
+    ASSERT_TRUE(redraw_until([&] { return test::has_text(list(), "Mira2|"); }));
     const auto [w, h] = interface_size();
     const ui::ModalDialogLayout l =
         ui::compute_modal_dialog_rect(w, h, true, hud::kRenameDialogWidth, hud::kRenameDialogHeight, true);
@@ -153,11 +153,11 @@ TEST_F(ItemCardsRoad, TheSchoolWindowChoosesSendsAndTheServersYesEndsInTheClosin
 
     // Save with nothing chosen, then with the own school: refused, the window stays.
     click(l.left_button);
-    ASSERT_TRUE(redraw_until([&] { return noticed("Select a school first."); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return noticed("Select a school first."); }));
     if (state().own_actor.school == own) {  // the sample's own text for this refusal
         click(l.cards[own]);
         click(l.left_button);
-        ASSERT_TRUE(redraw_until([&] { return noticed("You already study at that school."); }, 20))
+        ASSERT_TRUE(redraw_until([&] { return noticed("You already study at that school."); }))
             << "own school " << state().own_actor.school;
     }
     EXPECT_TRUE(cards().dialog().has_value());
@@ -172,14 +172,14 @@ TEST_F(ItemCardsRoad, TheSchoolWindowChoosesSendsAndTheServersYesEndsInTheClosin
     ASSERT_NO_FATAL_FAILURE(expect_picture_of("item_card_school_1024x768.png", card_window()));
 
     click(l.left_button);
-    ASSERT_TRUE(redraw_until([&] { return !peer.received_of(test::PeerRole::field, 4606).empty(); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !peer.received_of(test::PeerRole::field, 4606).empty(); }));
     const test::PeerBytes ask = peer.received_of(test::PeerRole::field, 4606).front();
     ASSERT_EQ(ask.size(), 10u);
     EXPECT_EQ(net::get_u16(ask, 8), chosen);
     EXPECT_FALSE(cards().dialog().has_value());
 
     peer.send(test::PeerRole::field, test::replies::school_result(7));
-    ASSERT_TRUE(redraw_until([&] { return cards().dialog().has_value(); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return cards().dialog().has_value(); }));
     ASSERT_TRUE(std::holds_alternative<hud::MessageCard>(*cards().dialog()));
     redraw();
     EXPECT_TRUE(test::has_text_starting(list(), "Your school has changed."));

@@ -485,8 +485,8 @@ TEST_F(NpcRoad, AutoQuestWalksToArdelAnswersAndClaimsLostLetter) {
     const ui::UiRect autob = quest::quest_tracker_button(*panel);
     click_at(autob.left + 10, autob.top + 10);
     ASSERT_EQ(st->quests.auto_quest, 8u);
-    ASSERT_TRUE(redraw_until([&] { return !sent(3553).empty(); }, 2000)) << st->quests.status_text;
-    ASSERT_TRUE(redraw_until([&] { return st->quests.finished.contains(8); }, 2000)) << st->quests.status_text;
+    ASSERT_TRUE(redraw_until([&] { return !sent(3553).empty(); })) << st->quests.status_text;
+    ASSERT_TRUE(redraw_until([&] { return st->quests.finished.contains(8); })) << st->quests.status_text;
     EXPECT_EQ(sent(3553).size(), 1u);
     EXPECT_EQ(sent(3566).size(), 1u);
     EXPECT_FALSE(st->quests.auto_quest);
@@ -531,7 +531,7 @@ TEST_F(NpcRoad, AutoQuestHuntsTheWolvesAnswersArdelReachesTheWellAndClaimsWolves
     const ui::UiRect autob = quest::quest_tracker_button(*panel);
     click_at(autob.left + 10, autob.top + 10);
     ASSERT_EQ(st->quests.auto_quest, 7u);
-    ASSERT_TRUE(redraw_until([&] { return st->quests.in_progress.at(7).current_step == 1; }, 4000))
+    ASSERT_TRUE(redraw_until([&] { return st->quests.in_progress.at(7).current_step == 1; }))
         << st->quests.status_text;
     // Swings name their target in words, skill uses their first target in half-words.
     const std::vector<test::PeerBytes> swings = sent(3036), skills = sent(3303);
@@ -546,8 +546,8 @@ TEST_F(NpcRoad, AutoQuestHuntsTheWolvesAnswersArdelReachesTheWellAndClaimsWolves
         const std::uint32_t target = a[65] | a[66] << 8;
         EXPECT_NE(std::ranges::find(kRoadWolves, target), kRoadWolves.end()) << target;
     }
-    ASSERT_TRUE(redraw_until([&] { return !sent(3553).empty(); }, 4000)) << st->quests.status_text;
-    ASSERT_TRUE(redraw_until([&] { return st->quests.finished.contains(7); }, 4000)) << st->quests.status_text;
+    ASSERT_TRUE(redraw_until([&] { return !sent(3553).empty(); })) << st->quests.status_text;
+    ASSERT_TRUE(redraw_until([&] { return st->quests.finished.contains(7); })) << st->quests.status_text;
     EXPECT_EQ(sent(3553).size(), 1u);
     EXPECT_GE(sent(3566).size(), 1u);
     EXPECT_TRUE(st->quests.finished.at(7).completed);

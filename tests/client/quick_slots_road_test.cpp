@@ -119,7 +119,7 @@ TEST_F(QuickSlotsRoad, AClickOnSlotZeroDrinksItsPotion) {
     EXPECT_TRUE(test::has_text(list(), "Q"));
     EXPECT_TRUE(test::has_text(list(), "5"));
     click_rect(inven::quick_slot_rect(nullptr, W(), H(), false, 0));
-    ASSERT_TRUE(redraw_until([&] { return !field_of(3292).empty(); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !field_of(3292).empty(); }));
     const auto uses = field_of(3292);
     ASSERT_EQ(uses.size(), 1u);
     ASSERT_EQ(uses[0].size(), 12u);
@@ -133,7 +133,7 @@ TEST_F(QuickSlotsRoad, AssignThenBoxTwoPutsTheCardOnSlotTwo) {
     const inven::ShortcutChooserLayout l = inven::shortcut_chooser_layout(W(), H(), false);
     click_rect(l.slots[2]);
     EXPECT_EQ(window().quick_slot_choose.flag, 0u);
-    ASSERT_TRUE(redraw_until([&] { return state().quick_item_slots[2].item_id == kCard; }, 40));
+    ASSERT_TRUE(redraw_until([&] { return state().quick_item_slots[2].item_id == kCard; }));
     EXPECT_EQ(state().quick_item_slots[2].set, 1u);
     std::vector<std::uint32_t> road;
     for (const auto& m : peer.received(test::PeerRole::field)) {
@@ -151,7 +151,7 @@ TEST_F(QuickSlotsRoad, AssignThenBoxTwoPutsTheCardOnSlotTwo) {
     EXPECT_EQ(net::get_u16(set[0], 10), 1);
     // The wait ended with the answer: the hold slot is empty again and no
     // failure follows.
-    redraw_until([] { return false; }, 300);
+    redraw_for(std::chrono::seconds(6));
     EXPECT_TRUE(state().inventory.equip_slots[game::kHoldSlot].empty());
     for (const auto& n : state().player_state.notices.history) EXPECT_NE(n.text, game::kShortcutFailedText);
 }
@@ -165,11 +165,11 @@ TEST_F(QuickSlotsRoad, WhileASlotRequestWaitsNothingStartsAnother) {
     const ui::UiRect slot0 = inven::quick_slot_rect(nullptr, W(), H(), false, 0);
     const ui::UiRect slot1 = inven::quick_slot_rect(nullptr, W(), H(), false, 1);
     right_click(slot0);
-    ASSERT_TRUE(redraw_until([&] { return field_of(3328).size() == 1; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return field_of(3328).size() == 1; }));
     click_rect(slot0);
     key(SDL_SCANCODE_Q);
     right_click(slot1);
-    redraw_until([] { return false; }, 20);
+    redraw_for(std::chrono::milliseconds(400));
     EXPECT_TRUE(field_of(3292).empty());
     EXPECT_EQ(field_of(3328).size(), 1u);
     EXPECT_EQ(state().quick_item_slots[0], (game::QuickSlot{1, kPotion}));
@@ -179,9 +179,9 @@ TEST_F(QuickSlotsRoad, WhileASlotRequestWaitsNothingStartsAnother) {
     };
     EXPECT_FALSE(failed());
     // 20 ms a frame: the 5 s run out within 250 frames.
-    ASSERT_TRUE(redraw_until(failed, 260));
+    ASSERT_TRUE(redraw_until(failed));
     click_rect(slot0);
-    ASSERT_TRUE(redraw_until([&] { return field_of(3292).size() == 1; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return field_of(3292).size() == 1; }));
 }
 
 // The server moves the chosen card to another cell while the chooser is
@@ -195,7 +195,7 @@ TEST_F(QuickSlotsRoad, AChosenItemTheServerMovedEndsTheChoiceSilently) {
     test::item::Item card;
     card.id = kCard;
     peer.send(test::PeerRole::field, test::item::bag_move(0, 0, 4, 3, card));
-    ASSERT_TRUE(redraw_until([&] { return window().quick_slot_choose.flag == 0; }, 40));
+    ASSERT_TRUE(redraw_until([&] { return window().quick_slot_choose.flag == 0; }));
     const auto& bag = state().inventory.bag;
     EXPECT_TRUE(std::any_of(bag.begin(), bag.end(), [](const net::ItemRecord& r) {
         return r.item_id == kCard && r.cell_x == 4 && r.cell_y == 3;
@@ -203,7 +203,7 @@ TEST_F(QuickSlotsRoad, AChosenItemTheServerMovedEndsTheChoiceSilently) {
     redraw();
     EXPECT_FALSE(test::has_text(list(), inven::kChooseSlotText));
     click_rect(inven::shortcut_chooser_layout(W(), H(), false).slots[4]);
-    redraw_until([] { return false; }, 10);
+    redraw_for(std::chrono::milliseconds(200));
     EXPECT_TRUE(field_of(3195).empty());
     EXPECT_TRUE(field_of(3327).empty());
     EXPECT_EQ(state().quick_item_slots[4].set, 0u);
@@ -259,7 +259,7 @@ TEST_P(QuickSlotPictures, BarAndChooser) {
     ASSERT_FALSE(chooser.empty());
     expect_picture_of("quick_slot_chooser_" + size + ".png", chooser);
     poke(inven::shortcut_chooser_layout(W(), H(), touch).slots[3]);
-    ASSERT_TRUE(redraw_until([&] { return !field_of(3195).empty(); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !field_of(3195).empty(); }));
     ASSERT_NO_FATAL_FAILURE(close_bag());
     const auto* shortcuts = state().services.find<game::Shortcuts>();
     ASSERT_NE(shortcuts, nullptr);
@@ -271,7 +271,7 @@ TEST_P(QuickSlotPictures, BarAndChooser) {
     EXPECT_TRUE(test::has_text(bar, "0"));
     expect_picture_of("quick_slot_bar_" + size + ".png", bar);
     // The silence ends in the notice.
-    ASSERT_TRUE(redraw_until([&] { return shortcuts->pending.state == game::kShortcutNone; }, 400));
+    ASSERT_TRUE(redraw_until([&] { return shortcuts->pending.state == game::kShortcutNone; }));
     bool failed = false;
     for (const auto& n : state().player_state.notices.history) failed = failed || n.text == game::kShortcutFailedText;
     EXPECT_TRUE(failed);

@@ -47,12 +47,11 @@ TEST_F(RidingRoad, TheMountKeyOnlineSendsOneRideRequestAndTheAnswerMounts) {
     log::Capture cap(log::Level::info);
     ASSERT_EQ(state().own_actor.mounted, 0);
     key(SDL_SCANCODE_V);
-    ASSERT_TRUE(redraw_until([&] { return state().own_actor.mounted == 1; }, 100));
-    for (int i = 0; i < 10; ++i) redraw();
-    const auto mounts = peer.received_of(test::PeerRole::field, game::kMountRequestType);
+    ASSERT_TRUE(redraw_until([&] { return state().own_actor.mounted == 1; }));
+    const auto mounts = peer_got(game::kMountRequestType, 1);
     ASSERT_EQ(mounts.size(), 1u);
     EXPECT_EQ(net::get_u32(mounts[0], 8), kSampleMount);
-    const auto rides = peer.received_of(test::PeerRole::field, game::kDismountRequestType);
+    const auto rides = peer_got(game::kDismountRequestType, 1);
     ASSERT_EQ(rides.size(), 1u);
     ASSERT_EQ(rides[0].size(), 9u);
     EXPECT_EQ(rides[0][8], 1u);
@@ -66,7 +65,7 @@ TEST_F(RidingRoad, AMountTheServerNeverAcceptsGivesUp) {
     ASSERT_NO_FATAL_FAILURE(enter_wearing_the_mount());
     peer.answer_ride = false;
     key(SDL_SCANCODE_V);
-    ASSERT_TRUE(redraw_until([&] { return state().mount_change == game::kRideNone; }, 600));
+    ASSERT_TRUE(redraw_until([&] { return state().mount_change == game::kRideNone; }));
     EXPECT_EQ(state().own_actor.mounted, 0);
     EXPECT_EQ(sent(game::kDismountRequestType), 0u);
     const auto& shown = state().player_state.notices.on_screen;

@@ -2368,11 +2368,17 @@ private:
             const std::uint32_t cell = read32(m, 8);
             const std::size_t index = (cell >> 16) * 6 + (cell & 0xFFFF);
             const bool held = index < mall_bank.size() && !mall_bank[index].first.empty();
-            if (held) {
+            // The item lands in the first free bag cell (3092), as the shops'
+            // do; a full bag keeps it in the bank (answer 3).
+            const auto bag_cell = held ? free_cell() : std::nullopt;
+            if (bag_cell) {
+                const ItemBytes r = new_item(mall_bank[index].second, next_shop_serial++);
+                bag_cells[*bag_cell] = r;
+                send_put(*bag_cell, r);
                 mall_bank[index].first.clear();
                 send(kField, Message(3475, 12).u32(8, cell).b);
             }
-            send(kField, Message(3474, 12).u32(8, held ? 1 : 2).b);
+            send(kField, Message(3474, 12).u32(8, !held ? 2 : bag_cell ? 1 : 3).b);
         } else {
             return false;
         }
