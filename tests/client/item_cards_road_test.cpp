@@ -25,7 +25,6 @@
 #include "social/party.hpp"
 #include "support/club_messages.hpp"
 #include "support/draw_lists.hpp"
-#include "support/env_guard.hpp"
 #include "support/party_messages.hpp"
 #include "support/reply_messages.hpp"
 
@@ -275,14 +274,7 @@ TEST_F(ItemCardsRoad, AnotherPlayersPetRenamedFromThePeerTakesTheName) {
 // play has no server to form a club or a party, so the test gives the club
 // feature and the party their records through their own calls.
 TEST_F(ItemCardsRoad, OfflineTheRenameCardRenamesTheClubAndPartyEntriesToo) {
-    test::ScopedEnv lobby("VANTO_LOBBY", std::nullopt);
-    adjust_options = [](LaunchOptions& o) {
-        o.offline = true;
-        o.page = "game";
-        o.login.reset();
-    };
-    start(false, 1024, 768);
-    ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
+    ASSERT_NO_FATAL_FAILURE(enter_offline_game());
     redraw();
     game::GameState& st = state();
     ASSERT_TRUE(st.offline);

@@ -257,14 +257,7 @@ TEST_F(QuickSlotsRoad, AChosenItemTheServerMovedEndsTheChoiceSilently) {
 // Offline the same road sets the slot at once and sends nothing; Q then
 // drinks one potion of the stack of five.
 TEST_F(QuickSlotsRoad, OfflineAssignThenQDrinksFromTheStack) {
-    test::ScopedEnv lobby("VANTO_LOBBY", std::nullopt);
-    adjust_options = [](LaunchOptions& o) {
-        o.offline = true;
-        o.page = "game";
-        o.login.reset();
-    };
-    start(false, 1024, 768);
-    ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
+    ASSERT_NO_FATAL_FAILURE(enter_offline_game());
     redraw();
     ASSERT_TRUE(state().offline);
     // The fixture's bag: five potions in the first free cell.
@@ -326,14 +319,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, QuickSlotPictures, ::testing::Values(false, tr
 // choices enable the claim, and the claim puts the two rewards into the
 // bag's first free cells and takes the cache away.
 TEST_F(QuickSlotsRoad, OfflineRewardBoxClaimsTwoRewards) {
-    test::ScopedEnv lobby("VANTO_LOBBY", std::nullopt);
-    adjust_options = [](LaunchOptions& o) {
-        o.offline = true;
-        o.page = "game";
-        o.login.reset();
-    };
-    start(false, 1024, 768);
-    ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
+    ASSERT_NO_FATAL_FAILURE(enter_offline_game());
     redraw();
     const auto cell = inven::first_free_bag_cell(state());
     ASSERT_TRUE(cell.has_value());
