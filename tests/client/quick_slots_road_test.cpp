@@ -135,7 +135,8 @@ TEST_F(QuickSlotsRoad, AClickOnSlotZeroDrinksItsPotion) {
 // An open trade is an exclusive session of the own character: while it runs
 // Q sends no potion use and a workshop card (the Lantern of Hours, an
 // enchant card) double-clicked in the bag opens nothing, both silently; once
-// the trade ends both work again.
+// the trade ends both work again. (The trade window holds the keys and the
+// bag by itself too; tests/game's stage services test shows the marker alone.)
 TEST_F(QuickSlotsRoad, WhileATradeHoldsTheCharacterQAndAWorkshopCardDoNothing) {
     constexpr std::uint32_t kBob = 0x501;
     ASSERT_NO_FATAL_FAILURE(enter_with_the_bag(false, {{sample::kSampleTooltipLantern, 1, 3, 0}}));
