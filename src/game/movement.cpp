@@ -340,14 +340,6 @@ void on_own_points(GameState& state, net::OwnPoints& e) {
     }
 }
 
-// Another player's pet's new name (raw 1077): player id @8, 13-byte name @12.
-constexpr std::uint32_t kPetRenamedCode = 1077;
-constexpr std::size_t kPetRenamedSize = 25;
-constexpr std::size_t kPetNameWidth = 13;
-void on_pet_renamed(GameState& state, const net::RawGameMessage& m, RawSubject subject) {
-    (void)rename_pet_record(state, 1, subject.id, net::read_wire_text(m.bytes, 12, kPetNameWidth));
-}
-
 std::optional<std::uint32_t> gate_timed_motion(const net::TimedMotion& e) { return e.id; }
 std::optional<std::uint32_t> gate_status_add(const net::StatusAdd& e) {
     return e.actor_kind == 0 ? std::optional<std::uint32_t>(e.actor_id) : std::nullopt;
@@ -746,7 +738,6 @@ void send_pickup_stop(GameState& state, net::NetSession& session) {
 }
 
 void register_movement_events(GameEvents& events) {
-    events.raw(kPetRenamedCode, kPetRenamedSize, on_pet_renamed, true);
     events.rows.on<net::OwnReposition>(on_own_reposition);
     events.rows.on<net::KilledInPk>(on_killed_in_pk);
     events.rows.on<net::TimedMotion>(on_timed_motion);

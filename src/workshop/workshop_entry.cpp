@@ -1,6 +1,7 @@
 #include "workshop/workshop_entry.hpp"
 
 #include "game/game_state.hpp"
+#include "game/hostility_facts.hpp"
 #include "game/movement.hpp"
 #include "game/state_lookups.hpp"
 #include "game/world_input.hpp"
@@ -52,8 +53,11 @@ void Workshop::reset_workshop_state(game::GameState& state, net::NetSession& ses
 
 void Workshop::begin_workshop_card(game::GameState& state, net::NetSession& session, std::uint16_t x, std::uint16_t y,
                                    std::uint32_t item_type) {
-    // Bag items are used only while no other use is under way.
-    if (state.pending_action.state != 2 || state.own_actor.dead || state_.mode != WorkshopMode::Closed) return;
+    // Bag items are used only while no other use is under way and no
+    // exclusive session (a trade) or busy marker holds the own character.
+    if (state.pending_action.state != 2 || state.own_actor.dead || state_.mode != WorkshopMode::Closed ||
+        game::own_character_occupied(game::own_standing(state)))
+        return;
     const net::ItemRecord* found = workshop_bag_item(state, x, y);
     if (!found) return;
     const net::ItemRecord card = *found;

@@ -218,6 +218,30 @@ TEST_F(BagRoad, AClickedItemsTooltipIsDrawnInTheDetailPanel) {
         EXPECT_TRUE(std::ranges::find(in_panel, text) != in_panel.end()) << text << " among " << seen;
 }
 
+// The Tempest Blade's school mask is 0: no school restriction, as its
+// tooltip reads ("All schools" in the default colour). A double click is no
+// longer refused for the school. (Its Pow 12 still refuses it: no feature
+// offers the own stat totals yet, so every stat reads 0.)
+TEST_F(BagRoad, TheTempestBladeWithSchoolMaskZeroIsNotRefusedForItsSchool) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_the_bag());
+    const rules::ItemData* blade = rules::find_item_data(state().logic->items, kTempestBlade);
+    ASSERT_NE(blade, nullptr);
+    ASSERT_EQ(blade->school_mask, 0u);
+    EXPECT_NE(inven::check_item_usable(state(), *blade).value_or(""), "your campus can not use this item");
+    key(SDL_SCANCODE_I);
+    redraw();
+    const auto at = cell(1, 1);
+    click_at(at[0], at[1]);
+    ASSERT_EQ(bag().selected_x, 1);
+    redraw();
+    EXPECT_TRUE(test::has_text(list(), "All schools"));
+    const std::size_t notices = state().player_state.notices.history.size();
+    click_at(at[0], at[1]);
+    for (int i = 0; i < 5; ++i) redraw();
+    for (std::size_t i = notices; i < state().player_state.notices.history.size(); ++i)
+        EXPECT_NE(state().player_state.notices.history[i].text, "your campus can not use this item");
+}
+
 // The sample's weapons are gear and its arrows ammunition: Equip puts the
 // short sword (which every class wears) in the right hand, where the arrows'
 // slot is the left.

@@ -16,6 +16,8 @@
 #include "hud/hud.hpp"
 #include "hud/hud_panels.hpp"
 #include "net/feedback_wire.hpp"
+#include "platform/files.hpp"
+#include "platform/log.hpp"
 #include "quest/codex_stage.hpp"
 #include "support/draw_lists.hpp"
 
@@ -189,6 +191,31 @@ TEST_F(CodexRoad, RegisteringASlotTheServerMarksAndCompletesShowsInTheWindow) {
     redraw();
     EXPECT_TRUE(shows("Codex Completed: 2/6"));
     EXPECT_TRUE(shows("+120"));  // HP Increase
+}
+
+// The confirmation over a wearable item asks for the use-preview hint every
+// frame; with the text missing from the client's tables the stage tells the
+// miss once, not once a frame.
+TEST_F(CodexRoad, AMissingTextOfTheConfirmationIsToldOncePerStage) {
+    const std::filesystem::path texts = dir.path() / "data" / "gui" / "gameintext.xml";
+    const auto bytes = platform::read_file(texts);
+    ASSERT_TRUE(bytes.has_value());
+    std::string xml(bytes->begin(), bytes->end());
+    const std::size_t at = xml.find("ITEM_USEPREVIEW_KN");
+    ASSERT_NE(at, std::string::npos);
+    xml.replace(at, std::string_view("ITEM_USEPREVIEW_KN").size(), "ITEM_USEPREVIEW_XX");
+    ASSERT_TRUE(platform::write_file_atomic(texts, xml).has_value());
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Codex"));
+    ASSERT_TRUE(window().open);
+    log::Capture cap(log::Level::warn);
+    click(slot_rect(2, 2));  // the cap, which the own class may wear
+    ASSERT_TRUE(window().pending.has_value());
+    for (int i = 0; i < 60; ++i) redraw();
+    EXPECT_TRUE(window().pending.has_value());
+    std::size_t told = 0;
+    for (const std::string& line : cap.lines()) told += line.find("[GAME TEXT ERROR] ITEM_USEPREVIEW_KN") != std::string::npos;
+    EXPECT_EQ(told, 1u);
 }
 
 // At 1920 x 1080 the game menu's panel lies beside the window, so its

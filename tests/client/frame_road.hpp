@@ -348,6 +348,19 @@ protected:
     }
     // The whole road into the game: joined, the game stage's screen standing
     // with its frame, and the loading screen gone.
+    // Local play without any server (--offline --page game): the program
+    // enters the game page with the offline test character.
+    std::optional<test::ScopedEnv> offline_lobby_env;
+    void enter_offline_game(std::uint32_t width = 1024, std::uint32_t height = 768) {
+        offline_lobby_env.emplace("VANTO_LOBBY", std::nullopt);
+        adjust_options = [](LaunchOptions& o) {
+            o.offline = true;
+            o.page = "game";
+            o.login.reset();
+        };
+        start(false, width, height);
+        ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
+    }
     void enter_game(bool touch = false, std::uint32_t width = 1024, std::uint32_t height = 768) {
         ASSERT_NO_FATAL_FAILURE(join_game(touch, width, height));
         ASSERT_NE(stage_frame(), nullptr);

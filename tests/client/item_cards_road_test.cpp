@@ -13,11 +13,19 @@
 #include <vector>
 
 #include "client/frame_road.hpp"
+#include "club/club_buttons.hpp"
+#include "club/club_feature.hpp"
+#include "club/club_handler.hpp"
+#include "club/club_layout.hpp"
 #include "hud/card_dialogs.hpp"
 #include "inven/inven.hpp"
 #include "net/wire.hpp"
 #include "sample/sample_cards.hpp"
+#include "platform/log.hpp"
+#include "social/party.hpp"
+#include "support/club_messages.hpp"
 #include "support/draw_lists.hpp"
+#include "support/party_messages.hpp"
 #include "support/reply_messages.hpp"
 
 namespace vanto::client {
@@ -184,6 +192,126 @@ TEST_F(ItemCardsRoad, TheSchoolWindowChoosesSendsAndTheServersYesEndsInTheClosin
     redraw();
     EXPECT_TRUE(test::has_text_starting(list(), "Your school has changed."));
     ASSERT_NO_FATAL_FAILURE(expect_picture_of("item_card_school_done_1024x768.png", card_window()));
+}
+
+// The server's yes to a rename card reaches every copy of the own name in
+// the frame that takes it: the own record, the club's member entry and master
+// name (the club window's member list) and the party list. A name carrying a
+// control that turns text around is cleaned as chat names are; a yes with an
+// empty name keeps the name, with a warning.
+TEST_F(ItemCardsRoad, TheServersRenameReachesTheClubAndThePartyInOneFrame) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_the_cards());
+    game::GameState& st = state();
+    const std::string old = st.own_actor.label;
+    ASSERT_FALSE(old.empty());
+    const std::uint32_t own_char = club::own_character_id(st);
+    peer.send(test::PeerRole::field, test::club::club_data(5, "Ember", "Ace", own_char, old, 1, 1, 1715072580));
+    peer.send(test::PeerRole::field, test::club::member_list({{own_char, 0, old}, {own_char + 1, 0, "Bo"}}));
+    peer.send(test::PeerRole::game, test::party::party_info(9, st.own_id, 0, 0,
+                                                            {{st.own_id, old, 1, 0, 0, 10}, {st.own_id + 7, "Cy", 1, 0, 0, 9}}));
+    club::ClubFeature& clubs = *st.services.find<club::ClubFeature>();
+    social::PartyBook& party = *st.services.find<social::PartyBook>();
+    ASSERT_TRUE(redraw_until([&] { return clubs.state().info.members.size() == 2 && party.in_party(); }, 100));
+    // The club window on its member page.
+    key(SDL_SCANCODE_G);
+    redraw();
+    ASSERT_TRUE(clubs.state().window_open);
+    const auto [w, h] = interface_size();
+    std::vector<club::ClubButtonRect> buttons;
+    club::club_window_buttons(clubs.state(), club::ClubButtonView{own_char, false, nullptr, nullptr},
+                              club::club_window_layout(st, clubs.state(), w, h), buttons);
+    const auto tab = std::ranges::find(buttons, club::ClubButton::tab_members, &club::ClubButtonRect::button);
+    ASSERT_NE(tab, buttons.end());
+    click(tab->rect);
+    ASSERT_EQ(clubs.state().page, club::ClubPage::members);
+    redraw();
+    ASSERT_TRUE(shows(old));  // the master's name and the own member row
+    ASSERT_TRUE(shows("Bo"));
+
+    peer.send(test::PeerRole::field, test::replies::rename_result(1, "\u202EMira"));
+    ASSERT_TRUE(redraw_until([&] { return st.own_actor.label != old; }, 100));
+    EXPECT_EQ(st.own_actor.label, "Mira");
+    EXPECT_EQ(clubs.state().info.members.at(own_char).name, "Mira");
+    EXPECT_EQ(clubs.state().info.master_name, "Mira");
+    EXPECT_EQ(clubs.state().info.members.at(own_char + 1).name, "Bo");
+    const auto own_member = std::ranges::find(party.state().members, st.own_id, &social::PartyMember::character_id);
+    ASSERT_NE(own_member, party.state().members.end());
+    EXPECT_EQ(own_member->name, "Mira");
+    // That same frame drew the club window with the new name and nowhere the old one.
+    EXPECT_TRUE(shows("Mira"));
+    EXPECT_FALSE(shows(old));
+    // The party display, under the club window until it closes, shows it too.
+    key(SDL_SCANCODE_ESCAPE);
+    ASSERT_TRUE(redraw_until([&] { return !clubs.state().window_open; }, 20));
+    redraw();
+    EXPECT_TRUE(shows("Cy"));
+    EXPECT_FALSE(shows(old));
+
+    log::Capture cap(log::Level::warn);
+    peer.send(test::PeerRole::field, test::replies::rename_result(1, ""));
+    ASSERT_TRUE(redraw_until([&] { return cap.contains("a rename without a name"); }, 100));
+    EXPECT_EQ(st.own_actor.label, "Mira");
+    EXPECT_EQ(clubs.state().info.members.at(own_char).name, "Mira");
+    EXPECT_EQ(own_member->name, "Mira");
+}
+
+// Another player's pet's new name (3969, raw 1077) from the loopback peer
+// renames that pet through the one row the replies hold. The program does
+// not yet show other players' pets, so the test puts the pet in the state.
+TEST_F(ItemCardsRoad, AnotherPlayersPetRenamedFromThePeerTakesTheName) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_the_cards());
+    game::GameState& st = state();
+    EXPECT_TRUE(stage_frame()->error().empty()) << stage_frame()->error();
+    st.pets[0x777] = game::GameState::PetRecord{{}, "Old", 9};
+    peer.send(test::PeerRole::field, test::replies::pet_renamed(0x777, "Rex"));
+    ASSERT_TRUE(redraw_until([&] { return st.pets.at(0x777).name != "Old"; }, 100));
+    EXPECT_EQ(st.pets.at(0x777).name, "Rex");
+    EXPECT_EQ(st.pets.at(0x777).actor.label, "Rex");
+}
+
+// Offline the rename card changes the name at once, and the same copies
+// follow: the club's member entry and master name and the party list. Local
+// play has no server to form a club or a party, so the test gives the club
+// feature and the party their records through their own calls.
+TEST_F(ItemCardsRoad, OfflineTheRenameCardRenamesTheClubAndPartyEntriesToo) {
+    ASSERT_NO_FATAL_FAILURE(enter_offline_game());
+    redraw();
+    game::GameState& st = state();
+    ASSERT_TRUE(st.offline);
+    const std::string old = st.own_actor.label;
+    const auto free = inven::first_free_bag_cell(st);
+    ASSERT_TRUE(free.has_value());
+    net::ItemRecord card = net::empty_item_record();
+    card.item_id = sample::kSampleRenameCard;
+    card.count = 1;
+    inven::put_bag_item(st, card, free->first, free->second);
+    const std::uint32_t own_char = club::own_character_id(st);
+    club::ClubFeature& clubs = *st.services.find<club::ClubFeature>();
+    clubs.state().info.club_id = 5;
+    clubs.state().info.master_id = own_char;
+    clubs.state().info.master_name = old;
+    club::insert_club_member(clubs.state().info, own_char, old, 0);
+    social::PartyBook& party = *st.services.find<social::PartyBook>();
+    social::PartyMember own_member;
+    own_member.name = old;
+    own_member.character_id = st.own_id;
+    party.set_party(9, st.own_id, {}, {own_member});
+
+    key(SDL_SCANCODE_I);
+    redraw();
+    const auto at = cell(free->first, free->second);
+    click_at(at[0], at[1]);
+    click_at(at[0], at[1]);
+    redraw();
+    ASSERT_TRUE(cards().dialog().has_value());
+    type("Mira");
+    key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(redraw_until([&] { return st.own_actor.label != old; }, 20));
+    EXPECT_EQ(st.own_actor.label, "Mira");
+    EXPECT_EQ(clubs.state().info.members.at(own_char).name, "Mira");
+    EXPECT_EQ(clubs.state().info.master_name, "Mira");
+    EXPECT_EQ(party.state().members.at(0).name, "Mira");
+    EXPECT_EQ(inven::find_bag_item(st, free->first, free->second), nullptr);  // the card was spent
 }
 
 }  // namespace item_cards_road_test

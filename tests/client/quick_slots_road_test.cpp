@@ -17,8 +17,12 @@
 #include "net/wire.hpp"
 #include "sample/sample_hunt.hpp"
 #include "sample/sample_quick.hpp"
+#include "sample/sample_tooltip.hpp"
 #include "support/draw_lists.hpp"
 #include "support/item_messages.hpp"
+#include "support/summon_messages.hpp"
+#include "support/world_messages.hpp"
+#include "workshop/workshop_entry.hpp"
 
 namespace vanto::client {
 namespace quick_slots_road_test {
@@ -35,13 +39,14 @@ class QuickSlotsRoad : public FrameRoad {
 protected:
     // The join's lists with a bag of five potions at (2, 1) and the wolf card
     // at (0, 0), quick slot 0 on the potions; the peer answers the slots.
-    void enter_with_the_bag(bool touch = false) {
+    void enter_with_the_bag(bool touch = false, const std::vector<BagItem>& extra = {}) {
         std::vector<test::PeerBytes> parts;
         for (test::PeerBytes& p : test::LoopbackPeer::every_join_list()) {
             const std::uint32_t kind = net::get_u32(p, 8);
             if (kind != 2 && kind != 14) parts.push_back(std::move(p));
         }
-        const BagItem bag[] = {{kPotion, 5, 2, 1}, {kCard, 1, 0, 0}, {sample::kSampleHuntersCache, 1, 1, 0}};
+        std::vector<BagItem> bag{{kPotion, 5, 2, 1}, {kCard, 1, 0, 0}, {sample::kSampleHuntersCache, 1, 1, 0}};
+        bag.insert(bag.end(), extra.begin(), extra.end());
         test::PeerMessage items(1035, 16 + 80 * std::size(bag));
         items.u32(8, 2).u32(12, static_cast<std::uint32_t>(std::size(bag)));
         test::LoopbackPeer::QuickSlotAnswer answer;
@@ -61,7 +66,7 @@ protected:
         peer.script.join_parts = parts;
         peer.quick_slot_answer = answer;
         ASSERT_NO_FATAL_FAILURE(enter_game_drawn(touch, touch ? 1280 : 1024, touch ? 720 : 768));
-        ASSERT_EQ(state().inventory.bag.size(), 3u);
+        ASSERT_EQ(state().inventory.bag.size(), bag.size());
         ASSERT_EQ(state().quick_item_slots[0], (game::QuickSlot{1, kPotion}));
     }
     std::vector<test::PeerBytes> field_of(std::uint32_t type) { return peer.received_of(test::PeerRole::field, type); }
@@ -125,6 +130,46 @@ TEST_F(QuickSlotsRoad, AClickOnSlotZeroDrinksItsPotion) {
     ASSERT_EQ(uses[0].size(), 12u);
     EXPECT_EQ(net::get_u16(uses[0], 8), 2);
     EXPECT_EQ(net::get_u16(uses[0], 10), 1);
+}
+
+// An open trade is an exclusive session of the own character: while it runs
+// Q sends no potion use and a workshop card (the Lantern of Hours, an
+// enchant card) double-clicked in the bag opens nothing, both silently; once
+// the trade ends both work again. (The trade window holds the keys and the
+// bag by itself too; tests/game's stage services test shows the marker alone.)
+TEST_F(QuickSlotsRoad, WhileATradeHoldsTheCharacterQAndAWorkshopCardDoNothing) {
+    constexpr std::uint32_t kBob = 0x501;
+    ASSERT_NO_FATAL_FAILURE(enter_with_the_bag(false, {{sample::kSampleTooltipLantern, 1, 3, 0}}));
+    const math::Vec3 own = state().own_actor.position;
+    peer.send(test::PeerRole::field, test::world::player_appear({.id = kBob, .map_id = peer.script.map_id, .name = "Bob",
+                                                                 .position = {own.x + 3, own.y, own.z + 4}}));
+    ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(kBob); }, 100));
+    peer.send(test::PeerRole::field, test::summon::trade_open(kBob, 0));
+    ASSERT_TRUE(redraw_until([&] { return state().tick.trade.active == 1; }, 100));
+    const workshop::Workshop& shop = *state().services.find<workshop::Workshop>();
+    const std::size_t notices = state().player_state.notices.history.size();
+    const auto try_both = [&] {
+        key(SDL_SCANCODE_Q);
+        for (int i = 0; i < 5; ++i) redraw();
+        if (!window().ui.inventory_open) key(SDL_SCANCODE_I);
+        redraw();
+        const inven::InventoryLayout l = inven::compute_inventory_layout(W(), H(), false);
+        const float c = 286.0f * l.scale / 6.0f;
+        const float x = l.inventory_rect.left + 12.0f * l.scale + 3.5f * c, y = l.inventory_rect.top + 82.0f * l.scale + 0.5f * c;
+        click_at(x, y);
+        click_at(x, y);
+        redraw();
+    };
+    try_both();
+    EXPECT_TRUE(field_of(3292).empty());
+    EXPECT_EQ(shop.state().mode, workshop::WorkshopMode::Closed);
+    EXPECT_EQ(state().player_state.notices.history.size(), notices);  // silent
+
+    peer.send(test::PeerRole::field, test::summon::trade_done());
+    ASSERT_TRUE(redraw_until([&] { return state().tick.trade.active == 0; }, 100));
+    try_both();
+    ASSERT_TRUE(redraw_until([&] { return !field_of(3292).empty(); }, 20));
+    EXPECT_EQ(shop.state().mode, workshop::WorkshopMode::ItemEnchant);
 }
 
 TEST_F(QuickSlotsRoad, AssignThenBoxTwoPutsTheCardOnSlotTwo) {
@@ -213,14 +258,7 @@ TEST_F(QuickSlotsRoad, AChosenItemTheServerMovedEndsTheChoiceSilently) {
 // Offline the same road sets the slot at once and sends nothing; Q then
 // drinks one potion of the stack of five.
 TEST_F(QuickSlotsRoad, OfflineAssignThenQDrinksFromTheStack) {
-    test::ScopedEnv lobby("VANTO_LOBBY", std::nullopt);
-    adjust_options = [](LaunchOptions& o) {
-        o.offline = true;
-        o.page = "game";
-        o.login.reset();
-    };
-    start(false, 1024, 768);
-    ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
+    ASSERT_NO_FATAL_FAILURE(enter_offline_game());
     redraw();
     ASSERT_TRUE(state().offline);
     // The fixture's bag: five potions in the first free cell.
@@ -282,14 +320,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, QuickSlotPictures, ::testing::Values(false, tr
 // choices enable the claim, and the claim puts the two rewards into the
 // bag's first free cells and takes the cache away.
 TEST_F(QuickSlotsRoad, OfflineRewardBoxClaimsTwoRewards) {
-    test::ScopedEnv lobby("VANTO_LOBBY", std::nullopt);
-    adjust_options = [](LaunchOptions& o) {
-        o.offline = true;
-        o.page = "game";
-        o.login.reset();
-    };
-    start(false, 1024, 768);
-    ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
+    ASSERT_NO_FATAL_FAILURE(enter_offline_game());
     redraw();
     const auto cell = inven::first_free_bag_cell(state());
     ASSERT_TRUE(cell.has_value());

@@ -14,6 +14,7 @@
 #include "game/characters.hpp"
 #include "game/dispatch.hpp"
 #include "game/game_fixture.hpp"
+#include "game/replies.hpp"
 #include "game/tick.hpp"
 #include "game/world_events.hpp"
 #include "land/navi.hpp"
@@ -655,6 +656,7 @@ TEST_F(Movement, AnUpdateForAnotherMapWaitsForTheMapMove) {
 }
 
 TEST_F(Movement, RenamingInMode1PrefersTheOwnPetWithThatId) {
+    register_reply_events(table);  // the replies hold the one row of 3969 (1077)
     state->own_pet = GameState::PetRecord{{}, "Rex", 42};
     state->pets[42] = GameState::PetRecord{{}, "Other", 7};
     state->pets[9] = GameState::PetRecord{{}, "Nine", 8};
