@@ -1,27 +1,16 @@
 #include "sample/sample_character.hpp"
 
-#include <fmt/format.h>
+#include "sample/sample_items.hpp"
 
 namespace vanto::sample {
 
 namespace {
 
-rules::ItemData& item(std::vector<rules::ItemData>& items, std::uint32_t id) {
-    rules::ItemData& d = items.emplace_back();
-    d.id = id;
-    d.name_key = fmt::format("IN_{:03}_{:03}", id & 0xFFFF, id >> 16);
-    d.description_key = fmt::format("ID_{:03}_{:03}", id & 0xFFFF, id >> 16);
-    d.icon_sheet = "item_icon_sample.png";
-    d.icon_col = static_cast<std::uint16_t>(id >> 16);
-    d.icon_row = static_cast<std::uint16_t>(id & 0xFFFF);
-    d.max_stack = 1;
-    d.class_mask = 0xFFFFFFFFu;
-    d.school_mask = 0xFFFFFFFFu;
-    d.alignment = 2;
-    return d;
-}
-
 constexpr std::uint8_t kCostumeStats = 0x10;
+
+rules::ItemData& character_item(std::vector<rules::ItemData>& items, std::uint32_t id) {
+    return add_sample_item(items, id, 0, static_cast<std::uint16_t>(id >> 16), 1);
+}
 
 }  // namespace
 
@@ -50,7 +39,7 @@ const std::string_view kSampleCharacterItemStrings =
     "IN_041_002\tParade Plume\r\nID_041_002\tOnly for show.\r\n";
 
 void add_sample_character_items(std::vector<rules::ItemData>& items) {
-    rules::ItemData& sword = item(items, kSampleCharacterSword);
+    rules::ItemData& sword = character_item(items, kSampleCharacterSword);
     sword.is_equipment = 1;
     sword.equip_kind = 5;
     sword.weapon_kind = 3;
@@ -60,13 +49,13 @@ void add_sample_character_items(std::vector<rules::ItemData>& items) {
     sword.req_level_min = 1;
     for (auto& f : sword.wear_files) f = "sample_sword.cps";
 
-    rules::ItemData& mantle = item(items, kSampleStatCostume);
+    rules::ItemData& mantle = character_item(items, kSampleStatCostume);
     mantle.is_equipment = 1;
     mantle.equip_kind = 5;
     mantle.flag_byte = kCostumeStats;
     mantle.addons[0] = {8, 3};  // Pow
 
-    rules::ItemData& plume = item(items, kSamplePlainCostume);
+    rules::ItemData& plume = character_item(items, kSamplePlainCostume);
     plume.is_equipment = 1;
     plume.equip_kind = 0;
     plume.addons[0] = {8, 50};  // no costume-stats flag: never counts
