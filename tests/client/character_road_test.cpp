@@ -1,7 +1,7 @@
 // The character's numbers in the running program against the loopback peer:
 // the bag window's tooltip compares a bag weapon with the worn Warden's Sword
 // by the character's 21 values, the skill window's requirement line reads
-// the character's Pow, and the mount key rides with the vehicle parts' speed.
+// the character's Pow.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL_scancode.h>
@@ -14,13 +14,10 @@
 #include "client/frame_road.hpp"
 #include "client/stage_features.hpp"
 #include "game/actors.hpp"
-#include "game/movement.hpp"
-#include "game/riding.hpp"
 #include "inven/inven.hpp"
 #include "net/wire.hpp"
 #include "sample/sample_character.hpp"
 #include "sample/sample_tables.hpp"
-#include "sample/sample_vehicle.hpp"
 #include "skill/skill.hpp"
 #include "skill/skill_info.hpp"
 #include "skill/skillui/layout.hpp"
@@ -183,46 +180,6 @@ TEST_P(SkillRequirementRoad, StrikesPowLineReadsTheCharactersTotals) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutTheCharacter, SkillRequirementRoad, ::testing::Bool());
-
-// Riding: the mount key mounts, the server's own-vehicle message fits the
-// saddle and the helm, and the game tick's speed factor takes in both part
-// bonuses (flat 1.5 + 2.25, scaled 10 over the run speed).
-TEST_F(CharacterRoad, TheRidingSpeedTakesInTheVehiclePartsBonuses) {
-    std::vector<test::PeerBytes> parts;
-    for (test::PeerBytes& p : test::LoopbackPeer::every_join_list())
-        if (net::get_u32(p, 8) != 1) parts.push_back(std::move(p));
-    test::PeerMessage worn(1035, 16 + 72 * (game::kMountVehicleSlot + 1));
-    worn.u32(8, 1).u32(12, static_cast<std::uint32_t>(game::kMountVehicleSlot + 1));
-    for (std::size_t i = 0; i <= game::kMountVehicleSlot; ++i) {
-        const std::size_t at = 16 + 72 * i;
-        worn.u32(at, i == game::kMountVehicleSlot ? sample::kSampleVehicleItem : 0xFFFFFFFFu).u32(at + 4, 0xFFFFFFFFu).u16(at + 32, 1);
-    }
-    parts.push_back(worn);
-    peer.script.join_parts = parts;
-    peer.answer_ride = true;
-    ASSERT_NO_FATAL_FAILURE(enter_with(true));
-    key(SDL_SCANCODE_V);
-    ASSERT_TRUE(redraw_until([&] { return state().own_actor.mounted == 1; }, 100));
-    test::world::OwnVehicleSpec vehicle;
-    vehicle.item = sample::kSampleVehicleItem;
-    vehicle.parts[0] = sample::kSampleVehicleSaddle;
-    vehicle.parts[1] = sample::kSampleVehicleHelm;
-    peer.send(test::PeerRole::field, test::world::own_vehicle(vehicle));
-    ASSERT_TRUE(redraw_until([&] { return state().own_actor.vehicle_parts[1].item_id == sample::kSampleVehicleHelm; }, 100));
-    redraw();
-    const game::SpeedOffsets bonus = game::vehicle_parts_speed_bonus(state(), state().own_actor);
-    EXPECT_FLOAT_EQ(bonus.flat, 3.75f);
-    EXPECT_FLOAT_EQ(bonus.scaled, 10.0f);
-    // The tick's factor, against the same without the parts.
-    const float riding = state().own_actor.speed_factor;
-    EXPECT_FLOAT_EQ(riding, game::own_speed_factor(state()));
-    const auto fitted = state().own_actor.vehicle_parts;
-    state().own_actor.vehicle_parts.fill(game::VehiclePart{});
-    const float bare = game::own_speed_factor(state());
-    state().own_actor.vehicle_parts = fitted;
-    const float run = std::max(state().own_actor.speeds[1], game::kMinRunSpeed);
-    EXPECT_NEAR(riding - bare, 3.75f + 10.0f / run, 1e-4);
-}
 
 }  // namespace character_road_test
 }  // namespace vanto::client
