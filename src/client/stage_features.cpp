@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "character/character_feature.hpp"
 #include "chat/chat.hpp"
 #include "chat/chat_command.hpp"
 #include "client/stage_frame.hpp"
@@ -317,6 +318,7 @@ FeatureList stage_feature_list() {
         alone<game::PurchaseFeature>(),
         alone<game::BattlePassFeature>(),
         alone<game::CodexFeature>(),
+        alone<character::CharacterFeature>(),
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<inven::ItemsFeature>(s.loan().fonts, s.loan().texts, s.loan().config,
                                                          s.loan().words);

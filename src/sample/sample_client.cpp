@@ -1,6 +1,7 @@
 #include "sample/sample_npc.hpp"
 #include "sample/sample_shop.hpp"
 #include "sample/sample_client.hpp"
+#include "sample/sample_character.hpp"
 
 #include <openssl/evp.h>
 
@@ -985,13 +986,14 @@ constexpr std::size_t kManyHairClass = 1;
 Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
     if (auto r = write(root, "data/glogic/default.charclass",
                        "// Game constants of the sample client\r\n"
-                       "wGRADE_MAX 15\r\n"
+                       "wGRADE_MAX 10\r\n"
                        "wUSE_GRADE_NUM { 2, 3 }\r\n"
                        "strSimpleWearM { sm_body.cps, sm_leg.cps }\r\n"
                        "strSimpleWearF { sw_body.cps, sw_leg.cps }\r\n" +
                            sample_skin_file_constants() + sample_duel_constants() + sample_visual_constants() +
                            sample_plate_constants() + std::string(kSampleTooltipConstants) +
-                           sample_club_constants() + sample_club_war_constants());
+                           sample_club_constants() + sample_club_war_constants() +
+                           std::string(kSampleCharacterConstants));
         !r) {
         return r;
     }
@@ -1004,8 +1006,8 @@ Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
         for (std::size_t h = 0; h < hairs; ++h) text += fmt::format("{}hair{:02}.cps{}", h ? " " : "", h, h + 1 < hairs ? "," : "");
         // One class names more hair styles than the style card browses (25, used as 20).
         const std::size_t hair_styles = i == kManyHairClass ? 25 : hairs;
-        text += fmt::format(" }}\r\ndwHAIRNUM {}\r\ndwHAIRNUM_SELECT {}\r\nsBEGIN_STATS 5 5 5 5 5 5\r\n", hair_styles,
-                            hairs);
+        text += fmt::format(" }}\r\ndwHAIRNUM {}\r\ndwHAIRNUM_SELECT {}\r\n", hair_styles, hairs);
+        text += kSampleClassStatConstants;
         if (auto r = write(root, "data/glogic/" + name, text); !r) return r;
     }
     // A new character of every school and class is styled holding a blade.
@@ -1025,7 +1027,7 @@ Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
                             "7 = Swordsman, W\r\n8 = Archer, M\r\n9 = Shaman, M\r\n10 = Scientist, M\r\n"
                             "11 = Scientist, W\r\n12 = Assassin, M\r\n13 = Assassin, W\r\n14 = Tricker, M\r\n"
                             "15 = Tricker, W\r\n" +
-                                std::string(kSampleTooltipComments));
+                                std::string(kSampleTooltipComments) + std::string(kSampleCharacterComments));
     if (!comment) return fail(comment.error());
     if (auto r = write(root, "data/glogic/comment.ini", *comment); !r) return r;
     return write_sample_rule_tables(root, keys);

@@ -19,6 +19,7 @@
 #include "sample/sample_mall.hpp"
 #include "sample/sample_trade.hpp"
 #include "sample/sample_cards.hpp"
+#include "sample/sample_character.hpp"
 #include "sample/sample_worldmap.hpp"
 #include "rules/exptable.hpp"
 #include "rules/items.hpp"
@@ -142,6 +143,7 @@ std::vector<ItemData> items() {
     add_sample_vehicle_items(out);
     add_sample_touch_items(out);
     add_sample_tooltip_items(out);
+    add_sample_character_items(out);
     add_sample_card_items(out);
     add_sample_quick_items(out);
     add_sample_trade_items(out);
@@ -187,6 +189,7 @@ std::vector<SkillData> skills() {
     for (auto& l : strike.levels) l.mp_cost = 5;
     strike.learn[1].level = 10;
     strike.learn[1].skill_points = 1;
+    strike.learn[1].stats[0] = 20;  // and 20 Pow
     SkillData& whirl = add(1, 1);
     whirl.target_side = 1;
     whirl.target_mode = 0;
@@ -325,6 +328,7 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
             .append(kSampleGameItemStrings)
             .append(kSampleVehicleItemStrings)
             .append(kSampleTooltipItemStrings)
+            .append(kSampleCharacterItemStrings)
             .append(kSampleCardItemStrings)
             .append(kSampleQuickItemStrings)
             .append(kSampleFriendItemStrings)

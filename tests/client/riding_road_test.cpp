@@ -1,7 +1,8 @@
 // Mounting online, through the frame's own key input: the mount key sends the
 // mount request (4315) for the vehicle slot's item, the field server accepts
 // the vehicle (1164), the ride request (4312) goes out once, and the ride
-// answer (1163) mounts the own character.
+// answer (1163) mounts the own character. The own vehicle's parts (1105)
+// then add their speed bonuses to the game tick's speed factor.
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL_scancode.h>
@@ -10,9 +11,12 @@
 #include <vector>
 
 #include "client/frame_road.hpp"
+#include "game/movement.hpp"
 #include "game/riding.hpp"
 #include "net/wire.hpp"
 #include "platform/log.hpp"
+#include "sample/sample_vehicle.hpp"
+#include "support/world_messages.hpp"
 
 namespace vanto::client {
 namespace riding_road_test {
@@ -70,6 +74,34 @@ TEST_F(RidingRoad, AMountTheServerNeverAcceptsGivesUp) {
     EXPECT_EQ(sent(game::kDismountRequestType), 0u);
     const auto& shown = state().player_state.notices.on_screen;
     EXPECT_TRUE(std::ranges::any_of(shown, [](const game::NoticeEntry& n) { return n.text == "Couldn't mount. Try again."; }));
+}
+
+// Riding: the server's own-vehicle message fits the saddle and the helm, and
+// the game tick's speed factor takes in both part bonuses (flat 1.5 + 2.25,
+// scaled 10 over the run speed).
+TEST_F(RidingRoad, TheRidingSpeedTakesInTheVehiclePartsBonuses) {
+    ASSERT_NO_FATAL_FAILURE(enter_wearing_the_mount());
+    key(SDL_SCANCODE_V);
+    ASSERT_TRUE(redraw_until([&] { return state().own_actor.mounted == 1; }, 100));
+    test::world::OwnVehicleSpec vehicle;
+    vehicle.item = sample::kSampleVehicleItem;
+    vehicle.parts[0] = sample::kSampleVehicleSaddle;
+    vehicle.parts[1] = sample::kSampleVehicleHelm;
+    peer.send(test::PeerRole::field, test::world::own_vehicle(vehicle));
+    ASSERT_TRUE(redraw_until([&] { return state().own_actor.vehicle_parts[1].item_id == sample::kSampleVehicleHelm; }, 100));
+    redraw();
+    const game::SpeedOffsets bonus = game::vehicle_parts_speed_bonus(state(), state().own_actor);
+    EXPECT_FLOAT_EQ(bonus.flat, 3.75f);
+    EXPECT_FLOAT_EQ(bonus.scaled, 10.0f);
+    // The tick's factor, against the same without the parts.
+    const float riding = state().own_actor.speed_factor;
+    EXPECT_FLOAT_EQ(riding, game::own_speed_factor(state()));
+    const auto fitted = state().own_actor.vehicle_parts;
+    state().own_actor.vehicle_parts.fill(game::VehiclePart{});
+    const float bare = game::own_speed_factor(state());
+    state().own_actor.vehicle_parts = fitted;
+    const float run = std::max(state().own_actor.speeds[1], game::kMinRunSpeed);
+    EXPECT_NEAR(riding - bare, 3.75f + 10.0f / run, 1e-4);
 }
 
 }  // namespace riding_road_test

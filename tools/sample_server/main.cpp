@@ -42,6 +42,11 @@ constexpr std::uint32_t kSampleMountId = 0x00000028;
 constexpr std::array<std::uint32_t, 2> kSampleMountParts{0x00010028, 0x00020028};
 // The equipment slot of the vehicle.
 constexpr std::uint32_t kVehicleSlot = 13;
+constexpr std::uint32_t kRightHandSlot = 5;
+// The sample character's sword and the two costumes (items 041/000..002).
+constexpr std::uint32_t kCharacterSwordId = 0x00000029;
+constexpr std::uint32_t kStatCostumeId = 0x00010029;
+constexpr std::uint32_t kPlainCostumeId = 0x00020029;
 
 volatile std::sig_atomic_t g_stop = 0;
 
@@ -265,14 +270,23 @@ private:
             // (150.4, 0, -249.6) on it.
             send(r, Message(1035, 48).u32(8, 9).u32(12, 1).u32(16, 1).u32(20, kSampleMap).u32(24, 3).u32(28, 1)
                         .u32(32, kSampleMap).f32(36, 150.4f).f32(40, 0.0f).f32(44, -249.6f).b);
-            // The equipment (join list kind 1): the sample mount in the
-            // vehicle slot (13), the slots before it empty.
+            // The equipment (join list kind 1): the Warden's Sword in the
+            // right hand (grade 6, a Pow option of 1, its mantle a costume
+            // that carries stats) and the sample mount in the vehicle slot
+            // (13; a speed-scale option of 20, its plume a costume that does
+            // not), the other slots before it empty.
             Message worn(1035, 16 + kVehicleSlot * 72 + 72);
             worn.u32(8, 1).u32(12, kVehicleSlot + 1);
             for (std::uint32_t i = 0; i <= kVehicleSlot; ++i) {
                 const std::size_t at = 16 + 72 * i;
-                worn.u32(at, i == kVehicleSlot ? kSampleMountId : kNoItem).u32(at + 4, kNoItem).u16(at + 32, 1);
+                worn.u32(at, kNoItem).u32(at + 4, kNoItem).u16(at + 32, 1);
             }
+            const std::size_t sword_at = 16 + 72 * kRightHandSlot;
+            worn.u32(sword_at, kCharacterSwordId).u32(sword_at + 4, kStatCostumeId).u8(sword_at + 37, 6);
+            worn.u8(sword_at + 8, 22).u16(sword_at + 9, 1);
+            const std::size_t mount_at = 16 + 72 * kVehicleSlot;
+            worn.u32(mount_at, kSampleMountId).u32(mount_at + 4, kPlainCostumeId);
+            worn.u8(mount_at + 8, 17).u16(mount_at + 9, 20);
             send(r, worn.b);
             // The bag (join list kind 2), seven rows: five healing and five
             // mana potions, and two megaphones for the chat's "$" lines (they
@@ -485,6 +499,16 @@ private:
                         unsigned(read32(m, 8) >> 16));
             std::fflush(stdout);
             send(kField, Message(1164, 16).u32(8, read32(m, 8)).u32(12, 0).b);
+            // The own vehicle (1105, other-player 0) with its two parts, whose
+            // add-ons give the riding speed its part bonus.
+            Message vehicle(1105, 136);
+            vehicle.u8(8, 0).u32(12, 0).u32(16, read32(m, 8)).u32(20, kNoItem);
+            for (std::size_t i = 0; i < 7; ++i) {
+                const std::uint32_t part = i < kSampleMountParts.size() ? kSampleMountParts[i] : kNoItem;
+                vehicle.u32(24 + 12 * i, part).u32(28 + 12 * i, kNoItem).u16(32 + 12 * i, 0x7FFF).u16(34 + 12 * i, 0x7FFF);
+            }
+            for (std::size_t i = 0; i < 12; ++i) vehicle.u16(108 + 2 * i, 0x7FFF);
+            send(kField, vehicle.b);
         } else if (r == kField && type == 4312 && m.size() >= 9) {
             // A mount or dismount request: done (code 1), in the state asked for.
             std::printf("sample server: ride request %u\n", unsigned(m[8]));
