@@ -37,7 +37,9 @@ void add_sample_workshop_items(std::vector<rules::ItemData>& items) {
     add_sample_item(items, kSampleRandoCard, 44, 2, 4).max_stack = 10;
     add_sample_item(items, kSampleSealCard, 84, 3, 4).seal_capacity = 2;
     rules::ItemData& costume = gear(items, kSampleCostume, 4);
+    // The bag offers Attach for the item flag, the workshop's entry takes the flag byte.
     costume.flag_byte = kCostumeMark;
+    costume.item_flags = kCostumeMark;
     costume.costume_duration = kSampleCostumeSeconds;
     add_sample_item(items, kSampleCostumeEraser, 13, 5, 4);
     add_sample_item(items, kSampleCostumeRemover, 23, 6, 4);
