@@ -154,8 +154,15 @@ const net::ItemRecord* gear_in_bag(const game::GameState& state, const Workshop&
 
 std::vector<const net::ItemRecord*> workshop_candidates(const game::GameState& state, const Workshop& shop,
                                                         std::uint8_t slot) {
-    const WorkshopMode tab = shop.state().mode;
     std::vector<const net::ItemRecord*> out;
+    workshop_candidates(state, shop, slot, out);
+    return out;
+}
+
+void workshop_candidates(const game::GameState& state, const Workshop& shop, std::uint8_t slot,
+                         std::vector<const net::ItemRecord*>& out) {
+    const WorkshopMode tab = shop.state().mode;
+    out.clear();
     for (const net::ItemRecord& item : state.inventory.bag) {
         if (item.empty()) continue;
         const rules::ItemData* d = data_of(state, item.item_id);
@@ -175,7 +182,6 @@ std::vector<const net::ItemRecord*> workshop_candidates(const game::GameState& s
     std::stable_sort(out.begin(), out.end(), [](const net::ItemRecord* a, const net::ItemRecord* b) {
         return std::tie(a->cell_y, a->cell_x) < std::tie(b->cell_y, b->cell_x);
     });
-    return out;
 }
 
 std::optional<std::uint8_t> shown_list_slot(const Workshop& shop, const WorkshopLayout& l) {

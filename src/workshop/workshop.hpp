@@ -40,6 +40,9 @@ ui::UiRect action_button_rect(const WorkshopLayout& layout);
 // The bag rows offered for a slot in the current tab, by bag row then column.
 std::vector<const net::ItemRecord*> workshop_candidates(const game::GameState& state, const Workshop& shop,
                                                         std::uint8_t slot);
+// The same into `out` (emptied first), so a caller that keeps it makes no heap call.
+void workshop_candidates(const game::GameState& state, const Workshop& shop, std::uint8_t slot,
+                         std::vector<const net::ItemRecord*>& out);
 // The slot whose list the list area shows, if any.
 std::optional<std::uint8_t> shown_list_slot(const Workshop& shop, const WorkshopLayout& layout);
 

@@ -221,7 +221,7 @@ void WorkshopFeature::attach(game::StageHost& host) {
     path.draw = [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
         if (!fonts_) return;
         const WorkshopDrawEnv env{state, workshop_, *fonts_, texts_, pass.width, pass.height, pass.touch_layout,
-                                  pass.now};
+                                  pass.now, &candidates_};
         draw_workshop_window(list, env);
     };
     host.frame().gate().register_entry(

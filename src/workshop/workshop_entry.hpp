@@ -187,6 +187,7 @@ public:
 
 private:
     Workshop workshop_;
+    std::vector<const net::ItemRecord*> candidates_;  // the window's list, kept between frames
     ui::FontCell* fonts_ = nullptr;
     const data::GameTextTable* texts_ = nullptr;
 };

@@ -268,7 +268,9 @@ void Painter::candidate_list(std::uint8_t slot) {
     if (slot == 0 && w.mode != WorkshopMode::ItemRebuild) what = slot_name(0);
     heading(A, cat("YOUR BAG  \u00b7  ", what));
     ui::push_bordered_rect(list, A, kBoxFill, kBoxBorder);
-    const std::vector<const net::ItemRecord*> items = workshop_candidates(env.state, env.shop, slot);
+    std::vector<const net::ItemRecord*> own;
+    std::vector<const net::ItemRecord*>& items = env.candidates ? *env.candidates : own;
+    workshop_candidates(env.state, env.shop, slot, items);
     const ListPage p = list_page_of(l, items.size(), w.list_page);
     if (items.empty()) {
         std::string_view empty = slot == 0   ? "No Rando Card in your bag"

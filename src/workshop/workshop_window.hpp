@@ -3,6 +3,7 @@
 // COSTUME, drawn from the workshop's record and the bag with the same
 // rectangles its controller tests (workshop/workshop.hpp).
 #include <cstdint>
+#include <vector>
 
 #include "data/game_text.hpp"
 #include "platform/clock.hpp"
@@ -23,6 +24,8 @@ struct WorkshopDrawEnv {
     std::uint32_t width = 0, height = 0;
     bool touch_layout = false;
     platform::SteadyClock::time_point now{};
+    // Kept by the caller between frames for the candidate list (none: one heap call a frame).
+    std::vector<const net::ItemRecord*>* candidates = nullptr;
 };
 
 // Appends the window; nothing while the workshop is closed or on the forge's tab.

@@ -4,7 +4,9 @@
 // tests/client/workshop_road_test.cpp.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "game/game_state.hpp"
@@ -219,6 +221,50 @@ TEST_F(WorkshopTest, TheCostumeTabsCheckTheirMaterialAndGear) {
     shop.set_gear(item_ref(row(0, 0)));
     start_workshop_action(shop, st, session, kWorkshopAction);
     EXPECT_EQ(shop.answers().message, "This item has no costume look to remove");
+}
+
+// Without a server the costume actions change the bag through the bag's own
+// events: the eraser is used up and the look is gone; the costume is used up
+// and the gear takes its id with an expiry of its own date plus the duration.
+TEST_F(WorkshopTest, DemoModeAppliesTheCostumeActionsToTheBag) {
+    inven::register_inventory_result_rows(game::stage_events(st));
+    session.demo = true;
+    st.inventory.bag[0].costume_id = sample::kSampleCostume;
+    shop.begin_workshop_card(st, session, 5, 0, kCostumeEraserType);
+    ASSERT_EQ(shop.state().mode, WorkshopMode::RemoveCostume);
+    shop.set_gear(item_ref(row(0, 0)));
+    start_workshop_action(shop, st, session, kWorkshopAction);
+    EXPECT_EQ(shop.state().mode, WorkshopMode::Closed);
+    EXPECT_EQ(row(0, 0).costume_id, net::kNoItem);
+    EXPECT_TRUE(std::none_of(st.inventory.bag.begin(), st.inventory.bag.end(),
+                             [](const net::ItemRecord& r) { return r.item_id == sample::kSampleCostumeEraser; }));
+    ASSERT_FALSE(st.player_state.notices.history.empty());
+    EXPECT_EQ(st.player_state.notices.history.back().text, "Costume removed");
+
+    struct Case {
+        std::uint64_t created;
+        std::uint64_t expiry;
+    };
+    const std::uint64_t most = std::numeric_limits<std::uint64_t>::max();
+    const Case cases[] = {{1000, 1000 + sample::kSampleCostumeSeconds}, {most - 5, most}};
+    for (const Case& c : cases) {
+        for (net::ItemRecord& r : st.inventory.bag)
+            if (r.cell_x == 1 && r.cell_y == 0) net::set_item_times(r, c.created, 0);
+        if (std::none_of(st.inventory.bag.begin(), st.inventory.bag.end(),
+                         [](const net::ItemRecord& r) { return r.item_id == sample::kSampleCostume; }))
+            put(sample::kSampleCostume, 4, 0, 704, false);
+        shop.begin_workshop_card(st, session, 4, 0, 0);
+        ASSERT_EQ(shop.state().mode, WorkshopMode::AttachCostume);
+        shop.set_gear(item_ref(row(1, 0)));
+        start_workshop_action(shop, st, session, kWorkshopAction);
+        EXPECT_EQ(shop.state().mode, WorkshopMode::Closed);
+        EXPECT_EQ(row(1, 0).costume_id, sample::kSampleCostume);
+        EXPECT_EQ(net::item_expiry_time(row(1, 0)), c.expiry) << c.created;
+        EXPECT_EQ(st.player_state.notices.history.back().text, "Costume attached");
+        row(1, 0);
+        for (net::ItemRecord& r : st.inventory.bag)
+            if (r.cell_x == 1 && r.cell_y == 0) r.costume_id = net::kNoItem;
+    }
 }
 
 TEST_F(WorkshopTest, ASealCardOfTwoRefusesAThirdLockAndRemovingItClearsThem) {
