@@ -32,11 +32,13 @@ struct BagRow {
     std::uint16_t x, y, count;
     std::uint64_t serial;
     bool options;
+    std::uint32_t costume = 0xFFFFFFFFu;
 };
-// The sword with its four options at (0, 0), the bare sword, the Rando Card
-// (three), the Seal Card, the costume, the Costume Eraser and the Remover.
+// The sword with its four options at (0, 0), the bare sword in the costume's
+// look, the Rando Card (three), the Seal Card, the costume, the Costume Eraser
+// and the Remover.
 constexpr BagRow kRows[] = {{sample::kSampleRebuildSword, 0, 0, 1, 700, true},
-                            {sample::kSampleBareSword, 1, 0, 1, 701, false},
+                            {sample::kSampleBareSword, 1, 0, 1, 701, false, sample::kSampleCostume},
                             {sample::kSampleRandoCard, 2, 0, 3, 702, false},
                             {sample::kSampleSealCard, 3, 0, 1, 703, false},
                             {sample::kSampleCostume, 4, 0, 1, 704, false},
@@ -54,7 +56,7 @@ protected:
         for (std::size_t i = 0; i < std::size(kRows); ++i) {
             const BagRow& r = kRows[i];
             const std::size_t at = 16 + 80 * i;
-            items.u32(at, r.id).u32(at + 4, 0xFFFFFFFFu).u64(at + 24, r.serial).u16(at + 32, r.count);
+            items.u32(at, r.id).u32(at + 4, r.costume).u64(at + 24, r.serial).u16(at + 32, r.count);
             if (r.options)
                 for (std::size_t k = 0; k < 4; ++k)
                     items.u8(at + 8 + 3 * k, sample::kSampleSwordOptions[k].kind)
@@ -328,7 +330,7 @@ TEST_F(WorkshopRoad, TheCostumeGoesThroughTheHandAndBackWhenRefused) {
     ASSERT_EQ(ws().mode, WorkshopMode::AttachCostume);
     redraw();
     EXPECT_TRUE(drawn("ATTACH COSTUME"));
-    click_row(0);  // the sword (the bare sword fits too, after it)
+    click_row(0);  // the sword (the bare sword wears a look already)
     ASSERT_TRUE(shop().gear().has_value());
     EXPECT_EQ(shop().gear()->item_id, sample::kSampleRebuildSword);
     key(SDL_SCANCODE_RETURN);
@@ -351,6 +353,91 @@ TEST_F(WorkshopRoad, TheCostumeGoesThroughTheHandAndBackWhenRefused) {
     EXPECT_EQ(w::read_cell(back[0]), (std::array<std::uint16_t, 2>{4, 0}));
     redraw();
     EXPECT_TRUE(drawn("Costume and gear are incompatible"));
+}
+
+// Pictures of the window with the sample client's fonts and images; look at
+// them (VANTO_UPDATE_GOLDENS=1 writes them anew).
+TEST_F(WorkshopRoad, PicturesOfTheRebuildTheDialogAndTheStatGuide) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(rebuild_ready());
+    const auto queries = await(6004, 1);
+    ASSERT_FALSE(queries.empty());
+    const w::GoalsQuery q = w::read_goals_query(queries.back());
+    w::GoalsSpec goals{.seq = q.seq, .x = 0, .y = 0, .item_id = q.item_id, .serial = q.serial, .goals = {}};
+    for (const sample::SampleGoal& g : sample::kSampleSwordGoals) goals.goals.push_back({g.kind, g.low, g.high});
+    field(w::goals_answer(goals));
+    ASSERT_TRUE(redraw_until([&] { return ws().goals.has_value(); }));
+    click(layout().slot_tiles[2]);
+    click_row(0);
+    field(w::seal_card_answer(sample::kSampleSealCard));
+    field(w::rebuild_fee(sample::kSampleRebuildFee));
+    ASSERT_EQ(await(3920, 2).size(), 2u);
+    field(w::gold_answer(1500));
+    ASSERT_TRUE(redraw_until([&] { return ws().gold_confirmed && !shop().in_flight(); }));
+    click(workshop::option_line_rect(layout(), 0));
+    click(workshop::action_button_rect(layout()));
+    click(workshop::confirm_dialog_layout(layout()).confirm_button);
+    ASSERT_EQ(await(3917, 2).size(), 2u);
+    test::item::Item rolled;
+    rolled.id = sample::kSampleRebuildSword;
+    rolled.serial = 700;
+    rolled.options = {{{1, 250}, {3, 120}, {5, 77}, {22, 9}}};
+    field(w::rebuild_result(2, rolled));
+    field(test::item::bag_refresh(0, 0, rolled));
+    ASSERT_TRUE(redraw_until([&] { return shop().answers().result_at.has_value(); }));
+    ASSERT_TRUE(quad_of(0xFF102016u));
+    ASSERT_NO_FATAL_FAILURE(expect_picture_of("workshop_rebuild_1280x720.png", list()));
+    // The dialog over it (the flash over by now).
+    click(workshop::restore_button_rect(layout()));
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("workshop_dialog_1280x720.png"));
+    key(SDL_SCANCODE_ESCAPE);
+    // The stat guide with the sword's four ranges.
+    const auto [width, height] = interface_size();
+    click(workshop::stat_guide_button_rect(width, height));
+    ASSERT_TRUE(ws().guide_open);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("workshop_stat_guide_1280x720.png"));
+}
+
+TEST_F(WorkshopRoad, PicturesOfTheNarrowTouchList) {
+    // The lobby's pages stand landscape: the game is entered there, the card
+    // used from the landscape bag and the window turned upright after.
+    ASSERT_NO_FATAL_FAILURE(enter(true, 1280, 720));
+    ASSERT_NO_FATAL_FAILURE(use_from_bag(2, 0));
+    ASSERT_EQ(await(3496, 1).size(), 1u);
+    field(w::rando_card_answer(1));
+    ASSERT_EQ(await(3917, 1).size(), 1u);
+    send(platform::event::Resized{640, 900});
+    redraw();
+    ASSERT_EQ(interface_size()[0], 640u);
+    ASSERT_FALSE(layout().wide);
+    ASSERT_EQ(ws().picker_slot, 1);
+    EXPECT_TRUE(drawn("Done"));
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("workshop_narrow_list_640x900.png"));
+    // Choosing the sword hides the list: the result area shows.
+    click_row(0);
+    redraw();
+    EXPECT_EQ(ws().picker_slot, workshop::kNoPickerSlot);
+    EXPECT_FALSE(drawn("Done"));
+    EXPECT_TRUE(drawn("Rebuild"));
+}
+
+TEST_F(WorkshopRoad, PicturesOfTheCostumeTabs) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(attach_from_bag(4, 0));
+    ASSERT_EQ(ws().mode, WorkshopMode::AttachCostume);
+    click_row(0);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("workshop_attach_1280x720.png"));
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    ASSERT_EQ(ws().mode, WorkshopMode::Closed);
+    ASSERT_NO_FATAL_FAILURE(use_from_bag(0, 1));
+    ASSERT_EQ(ws().mode, WorkshopMode::RemoveCostume);
+    EXPECT_EQ(ws().eraser_variant, 1);
+    click_row(0);
+    redraw();
+    EXPECT_TRUE(drawn("REMOVE COSTUME"));
+    EXPECT_TRUE(test::has_text_starting(list(), "Costume: Festival Blade Costume"));
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("workshop_remove_1280x720.png"));
 }
 
 }  // namespace workshop_road_test

@@ -308,13 +308,7 @@ private:
                                                 {kStorageOpenCard, 1, 0, 4},
                                                 {kLockerExpansionCard, 1, 1, 4},
                                                 {kQuestLetter, 1, 2, 4},
-                                                {kLockerKeepsake, 1, 3, 4},
-                                                {kRandoCard, 3, 5, 0},
-                                                {kRunesmithSword, 1, 3, 3},
-                                                {kSealCard, 1, 4, 3},
-                                                {kFestivalCostume, 1, 5, 3},
-                                                {kCostumeEraser, 1, 4, 4},
-                                                {kCostumeRemover, 1, 5, 4}};
+                                                {kLockerKeepsake, 1, 3, 4}};
             Message bag(1035, 16 + std::size(kBag) * 80);
             bag.u32(8, 2).u32(12, static_cast<std::uint32_t>(std::size(kBag)));
             for (std::size_t i = 0; i < std::size(kBag); ++i) {
@@ -322,11 +316,6 @@ private:
                 bag.u32(at, kBag[i].item).u32(at + 4, kBag[i].costume).u64(at + 24, 5000 + i).u16(at + 32, kBag[i].count);
                 bag.u64(at + 48, kBag[i].created);
                 bag.u16(at + 72, kBag[i].x).u16(at + 74, kBag[i].y);
-                // The workshop's sword carries four random options.
-                if (kBag[i].item == kRunesmithSword)
-                    for (std::size_t k = 0; k < kSwordOptions.size(); ++k)
-                        bag.u8(at + 8 + 3 * k, kSwordOptions[k][0])
-                            .u16(at + 9 + 3 * k, std::uint16_t(std::int16_t(kSwordOptions[k][1])));
             }
             send(r, bag.b);
             for (const BagEntry& e : kBag) quick.bag[std::uint32_t{e.x} | std::uint32_t{e.y} << 16] = e.item;
@@ -379,6 +368,7 @@ private:
             send(kField, Message(3548, 44).u32(8, 7).u32(12, 0).u32(16, 1).u32(20, 20).u32(24, 2).b);
             send(kField, Message(3555, 21).u32(8, 7).u32(12, 0).u8(16, 0).u32(17, 1).b);
             field_script();
+            workshop_bag();
             status_script();
             party_script();
         } else if (answer_friends(r, type, m)) {
@@ -1801,6 +1791,32 @@ private:
     static constexpr std::array<std::array<int, 3>, 4> kSwordGoals{{{1, 100, 400}, {3, 50, 120}, {5, 10, 80}, {22, 1, 9}}};
     Cell workshop_gear{0, 0};
     std::uint32_t rolls = 0;
+
+    // The workshop's items come into the bag's free cells after the join (its
+    // bag list is at the message's size limit): the card (three) at (5, 0),
+    // the sword at (3, 3), the Seal Card, the costume, the eraser and the remover.
+    void workshop_bag() {
+        struct Put {
+            std::uint32_t item;
+            std::uint16_t count, x, y;
+        };
+        static constexpr Put kPuts[] = {{kRandoCard, 3, 5, 0},     {kRunesmithSword, 1, 3, 3}, {kSealCard, 1, 4, 3},
+                                        {kFestivalCostume, 1, 5, 3}, {kCostumeEraser, 1, 4, 4},  {kCostumeRemover, 1, 5, 4}};
+        for (std::size_t i = 0; i < std::size(kPuts); ++i) {
+            ItemBytes r = new_item(kPuts[i].item, 6000 + i);
+            r[32] = std::uint8_t(kPuts[i].count);
+            if (kPuts[i].item == kRunesmithSword)
+                for (std::size_t k = 0; k < kSwordOptions.size(); ++k) {
+                    const auto value = std::uint16_t(std::int16_t(kSwordOptions[k][1]));
+                    r[8 + 3 * k] = std::uint8_t(kSwordOptions[k][0]);
+                    r[9 + 3 * k] = std::uint8_t(value & 0xFF);
+                    r[10 + 3 * k] = std::uint8_t(value >> 8);
+                }
+            const Cell c{kPuts[i].x, kPuts[i].y};
+            bag_cells[c] = r;
+            send_put(c, r);
+        }
+    }
 
     void send_refresh(Cell c, const ItemBytes& r) {
         Message m(3101, 92);
