@@ -345,6 +345,32 @@ Result<void> write_sample_effects(const std::filesystem::path& root, const data:
         g.nodes = {flame, quad, sound, egp_embers()};
         if (auto r = put(root, "data/effect/fire.egp", egp_file(g)); !r) return r;
     }
+    // duel_post: one post of the duel's boundary ring, a small flame that burns
+    // until the duel ends. Silent: the ring stands 24 of them around the
+    // duellists, and a sound on each would be one sound 24 times over.
+    {
+        EgpGroup g;
+        g.version = 262;
+        g.flags = 0x10000;
+        EgpNode flame = egp_billboard(0, 2, "fx_flame.tga", 0x1 | 0x80000);
+        EgpBlock blk(536);
+        blk.bytes = flame.block;
+        math::Mat4 standing = math::Mat4::identity();
+        standing.m[3][1] = 3;
+        blk.matrix(standing);
+        blk.f32(252, 0.1f).i32(256, 4).i32(260, 2).curve(148, {6, 6, 6, 6}, 0, 100).i32(276, 1);
+        flame.block = blk.bytes;
+        g.nodes = {flame};
+        if (auto r = put(root, std::string("data/effect/") + std::string(kSampleDuelPostEffect), egp_file(g)); !r)
+            return r;
+    }
+    // summon_appear: a summon steps out of a short flash and a widening ring.
+    {
+        EgpGroup g;
+        g.nodes = {egp_billboard(0, 0.5f, "fx_spark.tga"), egp_ground_quad(0, 0.8f, "fx_ring.tga")};
+        if (auto r = put(root, std::string("data/effect/") + std::string(kSampleSummonAppearEffect), egp_file(g)); !r)
+            return r;
+    }
     // power_shock08: a short burst, a billboard over a ground ring.
     {
         EgpGroup g;

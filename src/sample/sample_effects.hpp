@@ -96,6 +96,8 @@ Result<void> write_sample_effects(const std::filesystem::path& root, const data:
 // The sample groups by name.
 inline constexpr std::string_view kSampleHitEffect = "power_shock08.egp";
 inline constexpr std::string_view kSampleFireEffect = "fire.egp";
+inline constexpr std::string_view kSampleDuelPostEffect = "duel_post.egp";
+inline constexpr std::string_view kSampleSummonAppearEffect = "summon_appear.egp";
 inline constexpr std::string_view kSampleBeamEffect = "beam.egp";
 inline constexpr std::string_view kSampleRingEffect = "Shock_Ring.EGP";
 // Beam node flags: the core, the strands, jagged points.

@@ -16,6 +16,12 @@ constexpr int kOggSerial = 0x5A17E;
 constexpr ToneSpec tone(double hz, double seconds, std::uint32_t rate = 22050, std::uint16_t channels = 1) {
     return ToneSpec{hz, seconds, 0.25, rate, channels};
 }
+// The effect and ambient sounds are quieter than the music: on the sample
+// field two ambient loops, the campfire, a blow or two and the music can all
+// sound at once, and at 0.25 each their peaks added up past full scale.
+constexpr ToneSpec effect_tone(double hz, double seconds, std::uint32_t rate = 22050, std::uint16_t channels = 1) {
+    return ToneSpec{hz, seconds, kSampleEffectToneLevel, rate, channels};
+}
 
 // Music in "Sounds/bgm", effects in "Sounds/SFX": the folder names in their
 // own case, one file name in capitals, so every lookup ignores case.
@@ -24,33 +30,33 @@ constexpr SampleSound kSounds[] = {
     {"Sounds/bgm/sample_field.ogg", tone(330, 2.0, 22050, 1), {}},
     {"Sounds/bgm/sample_town.ogg", tone(262, 2.0, 44100, 2), {}},
     {"Sounds/bgm/field_theme.ogg", tone(294, 2.0, 22050, 1), {}},
-    {"Sounds/SFX/04000328.wav", tone(523, 1.0, 22050, 1), {}},
-    {"Sounds/SFX/04000349.wav", tone(110, 0.8, 44100, 2), {}},
-    {"Sounds/SFX/wind.wav", tone(196, 1.0, 22050, 1), {8, false}},
-    {"Sounds/SFX/bird.wav", tone(1760, 0.3, 22050, 1), {16, true}},
-    {"Sounds/SFX/SHOCK.WAV", tone(1000, 0.25, 22050, 1), {}},
-    {"Sounds/SFX/fire_loop.wav", tone(349, 1.0, 22050, 1), {}},
-    {"Sounds/SFX/swing.wav", tone(698, 0.2, 22050, 1), {}},
-    {"Sounds/SFX/quest_alarm.wav", tone(880, 0.4, 22050, 1), {}},
-    {"Sounds/SFX/qitem_fact.wav", tone(932, 0.3, 22050, 1), {}},
-    {"Sounds/SFX/duel_go.wav", tone(1175, 0.4, 22050, 1), {}},
-    {"Sounds/SFX/duel_1.wav", tone(587, 0.3, 22050, 1), {}},
-    {"Sounds/SFX/duel_2.wav", tone(659, 0.3, 22050, 1), {}},
-    {"Sounds/SFX/duel_3.wav", tone(740, 0.3, 22050, 1), {}},
-    {"Sounds/SFX/duel_4.wav", tone(784, 0.3, 22050, 1), {}},
-    {"Sounds/SFX/duel_5.wav", tone(831, 0.3, 22050, 1), {}},
-    {"Sounds/SFX/duel_win.wav", tone(988, 0.5, 22050, 1), {}},
-    {"Sounds/SFX/duel_lose.wav", tone(247, 0.5, 22050, 1), {}},
-    {"Sounds/SFX/duel_draw.wav", tone(494, 0.5, 22050, 1), {}},
-    {"Sounds/SFX/killing_spree.wav", tone(600, 0.5, 22050, 1), {}},
-    {"Sounds/SFX/dominating.wav", tone(620, 0.5, 22050, 1), {}},
-    {"Sounds/SFX/megakill.wav", tone(640, 0.5, 22050, 1), {}},
-    {"Sounds/SFX/unstoppable.wav", tone(660, 0.5, 22050, 1), {}},
-    {"Sounds/SFX/whickedsick.wav", tone(680, 0.5, 22050, 1), {}},
-    {"Sounds/SFX/monster_kill.wav", tone(700, 0.5, 22050, 1), {}},
-    {"Sounds/SFX/godlike.wav", tone(720, 0.5, 22050, 1), {}},
-    {"Sounds/SFX/holyshit.wav", tone(740, 0.5, 22050, 1), {}},
-    {"Sounds/SFX/ownage.wav", tone(760, 0.5, 22050, 1), {}},
+    {"Sounds/SFX/04000328.wav", effect_tone(523, 1.0, 22050, 1), {}},
+    {"Sounds/SFX/04000349.wav", effect_tone(110, 0.8, 44100, 2), {}},
+    {"Sounds/SFX/wind.wav", effect_tone(196, 1.0, 22050, 1), {8, false}},
+    {"Sounds/SFX/bird.wav", effect_tone(1760, 0.3, 22050, 1), {16, true}},
+    {"Sounds/SFX/SHOCK.WAV", effect_tone(1000, 0.25, 22050, 1), {}},
+    {"Sounds/SFX/fire_loop.wav", effect_tone(349, 1.0, 22050, 1), {}},
+    {"Sounds/SFX/swing.wav", effect_tone(698, 0.2, 22050, 1), {}},
+    {"Sounds/SFX/quest_alarm.wav", effect_tone(880, 0.4, 22050, 1), {}},
+    {"Sounds/SFX/qitem_fact.wav", effect_tone(932, 0.3, 22050, 1), {}},
+    {"Sounds/SFX/duel_go.wav", effect_tone(1175, 0.4, 22050, 1), {}},
+    {"Sounds/SFX/duel_1.wav", effect_tone(587, 0.3, 22050, 1), {}},
+    {"Sounds/SFX/duel_2.wav", effect_tone(659, 0.3, 22050, 1), {}},
+    {"Sounds/SFX/duel_3.wav", effect_tone(740, 0.3, 22050, 1), {}},
+    {"Sounds/SFX/duel_4.wav", effect_tone(784, 0.3, 22050, 1), {}},
+    {"Sounds/SFX/duel_5.wav", effect_tone(831, 0.3, 22050, 1), {}},
+    {"Sounds/SFX/duel_win.wav", effect_tone(988, 0.5, 22050, 1), {}},
+    {"Sounds/SFX/duel_lose.wav", effect_tone(247, 0.5, 22050, 1), {}},
+    {"Sounds/SFX/duel_draw.wav", effect_tone(494, 0.5, 22050, 1), {}},
+    {"Sounds/SFX/killing_spree.wav", effect_tone(600, 0.5, 22050, 1), {}},
+    {"Sounds/SFX/dominating.wav", effect_tone(620, 0.5, 22050, 1), {}},
+    {"Sounds/SFX/megakill.wav", effect_tone(640, 0.5, 22050, 1), {}},
+    {"Sounds/SFX/unstoppable.wav", effect_tone(660, 0.5, 22050, 1), {}},
+    {"Sounds/SFX/whickedsick.wav", effect_tone(680, 0.5, 22050, 1), {}},
+    {"Sounds/SFX/monster_kill.wav", effect_tone(700, 0.5, 22050, 1), {}},
+    {"Sounds/SFX/godlike.wav", effect_tone(720, 0.5, 22050, 1), {}},
+    {"Sounds/SFX/holyshit.wav", effect_tone(740, 0.5, 22050, 1), {}},
+    {"Sounds/SFX/ownage.wav", effect_tone(760, 0.5, 22050, 1), {}},
 };
 
 bool is_ogg(std::string_view path) { return path.ends_with(".ogg"); }

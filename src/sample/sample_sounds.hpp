@@ -12,6 +12,9 @@
 
 namespace vanto::sample {
 
+// The level of the sample's effect and ambient tones, of full scale.
+inline constexpr double kSampleEffectToneLevel = 0.12;
+
 struct ToneSpec {
     double frequency = 440;
     double seconds = 0.5;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "rules/crows.hpp"
+#include "sample/sample_effects.hpp"
 
 namespace vanto::sample {
 
@@ -16,8 +17,8 @@ namespace vanto::sample {
 inline constexpr std::uint32_t kSampleSummonClass = 0x00000005;
 // The duel area's radius and the ring and appear effects (effect groups of the sample).
 inline constexpr float kSampleDuelRadius = 30.0f;
-inline constexpr std::string_view kSampleDuelBound = "fire.egp";
-inline constexpr std::string_view kSampleSummonAppear = "fire.egp";
+inline constexpr std::string_view kSampleDuelBound = kSampleDuelPostEffect;
+inline constexpr std::string_view kSampleSummonAppear = kSampleSummonAppearEffect;
 // The class's name line for the crow string table.
 extern const std::string_view kSampleSummonCrowStrings;
 

@@ -16,7 +16,9 @@
 #include <chrono>
 #include <cmath>
 #include <filesystem>
+#include <cstring>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
@@ -24,7 +26,10 @@
 #include <ranges>
 #include <string>
 
+#include "audio/mixer.hpp"
+#include "audio/named_sound.hpp"
 #include "client/bootstrap.hpp"
+#include "client/sound_bridge.hpp"
 #include "client/stage_frame.hpp"
 #include "client/frame_road.hpp"
 #include "game/attack.hpp"
@@ -36,6 +41,7 @@
 #include "game/actors.hpp"
 #include "game/step.hpp"
 #include "game/world_input.hpp"
+#include "platform/audio.hpp"
 #include "inven/inven.hpp"
 #include "client/selftest.hpp"
 #include "social/request_modal.hpp"
@@ -851,6 +857,79 @@ TEST_F(SampleServerRoad, BrisaSellsTwoPotions) {
     EXPECT_FALSE(brisa.listings.at({0, 0}).sold);
     std::lock_guard lock(server.printed_lock);
     EXPECT_NE(server.printed.find("sample server: personal store buy of 2 at (0, 0), result 1"), std::string::npos);
+}
+
+
+// The sound of the first 20 seconds on the sample field, read from the
+// program's own output device: the campfire, the wolf, the duel's countdown
+// and ring, the summon. Nothing reaches full scale, no key has two voices,
+// and no looping sound plays twice at once (the field has one campfire: once
+// its loop stood behind each of the duel ring's 24 posts and buzzed clipped).
+TEST_F(SampleServerRoad, TheFieldsSoundStaysBelowFullScale) {
+    struct Tap {
+        std::mutex mutex;
+        std::size_t samples = 0;
+        std::size_t at_full_scale = 0;
+        float loudest = 0;
+    };
+    auto tap = std::make_shared<Tap>();
+    audio::set_sound_output(nullptr);  // the program's own mixer, as the start-up installs it
+    reset_sound_settings();
+    platform::audio::set_output_tap([tap](std::span<const std::byte> bytes, const platform::audio::OutputConfig& c) {
+        if (c.format != platform::audio::SampleFormat::f32) return;
+        const std::size_t n = bytes.size() / 4;
+        std::lock_guard lock(tap->mutex);
+        for (std::size_t i = 0; i < n; ++i) {
+            float v;
+            std::memcpy(&v, bytes.data() + 4 * i, 4);
+            tap->loudest = std::max(tap->loudest, std::fabs(v));
+            if (std::fabs(v) >= 0.999f) ++tap->at_full_scale;
+        }
+        tap->samples += n;
+    });
+    struct Untap {
+        ~Untap() {
+            platform::audio::set_output_tap(nullptr);
+            reset_sound_settings();
+        }
+    } untap;
+    ASSERT_NO_FATAL_FAILURE(join_the_server());
+    {
+        std::lock_guard lock(tap->mutex);
+        tap->samples = tap->at_full_scale = 0;
+        tap->loudest = 0;
+    }
+    bool dueled = false, summoned = false;
+    std::size_t most_keyed = 0, most_looping_of_a_clip = 0, looping_voices_seen = 0;
+    for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+         std::chrono::steady_clock::now() < until;) {
+        redraw();
+        const game::GameState& now = *stage_state();
+        dueled = dueled || now.in_duel;
+        summoned = summoned || now.summon_map.contains(701);
+        audio::MixerCell& cell = audio::sound_mixer();
+        std::lock_guard lock(cell.mutex);
+        std::map<std::uint64_t, std::size_t> keys;
+        std::map<const audio::SoundClip*, std::size_t> loops;
+        for (const audio::PlayingSound& v : cell.mixer.sounds) {
+            most_keyed = std::max(most_keyed, ++keys[v.key]);
+            if (v.looping) {
+                ++looping_voices_seen;
+                most_looping_of_a_clip = std::max(most_looping_of_a_clip, ++loops[v.clip.get()]);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    // The duel and the summon came in those seconds, and the campfire was heard.
+    EXPECT_TRUE(dueled);
+    EXPECT_TRUE(summoned);
+    EXPECT_GT(looping_voices_seen, 0u);
+    EXPECT_EQ(most_keyed, 1u);
+    EXPECT_EQ(most_looping_of_a_clip, 1u);
+    std::lock_guard lock(tap->mutex);
+    EXPECT_GT(tap->samples, 48000u * 2 * 10);  // the device took most of the 20 s
+    EXPECT_EQ(tap->at_full_scale, 0u) << "loudest " << tap->loudest;
+    EXPECT_LT(tap->loudest, 0.999f);
 }
 
 }  // namespace sample_server_test

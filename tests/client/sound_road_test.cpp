@@ -239,10 +239,10 @@ TEST_F(SoundRoad, TheDuelStartSoundsItsFirstCount) {
     ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(kBobId); }));
     record();
     peer.send(test::PeerRole::field, test::summon::duel_start(1, kBobId, {own.x, own.y, own.z}, 0));
-    // The tone is 0.25 of full scale, played at the effects level. The
+    // The tone is the sample's effect level of full scale, played at the effects level. The
     // device's whole output from the event on is recorded, so the tone is
     // found even when it is over before the next frame is drawn.
-    const float at_level = 0.25f * audio::level_to_gain(-500);
+    const float at_level = static_cast<float>(sample::kSampleEffectToneLevel) * audio::level_to_gain(-500);
     ASSERT_TRUE(redraw_until([&] { return state().in_duel; }, 20));
     for (const auto until = Clock::now() + std::chrono::seconds(2); Clock::now() < until;) {
         redraw();
