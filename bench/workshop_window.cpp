@@ -122,14 +122,7 @@ void BM_AnchorCopyWorkshopCommands(benchmark::State& bs) {
     WorkshopBench b;
     WorkshopFrame frame{b, {}};
     frame();
-    const ui::UiDrawList made = frame.list;
-    ui::UiDrawList list;
-    const auto copy = [&] {
-        list = ui::UiDrawList{};
-        list = made;
-        benchmark::DoNotOptimize(list.data());
-    };
-    bench::run_draw_frames(bs, list, copy);
+    bench::run_copy_anchor(bs, frame.list);
 }
 BENCHMARK(BM_AnchorCopyWorkshopCommands)->Unit(benchmark::kMicrosecond);
 
