@@ -355,6 +355,112 @@ TEST_F(WorkshopRoad, TheCostumeGoesThroughTheHandAndBackWhenRefused) {
     EXPECT_TRUE(drawn("Costume and gear are incompatible"));
 }
 
+// A goals answer of the wrong size stores nothing: the query goes out again
+// after more than 5 s; the sequence wraps past 0xFFFFFFFF to 1.
+TEST_F(WorkshopRoad, TheGoalsQueryRepeatsAfterABadAnswerAndItsSequenceWraps) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(use_from_bag(2, 0));
+    ASSERT_EQ(await(3496, 1).size(), 1u);
+    field(w::rando_card_answer(1));
+    ASSERT_EQ(await(3917, 1).size(), 1u);
+    // The count near its end, as a long session leaves it.
+    state().services.find<workshop::Workshop>()->state().goals_request_seq = 0xFFFFFFFFu;
+    click_row(0);
+    const auto first = await(6004, 1);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(w::read_goals_query(first[0]).seq, 1u);
+    w::GoalsSpec goals{.seq = 1, .x = 0, .y = 0, .item_id = sample::kSampleRebuildSword, .serial = 700,
+                       .goals = {{1, 100, 400}}};
+    field(w::goals_answer(goals, 151));
+    field(w::goals_answer(goals, 153));
+    redraw();
+    client->shell->clock.advance(std::chrono::milliseconds(5000 - 40));
+    redraw();
+    EXPECT_EQ(sent(6004).size(), 1u);
+    EXPECT_FALSE(ws().goals.has_value());
+    const auto again = await(6004, 2);
+    ASSERT_EQ(again.size(), 2u);
+    EXPECT_EQ(w::read_goals_query(again[1]).seq, 2u);
+    goals.seq = 2;
+    field(w::goals_answer(goals));
+    ASSERT_TRUE(redraw_until([&] { return ws().goals.has_value(); }));
+}
+
+// The field connection closing while a request waits: the closed values,
+// nothing sent, the bag as it was.
+TEST_F(WorkshopRoad, ALostConnectionWhileARequestWaitsClosesTheWorkshop) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(use_from_bag(2, 0));
+    ASSERT_EQ(await(3496, 1).size(), 1u);
+    ASSERT_TRUE(shop().in_flight());
+    const auto bag = state().inventory.bag;
+    peer.close(test::PeerRole::field);
+    ASSERT_TRUE(redraw_until([&] { return ws().mode == WorkshopMode::Closed; }, 50));
+    EXPECT_FALSE(shop().in_flight());
+    EXPECT_FALSE(state().status.workshop_item_request.pending);
+    EXPECT_TRUE(std::ranges::equal(state().inventory.bag, bag));
+}
+
+// The costume attached: the workshop closes with its notice. Gear that
+// changed between the pickup and the hold: nothing is sent and the costume
+// goes back.
+TEST_F(WorkshopRoad, TheAttachedCostumeClosesTheWorkshopAndChangedGearSendsNothing) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(attach_from_bag(4, 0));
+    click_row(0);
+    key(SDL_SCANCODE_RETURN);
+    ASSERT_EQ(await(3195, 1).size(), 1u);
+    test::item::Item costume;
+    costume.id = sample::kSampleCostume;
+    costume.serial = 704;
+    field(test::item::bag_remove(4, 0));
+    field(test::item::equip_move(0xFFFFFFFFu, 21, costume));
+    ASSERT_EQ(await(3390, 1).size(), 1u);
+    field(w::costume_result(3391, 1));
+    ASSERT_TRUE(redraw_until([&] { return ws().mode == WorkshopMode::Closed; }));
+    const auto& notices = state().player_state.notices.history;
+    EXPECT_TRUE(std::ranges::any_of(notices, [](const auto& n) { return n.text == "Costume attached" && !n.alert; }));
+
+    // Again with the costume back in the bag; the sword leaves its cell before the hold.
+    field(test::item::equip_clear(21, false));
+    field(test::item::bag_put(4, 0, costume));
+    ASSERT_TRUE(redraw_until([&] { return workshop::hand_slot_item(state()) == nullptr; }));
+    // The bag still marks the cell chosen last time: another cell first.
+    ASSERT_NO_FATAL_FAILURE(open_bag());
+    const auto other = cell(5, 0);
+    click_at(other[0], other[1]);
+    ASSERT_NO_FATAL_FAILURE(attach_from_bag(4, 0));
+    ASSERT_EQ(ws().mode, WorkshopMode::AttachCostume);
+    click_row(0);
+    key(SDL_SCANCODE_RETURN);
+    ASSERT_EQ(await(3195, 2).size(), 2u);
+    field(test::item::bag_remove(0, 0));
+    field(test::item::bag_remove(4, 0));
+    field(test::item::equip_move(0xFFFFFFFFu, 21, costume));
+    const auto back = await(3200, 1);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(w::read_cell(back[0]), (std::array<std::uint16_t, 2>{4, 0}));
+    EXPECT_EQ(sent(3390).size(), 1u);
+    redraw();
+    EXPECT_TRUE(drawn(workshop::kGearChangedText));
+}
+
+// The sword's tooltip shows its options scaled by the workshop's service.
+TEST_F(WorkshopRoad, TheSwordsTooltipShowsTheScaledOptionValues) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    const StageFrameLoan& loan = stage_frame()->loan();
+    const inven::TooltipUi tip{loan.words, loan.texts, loan.config, loan.fonts};
+    const net::ItemRecord* sword = nullptr;
+    for (const net::ItemRecord& r : state().inventory.bag)
+        if (r.item_id == sample::kSampleRebuildSword) sword = &r;
+    ASSERT_NE(sword, nullptr);
+    std::vector<std::string> values;
+    for (const inven::TooltipLine& line : inven::build_random_option_lines(state(), tip, *sword))
+        if (line.size() == 2) values.push_back(line[1].text);
+    // Attack rate 250 x 0.01 %, hit 120 x 0.01 %, HP 40, kind 22: 7 x 1 x "2f".
+    EXPECT_EQ(values, (std::vector<std::string>{"+2.5%", "+1.2%", "+40", "+14"}));
+}
+
 // Pictures of the window with the sample client's fonts and images; look at
 // them (VANTO_UPDATE_GOLDENS=1 writes them anew).
 TEST_F(WorkshopRoad, PicturesOfTheRebuildTheDialogAndTheStatGuide) {
