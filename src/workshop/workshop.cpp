@@ -179,9 +179,14 @@ void workshop_candidates(const game::GameState& state, const Workshop& shop, std
         }
         if (take) out.push_back(&item);
     }
-    std::stable_sort(out.begin(), out.end(), [](const net::ItemRecord* a, const net::ItemRecord* b) {
+    // An insertion sort keeps rows at the same cell in bag order without the
+    // buffer a stable sort takes from the heap every frame; the bag is mostly
+    // in cell order already.
+    const auto before = [](const net::ItemRecord* a, const net::ItemRecord* b) {
         return std::tie(a->cell_y, a->cell_x) < std::tie(b->cell_y, b->cell_x);
-    });
+    };
+    for (auto it = out.begin(); it != out.end(); ++it)
+        std::rotate(std::upper_bound(out.begin(), it, *it, before), it, it + 1);
 }
 
 std::optional<std::uint8_t> shown_list_slot(const Workshop& shop, const WorkshopLayout& l) {
