@@ -956,13 +956,11 @@ TEST_F(SampleServerRoad, TheRandoCardRebuildsTheSwordAtTheServer) {
     ASSERT_TRUE(wait_for([&] { return g.own_actor.dead == 0 && !controller().loading(); }, 5000));
     const workshop::Workshop& shop = *g.services.find<workshop::Workshop>();
     const auto size = interface_size();
-    const inven::InventoryLayout bag = inven::compute_inventory_layout(size[0], size[1], false);
-    const float c = 286.0f * bag.scale / 6.0f;
     if (!g.services.find<inven::InventoryWindow>()->ui.inventory_open) key(SDL_SCANCODE_I);
     redraw();
-    const float x = bag.inventory_rect.left + 12.0f * bag.scale + 5.5f * c, y = bag.inventory_rect.top + 82.0f * bag.scale + 0.5f * c;
-    click_at(x, y);
-    click_at(x, y);
+    const auto card = bag_cell(5, 0);
+    click_at(card[0], card[1]);
+    click_at(card[0], card[1]);
     ASSERT_TRUE(wait_for([&] { return shop.state().rando_card_accepted && !shop.in_flight(); }, 500))
         << "mode " << int(shop.state().mode) << " pending " << int(g.pending_action.state) << " card "
         << std::ranges::count_if(g.inventory.bag, [](const net::ItemRecord& r) {

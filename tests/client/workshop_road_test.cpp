@@ -81,13 +81,6 @@ protected:
         return workshop::workshop_layout(width, height, state().settings.touch_layout,
                                          ws().mode != WorkshopMode::ItemRebuild);
     }
-    std::array<float, 2> cell(std::uint16_t x, std::uint16_t y) {
-        const auto size = interface_size();
-        const inven::InventoryLayout l = inven::compute_inventory_layout(size[0], size[1], state().settings.touch_layout);
-        const float c = 286.0f * l.scale / 6.0f;
-        return {l.inventory_rect.left + 12.0f * l.scale + (x + 0.5f) * c,
-                l.inventory_rect.top + 82.0f * l.scale + (y + 0.5f) * c};
-    }
     inven::InventoryUiState& bag() { return state().services.find<inven::InventoryWindow>()->ui; }
     void open_bag() {
         if (!bag().inventory_open) key(SDL_SCANCODE_I);
@@ -97,7 +90,7 @@ protected:
     // Opens the bag and double-clicks the item at the cell.
     void use_from_bag(std::uint16_t x, std::uint16_t y) {
         ASSERT_NO_FATAL_FAILURE(open_bag());
-        const auto at = cell(x, y);
+        const auto at = bag_cell(x, y);
         click_at(at[0], at[1]);
         click_at(at[0], at[1]);
         redraw();
@@ -105,7 +98,7 @@ protected:
     // Selects the item at the cell and presses Attach on the detail panel's action row.
     void attach_from_bag(std::uint16_t x, std::uint16_t y) {
         ASSERT_NO_FATAL_FAILURE(open_bag());
-        const auto at = cell(x, y);
+        const auto at = bag_cell(x, y);
         click_at(at[0], at[1]);
         const std::vector<inven::ItemAction> actions = inven::list_item_actions(bag(), state());
         const auto attach = std::ranges::find_if(actions, [](const inven::ItemAction& a) {
@@ -134,12 +127,26 @@ protected:
             return q && q->name.empty() && q->colour == colour;
         });
     }
-    // The card accepted and the sword chosen with its fee paid.
-    void rebuild_ready() {
+    // The Rando Card used from the bag and accepted: kind 1 went out.
+    void card_accepted() {
         ASSERT_NO_FATAL_FAILURE(use_from_bag(2, 0));
         ASSERT_EQ(await(3496, 1).size(), 1u);
         field(w::rando_card_answer(1));
         ASSERT_EQ(await(3917, 1).size(), 1u);
+    }
+    // The rebuild's result with the sword's new options and the bag's refresh of it.
+    void rolled(const std::array<std::pair<std::uint8_t, std::int16_t>, 4>& options) {
+        test::item::Item sword;
+        sword.id = sample::kSampleRebuildSword;
+        sword.serial = 700;
+        sword.options = options;
+        field(w::rebuild_result(2, sword));
+        field(test::item::bag_refresh(0, 0, sword));
+        ASSERT_TRUE(redraw_until([&] { return shop().answers().result_at.has_value(); }));
+    }
+    // The card accepted and the sword chosen with its fee paid.
+    void rebuild_ready() {
+        ASSERT_NO_FATAL_FAILURE(card_accepted());
         click_row(0);
         ASSERT_EQ(await(3918, 1).size(), 1u);
         field(w::gear_answer(0, 0));
@@ -244,13 +251,7 @@ TEST_F(WorkshopRoad, ARandoCardRebuildsTheSwordEndToEnd) {
     EXPECT_EQ(kind2.locked, (std::array<std::uint32_t, 5>{1, 5, 0, 0, 0}));
 
     // The result and the bag's refresh: "Options rebuilt", the changed line flashes green.
-    test::item::Item rolled;
-    rolled.id = sample::kSampleRebuildSword;
-    rolled.serial = 700;
-    rolled.options = {{{1, 250}, {3, 90}, {5, 40}, {22, 9}}};
-    field(w::rebuild_result(2, rolled));
-    field(test::item::bag_refresh(0, 0, rolled));
-    ASSERT_TRUE(redraw_until([&] { return shop().answers().result_at.has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(rolled({{{1, 250}, {3, 90}, {5, 40}, {22, 9}}}));
     EXPECT_TRUE(drawn("Options rebuilt"));
     EXPECT_TRUE(ws().rebuilt_item.has_value());
     EXPECT_EQ(shop().answers().changed, (std::array<bool, 4>{false, true, false, true}));
@@ -279,10 +280,7 @@ TEST_F(WorkshopRoad, ARandoCardRebuildsTheSwordEndToEnd) {
 // A fee of exactly the gold is paid, one gold more ends the request silently.
 TEST_F(WorkshopRoad, AFeeAboveTheGoldEndsTheRequestWithNothingSent) {
     ASSERT_NO_FATAL_FAILURE(enter());
-    ASSERT_NO_FATAL_FAILURE(use_from_bag(2, 0));
-    ASSERT_EQ(await(3496, 1).size(), 1u);
-    field(w::rando_card_answer(1));
-    ASSERT_EQ(await(3917, 1).size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(card_accepted());
     click_row(0);
     ASSERT_EQ(await(3918, 1).size(), 1u);
     field(w::rebuild_fee(2001));
@@ -359,10 +357,7 @@ TEST_F(WorkshopRoad, TheCostumeGoesThroughTheHandAndBackWhenRefused) {
 // after more than 5 s; the sequence wraps past 0xFFFFFFFF to 1.
 TEST_F(WorkshopRoad, TheGoalsQueryRepeatsAfterABadAnswerAndItsSequenceWraps) {
     ASSERT_NO_FATAL_FAILURE(enter());
-    ASSERT_NO_FATAL_FAILURE(use_from_bag(2, 0));
-    ASSERT_EQ(await(3496, 1).size(), 1u);
-    field(w::rando_card_answer(1));
-    ASSERT_EQ(await(3917, 1).size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(card_accepted());
     // The count near its end, as a long session leaves it.
     state().services.find<workshop::Workshop>()->state().goals_request_seq = 0xFFFFFFFFu;
     click_row(0);
@@ -427,7 +422,7 @@ TEST_F(WorkshopRoad, TheAttachedCostumeClosesTheWorkshopAndChangedGearSendsNothi
     ASSERT_TRUE(redraw_until([&] { return workshop::hand_slot_item(state()) == nullptr; }));
     // The bag still marks the cell chosen last time: another cell first.
     ASSERT_NO_FATAL_FAILURE(open_bag());
-    const auto other = cell(5, 0);
+    const auto other = bag_cell(5, 0);
     click_at(other[0], other[1]);
     ASSERT_NO_FATAL_FAILURE(attach_from_bag(4, 0));
     ASSERT_EQ(ws().mode, WorkshopMode::AttachCostume);
@@ -484,13 +479,7 @@ TEST_F(WorkshopRoad, PicturesOfTheRebuildTheDialogAndTheStatGuide) {
     click(workshop::action_button_rect(layout()));
     click(workshop::confirm_dialog_layout(layout()).confirm_button);
     ASSERT_EQ(await(3917, 2).size(), 2u);
-    test::item::Item rolled;
-    rolled.id = sample::kSampleRebuildSword;
-    rolled.serial = 700;
-    rolled.options = {{{1, 250}, {3, 120}, {5, 77}, {22, 9}}};
-    field(w::rebuild_result(2, rolled));
-    field(test::item::bag_refresh(0, 0, rolled));
-    ASSERT_TRUE(redraw_until([&] { return shop().answers().result_at.has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(rolled({{{1, 250}, {3, 120}, {5, 77}, {22, 9}}}));
     ASSERT_TRUE(quad_of(0xFF102016u));
     ASSERT_NO_FATAL_FAILURE(expect_picture_of("workshop_rebuild_1280x720.png", list()));
     // The dialog over it (the flash over by now).
@@ -508,10 +497,7 @@ TEST_F(WorkshopRoad, PicturesOfTheNarrowTouchList) {
     // The lobby's pages stand landscape: the game is entered there, the card
     // used from the landscape bag and the window turned upright after.
     ASSERT_NO_FATAL_FAILURE(enter(true, 1280, 720));
-    ASSERT_NO_FATAL_FAILURE(use_from_bag(2, 0));
-    ASSERT_EQ(await(3496, 1).size(), 1u);
-    field(w::rando_card_answer(1));
-    ASSERT_EQ(await(3917, 1).size(), 1u);
+    ASSERT_NO_FATAL_FAILURE(card_accepted());
     send(platform::event::Resized{640, 900});
     redraw();
     ASSERT_EQ(interface_size()[0], 640u);
