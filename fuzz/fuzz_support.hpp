@@ -27,6 +27,15 @@ inline const data::DataKeys& quiet_with_sample_keys() {
     return keys;
 }
 
+// Turns logging off (once), for targets that need none of the sample keys.
+inline void quiet_log() {
+    static const bool quiet = [] {
+        log::install(log::Filter{log::Level::off, {}}, log::ColourStyle::never);
+        return true;
+    }();
+    (void)quiet;
+}
+
 // Keys with nothing configured, for targets that read plain files.
 inline const data::DataKeys& no_keys() {
     static const data::DataKeys keys;

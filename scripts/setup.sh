@@ -13,7 +13,7 @@ packages=(
   libstb-dev
   libpugixml-dev nlohmann-json3-dev
   libzip-dev zipcmp zipmerge ziptool zlib1g-dev
-  libcurl4-openssl-dev libssl-dev
+  libcurl4-openssl-dev libssl-dev ca-certificates
   libvorbis-dev libopus-dev
   libicu-dev
   libegl-dev libgl-dev libegl1-mesa-dev libgl1-mesa-dri libgles-dev mesa-utils

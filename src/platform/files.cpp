@@ -30,12 +30,9 @@ Result<Bytes> read_file(const fs::path& path) {
     return bytes;
 }
 
-namespace files_detail {
-
-// The rename lives in the folder's entries: until the folder is synced a crash
-// can bring the old file back. File systems that cannot sync a folder say so
-// with EINVAL; that is no failure of the write.
-Result<void> sync_folder(const fs::path& folder, const fs::path& path) {
+// File systems that cannot sync a folder say so with EINVAL (or ENOTSUP); that
+// is no failure of the caller's write.
+Result<void> sync_folder(const fs::path& folder) {
     int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     int e = 0;
     if (dir < 0) {
@@ -45,13 +42,19 @@ Result<void> sync_folder(const fs::path& folder, const fs::path& path) {
         ::close(dir);
     }
     if (e == 0 || e == EINVAL || e == ENOTSUP) return {};
-    return fail(fmt::format("{}: written, but the folder cannot be synced: {}", path.string(), std::strerror(e)));
+    return fail(fmt::format("{}: cannot sync the folder: {}", folder.string(), std::strerror(e)));
 }
 
-}  // namespace files_detail
+Result<void> sync_file(const fs::path& path) {
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+    if (fd < 0) return fail(fmt::format("{}: cannot open to sync: {}", path.string(), std::strerror(errno)));
+    int e = ::fsync(fd) != 0 ? errno : 0;
+    ::close(fd);
+    if (e != 0) return fail(fmt::format("{}: cannot sync: {}", path.string(), std::strerror(e)));
+    return {};
+}
 
 Result<void> write_file_atomic(const fs::path& path, std::span<const std::uint8_t> bytes) {
-    using files_detail::sync_folder;
     fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
     std::random_device rd;
     fs::path temp = folder / fmt::format(".{}.{:08x}.tmp", path.filename().string(), rd());
@@ -89,7 +92,13 @@ Result<void> write_file_atomic(const fs::path& path, std::span<const std::uint8_
         ::unlink(temp.c_str());
         return fail(fmt::format("{}: cannot replace: {}", path.string(), std::strerror(e)));
     }
-    return sync_folder(folder, path);
+    // The rename lives in the folder's entries: until the folder is synced a
+    // crash can bring the old file back.
+    if (auto synced = sync_folder(folder); !synced) {
+        return fail(fmt::format("{}: written, but the folder cannot be synced: {}", path.string(),
+                                synced.error().full()));
+    }
+    return {};
 }
 
 Result<void> write_file_atomic(const fs::path& path, std::string_view text) {

@@ -22,6 +22,12 @@ Result<Bytes> read_file(const std::filesystem::path& path);
 Result<void> write_file_atomic(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 Result<void> write_file_atomic(const std::filesystem::path& path, std::string_view text);
 
+// Flushes a file's content to the disk (fsync); the file itself, never a link.
+Result<void> sync_file(const std::filesystem::path& path);
+// Flushes a folder's entries to the disk, so a rename or a new file inside it
+// survives a crash.
+Result<void> sync_folder(const std::filesystem::path& folder);
+
 // True for one plain path component taken from data, settings or the network:
 // not empty, no '/' or '\\', not "." or "..", no NUL, no drive prefix.
 bool is_plain_component(std::string_view component);

@@ -1,0 +1,128 @@
+#include "patch/release_folders.hpp"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include <fmt/core.h>
+
+#include "platform/digest.hpp"
+
+namespace vanto::patch {
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::string_view kPackSuffix = ".zip";
+
+bool is_stale_pack_name(std::string_view name) {
+    return name.size() == platform::kSha256Size * 2 + kPackSuffix.size() && name.ends_with(kPackSuffix) &&
+           platform::is_sha256_hex(name.substr(0, platform::kSha256Size * 2));
+}
+
+Error fs_error(const fs::path& path, std::string_view what, const std::error_code& ec) {
+    return Error(fmt::format("{}: {}: {}", path.string(), what, ec.message()));
+}
+
+}  // namespace
+
+bool is_plain_folder(const fs::path& path) {
+    std::error_code ec;
+    auto st = fs::symlink_status(path, ec);
+    return !ec && fs::is_directory(st);
+}
+
+bool is_plain_file(const fs::path& path) {
+    std::error_code ec;
+    auto st = fs::symlink_status(path, ec);
+    return !ec && fs::is_regular_file(st);
+}
+
+std::optional<fs::path> find_complete_release(const fs::path& player_folder, std::string_view digest) {
+    if (!platform::is_sha256_hex(digest)) return std::nullopt;
+    fs::path release = player_folder / "assets" / ascii_lower(digest);
+    // "data" itself is looked at too: a link there would lead the check of
+    // data/gui somewhere else.
+    bool complete = is_plain_file(release / ".complete") && is_plain_folder(release / "data") &&
+                    is_plain_folder(release / "data" / "gui") && is_plain_folder(release / "textures") &&
+                    is_plain_file(release / "cVer.bin");
+    if (!complete) return std::nullopt;
+    return release;
+}
+
+Result<void> apply_patch_files(const fs::path& staging, const fs::path& installed, const fs::path& release) {
+    if (!is_plain_folder(release)) {
+        if (!is_plain_folder(installed)) return fail("The installed release is missing");
+        std::error_code ec;
+        fs::rename(installed, release, ec);
+        if (ec) return fail(fs_error(installed, "cannot rename", ec).context("Applying patch"));
+    }
+    fs::path files = staging / "files";
+    if (!is_plain_folder(files)) return {};
+    return merge_tree(files, release);
+}
+
+Result<void> merge_tree(const fs::path& source, const fs::path& destination) {
+    std::error_code ec;
+    fs::create_directories(destination, ec);
+    if (ec) return fail(fs_error(destination, "cannot create the folder", ec));
+    // The entries are taken first: the moves change the folder being listed.
+    struct Entry {
+        fs::path path;
+        bool folder;
+    };
+    std::vector<Entry> entries;
+    fs::directory_iterator it(source, ec);
+    if (ec) return fail(fs_error(source, "cannot list", ec));
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) return fail(fs_error(source, "cannot list", ec));
+        auto st = it->symlink_status(ec);
+        if (ec) return fail(fs_error(it->path(), "cannot examine", ec));
+        entries.push_back({it->path(), fs::is_directory(st)});
+    }
+    if (ec) return fail(fs_error(source, "cannot list", ec));
+    for (const Entry& entry : entries) {
+        fs::path target = destination / entry.path.filename();
+        if (entry.folder) {
+            VANTO_CHECK(merge_tree(entry.path, target));
+            continue;
+        }
+        if (is_plain_file(target)) {
+            fs::rename(entry.path, target, ec);
+            if (!ec) continue;
+            if (::unlink(target.c_str()) != 0) {
+                return fail(fmt::format("{}: cannot delete: {}", target.string(), std::strerror(errno)));
+            }
+        }
+        fs::rename(entry.path, target, ec);
+        if (ec) {
+            return fail(fs_error(entry.path, "cannot move", ec).context(fmt::format("Applying patch file {}",
+                                                                                   target.string())));
+        }
+    }
+    return {};
+}
+
+void prune_pack_cache(const fs::path& pack_cache, std::span<const Package> packages) {
+    std::unordered_set<std::string> kept;
+    kept.reserve(packages.size());
+    for (const Package& p : packages) kept.insert(ascii_lower(p.sha256) + std::string(kPackSuffix));
+    std::error_code ec;
+    fs::directory_iterator it(pack_cache, ec);
+    if (ec) return;
+    std::vector<fs::path> stale;
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) break;
+        std::string name = it->path().filename().string();
+        if (kept.contains(name) || !is_stale_pack_name(name)) continue;
+        stale.push_back(it->path());
+    }
+    // As a file: a folder of that name stays, a link goes without its target.
+    for (const fs::path& path : stale) (void)::unlink(path.c_str());
+}
+
+}  // namespace vanto::patch
