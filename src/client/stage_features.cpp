@@ -363,8 +363,11 @@ FeatureList stage_feature_list() {
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<quest::QuestFeature>(s.loan().fonts);
         },
-        // The workshop's entry from NPCs and bag cards (workshop/workshop_entry.hpp).
-        alone<workshop::WorkshopFeature>(),
+        // The workshop: its entry from NPCs and bag cards, its window and its
+        // requests (workshop/workshop_entry.hpp).
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<workshop::WorkshopFeature>(s.loan().fonts, s.loan().texts);
+        },
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<voice::VoiceFeature>(voice::VoiceLoan{s.loan().fonts, [&s] { return s.hud_view(); }});
         },

@@ -23,6 +23,7 @@
 #include "net/status_wire.hpp"
 #include "net/summon_wire.hpp"
 #include "net/world_wire.hpp"
+#include "net/workshop_wire.hpp"
 #include "net/club_wire.hpp"
 #include "net/locker_wire.hpp"
 #include "net/feedback_wire.hpp"
@@ -59,6 +60,7 @@ void register_message_families(MessageRegistry& registry) {
     register_feedback_family(registry);
     register_club_war_family(registry);
     register_battle_family(registry);
+    register_workshop_family(registry);
 }
 
 }  // namespace vanto::net

@@ -59,6 +59,7 @@
 #include "sample/sample_codex.hpp"
 #include "sample/sample_trade.hpp"
 #include "sample/sample_locker.hpp"
+#include "sample/sample_workshop.hpp"
 #include "sample/sample_market.hpp"
 #include "sample/sample_skill_window.hpp"
 #include "sample/sample_party.hpp"
@@ -957,6 +958,7 @@ Result<void> write_texts(const fs::path& root) {
     for (auto& entry : club_war_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : battle_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : card_in_texts()) in_text.push_back(std::move(entry));
+    for (auto& entry : workshop_in_texts()) in_text.push_back(std::move(entry));
     TextTable ex_text = ex_texts();
     for (auto& row : creation_extra_texts()) ex_text.push_back(std::move(row));
     const TextTable server_text{

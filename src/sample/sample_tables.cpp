@@ -13,6 +13,7 @@
 #include "sample/sample_touch.hpp"
 #include "sample/sample_friends.hpp"
 #include "sample/sample_locker.hpp"
+#include "sample/sample_workshop.hpp"
 #include "sample/sample_market.hpp"
 #include "sample/sample_quick.hpp"
 #include "sample/sample_tooltip.hpp"
@@ -153,6 +154,7 @@ std::vector<ItemData> items() {
     add_sample_shop_items(out);
     add_sample_mall_items(out);
     add_sample_locker_items(out);
+    add_sample_workshop_items(out);
     return out;
 }
 
@@ -336,7 +338,8 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
             .append(kSampleNpcItemStrings)
             .append(kSampleShopItemStrings)
             .append(kSampleMallItemStrings)
-            .append(kSampleLockerItemStrings);
+            .append(kSampleLockerItemStrings)
+            .append(kSampleWorkshopItemStrings);
     const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings).append(kSampleVisualSkillStrings)
                                           .append(kSampleInfoSkillStrings).append(kSampleAimSkillStrings)
                                           .append(kSampleWindowSkillStrings);

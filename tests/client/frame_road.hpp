@@ -32,6 +32,7 @@
 #include "effect/play.hpp"
 #include "game/game_state.hpp"
 #include "game/world_input.hpp"
+#include "inven/inven.hpp"
 #include "lobby/outer_stage.hpp"
 #include "lobby/soft_keyboard.hpp"
 #include "lobby/touch_login.hpp"
@@ -422,6 +423,16 @@ protected:
         const std::vector<std::uint8_t> got = test::ui_picture(l, size[0], size[1], textures.source(), *client->fonts);
         ASSERT_FALSE(got.empty());
         EXPECT_EQ(test::check_golden(name, got, size[0], size[1]), "");
+    }
+    // The centre of bag cell (x, y) as the bag window lays it out at the
+    // interface's size now.
+    std::array<float, 2> bag_cell(std::uint16_t x, std::uint16_t y) {
+        const auto size = interface_size();
+        const inven::InventoryLayout l =
+            inven::compute_inventory_layout(size[0], size[1], state().settings.touch_layout);
+        const float c = 286.0f * l.scale / 6.0f;
+        return {l.inventory_rect.left + 12.0f * l.scale + (x + 0.5f) * c,
+                l.inventory_rect.top + 82.0f * l.scale + (y + 0.5f) * c};
     }
     // One more frame, then its interface list as a picture: the world under it
     // moves with the sample server's script, the interface does not.

@@ -54,18 +54,11 @@ protected:
         ASSERT_EQ(state().inventory.bag.size(), std::size(kCards));
     }
     const hud::CardDialogs& cards() { return *state().services.find<hud::CardDialogs>(); }
-    std::array<float, 2> cell(std::uint16_t x, std::uint16_t y) {
-        const auto size = interface_size();
-        const inven::InventoryLayout l = inven::compute_inventory_layout(size[0], size[1], state().settings.touch_layout);
-        const float c = 286.0f * l.scale / 6.0f;
-        return {l.inventory_rect.left + 12.0f * l.scale + (x + 0.5f) * c,
-                l.inventory_rect.top + 82.0f * l.scale + (y + 0.5f) * c};
-    }
     // Opens the bag and double-clicks the card at column x of row 0.
     void use_card(std::uint16_t x) {
         key(SDL_SCANCODE_I);
         redraw();
-        const auto at = cell(x, 0);
+        const auto at = bag_cell(x, 0);
         click_at(at[0], at[1]);
         click_at(at[0], at[1]);
         redraw();
@@ -112,7 +105,7 @@ TEST_F(ItemCardsRoad, ThePetRenameCardWithoutAPetOpensNothing) {
     ASSERT_FALSE(state().own_pet.has_value());
     key(SDL_SCANCODE_I);
     redraw();
-    const auto at = cell(1, 0);
+    const auto at = bag_cell(1, 0);
     click_at(at[0], at[1]);
     click_at(at[0], at[1]);
     redraw();
@@ -126,7 +119,7 @@ TEST_F(ItemCardsRoad, TheRenameWindowOnATouchScreen) {
     key(SDL_SCANCODE_I);
     redraw();
     // Two taps on the card use it, as two clicks do.
-    const auto at = cell(0, 0);
+    const auto at = bag_cell(0, 0);
     for (int i = 0; i < 2; ++i) {
         touch_down(at[0], at[1]);
         touch_up(at[0], at[1]);

@@ -72,6 +72,8 @@
 #include "support/client_root.hpp"
 #include "support/stage_features.hpp"
 #include "support/wall_wait.hpp"
+#include "sample/sample_workshop.hpp"
+#include "workshop/workshop.hpp"
 
 extern char** environ;
 
@@ -332,9 +334,9 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     // the two megaphones of the chat's "$" lines, and 60,000 gold; then the
     // bag window's pieces, the tooltip items, the pet card, the reward box and
     // the stack of Friend Cards, the Personal Store permit and the bus tickets;
-    // the NPC shop's arrows, ring and letter, the locker's four in row 4, and
-    // the join's points.
-    ASSERT_EQ(s.inventory.bag.size(), 24u);
+    // the NPC shop's arrows, ring and letter, the locker's four in row 4, the
+    // join's points, and the workshop's six put into free cells after the join.
+    ASSERT_EQ(s.inventory.bag.size(), 30u);
     EXPECT_EQ(s.inventory.bag[17].count, 7u);
     EXPECT_EQ(s.inventory.bag[18].item_id, sample::kSampleShopRing);
     EXPECT_EQ(s.inventory.bag[19].item_id, sample::kSampleShopLetter);
@@ -1117,6 +1119,58 @@ TEST_F(SampleServerRoad, TheFieldsSoundStaysBelowFullScale) {
     EXPECT_GT(tap->samples, 48000u * 2 * 10);  // the device took most of the 20 s
     EXPECT_EQ(tap->at_full_scale, 0u) << "loudest " << tap->loudest;
     EXPECT_LT(tap->loudest, 0.999f);
+}
+
+}  // namespace sample_server_test
+}  // namespace vanto::client
+
+namespace vanto::client {
+namespace sample_server_test {
+
+// The workshop against the server program: after the scripted fall and
+// revive, the Rando Card used from the bag is accepted, the sword's fee is
+// paid and its goals come, and the confirmed rebuild comes back with new
+// options for the sword; Escape closes the workshop and tells the server.
+TEST_F(SampleServerRoad, TheRandoCardRebuildsTheSwordAtTheServer) {
+    ASSERT_NO_FATAL_FAILURE(join_the_server());
+    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
+    const auto printed = [&](std::string_view line) {
+        std::lock_guard lock(server.printed_lock);
+        return server.printed.find(line) != std::string::npos;
+    };
+    ASSERT_TRUE(wait_for([&] { return printed("sample server: the own character falls"); }, 20000))
+        << server.printed_tail(20);
+    game::GameState& g = *stage_state();
+    ASSERT_TRUE(wait_for([&] { return g.own_actor.dead != 0; }, 2000));
+    ASSERT_TRUE(wait_for([&] { return g.own_actor.dead == 0 && !controller().loading(); }, 5000));
+    const workshop::Workshop& shop = *g.services.find<workshop::Workshop>();
+    const auto size = interface_size();
+    if (!g.services.find<inven::InventoryWindow>()->ui.inventory_open) key(SDL_SCANCODE_I);
+    redraw();
+    const auto card = bag_cell(5, 0);
+    click_at(card[0], card[1]);
+    click_at(card[0], card[1]);
+    ASSERT_TRUE(wait_for([&] { return shop.state().rando_card_accepted && !shop.in_flight(); }, 500))
+        << "mode " << int(shop.state().mode) << " pending " << int(g.pending_action.state) << " card "
+        << std::ranges::count_if(g.inventory.bag, [](const net::ItemRecord& r) {
+               return r.item_id == sample::kSampleRandoCard && r.cell_x == 5 && r.cell_y == 0;
+           })
+        << " open " << g.services.find<inven::InventoryWindow>()->ui.inventory_open << "\n"
+        << server.printed_tail(20);
+    const workshop::WorkshopLayout l = workshop::workshop_layout(size[0], size[1], false, false);
+    click(workshop::list_page_of(l, 1, 0).row(l, 0));
+    ASSERT_TRUE(wait_for([&] { return shop.state().gold_confirmed && shop.state().goals.has_value(); }, 500))
+        << server.printed_tail(20);
+    EXPECT_EQ(shop.gear()->item_id, sample::kSampleRebuildSword);
+    key(SDL_SCANCODE_RETURN);  // the first rebuild asks
+    ASSERT_TRUE(shop.state().confirm_kind.has_value());
+    key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(wait_for([&] { return shop.answers().message == "Options rebuilt"; }, 500)) << server.printed_tail(20);
+    EXPECT_TRUE(shop.state().rebuilt_item.has_value());
+    EXPECT_TRUE(printed("sample server: workshop rebuild 3917 kind 2"));
+    key(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(shop.state().mode, workshop::WorkshopMode::Closed);
+    EXPECT_TRUE(wait_for([&] { return printed("sample server: workshop rebuild 3917 kind 5"); }, 200));
 }
 
 }  // namespace sample_server_test

@@ -383,6 +383,7 @@ private:
             send(kField, Message(3548, 44).u32(8, 7).u32(12, 0).u32(16, 1).u32(20, 20).u32(24, 2).b);
             send(kField, Message(3555, 21).u32(8, 7).u32(12, 0).u8(16, 0).u32(17, 1).b);
             field_script();
+            workshop_bag();
             status_script();
             party_script();
         } else if (answer_friends(r, type, m)) {
@@ -393,6 +394,8 @@ private:
             // The skill bar road: answered in answer_tray.
         } else if (answer_chat(r, type, m)) {
             // The chat road: answered in answer_chat.
+        } else if (r == kField && answer_workshop(type, m)) {
+            // The workshop road: answered in answer_workshop.
         } else if (answer_npc(r, type, m)) {
             // The NPC road: answered in answer_npc.
         } else if (answer_club(r, type, m)) {
@@ -807,9 +810,9 @@ private:
         } else if (r == kGame && type == 3395 && m.size() >= 12) {
             std::printf("sample server: respawn point 3395 at NPC %u\n", unsigned(read32(m, 8)));
             send(kGame, Message(1196, 20).u32(8, 1).u32(12, kSampleMap).u32(16, 1).b);
-        } else if (r == kField && (type == 3496 || type == 4704) && m.size() >= 12) {
-            std::printf("sample server: %s %u (%zu bytes), first word %u\n", type == 3496 ? "rebuild card" : "take flag",
-                        unsigned(type), m.size(), unsigned(read32(m, 8)));
+        } else if (r == kField && type == 4704 && m.size() >= 12) {
+            std::printf("sample server: take flag %u (%zu bytes), first word %u\n", unsigned(type), m.size(),
+                        unsigned(read32(m, 8)));
         } else {
             return false;
         }
@@ -1806,6 +1809,159 @@ private:
     static constexpr std::uint32_t kWolfCard = 0x00000031;
     static constexpr std::uint32_t kReturnScroll = 0x00010031;
     static constexpr std::uint32_t kHuntersCache = 0x00020031;
+    // The workshop (docs/protocol.md, "Workshop"): the sample's rebuildable
+    // sword with four options, a Rando Card, a Seal Card, the sword's costume,
+    // the Costume Eraser and the Costume Remover (src/sample/sample_workshop.hpp).
+    static constexpr std::uint32_t kRunesmithSword = 0x0000005A;
+    static constexpr std::uint32_t kRandoCard = 0x0002005A;
+    static constexpr std::uint32_t kSealCard = 0x0003005A;
+    static constexpr std::uint32_t kFestivalCostume = 0x0004005A;
+    static constexpr std::uint32_t kCostumeEraser = 0x0005005A;
+    static constexpr std::uint32_t kCostumeRemover = 0x0006005A;
+    static constexpr std::int64_t kRebuildFee = 1500;
+    static constexpr std::array<std::array<int, 2>, 4> kSwordOptions{{{1, 250}, {3, 120}, {5, 40}, {22, 7}}};
+    // Each option's limits {kind, low, high}.
+    static constexpr std::array<std::array<int, 3>, 4> kSwordGoals{{{1, 100, 400}, {3, 50, 120}, {5, 10, 80}, {22, 1, 9}}};
+    Cell workshop_gear{0, 0};
+    std::uint32_t rolls = 0;
+
+    // The workshop's items come into the bag's free cells after the join (its
+    // bag list is at the message's size limit): the card (three) at (5, 0),
+    // the sword at (3, 3), the Seal Card, the costume, the eraser and the remover.
+    void workshop_bag() {
+        struct Put {
+            std::uint32_t item;
+            std::uint16_t count, x, y;
+        };
+        static constexpr Put kPuts[] = {{kRandoCard, 3, 5, 0},     {kRunesmithSword, 1, 3, 3}, {kSealCard, 1, 4, 3},
+                                        {kFestivalCostume, 1, 5, 3}, {kCostumeEraser, 1, 4, 4},  {kCostumeRemover, 1, 5, 4}};
+        for (std::size_t i = 0; i < std::size(kPuts); ++i) {
+            ItemBytes r = new_item(kPuts[i].item, 6000 + i);
+            r[32] = std::uint8_t(kPuts[i].count);
+            if (kPuts[i].item == kRunesmithSword)
+                for (std::size_t k = 0; k < kSwordOptions.size(); ++k) {
+                    const auto value = std::uint16_t(std::int16_t(kSwordOptions[k][1]));
+                    r[8 + 3 * k] = std::uint8_t(kSwordOptions[k][0]);
+                    r[9 + 3 * k] = std::uint8_t(value & 0xFF);
+                    r[10 + 3 * k] = std::uint8_t(value >> 8);
+                }
+            const Cell c{kPuts[i].x, kPuts[i].y};
+            bag_cells[c] = r;
+            send_put(c, r);
+        }
+    }
+
+    void send_refresh(Cell c, const ItemBytes& r) {
+        Message m(3101, 92);
+        m.u16(8, c[0]).u16(10, c[1]);
+        std::copy(r.begin(), r.end(), m.b.begin() + 12);
+        m.u16(84, c[0]).u16(86, c[1]);
+        send(kField, m.b);
+    }
+    static void set_costume(ItemBytes& r, std::uint32_t costume) {
+        for (int i = 0; i < 4; ++i) r[4 + i] = std::uint8_t(costume >> (8 * i));
+    }
+    // The hand's item used up (3095 with the used-up flag).
+    void use_up_held() {
+        held.reset();
+        send(kField, Message(3095, 13).u32(8, kHoldSlot).u8(12, 1).b);
+    }
+
+    // The workshop's requests: the Rando Card accepted, the gear echoed with
+    // the fee, the gold echoed, the goals of the sword, a rebuild that rolls
+    // the unlocked options anew, and the three costume actions on the item in
+    // the hand; true when the message was answered here.
+    bool answer_workshop(std::uint32_t type, const Bytes& m) {
+        const auto log = [&](const char* what) {
+            std::printf("sample server: workshop %s %u (%zu bytes)\n", what, unsigned(type), m.size());
+            std::fflush(stdout);
+        };
+        const auto cell_at = [&](std::size_t at) { return Cell{read16(m, at), read16(m, at + 2)}; };
+        if (type == 3496 && m.size() >= 12) {
+            log("Rando Card");
+            send(kField, Message(3497, 12).u32(8, 1).b);
+        } else if (type == 3918 && m.size() >= 12) {
+            log("gear");
+            workshop_gear = cell_at(8);
+            send(kField, Message(3918, 12).u16(8, workshop_gear[0]).u16(10, workshop_gear[1]).b);
+            send(kField, Message(3919, 16).u64(8, std::uint64_t(kRebuildFee)).b);
+        } else if (type == 3921 && m.size() >= 12) {
+            log("Seal Card");
+            send(kField, Message(3921, 12).u32(8, read32(m, 8)).b);
+            send(kField, Message(3919, 16).u64(8, std::uint64_t(kRebuildFee)).b);
+        } else if (type == 3920 && m.size() >= 16) {
+            log("gold");
+            send(kField, Message(3920, 16).u32(8, read32(m, 8)).u32(12, read32(m, 12)).b);
+        } else if (type == 6004 && m.size() >= 28) {
+            log("goals");
+            Message a(6005, 152);
+            a.u32(8, read32(m, 8)).u16(12, read16(m, 12)).u16(14, read16(m, 14)).u32(16, read32(m, 16));
+            a.u32(20, read32(m, 20)).u32(24, read32(m, 24)).u32(28, std::uint32_t(kSwordGoals.size()));
+            for (std::size_t i = 0; i < kSwordGoals.size(); ++i)
+                a.u16(32 + 6 * i, std::uint16_t(kSwordGoals[i][0]))
+                    .u16(34 + 6 * i, std::uint16_t(std::int16_t(kSwordGoals[i][1])))
+                    .u16(36 + 6 * i, std::uint16_t(std::int16_t(kSwordGoals[i][2])));
+            send(kField, a.b);
+        } else if (type == 3917 && m.size() >= 116) {
+            const std::uint32_t kind = read32(m, 12);
+            std::printf("sample server: workshop rebuild 3917 kind %u\n", unsigned(kind));
+            std::fflush(stdout);
+            if (kind == 6) send(kField, Message(3917, 116).u32(12, 6).u32(36, kNoItem).u32(40, kNoItem).b);
+            if (kind != 2) return true;
+            const auto it = bag_cells.find(workshop_gear);
+            if (it == bag_cells.end()) {
+                send(kField, Message(3917, 116).u32(12, 5).u32(36, kNoItem).u32(40, kNoItem).b);
+                return true;
+            }
+            std::array<std::uint32_t, 5> locked{};
+            for (std::size_t i = 0; i < locked.size(); ++i) locked[i] = read32(m, 16 + 4 * i);
+            ItemBytes& r = it->second;
+            ++rolls;
+            for (std::size_t k = 0; k < 4; ++k) {
+                const std::uint8_t option = r[8 + 3 * k];
+                if (option == 0 || std::find(locked.begin(), locked.end(), option) != locked.end()) continue;
+                const auto goal = std::find_if(kSwordGoals.begin(), kSwordGoals.end(),
+                                               [&](const auto& g) { return g[0] == option; });
+                if (goal == kSwordGoals.end()) continue;
+                const int span = (*goal)[2] - (*goal)[1] + 1;
+                const auto value = std::uint16_t(std::int16_t((*goal)[1] + int((rolls * 37 + k * 11) % std::uint32_t(span))));
+                r[9 + 3 * k] = std::uint8_t(value & 0xFF);
+                r[10 + 3 * k] = std::uint8_t(value >> 8);
+            }
+            Message result(3917, 116);
+            result.u32(12, 2);
+            std::copy(r.begin(), r.end(), result.b.begin() + 36);
+            result.u16(108, workshop_gear[0]).u16(110, workshop_gear[1]);
+            send(kField, result.b);
+            send_refresh(workshop_gear, r);
+        } else if ((type == 3390 || type == 3443 || type == 3479) && m.size() >= 12) {
+            const Cell c = cell_at(8);
+            log(type == 3390 ? "attach costume" : type == 3443 ? "wash the look off" : "take the costume off");
+            const auto it = bag_cells.find(c);
+            const std::uint32_t result = type == 3390 ? 3391 : type == 3443 ? 3444 : 3480;
+            if (it == bag_cells.end() || !held) {
+                send(kField, Message(result, 12).u32(8, 2).b);
+                return true;
+            }
+            const std::uint32_t material = item_of(held->item);
+            std::uint32_t costume = 0;
+            for (int i = 0; i < 4; ++i) costume |= std::uint32_t(it->second[4 + i]) << (8 * i);
+            if (type == 3479 && costume != kNoItem) {
+                // The costume comes back into the first free cell of row 6 on.
+                Cell free{0, 6};
+                while (bag_cells.contains(free)) ++free[0];
+                bag_cells[free] = new_item(costume, 9000 + rolls++);
+                send_put(free, bag_cells[free]);
+            }
+            set_costume(it->second, type == 3390 ? material : kNoItem);
+            use_up_held();
+            send_refresh(c, it->second);
+            send(kField, Message(result, 12).u32(8, 1).b);
+        } else {
+            return false;
+        }
+        return true;
+    }
     struct QuickSlots {
         std::map<std::uint32_t, std::uint32_t> bag;  // cell (x | y << 16) -> item id
         std::uint32_t held = kNoItem;                // the item in the hold slot
