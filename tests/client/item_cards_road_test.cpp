@@ -204,7 +204,7 @@ TEST_F(ItemCardsRoad, TheServersRenameReachesTheClubAndThePartyInOneFrame) {
                                                             {{st.own_id, old, 1, 0, 0, 10}, {st.own_id + 7, "Cy", 1, 0, 0, 9}}));
     club::ClubFeature& clubs = *st.services.find<club::ClubFeature>();
     social::PartyBook& party = *st.services.find<social::PartyBook>();
-    ASSERT_TRUE(redraw_until([&] { return clubs.state().info.members.size() == 2 && party.in_party(); }, 100));
+    ASSERT_TRUE(redraw_until([&] { return clubs.state().info.members.size() == 2 && party.in_party(); }));
     // The club window on its member page.
     key(SDL_SCANCODE_G);
     redraw();
@@ -222,7 +222,7 @@ TEST_F(ItemCardsRoad, TheServersRenameReachesTheClubAndThePartyInOneFrame) {
     ASSERT_TRUE(shows("Bo"));
 
     peer.send(test::PeerRole::field, test::replies::rename_result(1, "\u202EMira"));
-    ASSERT_TRUE(redraw_until([&] { return st.own_actor.label != old; }, 100));
+    ASSERT_TRUE(redraw_until([&] { return st.own_actor.label != old; }));
     EXPECT_EQ(st.own_actor.label, "Mira");
     EXPECT_EQ(clubs.state().info.members.at(own_char).name, "Mira");
     EXPECT_EQ(clubs.state().info.master_name, "Mira");
@@ -235,14 +235,14 @@ TEST_F(ItemCardsRoad, TheServersRenameReachesTheClubAndThePartyInOneFrame) {
     EXPECT_FALSE(shows(old));
     // The party display, under the club window until it closes, shows it too.
     key(SDL_SCANCODE_ESCAPE);
-    ASSERT_TRUE(redraw_until([&] { return !clubs.state().window_open; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !clubs.state().window_open; }));
     redraw();
     EXPECT_TRUE(shows("Cy"));
     EXPECT_FALSE(shows(old));
 
     log::Capture cap(log::Level::warn);
     peer.send(test::PeerRole::field, test::replies::rename_result(1, ""));
-    ASSERT_TRUE(redraw_until([&] { return cap.contains("a rename without a name"); }, 100));
+    ASSERT_TRUE(redraw_until([&] { return cap.contains("a rename without a name"); }));
     EXPECT_EQ(st.own_actor.label, "Mira");
     EXPECT_EQ(clubs.state().info.members.at(own_char).name, "Mira");
     EXPECT_EQ(own_member->name, "Mira");
@@ -257,7 +257,7 @@ TEST_F(ItemCardsRoad, AnotherPlayersPetRenamedFromThePeerTakesTheName) {
     EXPECT_TRUE(stage_frame()->error().empty()) << stage_frame()->error();
     st.pets[0x777] = game::GameState::PetRecord{{}, "Old", 9};
     peer.send(test::PeerRole::field, test::replies::pet_renamed(0x777, "Rex"));
-    ASSERT_TRUE(redraw_until([&] { return st.pets.at(0x777).name != "Old"; }, 100));
+    ASSERT_TRUE(redraw_until([&] { return st.pets.at(0x777).name != "Old"; }));
     EXPECT_EQ(st.pets.at(0x777).name, "Rex");
     EXPECT_EQ(st.pets.at(0x777).actor.label, "Rex");
 }
@@ -292,14 +292,14 @@ TEST_F(ItemCardsRoad, OfflineTheRenameCardRenamesTheClubAndPartyEntriesToo) {
 
     key(SDL_SCANCODE_I);
     redraw();
-    const auto at = cell(free->first, free->second);
+    const auto at = bag_cell(free->first, free->second);
     click_at(at[0], at[1]);
     click_at(at[0], at[1]);
     redraw();
     ASSERT_TRUE(cards().dialog().has_value());
     type("Mira");
     key(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(redraw_until([&] { return st.own_actor.label != old; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return st.own_actor.label != old; }));
     EXPECT_EQ(st.own_actor.label, "Mira");
     EXPECT_EQ(clubs.state().info.members.at(own_char).name, "Mira");
     EXPECT_EQ(clubs.state().info.master_name, "Mira");

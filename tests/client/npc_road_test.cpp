@@ -267,7 +267,7 @@ TEST_F(NpcRoad, ALostFieldConnectionClosesTheWorkshop) {
     ASSERT_NO_FATAL_FAILURE(enter());
     ASSERT_NO_FATAL_FAILURE(open_workshop_at_ardel());
     peer.close(test::PeerRole::field);
-    ASSERT_TRUE(redraw_until([&] { return workshop().state().mode == workshop::WorkshopMode::Closed; }, 50));
+    ASSERT_TRUE(redraw_until([&] { return workshop().state().mode == workshop::WorkshopMode::Closed; }));
     EXPECT_EQ(stage_frame()->hud_view().workshop_mode, hud::kWorkshopClosed);
 }
 

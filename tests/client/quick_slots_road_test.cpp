@@ -143,9 +143,9 @@ TEST_F(QuickSlotsRoad, WhileATradeHoldsTheCharacterQAndAWorkshopCardDoNothing) {
     const math::Vec3 own = state().own_actor.position;
     peer.send(test::PeerRole::field, test::world::player_appear({.id = kBob, .map_id = peer.script.map_id, .name = "Bob",
                                                                  .position = {own.x + 3, own.y, own.z + 4}}));
-    ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(kBob); }, 100));
+    ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(kBob); }));
     peer.send(test::PeerRole::field, test::summon::trade_open(kBob, 0));
-    ASSERT_TRUE(redraw_until([&] { return state().tick.trade.active == 1; }, 100));
+    ASSERT_TRUE(redraw_until([&] { return state().tick.trade.active == 1; }));
     const workshop::Workshop& shop = *state().services.find<workshop::Workshop>();
     const std::size_t notices = state().player_state.notices.history.size();
     const auto try_both = [&] {
@@ -166,9 +166,9 @@ TEST_F(QuickSlotsRoad, WhileATradeHoldsTheCharacterQAndAWorkshopCardDoNothing) {
     EXPECT_EQ(state().player_state.notices.history.size(), notices);  // silent
 
     peer.send(test::PeerRole::field, test::summon::trade_done());
-    ASSERT_TRUE(redraw_until([&] { return state().tick.trade.active == 0; }, 100));
+    ASSERT_TRUE(redraw_until([&] { return state().tick.trade.active == 0; }));
     try_both();
-    ASSERT_TRUE(redraw_until([&] { return !field_of(3292).empty(); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !field_of(3292).empty(); }));
     EXPECT_EQ(shop.state().mode, workshop::WorkshopMode::ItemEnchant);
 }
 

@@ -82,13 +82,13 @@ TEST_F(RidingRoad, AMountTheServerNeverAcceptsGivesUp) {
 TEST_F(RidingRoad, TheRidingSpeedTakesInTheVehiclePartsBonuses) {
     ASSERT_NO_FATAL_FAILURE(enter_wearing_the_mount());
     key(SDL_SCANCODE_V);
-    ASSERT_TRUE(redraw_until([&] { return state().own_actor.mounted == 1; }, 100));
+    ASSERT_TRUE(redraw_until([&] { return state().own_actor.mounted == 1; }));
     test::world::OwnVehicleSpec vehicle;
     vehicle.item = sample::kSampleVehicleItem;
     vehicle.parts[0] = sample::kSampleVehicleSaddle;
     vehicle.parts[1] = sample::kSampleVehicleHelm;
     peer.send(test::PeerRole::field, test::world::own_vehicle(vehicle));
-    ASSERT_TRUE(redraw_until([&] { return state().own_actor.vehicle_parts[1].item_id == sample::kSampleVehicleHelm; }, 100));
+    ASSERT_TRUE(redraw_until([&] { return state().own_actor.vehicle_parts[1].item_id == sample::kSampleVehicleHelm; }));
     redraw();
     const game::SpeedOffsets bonus = game::vehicle_parts_speed_bonus(state(), state().own_actor);
     EXPECT_FLOAT_EQ(bonus.flat, 3.75f);

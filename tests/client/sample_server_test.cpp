@@ -903,7 +903,7 @@ TEST_F(SampleServerRoad, TheServersBattlefieldsOpenAndCaptureTheFlagStarts) {
     EXPECT_EQ(b.ctf.registered_team, battle::kRedTeam);
     EXPECT_EQ(b.ctf.team_player_counts, (std::array<std::uint16_t, 2>{4, 4}));
     const auto started = [&] { return phase_said("Capture the Flag", 2) && b.flags.ctf_in_battle == 1; };
-    ASSERT_TRUE(wait_for(started, 20000)) << server.printed_tail(20);
+    ASSERT_TRUE(wait_for(started)) << server.printed_tail(20);
     EXPECT_EQ(b.ctf.phase, battle::kPhaseBattle);
 }
 
@@ -1138,11 +1138,11 @@ TEST_F(SampleServerRoad, TheRandoCardRebuildsTheSwordAtTheServer) {
         std::lock_guard lock(server.printed_lock);
         return server.printed.find(line) != std::string::npos;
     };
-    ASSERT_TRUE(wait_for([&] { return printed("sample server: the own character falls"); }, 20000))
+    ASSERT_TRUE(wait_for([&] { return printed("sample server: the own character falls"); }))
         << server.printed_tail(20);
     game::GameState& g = *stage_state();
-    ASSERT_TRUE(wait_for([&] { return g.own_actor.dead != 0; }, 2000));
-    ASSERT_TRUE(wait_for([&] { return g.own_actor.dead == 0 && !controller().loading(); }, 5000));
+    ASSERT_TRUE(wait_for([&] { return g.own_actor.dead != 0; }));
+    ASSERT_TRUE(wait_for([&] { return g.own_actor.dead == 0 && !controller().loading(); }));
     const workshop::Workshop& shop = *g.services.find<workshop::Workshop>();
     const auto size = interface_size();
     if (!g.services.find<inven::InventoryWindow>()->ui.inventory_open) key(SDL_SCANCODE_I);
@@ -1150,7 +1150,7 @@ TEST_F(SampleServerRoad, TheRandoCardRebuildsTheSwordAtTheServer) {
     const auto card = bag_cell(5, 0);
     click_at(card[0], card[1]);
     click_at(card[0], card[1]);
-    ASSERT_TRUE(wait_for([&] { return shop.state().rando_card_accepted && !shop.in_flight(); }, 500))
+    ASSERT_TRUE(wait_for([&] { return shop.state().rando_card_accepted && !shop.in_flight(); }))
         << "mode " << int(shop.state().mode) << " pending " << int(g.pending_action.state) << " card "
         << std::ranges::count_if(g.inventory.bag, [](const net::ItemRecord& r) {
                return r.item_id == sample::kSampleRandoCard && r.cell_x == 5 && r.cell_y == 0;
@@ -1159,18 +1159,18 @@ TEST_F(SampleServerRoad, TheRandoCardRebuildsTheSwordAtTheServer) {
         << server.printed_tail(20);
     const workshop::WorkshopLayout l = workshop::workshop_layout(size[0], size[1], false, false);
     click(workshop::list_page_of(l, 1, 0).row(l, 0));
-    ASSERT_TRUE(wait_for([&] { return shop.state().gold_confirmed && shop.state().goals.has_value(); }, 500))
+    ASSERT_TRUE(wait_for([&] { return shop.state().gold_confirmed && shop.state().goals.has_value(); }))
         << server.printed_tail(20);
     EXPECT_EQ(shop.gear()->item_id, sample::kSampleRebuildSword);
     key(SDL_SCANCODE_RETURN);  // the first rebuild asks
     ASSERT_TRUE(shop.state().confirm_kind.has_value());
     key(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(wait_for([&] { return shop.answers().message == "Options rebuilt"; }, 500)) << server.printed_tail(20);
+    ASSERT_TRUE(wait_for([&] { return shop.answers().message == "Options rebuilt"; })) << server.printed_tail(20);
     EXPECT_TRUE(shop.state().rebuilt_item.has_value());
     EXPECT_TRUE(printed("sample server: workshop rebuild 3917 kind 2"));
     key(SDL_SCANCODE_ESCAPE);
     EXPECT_EQ(shop.state().mode, workshop::WorkshopMode::Closed);
-    EXPECT_TRUE(wait_for([&] { return printed("sample server: workshop rebuild 3917 kind 5"); }, 200));
+    EXPECT_TRUE(wait_for([&] { return printed("sample server: workshop rebuild 3917 kind 5"); }));
 }
 
 }  // namespace sample_server_test

@@ -906,9 +906,9 @@ TEST_P(PeerOpenRefusedRoad, ARefusedOpenShowsItsTextAndKeepsTheStoreClosed) {
     EXPECT_FALSE(store().own_open);
 }
 
-// The sample's texts leave out the failure's, so its built-in text shows.
+// The failure's text is the sample's own.
 INSTANTIATE_TEST_SUITE_P(Codes, PeerOpenRefusedRoad,
-                         testing::Values(std::pair<std::uint32_t, std::string_view>{4, "Opening private market failed."},
+                         testing::Values(std::pair<std::uint32_t, std::string_view>{4, "Your personal store could not be opened."},
                                          std::pair<std::uint32_t, std::string_view>{
                                              6, "Personal stores are closed for now. Try again later."}));
 

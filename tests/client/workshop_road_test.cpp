@@ -390,7 +390,7 @@ TEST_F(WorkshopRoad, ALostConnectionWhileARequestWaitsClosesTheWorkshop) {
     ASSERT_TRUE(shop().in_flight());
     const auto bag = state().inventory.bag;
     peer.close(test::PeerRole::field);
-    ASSERT_TRUE(redraw_until([&] { return ws().mode == WorkshopMode::Closed; }, 50));
+    ASSERT_TRUE(redraw_until([&] { return ws().mode == WorkshopMode::Closed; }));
     EXPECT_FALSE(shop().in_flight());
     EXPECT_FALSE(state().status.workshop_item_request.pending);
     EXPECT_TRUE(std::ranges::equal(state().inventory.bag, bag));
