@@ -18,6 +18,7 @@
 #include "sample/sample_hunt.hpp"
 #include "sample/sample_quick.hpp"
 #include "sample/sample_tooltip.hpp"
+#include "sample/sample_workshop.hpp"
 #include "support/draw_lists.hpp"
 #include "support/item_messages.hpp"
 #include "support/summon_messages.hpp"
@@ -133,13 +134,13 @@ TEST_F(QuickSlotsRoad, AClickOnSlotZeroDrinksItsPotion) {
 }
 
 // An open trade is an exclusive session of the own character: while it runs
-// Q sends no potion use and a workshop card (the Lantern of Hours, an
-// enchant card) double-clicked in the bag opens nothing, both silently; once
+// Q sends no potion use and a workshop card (the Rando Card) double-clicked
+// in the bag opens nothing and asks the server nothing, both silently; once
 // the trade ends both work again. (The trade window holds the keys and the
 // bag by itself too; tests/game's stage services test shows the marker alone.)
 TEST_F(QuickSlotsRoad, WhileATradeHoldsTheCharacterQAndAWorkshopCardDoNothing) {
     constexpr std::uint32_t kBob = 0x501;
-    ASSERT_NO_FATAL_FAILURE(enter_with_the_bag(false, {{sample::kSampleTooltipLantern, 1, 3, 0}}));
+    ASSERT_NO_FATAL_FAILURE(enter_with_the_bag(false, {{sample::kSampleRandoCard, 1, 3, 0}}));
     const math::Vec3 own = state().own_actor.position;
     peer.send(test::PeerRole::field, test::world::player_appear({.id = kBob, .map_id = peer.script.map_id, .name = "Bob",
                                                                  .position = {own.x + 3, own.y, own.z + 4}}));
@@ -162,6 +163,7 @@ TEST_F(QuickSlotsRoad, WhileATradeHoldsTheCharacterQAndAWorkshopCardDoNothing) {
     };
     try_both();
     EXPECT_TRUE(field_of(3292).empty());
+    EXPECT_TRUE(field_of(3496).empty());
     EXPECT_EQ(shop.state().mode, workshop::WorkshopMode::Closed);
     EXPECT_EQ(state().player_state.notices.history.size(), notices);  // silent
 
@@ -169,7 +171,8 @@ TEST_F(QuickSlotsRoad, WhileATradeHoldsTheCharacterQAndAWorkshopCardDoNothing) {
     ASSERT_TRUE(redraw_until([&] { return state().tick.trade.active == 0; }));
     try_both();
     ASSERT_TRUE(redraw_until([&] { return !field_of(3292).empty(); }));
-    EXPECT_EQ(shop.state().mode, workshop::WorkshopMode::ItemEnchant);
+    ASSERT_TRUE(redraw_until([&] { return field_of(3496).size() == 1; }));
+    EXPECT_EQ(shop.state().mode, workshop::WorkshopMode::ItemRebuild);
 }
 
 TEST_F(QuickSlotsRoad, AssignThenBoxTwoPutsTheCardOnSlotTwo) {
