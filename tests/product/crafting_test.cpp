@@ -349,7 +349,7 @@ TEST(ProductLayout, TheActionBarNarrowsBelow520) {
     ProductWindowState w;
     // Strip form; the detail is the body less 0.38 of it for the list, less 10.
     for (const auto& [body, bar] : {std::pair{853.0f, 186.0f}, {855.0f, 152.0f}}) {
-        const ProductLayout l = product_layout(body + 28, 700, w);
+        const ProductLayout l = product_layout(body + 28, 600, w);
         EXPECT_EQ(l.detail_box.width < 520, bar == 186.0f) << l.detail_box.width;
         EXPECT_EQ(l.action_height, bar);
         EXPECT_EQ(l.action_bar.top, l.detail_box.bottom - bar);
