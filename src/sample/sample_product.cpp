@@ -65,7 +65,7 @@ std::vector<ItemMixEntry> sample_itemmix_records() {
                    kSampleKnightHelm, 1, 75, 300, 12.0f, 60, 0, {}});
     // A crown dearer than the character's gold (category 5).
     out.push_back({0x200, 105, {{{kSampleIronOre, 1}, kNone, kNone, kNone, kNone}}, kSampleGildedCrown, 1, 150,
-                   50'000'000, 20.0f, 0, 5, {}});
+                   200'000'000, 20.0f, 0, 5, {}});
     // A charm whose second material the item table lacks (category 10).
     out.push_back({0x200, 106, {{{kSampleLeather, 1}, {kSampleMissingItem, 2}, kNone, kNone, kNone}},
                    kSampleStarCharm, 1, 40, 20, 1.0f, 0, 10, {}});
@@ -82,22 +82,22 @@ std::vector<ItemMixEntry> sample_itemmix_records() {
 }
 
 const std::string_view kSampleProductItemStrings =
-    "IN_080_000\tIron Ore\r\nID_080_000\tRough ore from the hills.\r\n"
-    "IN_080_001\tLeather\r\nID_080_001\tTanned hide.\r\n"
-    "IN_080_002\tOld Blade\r\nID_080_002\tA notched blade worth reworking.\r\n"
-    "IN_080_003\tIron Sword\r\nID_080_003\tForged from ore and leather.\r\n"
-    "IN_080_004\tIron Bolts\r\nID_080_004\tFive to a craft.\r\n"
-    "IN_080_005\tKnight's Helm\r\nID_080_005\tFor seasoned heads.\r\n"
-    "IN_080_006\tGilded Crown\r\nID_080_006\tCostly to make.\r\n"
-    "IN_080_007\tRenewed Blade\r\nID_080_007\tTwo old blades made one.\r\n"
-    "IN_080_008\tStar Charm\r\nID_080_008\tA lucky token.\r\n";
+    "IN_213_000\tIron Ore\r\nID_213_000\tRough ore from the hills.\r\n"
+    "IN_213_001\tLeather\r\nID_213_001\tTanned hide.\r\n"
+    "IN_213_002\tOld Blade\r\nID_213_002\tA notched blade worth reworking.\r\n"
+    "IN_213_003\tIron Sword\r\nID_213_003\tForged from ore and leather.\r\n"
+    "IN_213_004\tIron Bolts\r\nID_213_004\tFive to a craft.\r\n"
+    "IN_213_005\tKnight's Helm\r\nID_213_005\tFor seasoned heads.\r\n"
+    "IN_213_006\tGilded Crown\r\nID_213_006\tCostly to make.\r\n"
+    "IN_213_007\tRenewed Blade\r\nID_213_007\tTwo old blades made one.\r\n"
+    "IN_213_008\tStar Charm\r\nID_213_008\tA lucky token.\r\n";
 
 void add_sample_product_items(std::vector<rules::ItemData>& items) {
     auto add = [&items](std::uint32_t item, std::uint16_t sub, std::uint16_t pile, std::uint32_t rank) -> rules::ItemData& {
         rules::ItemData& d = items.emplace_back();
         d.id = item;
-        d.name_key = fmt::format("IN_080_{:03}", sub);
-        d.description_key = fmt::format("ID_080_{:03}", sub);
+        d.name_key = fmt::format("IN_213_{:03}", sub);
+        d.description_key = fmt::format("ID_213_{:03}", sub);
         d.icon_sheet = "item_icon_sample.png";
         d.icon_col = sub;
         d.icon_row = 2;

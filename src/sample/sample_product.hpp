@@ -15,16 +15,16 @@
 
 namespace vanto::sample {
 
-inline constexpr std::uint32_t kSampleIronOre = 0x00000050;     // 80/0: stacks of 50
-inline constexpr std::uint32_t kSampleLeather = 0x00010050;     // 80/1: stacks of 20
-inline constexpr std::uint32_t kSampleOldBlade = 0x00020050;    // 80/2: single pieces
-inline constexpr std::uint32_t kSampleIronSword = 0x00030050;   // 80/3: three ore and a leather
-inline constexpr std::uint32_t kSampleIronBolts = 0x00040050;   // 80/4: five a craft, stacks of 100
-inline constexpr std::uint32_t kSampleKnightHelm = 0x00050050;  // 80/5: level 60
-inline constexpr std::uint32_t kSampleGildedCrown = 0x00060050; // 80/6: dearer than the character's gold
-inline constexpr std::uint32_t kSampleRenewedBlade = 0x00070050; // 80/7: two Old Blades
-inline constexpr std::uint32_t kSampleStarCharm = 0x00080050;   // 80/8: a material the table lacks
-inline constexpr std::uint32_t kSampleMissingItem = 0x00630050; // 80/99: in no table
+inline constexpr std::uint32_t kSampleIronOre = 0x000000D5;     // 213/0: stacks of 50
+inline constexpr std::uint32_t kSampleLeather = 0x000100D5;     // 213/1: stacks of 20
+inline constexpr std::uint32_t kSampleOldBlade = 0x000200D5;    // 213/2: single pieces
+inline constexpr std::uint32_t kSampleIronSword = 0x000300D5;   // 213/3: three ore and a leather
+inline constexpr std::uint32_t kSampleIronBolts = 0x000400D5;   // 213/4: five a craft, stacks of 100
+inline constexpr std::uint32_t kSampleKnightHelm = 0x000500D5;  // 213/5: level 60
+inline constexpr std::uint32_t kSampleGildedCrown = 0x000600D5; // 213/6: dearer than the character's gold
+inline constexpr std::uint32_t kSampleRenewedBlade = 0x000700D5; // 213/7: two Old Blades
+inline constexpr std::uint32_t kSampleStarCharm = 0x000800D5;   // 213/8: a material the table lacks
+inline constexpr std::uint32_t kSampleMissingItem = 0x006300D5; // 213/99: in no table
 // Recipe ids of the sample file.
 inline constexpr std::uint32_t kSampleSwordRecipe = 101;
 inline constexpr std::uint32_t kSampleLevelRecipe = 104;
