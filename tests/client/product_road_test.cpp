@@ -199,5 +199,53 @@ TEST_F(ProductRoad, ClicksDragsAndKeysInTheWindow) {
     EXPECT_FALSE(window().open);
 }
 
+// The window's pictures: the column form with labels, the list beside the
+// detail (a row hovered, the crown's "Gold" badge), the confirmation, a
+// running task and the result's popup; then the narrow strip form and its
+// detail page.
+TEST_F(ProductRoad, WindowPictures) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1280, 720));
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Craft"));
+    ASSERT_TRUE(window().open);
+    const ui::UiRect bolts = row_of(sample::kSampleIronBolts);
+    move_to(bolts.left + 100, bolts.top + 20);
+    expect_frame_picture("product_window_1280x720.png");
+    click(row_of(sample::kSampleIronSword));
+    const product::DetailBoxes d = product::detail_boxes(layout(), window());
+    click(d.produce);
+    ASSERT_TRUE(window().confirm_open);
+    expect_frame_picture("product_confirm_1280x720.png");
+    click(product::confirm_button_boxes(static_cast<float>(W()), static_cast<float>(H())).yes);
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::product_msg::kRequest).empty(); }, 50));
+    peer.send(test::PeerRole::field, pm::answer(0, true, sample::kSampleSwordRecipe, 9.0f, 4.5f));
+    ASSERT_TRUE(redraw_until([&] { return window().task_running; }, 50));
+    move_to(5, 300);
+    expect_frame_picture("product_running_1280x720.png");
+    click(d.result_icon);
+    ASSERT_EQ(window().material_popup, product::kResultSlot);
+    expect_frame_picture("product_popup_1280x720.png");
+}
+
+TEST_F(ProductRoad, NarrowWindowPictures) {
+    // The lobby's pages stand landscape: the game is entered there and the
+    // window turned upright after.
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1280, 720));
+    send(platform::event::Resized{599, 900});
+    redraw();
+    ASSERT_EQ(W(), 599u);
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Craft"));
+    ASSERT_TRUE(window().open);
+    ASSERT_FALSE(layout().side_column);
+    move_to(5, 300);
+    expect_frame_picture("product_strip_599x900.png");
+    click(row_of(sample::kSampleIronSword));
+    ASSERT_TRUE(window().detail_open);
+    ASSERT_TRUE(layout().detail_page);
+    move_to(5, 300);
+    expect_frame_picture("product_detail_page_599x900.png");
+    click(layout().back_box);
+    EXPECT_FALSE(window().detail_open);
+}
+
 }  // namespace product_road_test
 }  // namespace vanto::client
