@@ -225,6 +225,12 @@ bool popup_step(ChatContext& c, const ChatWindowLayout& l, const ui::FrameInput&
     return true;
 }
 
+}  // namespace
+
+std::uint64_t chat_line_number(const game::ChatLog& log, std::size_t index) { return log.lines.dropped() + index; }
+
+namespace {
+
 // The press on the history, its drag and its tap.
 void history_step(ChatContext& c, const ChatWindowLayout& l, const ui::FrameInput& in) {
     ChatLog& log = c.state.chat;
@@ -242,8 +248,11 @@ void history_step(ChatContext& c, const ChatWindowLayout& l, const ui::FrameInpu
         stop_editing(c);
         return;
     }
-    if (was != kDragOnLine || d.line >= log.lines.size()) return;
-    const game::ChatLine& line = log.lines[d.line];
+    // The pressed line, unless it was pushed out of the log meanwhile.
+    if (was != kDragOnLine || d.line < log.lines.dropped()) return;
+    const std::uint64_t index = d.line - log.lines.dropped();
+    if (index >= log.lines.size()) return;
+    const game::ChatLine& line = log.lines[index];
     if (line.link)
         c.view.popup = popup::ItemLink{*line.link};
     else if (line.sender)
@@ -261,7 +270,7 @@ void press_rows(ChatContext& c, const ChatWindowLayout& l, const ui::FrameInput&
         for (const TouchChatRow& r : c.view.touch_rows.rows)
             if (inside(r.rect, p)) {
                 d.state = kDragOnLine;
-                d.line = r.line;
+                d.line = chat_line_number(c.state.chat, r.line);
                 return;
             }
         return;
@@ -271,7 +280,7 @@ void press_rows(ChatContext& c, const ChatWindowLayout& l, const ui::FrameInput&
     for (const ChatRow& r : c.view.rows)
         if (inside(r.rect, p)) {
             d.state = kDragOnLine;
-            d.line = r.line;
+            d.line = chat_line_number(c.state.chat, r.line);
             return;
         }
 }
@@ -609,7 +618,8 @@ void draw_rows(const Draw& d, const ChatWindowLayout& l) {
     const std::size_t first = d.out.size();
     for (const ChatRow& r : rows) {
         const game::ChatLine& line = log.lines[r.line];
-        const bool pressed = c.view.history_drag.state == kDragOnLine && c.view.history_drag.line == r.line;
+        const bool pressed =
+            c.view.history_drag.state == kDragOnLine && c.view.history_drag.line == chat_line_number(log, r.line);
         if ((line.sender || line.link) && (inside(r.rect, c.view.pointer) || pressed))
             ui::push_quad_command(d.out, ui::ltrb(r.rect.left - 3, r.rect.top - 1, r.rect.right + 3,
                                                   r.rect.top - 1 + l.row_height),

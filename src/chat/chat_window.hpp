@@ -22,6 +22,7 @@
 
 namespace vanto::game {
 struct GameState;
+struct ChatLog;
 }
 namespace vanto::net {
 struct NetSession;
@@ -58,8 +59,13 @@ struct HistoryDrag {
     std::uint64_t start_offset = 0;
     float start_y = 0;
     std::uint8_t state = kDragIdle;
+    // The pressed line's number among every line the log ever took (its
+    // index plus the log's dropped count), so lines arriving before the
+    // release do not move the tap onto another line.
     std::uint64_t line = 0;
 };
+// The number `HistoryDrag::line` holds for the log's line at `index`.
+std::uint64_t chat_line_number(const game::ChatLog& log, std::size_t index);
 
 // What the chat keeps between frames besides the log: no rectangles.
 struct ChatView {

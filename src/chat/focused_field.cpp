@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "chat/chat_macro.hpp"
+#include "game/club_text_field.hpp"
 #include "game/game_state.hpp"
 #include "game/name_plates.hpp"
 #include "game/shop_search.hpp"
@@ -28,10 +29,14 @@ std::optional<ui::UiRect> focused_text_field_rect(const game::GameState& state, 
     // The locker's keypad is typed into with the keyboard only in the pointer layout.
     if (const auto* keypad = state.services.find<ui::LockerKeypadField>(); !touch && keypad && keypad->keypad_open())
         return ui::locker_amount_dialog_layout(screen.width, screen.height, false).value_field;
-    // The personal store's field, then the club's text boxes once they are
-    // built; the NPC shop's search box is the last candidate.
+    // The personal store's field, then the club's text boxes, the rename
+    // card's name; the NPC shop's search box is the last candidate. The
+    // message that ends a school change never has the name field: the card
+    // dialogs release it when the rename or school dialog gives way.
     if (const auto* stores = state.services.find<game::PersonalStores>())
         if (auto r = stores->focused_field_rect(state, screen.width, screen.height)) return r;
+    if (const auto* club = state.services.find<game::ClubTextField>())
+        if (auto r = club->club_text_field_rect(state, screen.width, screen.height)) return r;
     if (const auto* cards = state.services.find<hud::CardDialogs>();
         cards && cards->dialog() && cards->name_entry_started() &&
         std::holds_alternative<hud::RenameCard>(*cards->dialog())) {

@@ -182,7 +182,7 @@ void draw_messages(const Panel& p, const ChatWindowLayout& l) {
     const HistoryDrag& drag = p.c.view.history_drag;
     for (const TouchChatRow& row : rows) {
         const game::ChatLine& line = log.lines[row.line];
-        if (drag.state == kDragOnLine && drag.line == row.line && (line.sender || line.link))
+        if (drag.state == kDragOnLine && drag.line == chat_line_number(log, row.line) && (line.sender || line.link))
             p.quad(row.rect, 0x1EFFFFFF);
         p.quad(ltrb(row.rect.left, row.rect.bottom - 1, row.rect.right, row.rect.bottom), 0x2CFFFFFF);
         float y = row.top + 9;

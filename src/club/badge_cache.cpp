@@ -1,5 +1,7 @@
 #include "club/badge_cache.hpp"
 
+#include <algorithm>
+
 namespace vanto::club {
 
 namespace {
@@ -23,9 +25,14 @@ void find_or_request_club_mark(BadgeCache& cache, std::vector<std::uint32_t>& re
 }
 
 void store_club_badge(BadgeCache& cache, std::uint32_t club_id, std::uint32_t badge_version,
-                      std::span<const std::uint32_t> pixels) {
+                      std::span<const std::uint32_t> pixels, std::span<const std::uint32_t> in_view) {
     ui::upload_dynamic_image(cache.entries, club_id, badge_version,
                              std::vector<std::uint32_t>(pixels.begin(), pixels.end()));
+    cache.pending_marks.erase(pair_key(club_id, badge_version));
+    if (cache.entries.badges.size() <= kMaxClubBadges) return;
+    std::erase_if(cache.entries.badges, [&](const auto& entry) {
+        return !std::binary_search(in_view.begin(), in_view.end(), entry.first);
+    });
 }
 
 }  // namespace vanto::club

@@ -3,6 +3,7 @@
 // kept for drawing under "@dyn/clubmark/<club>/<version>". A pair asked for
 // that got no answer may be asked again after a minute, so a lost answer does
 // not leave a club without its badge for the rest of the stage.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <unordered_map>
@@ -14,6 +15,9 @@ namespace vanto::club {
 
 // How long a pair asked for waits for its answer before it may be asked again.
 inline constexpr double kBadgeRetrySeconds = 60.0;
+// The pictures kept at most beyond those of the clubs in view: a server that
+// sends badges nobody asked for cannot grow the cache without bound.
+inline constexpr std::size_t kMaxClubBadges = 256;
 
 struct BadgeCache {
     // The stored pictures, one per club (the last stored wins).
@@ -26,8 +30,10 @@ struct BadgeCache {
 // less than kBadgeRetrySeconds ago; club 0 or version 0: nothing.
 void find_or_request_club_mark(BadgeCache& cache, std::vector<std::uint32_t>& requests, std::uint32_t club_id,
                                std::uint32_t badge_version, double now);
-// Stores a picture that arrived (176 words, else nothing changes).
+// Stores a picture that arrived (176 words, else nothing changes); its ask
+// is answered. Past kMaxClubBadges pictures, those of clubs not in `in_view`
+// (ascending club ids: the own record's clubs and the players' in view) go.
 void store_club_badge(BadgeCache& cache, std::uint32_t club_id, std::uint32_t badge_version,
-                      std::span<const std::uint32_t> pixels);
+                      std::span<const std::uint32_t> pixels, std::span<const std::uint32_t> in_view = {});
 
 }  // namespace vanto::club

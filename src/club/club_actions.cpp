@@ -6,6 +6,7 @@
 #include "club/club_layout.hpp"
 #include "club/club_requests.hpp"
 #include "club/war_requests.hpp"
+#include "data/text.hpp"
 #include "game/game_state.hpp"
 #include "game/sinks.hpp"
 #include "net/club_wire.hpp"
@@ -112,12 +113,7 @@ void answer_question(ClubContext& c, bool yes) {
 
 }  // namespace club_actions_detail
 
-std::string_view trim_club_text(std::string_view s) {
-    constexpr std::string_view kBlank = " \t\r\n\v\f";
-    const std::size_t first = s.find_first_not_of(kBlank);
-    if (first == std::string_view::npos) return {};
-    return s.substr(first, s.find_last_not_of(kBlank) - first + 1);
-}
+std::string_view trim_club_text(std::string_view s) { return data::trim_white_space(s); }
 
 std::size_t question_input_limit(std::uint32_t code) {
     switch (code) {

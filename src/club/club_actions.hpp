@@ -97,7 +97,8 @@ bool has_forbidden_name_char(std::string_view text);
 // At most 10 lines of at most 40 characters each.
 std::string limit_notice_text(std::string_view text);
 void insert_line_feed(std::vector<char32_t>& chars, std::size_t index);
-// Without the blanks (space, tab, CR, LF, VT, FF) at either end.
+// Without white space at either end: every Unicode blank, U+3000 included,
+// as the game-text lookups trim.
 std::string_view trim_club_text(std::string_view s);
 
 }  // namespace vanto::club

@@ -1,5 +1,7 @@
 #include "club/club_feature.hpp"
 
+#include "club/club_layout.hpp"
+
 #include <utility>
 
 #include "club/badge_chooser.hpp"
@@ -79,6 +81,7 @@ void ClubFeature::attach(game::StageHost& host) {
     services.join<game::GameWindows>(this, name());
     services.offer<game::ClubMenu>(this, name());
     services.offer<inven::ClubRequestList>(this, name());
+    services.offer<game::ClubTextField>(this, name());
     war_stage_.attach(host, club_, loan_.texts, loan_.fonts);
 }
 
@@ -134,8 +137,8 @@ void ClubFeature::club_entries(const game::GameState& state, std::uint32_t targe
 }
 
 void ClubFeature::club_confirmation(game::GameState&, game::ClubConfirmation confirmation) {
-    club_.questions.push_back(
-        ClubQuestion{kQuestionYesNo, confirmation.kind, confirmation.target, std::move(confirmation.text)});
+    push_club_question(club_,
+                       ClubQuestion{kQuestionYesNo, confirmation.kind, confirmation.target, std::move(confirmation.text)});
 }
 
 void ClubFeature::club_battle(game::GameState& state, game::ClubBattleDeclaration declaration) {
@@ -206,6 +209,11 @@ void ClubFeature::player_appeared(game::GameState&, const net::PlayerRecord& rec
 
 void ClubFeature::object_left(game::GameState&, std::uint16_t kind, std::uint32_t id) {
     if (kind == game::kKindPlayer) club_.players.erase(id);
+}
+
+std::optional<ui::UiRect> ClubFeature::club_text_field_rect(const game::GameState& state, std::uint32_t width,
+                                                            std::uint32_t height) const {
+    return club_focused_field_rect(state, club_, width, height);
 }
 
 std::size_t ClubFeature::club_request_count() const { return club_.questions.size(); }

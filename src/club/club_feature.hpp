@@ -13,6 +13,7 @@
 #include "club/club_rows.hpp"
 #include "club/club_state.hpp"
 #include "club/war_requests.hpp"
+#include "game/club_text_field.hpp"
 #include "game/dispatch.hpp"
 #include "game/feature.hpp"
 #include "game/hostility_facts.hpp"
@@ -51,6 +52,7 @@ class ClubFeature final : public game::StageFeature,
                           public game::ObjectLeft,
                           public game::GameWindows,
                           public game::ClubMenu,
+                          public game::ClubTextField,
                           public inven::ClubRequestList {
 public:
     ClubFeature();
@@ -88,6 +90,11 @@ public:
     void club_confirmation(game::GameState& state, game::ClubConfirmation confirmation) override;
     void club_battle(game::GameState& state, game::ClubBattleDeclaration declaration) override;
     std::uint32_t club_battle_setting(const game::GameState& state) const override;
+
+    // The window's notice, the create-club name or the question's text box
+    // while it holds the typed text.
+    std::optional<ui::UiRect> club_text_field_rect(const game::GameState& state, std::uint32_t width,
+                                                   std::uint32_t height) const override;
 
     // The server's questions (join, alliance, mastership, battle, armistice)
     // wait in the request box; the window passes over them. Each entry's text

@@ -1,11 +1,13 @@
 #include "club/club_handler.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <utility>
 #include <variant>
 
 #include <fmt/format.h>
 
+#include "club/club_actions.hpp"
 #include "club/club_results.hpp"
 #include "game/game_state.hpp"
 #include "net/join_wire.hpp"
@@ -59,9 +61,7 @@ void end_club(game::GameState& state, ClubState& club, bool gone) {
     state.club = game::ClubPart{};
 }
 
-bool is_blank(std::string_view s) {
-    return s.find_first_not_of(" \t\r\n\v\f") == std::string_view::npos;
-}
+bool is_blank(std::string_view s) { return trim_club_text(s).empty(); }
 
 struct Apply {
     game::GameState& state;
@@ -92,7 +92,7 @@ struct Apply {
         return f;
     }
     void question(std::uint32_t code, std::uint32_t target, std::string text) {
-        club.questions.push_back(ClubQuestion{kQuestionYesNo, code, target, std::move(text)});
+        push_club_question(club, ClubQuestion{kQuestionYesNo, code, target, std::move(text)});
     }
     // Another player in view; none when the field id names no one.
     PlayerClubMarks* player(std::uint32_t field_id) {
@@ -130,9 +130,22 @@ struct Apply {
     void operator()(ce::OwnBadge& e) {
         info().badge_version = e.badge_version;
         state.club.badge_version = e.badge_version;
-        store_club_badge(club.badge_cache, info().club_id, e.badge_version, e.pixels);
+        store_club_badge(club.badge_cache, info().club_id, e.badge_version, e.pixels, clubs_in_view());
     }
-    void operator()(ce::OtherBadge& e) { store_club_badge(club.badge_cache, e.club_id, e.badge_version, e.pixels); }
+    void operator()(ce::OtherBadge& e) {
+        store_club_badge(club.badge_cache, e.club_id, e.badge_version, e.pixels, clubs_in_view());
+    }
+    // The clubs whose badges are drawn now: the own record's clubs, the
+    // region's owner and the players' in view; ascending.
+    std::vector<std::uint32_t> clubs_in_view() const {
+        std::vector<std::uint32_t> ids{club.info.club_id, club.war.region_owner_club_id};
+        for (const auto& [id, name] : club.info.alliance_clubs) ids.push_back(id);
+        for (const auto& [id, battle] : club.info.battles) ids.push_back(id);
+        for (const auto& [field_id, marks] : club.players) ids.push_back(marks.club_id);
+        std::sort(ids.begin(), ids.end());
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        return ids;
+    }
     void operator()(ce::NoticeText& e) {
         info().notice = std::move(e.notice);
         push_club_notice(club, "EMCLUB_NOTICE_FB_OK", {}, false);

@@ -152,3 +152,20 @@ BattleDialogLayout battle_application_layout(std::uint32_t w, std::uint32_t h, b
 }
 
 }  // namespace vanto::club
+
+namespace vanto::club {
+
+std::optional<ui::UiRect> club_focused_field_rect(const game::GameState& state, const ClubState& club,
+                                                  std::uint32_t w, std::uint32_t h) {
+    const bool touch = state.settings.touch_layout;
+    switch (club.text_focus) {
+        case kFocusNotice: return club_window_layout(state, club, w, h).list_area;  // edited in place
+        case kFocusClubName:
+            return ui::compute_modal_dialog_rect(w, h, touch, kCreateWidth, kCreateHeight, touch).input;
+        case kFocusQuestion:
+            return ui::compute_modal_dialog_rect(w, h, touch, kTextPromptWidth, kTextPromptHeight, touch).input;
+        default: return std::nullopt;
+    }
+}
+
+}  // namespace vanto::club

@@ -4,6 +4,7 @@
 // because both ask here; nothing is cached, each call recomputes.
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "club/club_state.hpp"
 #include "ui/draw_list.hpp"
@@ -68,6 +69,12 @@ struct PowersDialogLayout {
     std::array<ui::UiRect, 6> toggles{};
 };
 PowersDialogLayout powers_dialog_layout(std::uint32_t w, std::uint32_t h, bool touch);
+
+// The box of the club field that has the text focus, as the window and the
+// dialogs draw it: the notice's place in the window, the create-club name
+// box or the question's text box; none without a focused club field.
+std::optional<ui::UiRect> club_focused_field_rect(const game::GameState& state, const ClubState& club,
+                                                  std::uint32_t w, std::uint32_t h);
 
 // The battle application: the modal rectangles and its step buttons.
 enum BattleStep : std::size_t { kHourMinus = 0, kHourPlus, kMinuteMinus, kMinutePlus, kBattleSteps };

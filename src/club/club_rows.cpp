@@ -5,6 +5,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <string>
 
 #include "club/club_results.hpp"
 #include "game/game_state.hpp"
@@ -77,9 +78,11 @@ void battle_rows(const ClubInfo& info, const data::GameTextTable* texts, std::ve
         }
         row.left += ' ';
         row.left += b.opponent_name;
-        const ui::TemplateValue values[] = {std::int64_t{b.kills}, std::int64_t{b.kill_tally}, std::int64_t{b.deaths},
-                                            std::int64_t{b.death_tally}};
-        row.right = ui::fill_printf_template(figures, values);
+        // The figures go in as texts: the template's widths pad them, and
+        // "-" aligns nothing, as the club texts of the data expect.
+        const std::string values[] = {std::to_string(b.kills), std::to_string(b.kill_tally), std::to_string(b.deaths),
+                                      std::to_string(b.death_tally)};
+        row.right = ui::format_printf_text(figures, values);
         row.id = b.opponent_id;
     }
 }

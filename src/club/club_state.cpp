@@ -2,12 +2,26 @@
 
 #include <utility>
 
+#include "platform/log.hpp"
+
 namespace vanto::club {
 
 void reset_club_info(ClubInfo& info) { info = ClubInfo{}; }
 
 void push_club_notice(ClubState& club, std::string key, std::vector<std::string> args, bool alert) {
     club.notices.push_back(ClubNotice{std::move(args), std::move(key), 0, alert});
+}
+
+void push_club_question(ClubState& club, ClubQuestion question) {
+    if (club.questions.size() >= kMaxClubQuestions) {
+        if (!std::exchange(club.questions_overflow_warned, true))
+            log::warn("VantoClient::club", "{} club questions wait unanswered: the oldest are dropped",
+                      club.questions.size());
+        club.questions.erase(club.questions.begin(),
+                             club.questions.begin() + static_cast<std::ptrdiff_t>(club.questions.size() -
+                                                                                   kMaxClubQuestions + 1));
+    }
+    club.questions.push_back(std::move(question));
 }
 
 void push_secede_notice(ClubState& club, std::uint64_t index, std::vector<std::string> args) {

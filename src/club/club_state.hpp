@@ -94,6 +94,11 @@ inline constexpr std::uint32_t kQuestionNone = 2;
 // Low byte of a question code: the action; this bit: the alliance form.
 inline constexpr std::uint32_t kQuestionAllianceBit = 0x100;
 
+// The questions kept waiting at most: a server that keeps asking (join,
+// alliance, battle, ...) pushes the oldest out instead of growing the queue
+// and the request box without bound.
+inline constexpr std::size_t kMaxClubQuestions = 32;
+
 struct ClubQuestion {
     std::uint32_t variant = kQuestionYesNo;
     std::uint32_t code = 0;
@@ -179,12 +184,16 @@ struct ClubState {
     };
     std::optional<BattleApplication> battle_application;
     bool battle_bounds_warned = false;  // the data's battle lengths were found the wrong way round
+    bool questions_overflow_warned = false;  // a question was pushed out of the full queue
     BadgeChooserState chooser;
     ClubWarState war;
 };
 
 void reset_club_info(ClubInfo& info);
 void push_club_notice(ClubState& club, std::string key, std::vector<std::string> args, bool alert);
+// Queues a question; a full queue (kMaxClubQuestions) first drops its oldest,
+// with one warning per club state.
+void push_club_question(ClubState& club, ClubQuestion question);
 void push_secede_notice(ClubState& club, std::uint64_t index, std::vector<std::string> args);
 // An existing member takes the name and powers and keeps the rest.
 void insert_club_member(ClubInfo& info, std::uint32_t char_id, std::string name, std::uint32_t powers);

@@ -4,6 +4,7 @@
 // on, so a ring fed steadily (a trail every frame, a chat log every line)
 // makes no heap call of its own once it is full.
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -65,9 +66,14 @@ public:
     // room for the next ones.
     void clear() {
         items_.clear();
+        dropped_ += size_;
         head_ = 0;
         size_ = 0;
     }
+    // How many items have left the front since the ring was made: item i is
+    // the (dropped() + i)th ever appended, so a caller can hold an item's
+    // identity across appends and tell when it is gone.
+    std::uint64_t dropped() const { return dropped_; }
     // Appends; a full ring first drops its oldest item, whose place the new
     // one takes.
     T& push_back(T v) {
@@ -88,12 +94,14 @@ public:
         if (size_ == 0) return;
         head_ = (head_ + 1) % N;
         --size_;
+        ++dropped_;
     }
 
 private:
     std::vector<T> items_;
     std::size_t head_ = 0;
     std::size_t size_ = 0;
+    std::uint64_t dropped_ = 0;
 };
 
 }  // namespace vanto::platform

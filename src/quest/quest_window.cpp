@@ -12,6 +12,7 @@
 #include "ui/field_art.hpp"
 #include "ui/font.hpp"
 #include "ui/number_format.hpp"
+#include "ui/pointer_tests.hpp"
 #include "ui/ui_text_draw.hpp"
 #include "ui/ui_text_fit.hpp"
 #include "ui/window_buttons.hpp"
@@ -122,9 +123,9 @@ bool handle_quest_window_input(QuestWindowState& w, game::QuestBook& book, net::
     // in, without a drag.
     const std::optional<ui::UiPoint> press = w.press;
     const bool was_drag = w.dragging;
-    const auto clicked = [&](const ui::UiRect& r) {
-        return released && !was_drag && contains(r, cursor) && (!press || contains(r, *press));
-    };
+    // A drag holds the buttons back; a button of no width is never clicked.
+    const ui::ClickRecord click{released, cursor, press};
+    const auto clicked = [&](const ui::UiRect& r) { return ui::quest_button_clicked(click, true, was_drag, r); };
     if (released) {
         w.press.reset();
         w.drag = QuestDragArea::none;

@@ -44,6 +44,7 @@ std::vector<std::pair<std::string_view, std::vector<std::string_view>>> locker_i
     return {
         {"INVEN_LOCKER_OPEN_ITEM_REQ", {"You carry a storage open card. Open your locker here?"}},
         {"PLAYINTERFACE_31", {"How much gold do you want to deposit?"}},
+        {"PLAYINTERFACE_32", {"How much gold do you want to withdraw?"}},
         {"SPLIT_ITEM", {"How many do you want to split off?"}},
     };
 }

@@ -21,7 +21,7 @@ void add_sample_market_items(std::vector<rules::ItemData>& items) {
 std::vector<std::pair<std::string_view, std::vector<std::string_view>>> market_in_texts() {
     return {
         {"PRIVATE_MARKET", {"Personal Store"}},
-        {"PRIVATE_MARKET_BUTTON", {"Begin"}},
+        {"PRIVATE_MARKET_BUTTON", {"Begin", "End"}},
         {"PRIVATE_MARKET_MAKE_BUTTON", {"OK", "Cancel"}},
         {"PRIVATE_MARKET_SELL_WINDOW_STATICTEXT", {"Unit Price", "Amount"}},
         {"BUY_ITEM_CONFIRM", {"Do you want to purchase [%s]?"}},
@@ -29,6 +29,7 @@ std::vector<std::pair<std::string_view, std::vector<std::string_view>>> market_i
         {"EMPMARKET_OPEN_FB_NOMAP", {"Personal stores are not allowed on this map."}},
         {"EMPMARKET_OPEN_FB_EMPTY", {"Register an item before opening your store."}},
         {"EMPMARKET_OPEN_FB_OK", {"Your personal store is open."}},
+        {"EMPMARKET_OPEN_FB_FAIL", {"Your personal store could not be opened."}},
         {"EMPMARKET_OPEN_FB_ALREADY", {"Your personal store is already open."}},
         {"EMPMARKET_OPEN_FB_NOTALLOWED", {"Personal stores are closed for now. Try again later."}},
         {"EMPMARKET_REGITEM_FB_FAIL", {"The item could not be registered."}},
@@ -41,6 +42,7 @@ std::vector<std::pair<std::string_view, std::vector<std::string_view>>> market_i
         {"EMPMARKET_BUY_FB_OK_SELLER", {"Sold '%s', total '%d'."}},
         {"EMPMARKET_BUY_FB_NUM", {"Not enough left for sale."}},
         {"EMPMARKET_BUY_FB_LOWMONEY", {"Not enough gold."}},
+        {"BUYITEM_NOMONEY", {"Not enough gold."}},
         {"EMPMARKET_BUY_FB_SOLD", {"That item has been sold."}},
         {"EMPMARKET_BUY_FB_NOINVEN", {"Your bag has no room for the purchase."}},
         {"EMPMARKET_BUY_FB_NOTIME", {"That item has expired."}},

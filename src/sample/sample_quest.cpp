@@ -53,6 +53,9 @@ rules::QuestStep talk_step(std::string title, std::string text) {
     return s;
 }
 
+// An item id and a skill id that the sample's tables leave out.
+constexpr std::uint32_t kSampleUnlistedReward = 0x00630063;
+
 // Wolves: three Grey Wolves, a word with Ardel, then the well; it may be given up.
 rules::QuestDefinition wolves_quest() {
     rules::QuestDefinition q;
@@ -97,7 +100,10 @@ rules::QuestDefinition errand_quest() {
     q.values[rules::quest_slot::kTimeLimit] = 10;
     q.values[rules::quest_slot::kNoDeath] = 1;
     q.values[rules::quest_slot::kRewardExp] = 400;
-    q.id_list = {0x00000001};
+    // The sample's second item, and an item and a skill the tables do not
+    // hold: the window names them "Reward item" and "Reward skill".
+    q.gift_items = {2, kSampleUnlistedReward};
+    q.id_list = {0x00000001, kSampleUnlistedReward};
     return q;
 }
 

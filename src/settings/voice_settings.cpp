@@ -10,6 +10,25 @@
 
 namespace vanto::settings {
 
+namespace {
+
+// A name whose ends are blank, or that begins with a quote, is written between
+// double quotes so that the reader's trimming keeps its ends; any other name
+// is written as it stands.
+std::string quoted_name(std::string_view name) {
+    std::string plain = data::without_control_characters(name);
+    if (plain.empty() || (data::trim_white_space(plain).size() == plain.size() && plain.front() != '"')) return plain;
+    return '"' + plain + '"';
+}
+
+// The reader's side: one pair of enclosing quotes comes off.
+std::string_view unquoted_name(std::string_view value) {
+    if (value.size() >= 2 && value.front() == '"' && value.back() == '"') return value.substr(1, value.size() - 2);
+    return value;
+}
+
+}  // namespace
+
 VoiceSettings read_voice_settings_text(std::string_view text) {
     VoiceSettings s;
     while (!text.empty()) {
@@ -28,9 +47,10 @@ VoiceSettings read_voice_settings_text(std::string_view text) {
         } else if (key == "asked") {
             s.asked = value == "1";
         } else if (key == "friend") {
-            s.friend_name = std::string(value);
+            s.friend_name = std::string(unquoted_name(value));
         } else if (key == "device") {
-            s.device = value.empty() ? std::nullopt : std::optional<std::string>(value);
+            const std::string_view device = unquoted_name(value);
+            s.device = device.empty() ? std::nullopt : std::optional<std::string>(device);
         } else if (key == "volume") {
             const auto v = data::parse_unsigned_decimal(value);
             s.volume = v && *v <= 0xFFFFFFFFu ? static_cast<std::uint32_t>(std::min<std::uint64_t>(*v, kMaxVoiceVolume))
@@ -55,8 +75,8 @@ VoiceSettings load_voice_settings(const std::filesystem::path& root) {
 
 std::string format_voice_settings(const VoiceSettings& s) {
     return fmt::format("channel={}\r\nlisten={}\r\nfriend={}\r\ndevice={}\r\nasked={}\r\nvolume={}\r\nduck={}\r\n",
-                       s.channel, s.listen ? 1 : 0, data::without_control_characters(s.friend_name),
-                       data::without_control_characters(s.device.value_or(std::string())), s.asked ? 1 : 0, s.volume,
+                       s.channel, s.listen ? 1 : 0, quoted_name(s.friend_name),
+                       quoted_name(s.device.value_or(std::string())), s.asked ? 1 : 0, s.volume,
                        s.duck ? 1 : 0);
 }
 

@@ -37,7 +37,8 @@ VoiceSettings read_voice_settings_text(std::string_view text);
 VoiceSettings load_voice_settings(const std::filesystem::path& root);
 
 // The file's seven lines in their order, each ended by CR LF; the friend and
-// device names lose their control characters.
+// device names lose their control characters, and one with blank ends or a
+// leading quote is written between double quotes, which the reader takes off.
 std::string format_voice_settings(const VoiceSettings& s);
 
 // The whole file written to `path`, replacing the old one only once the new

@@ -18,7 +18,9 @@
 #include "lobby/outer_stage.hpp"
 #include "lobby/page_helpers.hpp"
 #include "lobby/page_layers.hpp"
+#include "net/friend_wire.hpp"
 #include "net/session.hpp"
+#include "net/wire.hpp"
 #include "platform/log.hpp"
 #include "rules/items.hpp"
 #include "ui/dispatch.hpp"
@@ -415,7 +417,11 @@ void focus_friend_add_box(FriendsContext& c) {
 void submit_friend_add(FriendsContext& c) {
     const std::string typed =
         c.entry && c.friends.add_focus ? ui::to_utf8(c.entry->characters) : std::string{};
-    const std::string name(data::trim_white_space(typed));
+    // The add message carries at most 33 bytes of the name: the list check
+    // and the notices speak of that name, not of the longer one typed.
+    std::string_view sent = data::trim_white_space(typed);
+    sent = data::trim_white_space(sent.substr(0, net::utf8_cut_length(sent, net::kFriendNameField - 1)));
+    const std::string name(sent);
     if (name.empty()) {
         if (!c.friends.add_focus) focus_friend_add_box(c);
         return;

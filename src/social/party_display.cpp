@@ -73,10 +73,13 @@ void draw_buff_row(const SlotPen& p, std::size_t k, const game::FieldPlayer* act
             const float y = p.y + (static_cast<float>(i / kPartyBuffsPerRow) * 18 + ry) * p.s;
             const float u = (static_cast<float>(skill->icon_col) * 35 + 0.25f) / 512;
             const float v = (static_cast<float>(skill->icon_row) * 35 + 0.25f) / 256;
-            ui::push_sprite_quad(p.list, skill->icon_sheet, ui::ltrb(x, y + p.s, x + 18 * p.s, y + 17 * p.s),
+            const float icon_top = y + p.s;
+            ui::push_sprite_quad(p.list, skill->icon_sheet, ui::ltrb(x, icon_top, x + 18 * p.s, y + 17 * p.s),
                                  ui::ltrb(u, v, u + 35.0f / 512, v + 35.0f / 256), kSlotWhite);
+            // The elapsed part darkens the icon from its own top edge down.
             const float shade = (1 - remaining_share(table, buff)) * 16 * p.s;
-            if (shade > 0) ui::push_quad_command(p.list, ui::ltrb(x, y, x + 18 * p.s, y + shade), kShade);
+            if (shade > 0)
+                ui::push_quad_command(p.list, ui::ltrb(x, icon_top, x + 18 * p.s, icon_top + shade), kShade);
         }
         ++i;
     }

@@ -321,15 +321,9 @@ std::string game_text_unless_blank(const data::GameTextTable& texts, std::string
 
 std::string ui_text_or(const data::GameTextTable* texts, std::string_view key, std::size_t index,
                        std::string_view builtin) {
+    // Without a table there is nothing to miss: the built-in text, no warning.
     if (!texts) return std::string(builtin);
-    const auto it = texts->entries.find(key);
-    if (it == texts->entries.end() || index >= it->second.size()) return std::string(builtin);
-    const std::string& t = it->second[index];
-    constexpr std::string_view kBlanks = " \t\n\r\v\f";
-    const std::size_t first = t.find_first_not_of(kBlanks);
-    if (first == std::string::npos) return std::string(builtin);
-    const std::size_t last = t.find_last_not_of(kBlanks);
-    return t.substr(first, last - first + 1);
+    return game_text_or(*texts, key, index, builtin);
 }
 
 std::string game_text_or(const data::GameTextTable& words, std::string_view key, std::size_t index,

@@ -62,9 +62,10 @@ std::string replace_first_placeholders(std::string_view tpl, std::span<const std
 std::string game_text_unless_blank(const data::GameTextTable& texts, std::string_view key, std::size_t index,
                                    std::string_view builtin);
 
-// The game text of key and index trimmed of white space; the built-in text
-// when there is no table, the key or index is missing (no log line: the
-// caller has its own text) or nothing is left after trimming.
+// The in-game text of key and index, as game_text_or reads the word table:
+// trimmed of Unicode white space, the built-in text when the key or index is
+// missing (with the lookup's warning) or nothing is left; with no table at
+// all the built-in text and no warning.
 std::string ui_text_or(const data::GameTextTable* texts, std::string_view key, std::size_t index,
                        std::string_view builtin);
 

@@ -7,11 +7,15 @@
 #include <memory>
 
 #include "chat/chat_macro.hpp"
+#include "club/club_feature.hpp"
+#include "club/club_layout.hpp"
+#include "game/club_text_field.hpp"
 #include "game/game_state.hpp"
 #include "hud/hud.hpp"
 #include "social/social.hpp"
 #include "ui/edit_state.hpp"
 #include "ui/keypad_layout.hpp"
+#include "ui/window_layouts.hpp"
 
 namespace vanto::chat {
 namespace {
@@ -127,6 +131,55 @@ TEST_F(FocusedField, TheLockerKeypadAnswersInThePointerLayoutOnly) {
         EXPECT_EQ(is_keypad, c.keypad);
         if (!c.keypad && !c.chat && !c.friends) EXPECT_FALSE(got);
     }
+}
+
+// The club's boxes answer by the club's focus value: the window's notice, the
+// create-club name dialog (295 x 110) or the question's text box (280 x 130),
+// both near the top in the touch layout; any other value is no club box. The
+// chat line and the friends box come first.
+TEST_F(FocusedField, TheClubsFocusedBoxAnswersByItsFocusValue) {
+    club::ClubFeature club;
+    state.services.offer<game::ClubTextField>(&club, "club");
+    club::ClubState& c = club.state();
+    struct Case {
+        const char* what;
+        std::uint8_t focus;
+        int expect;  // 0 none, 1 the window's notice, 2 the name dialog's box, 3 the question's box
+    };
+    const Case cases[] = {
+        {"the notice", club::kFocusNotice, 1},     {"the club name", club::kFocusClubName, 2},
+        {"the question", club::kFocusQuestion, 3}, {"an unknown value", 3, 0},
+        {"no focus", club::kNoTextFocus, 0},
+    };
+    for (const bool touch : {false, true}) {
+        state.settings.touch_layout = touch;
+        for (const Case& k : cases) {
+            SCOPED_TRACE(::testing::Message() << k.what << (touch ? " touch" : " pointer"));
+            c.text_focus = k.focus;
+            std::optional<ui::UiRect> want;
+            switch (k.expect) {
+                case 1: want = club::club_window_layout(state, c, 1280, 720).list_area; break;
+                case 2: want = ui::compute_modal_dialog_rect(1280, 720, touch, 295, 110, touch).input; break;
+                case 3: want = ui::compute_modal_dialog_rect(1280, 720, touch, 280, 130, touch).input; break;
+                default: break;
+            }
+            const auto got = field();
+            ASSERT_EQ(got.has_value(), want.has_value());
+            if (!want) continue;
+            EXPECT_FLOAT_EQ(got->left, want->left);
+            EXPECT_FLOAT_EQ(got->top, want->top);
+            EXPECT_FLOAT_EQ(got->width, want->width);
+            EXPECT_FLOAT_EQ(got->height, want->height);
+        }
+    }
+    // The chat line and then the friends box win over a focused club box.
+    state.settings.touch_layout = false;
+    c.text_focus = club::kFocusQuestion;
+    friends.focused = true;
+    ASSERT_TRUE(field());
+    EXPECT_FLOAT_EQ(field()->top, 200);
+    state.chat.open = state.chat.editing = true;
+    EXPECT_EQ(field()->top, chat_panel_rect(state, screen, view)->top);
 }
 
 }  // namespace

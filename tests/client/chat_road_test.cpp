@@ -4,6 +4,9 @@
 
 #include <SDL2/SDL_scancode.h>
 
+#include <fmt/format.h>
+
+#include <algorithm>
 #include <fstream>
 #include <string>
 
@@ -331,6 +334,50 @@ TEST_F(ChatRoad, AClickOnANameOpensItsMenuAndFriendAndPartyAnswerInTheLog) {
 
 // A known linked item's tooltip taller than a low screen allows is held at
 // y 4 from the top, not pushed above it.
+// With the log full, a line arriving between the press on a name and its
+// release pushes every line down by one: the tap still opens the menu of the
+// line that was pressed, and a tap whose line left the log opens nothing.
+TEST_F(ChatRoad, ATapKeepsThePressedLineWhenAFullLogTakesALineMeanwhile) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    std::vector<test::PeerBytes> lines;
+    for (std::size_t i = 0; i < game::kChatLogLines; ++i)
+        lines.push_back(test::chat::chat_line(3, fmt::format("P{}", i), "hello"));
+    ASSERT_NO_FATAL_FAILURE(receive(lines));
+    ASSERT_EQ(state().chat.lines.size(), game::kChatLogLines);
+    key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(state().chat.open);
+    const auto newest = row_of("P159  hello");
+    ASSERT_TRUE(newest);
+    move_to(newest->left + newest->width / 2, newest->top + newest->height / 2);
+    button(platform::ElementState::pressed);
+    peer.send(test::PeerRole::game, test::chat::chat_line(3, "Zed", "late"));
+    ASSERT_TRUE(redraw_until([&] { return last_line().find("Zed") != std::string::npos; }));
+    ASSERT_EQ(state().chat.lines.size(), game::kChatLogLines);
+    button(platform::ElementState::released);
+    ASSERT_TRUE(feature().view().popup);
+    ASSERT_TRUE(std::holds_alternative<chat::popup::NameMenu>(*feature().view().popup));
+    EXPECT_EQ(std::get<chat::popup::NameMenu>(*feature().view().popup).name, "P159");
+    key(SDL_SCANCODE_ESCAPE);
+    ASSERT_FALSE(feature().view().popup);
+
+    // The oldest line shown is pressed, and enough lines arrive to push it out.
+    ASSERT_TRUE(state().chat.open);
+    const chat::ChatWindowLayout l = layout();
+    wheel(l.message_list.left + 20, l.message_list.top + 20, 400);
+    const auto rows = chat::layout_chat_rows(state(), *client->fonts, l.message_list, l.row_height, 12, false);
+    ASSERT_FALSE(rows.empty());
+    const auto top = std::min_element(rows.begin(), rows.end(),
+                                      [](const chat::ChatRow& a, const chat::ChatRow& b) { return a.line < b.line; });
+    move_to(top->rect.left + top->rect.width / 2, top->rect.top + top->rect.height / 2);
+    button(platform::ElementState::pressed);
+    const std::string last = fmt::format("Q{}", top->line);
+    for (std::size_t i = 0; i <= top->line; ++i)
+        peer.send(test::PeerRole::game, test::chat::chat_line(3, fmt::format("Q{}", i), "later"));
+    ASSERT_TRUE(redraw_until([&] { return last_line().find(last + "  later") != std::string::npos; }));
+    button(platform::ElementState::released);
+    EXPECT_FALSE(feature().view().popup);
+}
+
 TEST_F(ChatRoad, ATallLinkedTooltipOnALowScreenSitsAtTheTop) {
     ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
     send(platform::event::Resized{1024, 260});

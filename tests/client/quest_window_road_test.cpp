@@ -7,6 +7,7 @@
 #include <SDL2/SDL_scancode.h>
 
 #include <bit>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -360,6 +361,48 @@ TEST_F(QuestWindowRoad, TheWindowsAutoQuestButtonStartsTheSelectedQuestAndCloses
     EXPECT_TRUE(shows("Stop auto"));
     press(layout().actions[0]);
     EXPECT_FALSE(st->quests.auto_quest);
+    EXPECT_TRUE(w().open);
+}
+
+// A button counts only when the press began on it too, and a button laid out
+// with no width (the touch window on a 284-unit screen) never clicks, even
+// when the tap lands exactly on it.
+TEST_F(QuestWindowRoad, AButtonClicksOnlyWhenPressedOnItAndNeverWithNoWidth) {
+    ASSERT_NO_FATAL_FAILURE(enter(false, 1024, 768));
+    ASSERT_NO_FATAL_FAILURE(give({7}));
+    key(SDL_SCANCODE_T);
+    redraw();
+    ASSERT_TRUE(w().open);
+    ASSERT_EQ(w().selected, 7u);
+    const std::optional<std::uint32_t> tracked = st->quests.tracked;
+    const ui::UiRect track = layout().actions[1];
+    const float y = track.top + track.height / 2;
+    pointer_to(track.left - 2, y);  // the gap between two buttons
+    button(true);
+    pointer_to(track.left + track.width / 2, y);
+    redraw();
+    button(false);
+    EXPECT_EQ(st->quests.tracked, tracked) << "pressed beside the button";
+    press(track);
+    EXPECT_NE(st->quests.tracked, tracked) << "pressed and released on it";
+}
+
+TEST_F(QuestWindowRoad, AButtonOfNoWidthNeverClicks) {
+    ASSERT_NO_FATAL_FAILURE(enter(true, 1280, 720));
+    ASSERT_NO_FATAL_FAILURE(give({7}));
+    // A narrow window: the touch quest window leaves its buttons no width.
+    send(platform::event::Resized{284, 640});
+    redraw();
+    ASSERT_EQ(interface_size()[0], 284u) << "scale " << scale();
+    key(SDL_SCANCODE_T);
+    redraw();
+    ASSERT_TRUE(w().open);
+    ASSERT_EQ(w().selected, 7u);
+    const ui::UiRect track = layout().actions[1];
+    ASSERT_EQ(track.width, 0.0f);
+    const std::optional<std::uint32_t> tracked = st->quests.tracked;
+    tap(track);  // exactly on its one column
+    EXPECT_EQ(st->quests.tracked, tracked);
     EXPECT_TRUE(w().open);
 }
 

@@ -11,6 +11,7 @@
 #include "club/club_actions.hpp"
 #include "club/club_window.hpp"
 #include "platform/key_codes.hpp"
+#include "platform/log.hpp"
 #include "ui/edit_state.hpp"
 #include "ui/frame_input.hpp"
 #include "client/stage_features.hpp"
@@ -127,6 +128,18 @@ TEST_F(ClubRoad, ResultsAndQuestionsQueueTheirTexts) {
     EXPECT_EQ(club().questions[1].code, 271u);
     EXPECT_TRUE(club().info.members.contains(8));
     EXPECT_FALSE(club().info.members.contains(9));
+}
+
+// A new notice is told line by line as HUD notices; a line of blanks, the
+// ideographic space included, tells nothing, and a line keeps no blank ends.
+TEST_F(ClubRoad, NoticeLinesOfUnicodeBlanksTellNothing) {
+    land_club();
+    club().notices.clear();
+    const std::size_t before = notices().size();
+    deliver({cm::notice_text("\xE3\x80\x80Raid at nine\xC2\xA0\n\xE3\x80\x80\n \t\nBring potions")});
+    std::vector<std::string> shown;
+    for (std::size_t i = before; i < notices().size(); ++i) shown.push_back(notices()[i].text);
+    EXPECT_EQ(shown, (std::vector<std::string>{"Raid at nine", "Bring potions"}));
 }
 
 // -- Requests, read back by the peer ---------------------------------------------
@@ -491,6 +504,60 @@ TEST_F(ClubWindowRoad, TheServersQuestionsWaitInTheRequestBoxAndItsAcceptAnswers
     EXPECT_EQ(answers.back()[12], 1);
     EXPECT_TRUE(club().questions.empty());
     EXPECT_EQ(inven::count_pending_requests(*st), 0u);
+}
+
+// A server that keeps asking cannot grow the queue: the oldest questions go
+// with one warning, and answering through the request box until it is empty
+// answers the newest invitation last.
+TEST_F(ClubWindowRoad, TenThousandJoinQuestionsKeepTheNewestWithinTheBound) {
+    land_club();
+    texts.entries["CLUB_JOIN_ASK"] = {"Join the club %s? %s invites you."};
+    constexpr std::uint32_t kAsks = 10000;
+    log::Capture cap(log::Level::warn);
+    for (std::uint32_t first = 1; first <= kAsks; first += 1000) {
+        std::vector<PeerBytes> asks;
+        for (std::uint32_t id = first; id < first + 1000; ++id) asks.push_back(cm::join_ask(id, "Willow", "Tova"));
+        deliver(asks);
+    }
+    ASSERT_EQ(club().questions.size(), kMaxClubQuestions);
+    EXPECT_EQ(club().questions.back().target_id, kAsks);
+    std::size_t warnings = 0;
+    for (const std::string& line : cap.lines()) warnings += line.find("club questions wait unanswered") != std::string::npos;
+    EXPECT_EQ(warnings, 1u);
+    EXPECT_EQ(inven::count_pending_requests(*st), kMaxClubQuestions);
+
+    const std::size_t before = sent(PeerRole::field, 3649).size();
+    for (std::size_t i = 0; i < kMaxClubQuestions; ++i) {
+        frame();
+        const auto cards = screen->stage_frame()->find<client::TargetPanelFeature>()->request_cards(1024, 768);
+        ASSERT_TRUE(cards.has_value()) << i;
+        click(cards->cards[0].first_button);
+    }
+    const auto answers = sent(PeerRole::field, 3649);
+    ASSERT_EQ(answers.size(), before + kMaxClubQuestions);
+    EXPECT_EQ(club_u32_at(answers[before], 8), kAsks - kMaxClubQuestions + 1);
+    EXPECT_EQ(club_u32_at(answers.back(), 8), kAsks);
+    EXPECT_TRUE(club().questions.empty());
+}
+
+// Badges nobody asked for, of ten thousand new clubs, leave the cache within
+// its bound; the badges of the clubs in view stay.
+TEST_F(ClubRoad, TenThousandUnaskedBadgesKeepTheCacheWithinItsBound) {
+    land_club();
+    deliver({w::player_appear({.id = kClubRoadOpponent, .map_id = game::test_fixture::kListedMap, .club_id = 77,
+                               .name = "Rook", .badge_version = 2}),
+             cm::other_badge(77, 2, 0xFF00FF00u)});
+    const auto* badges = st->services.find<ui::ClubBadgeRegistry>();
+    ASSERT_NE(badges, nullptr);
+    ASSERT_EQ(ui::dynamic_texture_name(*badges, 77), "@dyn/clubmark/77/2");
+    for (std::uint32_t first = 0; first < 10000; first += 1000) {
+        std::vector<PeerBytes> sent_badges;
+        for (std::uint32_t id = first; id < first + 1000; ++id) sent_badges.push_back(cm::other_badge(100000 + id, 1, 0xFF0000FFu));
+        deliver(sent_badges);
+        ASSERT_LE(badges->badges.size(), kMaxClubBadges) << first;
+    }
+    EXPECT_EQ(ui::dynamic_texture_name(*badges, 5), "@dyn/clubmark/5/1");   // the own club
+    EXPECT_EQ(ui::dynamic_texture_name(*badges, 77), "@dyn/clubmark/77/2");  // a player in view
 }
 
 // The club manager's services: "Create club" closes the NPC window and opens

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -316,6 +317,35 @@ TEST(ClubRows, AllianceAndBattleRows) {
     EXPECT_EQ(rows[1].left, "[VS] Moss");
     build_club_list_rows(club, ClubPage::notice, {}, nullptr, rows);
     EXPECT_TRUE(rows.empty());
+}
+
+// The battle figures fill the template as texts: a width pads on the left
+// whatever its flags say, so a data text of "K:%-3hd(%hd)" right-aligns.
+TEST(ClubRows, BattleFiguresFollowTheFiguresTemplateOfTheTexts) {
+    ClubState club;
+    club.info.battles[9] = ClubBattle{"Thorns", 0, 0, 9, 3, 1, 2, 1, false};
+    struct Case {
+        const char* what;
+        std::optional<std::string> figures;  // CLUB_BATTLE_INFO 0; none: no such text
+        std::string want;
+    };
+    const Case cases[] = {
+        {"the built-in template", std::nullopt, "Kill:3(2) Death:1(1)"},
+        {"a left-flagged width", "K:%-3hd(%hd)", "K:  3(2)"},
+        {"zero padding", "K:%03hd D:%02hd", "K:003 D:02"},
+        {"a blank text", "  ", "Kill:3(2) Death:1(1)"},
+        {"only ideographic spaces", "\xE3\x80\x80", "Kill:3(2) Death:1(1)"},
+        {"a precision is written back", "K:%.2f", "K:%.2f"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        data::GameTextTable texts;
+        if (c.figures) texts.entries["CLUB_BATTLE_INFO"] = {*c.figures};
+        std::vector<ClubListRow> rows;
+        build_club_list_rows(club, ClubPage::hostile, {}, &texts, rows);
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].right, c.want);
+    }
 }
 
 TEST(ClubRows, RecordAndTimeTexts) {

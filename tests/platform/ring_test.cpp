@@ -79,5 +79,25 @@ TEST(Ring, AMovedInItemKeepsItsStorage) {
     EXPECT_EQ(r.back().data(), storage);
 }
 
+// An item's number (dropped() + index) stays its own across appends, pops
+// and a clear, so a holder can find it again or tell that it is gone.
+TEST(Ring, DroppedCountsEveryItemThatLeftTheFront) {
+    Ring<int, 3> r;
+    EXPECT_EQ(r.dropped(), 0u);
+    for (int i = 0; i < 5; ++i) r.push_back(i);  // 0 and 1 pushed out
+    EXPECT_EQ(r.dropped(), 2u);
+    EXPECT_EQ(r[4 - r.dropped()], 4);  // the fifth appended
+    r.pop_front();
+    EXPECT_EQ(r.dropped(), 3u);
+    EXPECT_EQ(r[3 - r.dropped()], 3);
+    r.pop_front();
+    r.pop_front();
+    r.pop_front();  // nothing left: nothing more drops
+    EXPECT_EQ(r.dropped(), 5u);
+    r.push_back(7);
+    r.clear();
+    EXPECT_EQ(r.dropped(), 6u);
+}
+
 }  // namespace
 }  // namespace vanto::platform

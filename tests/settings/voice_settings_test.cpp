@@ -29,6 +29,10 @@ TEST(VoiceSettingsWriter, EveryExtremeReadsBackTheSame) {
         with([](VoiceSettings& s) { s.volume = 200; s.asked = true; }),
         with([](VoiceSettings& s) { s.channel = 1; s.device = "USB Mic (2) = left"; }),
         with([](VoiceSettings& s) { s.channel = 3; s.friend_name = "Ærin"; s.device = "Mikrofon «A»"; }),
+        // Blank ends and quotes survive the reader's trimming.
+        with([](VoiceSettings& s) { s.device = " USB Mic "; s.friend_name = "\xE3\x80\x80Mira"; }),
+        with([](VoiceSettings& s) { s.device = "\"Studio\""; s.friend_name = "\"Bo"; }),
+        with([](VoiceSettings& s) { s.device = "Mic \""; s.friend_name = " "; }),
     };
     for (const VoiceSettings& c : cases) {
         test::ClientRoot root;
@@ -51,6 +55,18 @@ TEST(VoiceSettingsWriter, ControlCharactersOfNamesAreDropped) {
     EXPECT_EQ(back.volume, 100u);
     EXPECT_FALSE(back.asked);
     EXPECT_EQ(back.friend_name, "Mivolume=0ra");
+}
+
+// Only names that need it are quoted: the usual file stays as it was.
+TEST(VoiceSettingsWriter, OnlyNamesWithBlankEndsOrALeadingQuoteAreQuoted) {
+    VoiceSettings s;
+    s.device = " USB Mic ";
+    s.friend_name = "Mira Vale";
+    const std::string text = format_voice_settings(s);
+    EXPECT_NE(text.find("\r\ndevice=\" USB Mic \"\r\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\r\nfriend=Mira Vale\r\n"), std::string::npos) << text;
+    // A hand-written line keeps reading as before: blanks around the value go.
+    EXPECT_EQ(read_voice_settings_text("device =  USB Mic \r\n").device, "USB Mic");
 }
 
 }  // namespace voice_settings_test

@@ -173,6 +173,35 @@ TEST_F(Actions, FOpensTheWindowAndTheAddBoxSendsATypedName) {
     EXPECT_FALSE(friends().window_shown);
 }
 
+// The add message holds 33 bytes of the name: a longer typed name is checked
+// against the list, and reported, as the name that would go out.
+TEST_F(Actions, TheAddBoxChecksAndReportsTheNameItSends) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_entry());
+    const std::string listed(33, 'k');                        // a friend whose name fills the field
+    const std::string typed = listed + "xxxxxxx";             // 40 bytes typed
+    const std::string accented = std::string(32, 'a') + "\xC3\xA9z";  // the 33rd byte starts a character
+    agent({fm::friend_entry(listed, 1, 1, true, 0)});
+    key(platform::kKeyF);
+    ASSERT_TRUE(friends().window_shown);
+    const FriendsLayout l = layout();
+
+    click(l.add_box);
+    ui::insert_typed_chars(entry, ui::to_chars(typed));
+    click(l.add_button);
+    EXPECT_EQ(notice_texts().back(), (std::pair<std::string, bool>{listed + " is already on your list", true}));
+    EXPECT_TRUE(sent(2943).empty());
+
+    // A cut that would split a character ends before it; the notice names what went.
+    click(l.add_box);
+    ui::insert_typed_chars(entry, ui::to_chars(accented));
+    click(l.add_button);
+    const auto adds = sent(2943);
+    ASSERT_EQ(adds.size(), 1u);
+    EXPECT_EQ(field_text(adds[0], 8, 34), std::string(32, 'a'));
+    EXPECT_EQ(notice_texts().back(),
+              (std::pair<std::string, bool>{"Friend request sent to " + std::string(32, 'a'), false}));
+}
+
 TEST_F(Actions, FocusingTheAddBoxKeepsTheChatsTypedTextAndDemoSessionsTakeTheAdd) {
     ASSERT_NO_FATAL_FAILURE(enter_with_entry());
     game::start_chat_editing(st->chat, entry);

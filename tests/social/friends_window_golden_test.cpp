@@ -10,6 +10,7 @@
 #include "platform/key_codes.hpp"
 #include "render/mtf.hpp"
 #include "support/golden.hpp"
+#include "support/party_messages.hpp"
 #include "support/gpu_device.hpp"
 #include "support/sample_client_root.hpp"
 #include "support/ui_picture.hpp"
@@ -20,19 +21,8 @@
 namespace vanto::social::test_friends {
 namespace {
 
-// The own party as a party feature would offer it: Mira on the current map.
-struct Party final : PartyRoster {
-    std::vector<PartyMemberView> members;
-    const std::vector<PartyMemberView>& party_members(const game::GameState&) const override { return members; }
-};
-
 class WindowPictures : public FriendsStage {
 protected:
-    Party party;
-
-    void TearDown() override {
-        if (st) st->services.withdraw_owner("party test");
-    }
     static ui::FontSystem builtin_fonts() {
         ui::FontSystem f;
         ui::set_font_style(f, 3);
@@ -58,8 +48,14 @@ protected:
 TEST_F(WindowPictures, FriendsTabWithAPartyMemberTheSelectionAndTheAddBoxTyping) {
     ASSERT_NO_FATAL_FAILURE(enter_with_entry());
     give_cards({3});
-    party.members = {PartyMemberView{"Mira", 1, {230.9f, 0, -1000}, 9001, st->map_id}};
-    st->services.offer<PartyRoster>(&party, "party test");
+    // The own party from the server, as the party feature keeps it: Mira on
+    // the current map at a known place.
+    agent({test::party::party_info(4242, kOwn, 0, 0,
+                                   {{kOwn, "Ann", 1, st->map_id, 1, 20}, {9001, "Mira", 1, st->map_id, 1, 30}}),
+           test::party::party_member_place(9001, 230.9f, 0, -1000, 100, 100)});
+    const PartyRoster* roster = st->services.find<PartyRoster>();
+    ASSERT_NE(roster, nullptr);
+    ASSERT_EQ(roster->party_members(*st).size(), 2u);
     worldmap::MinimapInfo info;
     info.origin_x = -1000;
     info.origin_z = -1000;

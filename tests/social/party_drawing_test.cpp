@@ -197,6 +197,8 @@ TEST_F(Drawing, FourteenBuffIconsInTwoRowsShadedByElapsedTime) {
     ASSERT_EQ(shades.size(), 1u);  // duration 0 is never shaded; half elapsed shades the top 8 units
     EXPECT_NEAR(shades[0]->corners[2].y - shades[0]->corners[0].y, 8, 1e-3);
     EXPECT_NEAR(shades[0]->corners[0].x - slot.left, 180, 1e-3);
+    // The shade starts at the icon's own top edge, not one unit above it.
+    EXPECT_NEAR(shades[0]->corners[0].y, icons[1]->corners[0].y, 1e-3);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "data/game_text.hpp"
 #include "game/game_state.hpp"
+#include "land/maps_list.hpp"
 #include "render/mtf.hpp"
 #include "rules/logic.hpp"
 #include "social/party_finder.hpp"
@@ -39,6 +40,8 @@ struct FinderPictures : ::testing::Test {
         texts = data::load_game_text_table(root.path(), "gameintext.xml", "Common");
         config = ui::load_ui_config(root.path(), "Common", root.keys());
         state->logic = std::make_shared<const rules::GameLogicData>(root.logic());
+        // The map list the stage reads, so the slots' "Map:" rows name their maps.
+        state->map_list = land::load_maps_list(root.path(), root.keys());
         state->own_id = 10;
         state->own_actor.school = 1;
         static constexpr const char* kNames[] = {"Arden", "Brisk", "Cato", "Dell", "Eska", "Fenn", "Gard", "Hale", "Imre"};
@@ -48,7 +51,8 @@ struct FinderPictures : ::testing::Test {
             l.leader_id = 900 + i;
             l.leader_name = kNames[i];
             l.class_mask = i == 0 ? 0 : 1u << (i % 12);
-            l.map_id = i % 2 ? 22 : 2;
+            // The sample's field and town, and a map the list does not hold.
+            l.map_id = i % 3 == 0 ? 2 : i % 3 == 1 ? 3 : 22;
             l.school = 1;
             l.member_count = static_cast<std::uint16_t>(1 + i % 8);
             l.item_option = i % 5;

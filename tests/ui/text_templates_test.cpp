@@ -322,14 +322,29 @@ TEST(TextLookups, GameTextOrTrimsAndFallsBackOnBlank) {
         {"CLUB_TAB", 3, " x ", " x ", true},  // index past the list; fallback untrimmed
         {"MISSING", 0, "fallback", "fallback", true},
     };
-    for (const Case& c : cases) {
-        log::Capture cap(log::Level::warn);
-        EXPECT_EQ(game_text_or(t, c.key, c.index, c.fallback), c.out) << c.key << c.index;
-        std::size_t warnings = 0;
-        for (const std::string& line : cap.lines()) warnings += line.find("[GAME TEXT ERROR]") != std::string::npos;
-        EXPECT_EQ(warnings, c.warns ? 1u : 0u) << c.key << c.index;
+    // The in-game table's lookup reads its table by the same rule.
+    for (const bool ingame : {false, true}) {
+        for (const Case& c : cases) {
+            log::Capture cap(log::Level::warn);
+            EXPECT_EQ(ingame ? ui_text_or(&t, c.key, c.index, c.fallback) : game_text_or(t, c.key, c.index, c.fallback),
+                      c.out)
+                << ingame << c.key << c.index;
+            std::size_t warnings = 0;
+            for (const std::string& line : cap.lines()) warnings += line.find("[GAME TEXT ERROR]") != std::string::npos;
+            EXPECT_EQ(warnings, c.warns ? 1u : 0u) << ingame << c.key << c.index;
+        }
     }
     EXPECT_EQ(game_text_or_default(t, "CLUB_TAB", 1, "fallback"), "   ");
+}
+
+// A text of only ideographic spaces is blank; without a table the built-in
+// text comes back with no warning.
+TEST(TextLookups, UiTextOrTakesTheBuiltInTextForUnicodeBlanksAndNoTable) {
+    const data::GameTextTable t = texts({{"CLUB_BREAKUP", {"\xE3\x80\x80\xE3\x80\x80"}}});
+    EXPECT_EQ(ui_text_or(&t, "CLUB_BREAKUP", 0, "Disband?"), "Disband?");
+    log::Capture cap(log::Level::warn);
+    EXPECT_EQ(ui_text_or(nullptr, "CLUB_BREAKUP", 0, "Disband?"), "Disband?");
+    EXPECT_TRUE(cap.lines().empty());
 }
 
 TEST(TextTemplates, PrintfTextTakesWholeArgumentTexts) {
