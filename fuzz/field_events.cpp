@@ -15,6 +15,7 @@
 #include <span>
 
 #include "club/club_feature.hpp"
+#include "product/product_feature.hpp"
 #include "game/codex.hpp"
 #include "fuzz_stage.hpp"
 #include "fuzz_support.hpp"
@@ -84,6 +85,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     codex.attach(host);
     quest::CodexWindowFeature codex_window;
     codex_window.attach(host);
+    // The product window's task, with the rows of the crafting answers.
+    product::ProductFeature crafting;
+    crafting.attach(host);
     std::span<const std::uint8_t> rest(bytes, size);
     while (rest.size() >= net::kHeaderSize) {
         const std::uint32_t length = net::get_u32(rest, 0);
@@ -117,5 +121,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     state->services.withdraw_owner(club.name());
     state->services.withdraw_owner(codex.name());
     state->services.withdraw_owner(codex_window.name());
+    // The tick's timer over the task the answers stored.
+    crafting.run_crafting_timer(*state, 0.5f);
+    if (!std::isfinite(crafting.window().task_duration) || !std::isfinite(crafting.window().task_elapsed)) std::abort();
+    state->services.withdraw_owner(crafting.name());
     return 0;
 }

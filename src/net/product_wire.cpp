@@ -1,5 +1,7 @@
 #include "net/product_wire.hpp"
 
+#include <cmath>
+
 #include "net/session.hpp"
 
 namespace vanto::net {
@@ -24,8 +26,13 @@ std::optional<ProductAnswer> decode_product_answer(ByteView m) {
     // for the recipe, which is a real id.
     if (m.size() >= 16) a.running = get_u32(m, 12) != 0;
     if (m.size() >= 20) a.recipe = get_u32(m, 16);
-    if (m.size() >= 24) a.duration = get_f32(m, 20);
-    if (m.size() >= 28) a.elapsed = get_f32(m, 24);
+    // A time that is not a number would keep the task from ever ending.
+    const auto seconds = [&](std::size_t at) {
+        const float v = m.size() >= at + 4 ? get_f32(m, at) : 0.0f;
+        return std::isfinite(v) ? v : 0.0f;
+    };
+    a.duration = seconds(20);
+    a.elapsed = seconds(24);
     return a;
 }
 
