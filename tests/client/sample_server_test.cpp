@@ -308,7 +308,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     // the stack of Friend Cards, the Personal Store permit and the bus tickets;
     // the NPC shop's arrows, ring and letter, the locker's four in row 4, and
     // the join's points.
-    ASSERT_EQ(s.inventory.bag.size(), 29u);
+    ASSERT_EQ(s.inventory.bag.size(), 24u);
     EXPECT_EQ(s.inventory.bag[17].count, 7u);
     EXPECT_EQ(s.inventory.bag[18].item_id, sample::kSampleShopRing);
     EXPECT_EQ(s.inventory.bag[19].item_id, sample::kSampleShopLetter);

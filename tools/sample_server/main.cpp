@@ -308,12 +308,7 @@ private:
                                                 {kStorageOpenCard, 1, 0, 4},
                                                 {kLockerExpansionCard, 1, 1, 4},
                                                 {kQuestLetter, 1, 2, 4},
-                                                {kLockerKeepsake, 1, 3, 4},
-                                                {kCraftOre, 12, 3, 3},
-                                                {kCraftLeather, 3, 4, 3},
-                                                {kCraftBlade, 1, 5, 3},
-                                                {kCraftBlade, 1, 4, 4},
-                                                {kCraftBlade, 1, 5, 4}};
+                                                {kLockerKeepsake, 1, 3, 4}};
             Message bag(1035, 16 + std::size(kBag) * 80);
             bag.u32(8, 2).u32(12, static_cast<std::uint32_t>(std::size(kBag)));
             for (std::size_t i = 0; i < std::size(kBag); ++i) {
