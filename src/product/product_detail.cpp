@@ -123,13 +123,6 @@ void draw_content(ui::UiDrawList& out, const ProductLayout& l, const ProductWind
     if (k == 0) text(out, look.fonts, 9, L + 16, MT, kSecondaryText, "No materials are needed.");
 }
 
-const ui::ControlCfg* control(const ProductLook& look, std::string_view id) {
-    if (!look.config) return nullptr;
-    const auto it = look.config->find(id);
-    if (it == look.config->end() || it->second.texture.empty()) return nullptr;
-    return &it->second;
-}
-
 void draw_action_bar(ui::UiDrawList& list, const ProductLayout& l, const ProductWindowState& w,
                      const game::GameState& state, const ProductLook& look, const ItemMixRecipe& r, std::uint32_t n) {
     const DetailBoxes d = detail_boxes(l, w);

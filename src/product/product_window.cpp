@@ -56,13 +56,6 @@ void image(ui::UiDrawList& list, const ui::ControlCfg& c, const ui::UiRect& dest
     ui::push_sprite_quad(list, c.texture, dest, c.texture_rect, colour);
 }
 
-const ui::ControlCfg* control(const ProductLook& look, std::string_view id) {
-    if (!look.config) return nullptr;
-    const auto it = look.config->find(id);
-    if (it == look.config->end() || it->second.texture.empty()) return nullptr;
-    return &it->second;
-}
-
 void draw_header(ui::UiDrawList& list, const ProductLayout& l, const ProductWindowState& w,
                  const game::GameState& state, const ProductLook& look) {
     using namespace product_draw;
@@ -292,6 +285,12 @@ void item_icon(ui::UiDrawList& list, const game::GameState& state, std::uint32_t
     const rules::ItemData* d = game::item_data_of(state, item);
     if (!d) return;
     ui::push_item_icon(list, rules::ItemIconFields{d->icon_sheet, {d->icon_col, d->icon_row}}, dest, 0xFFFFFFFFu);
+}
+const ui::ControlCfg* control(const ProductLook& look, std::string_view id) {
+    if (!look.config) return nullptr;
+    const auto it = look.config->find(id);
+    if (it == look.config->end() || it->second.texture.empty()) return nullptr;
+    return &it->second;
 }
 std::string_view sentence(const data::GameTextTable* table, std::string_view key) {
     if (!table) return {};

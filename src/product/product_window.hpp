@@ -127,6 +127,8 @@ std::uint32_t with_alpha(std::uint32_t colour, std::uint32_t alpha);
 std::uint32_t rank_colour(const game::GameState& state, std::uint32_t item);
 void item_icon(ui::UiDrawList& list, const game::GameState& state, std::uint32_t item, const ui::UiRect& dest);
 std::string_view sentence(const data::GameTextTable* table, std::string_view key);
+// The interface control with a texture, or none.
+const ui::ControlCfg* control(const ProductLook& look, std::string_view id);
 }  // namespace product_draw
 
 }  // namespace vanto::product

@@ -23,19 +23,6 @@ namespace product_road_test {
 
 namespace pm = test::product;
 
-// A bag record of the join: item id @0, no costume, count @32, cell x @72.
-test::PeerBytes bag_entry(std::uint32_t id, std::uint16_t count, std::uint16_t x) {
-    test::PeerBytes b(80, 0);
-    for (std::size_t i = 0; i < 4; ++i) {
-        b[i] = static_cast<std::uint8_t>(id >> (8 * i));
-        b[4 + i] = 0xFF;
-    }
-    b[32] = static_cast<std::uint8_t>(count);
-    b[33] = static_cast<std::uint8_t>(count >> 8);
-    b[72] = static_cast<std::uint8_t>(x);
-    return b;
-}
-
 class ProductRoad : public FrameRoad {
 protected:
     void SetUp() override {
@@ -48,7 +35,7 @@ protected:
                                         {sample::kSampleOldBlade, 1},
                                         {sample::kSampleOldBlade, 1},
                                         {sample::kSampleOldBlade, 1}}) {
-            const test::PeerBytes e = bag_entry(id, count, x++);
+            const test::PeerBytes e = join_bag_record(id, count, x++);
             bag.insert(bag.end(), e.begin(), e.end());
         }
         for (test::PeerBytes& p : parts)
@@ -60,17 +47,6 @@ protected:
     std::uint32_t W() const { return interface_size()[0]; }
     std::uint32_t H() const { return interface_size()[1]; }
     product::ProductLayout layout() { return product::product_layout(static_cast<float>(W()), static_cast<float>(H()), window()); }
-    void menu_entry(std::string_view label) {
-        auto* menu = stage_frame()->find<hud::GameMenu>();
-        ASSERT_NE(menu, nullptr);
-        click(hud::menu_button_rect(stage_frame()->hud_view(), W(), H()));
-        ASSERT_TRUE(menu->state().open);
-        std::size_t index = hud::kMenuEntryCount;
-        for (std::size_t i = 0; i < hud::kMenuEntryCount; ++i)
-            if (hud::kMenuEntries[i].label == label) index = i;
-        ASSERT_LT(index, hud::kMenuEntryCount) << label;
-        click(hud::menu_cell_rect(W(), H(), index, menu->state().scroll));
-    }
     // The row of a visible recipe, by its result's id.
     ui::UiRect row_of(std::uint32_t result) {
         const auto visible = product::visible_recipes(window(), state());
