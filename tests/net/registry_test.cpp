@@ -251,6 +251,8 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         {3667, 12}, {3669, 12}, {3671, 8}, {3672, 12}, {3673, 140}, {3674, 144}, {3683, 16}, {3685, 12},
         {3701, 12}, {3894, 9}, {4476, 12}, {4479, 12}, {4481, 8}, {4482, 9}, {4484, 9}, {4485, 14},
         {4486, 10}, {4766, 74}, {4800, 12}, {4802, 53},
+        // Crafting: the answer (its code alone) and the outcome.
+        {4567, 12}, {4568, 12},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));
