@@ -117,6 +117,10 @@ TEST_F(ProductRoad, CraftingTheSwordFromTheGameMenu) {
     redraw();
     EXPECT_FALSE(window().open);
     EXPECT_NE(stage_frame()->last_result().path, hud::ExclusivePath::product);
+    // With the window closed, a failed outcome shows in the HUD's alert banner by its text.
+    peer.send(test::PeerRole::field, pm::outcome(1));
+    ASSERT_TRUE(redraw_until([&] { return shows("Compounding failed."); }, 50));
+    EXPECT_FALSE(shows("KYN_PRODUCT_PROCESS_FB_FAILED"));
 }
 
 TEST_F(ProductRoad, ClicksDragsAndKeysInTheWindow) {
