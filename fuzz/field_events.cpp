@@ -21,6 +21,7 @@
 #include "battle/battle_feature.hpp"
 #include "battle/battle_tick.hpp"
 #include "club/club_feature.hpp"
+#include "product/product_feature.hpp"
 #include "game/codex.hpp"
 #include "fuzz_stage.hpp"
 #include "fuzz_support.hpp"
@@ -113,6 +114,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             default: return S::ActionSent;
         }
     };
+    // The product window's task, with the rows of the crafting answers.
+    product::ProductFeature crafting;
+    crafting.attach(host);
     std::span<const std::uint8_t> rest(bytes, size);
     while (rest.size() >= net::kHeaderSize) {
         const std::uint32_t length = net::get_u32(rest, 0);
@@ -163,5 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     state->services.withdraw_owner(codex_window.name());
     state->services.withdraw_owner(battle.name());
     state->services.withdraw_owner(workshop_feature.name());
+    // The tick's timer over the task the answers stored.
+    crafting.run_crafting_timer(*state, 0.5f);
+    if (!std::isfinite(crafting.window().task_duration) || !std::isfinite(crafting.window().task_elapsed)) std::abort();
+    state->services.withdraw_owner(crafting.name());
     return 0;
 }

@@ -25,6 +25,7 @@
 #include "game/trade_duel_feature.hpp"
 #include "game/worn_effects.hpp"
 #include "pet/actions.hpp"
+#include "product/product_feature.hpp"
 #include "quest/codex_stage.hpp"
 #include "quest/quest_feature.hpp"
 #include "workshop/workshop_entry.hpp"
@@ -370,6 +371,11 @@ FeatureList stage_feature_list() {
         },
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<voice::VoiceFeature>(voice::VoiceLoan{s.loan().fonts, [&s] { return s.hud_view(); }});
+        },
+        // The product window and its crafting task (product/product_feature.hpp).
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<product::ProductFeature>(
+                product::ProductLoan{s.loan().fonts, s.loan().words, s.loan().texts, s.loan().config});
         },
         // The codex window (quest/codex_stage.hpp).
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {

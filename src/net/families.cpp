@@ -29,6 +29,7 @@
 #include "net/feedback_wire.hpp"
 #include "net/club_war_wire.hpp"
 #include "net/battle_wire.hpp"
+#include "net/product_wire.hpp"
 
 namespace vanto::net {
 
@@ -61,6 +62,7 @@ void register_message_families(MessageRegistry& registry) {
     register_club_war_family(registry);
     register_battle_family(registry);
     register_workshop_family(registry);
+    register_product_family(registry);
 }
 
 }  // namespace vanto::net

@@ -57,6 +57,7 @@
 #include "sample/sample_tooltip.hpp"
 #include "sample/sample_mall.hpp"
 #include "sample/sample_codex.hpp"
+#include "sample/sample_product.hpp"
 #include "sample/sample_trade.hpp"
 #include "sample/sample_locker.hpp"
 #include "sample/sample_workshop.hpp"
@@ -942,6 +943,7 @@ Result<void> write_texts(const fs::path& root) {
     TextTable word = word_texts();
     for (auto& entry : codex_word_texts()) word.push_back(std::move(entry));
     for (auto& entry : card_word_texts()) word.push_back(std::move(entry));
+    for (auto& entry : product_word_texts()) word.push_back(std::move(entry));
     TextTable in_text = in_texts();
     for (auto& entry : game_world_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : hud_in_texts()) in_text.push_back(std::move(entry));
@@ -959,6 +961,7 @@ Result<void> write_texts(const fs::path& root) {
     for (auto& entry : battle_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : card_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : workshop_in_texts()) in_text.push_back(std::move(entry));
+    for (auto& entry : product_in_texts()) in_text.push_back(std::move(entry));
     TextTable ex_text = ex_texts();
     for (auto& row : creation_extra_texts()) ex_text.push_back(std::move(row));
     const TextTable server_text{

@@ -24,20 +24,6 @@
 namespace vanto::client {
 namespace codex_road_test {
 
-// The join's bag: the potion at the count entry 12 asks for, the tonic at
-// another count, the cap and the sword, all at grade 0.
-test::PeerBytes codex_bag_entry(std::uint32_t id, std::uint16_t count, std::uint16_t x) {
-    test::PeerBytes b(80, 0);
-    for (std::size_t i = 0; i < 4; ++i) {
-        b[i] = static_cast<std::uint8_t>(id >> (8 * i));
-        b[4 + i] = 0xFF;
-    }
-    b[32] = static_cast<std::uint8_t>(count);
-    b[33] = static_cast<std::uint8_t>(count >> 8);
-    b[72] = static_cast<std::uint8_t>(x);
-    return b;
-}
-
 // A progress or completion message: codex id @8, the five flags @48.
 test::PeerBytes codex_feedback(std::uint32_t type, std::uint32_t codex_id, std::array<std::uint32_t, 5> flags) {
     test::PeerBytes m(88, 0);
@@ -68,7 +54,7 @@ protected:
         test::PeerBytes bag;
         std::uint16_t x = 0;
         for (const auto& [id, count] : {std::pair<std::uint32_t, std::uint16_t>{2, 5}, {0x30002, 15}, {0x10001, 1}, {1, 1}}) {
-            const test::PeerBytes e = codex_bag_entry(id, count, x++);
+            const test::PeerBytes e = join_bag_record(id, count, x++);
             bag.insert(bag.end(), e.begin(), e.end());
         }
         // The sample server's codex lists: 11 and 16 (not in the table) completed, 12 and 13 in progress.
@@ -86,17 +72,6 @@ protected:
     std::uint32_t W() const { return interface_size()[0]; }
     std::uint32_t H() const { return interface_size()[1]; }
     void press(const ui::UiRect& r, bool touch) { touch ? tap(r) : click(r); }
-    void menu_entry(std::string_view label, bool touch = false) {
-        auto* menu = stage_frame()->find<hud::GameMenu>();
-        ASSERT_NE(menu, nullptr);
-        press(hud::menu_button_rect(stage_frame()->hud_view(), W(), H()), touch);
-        ASSERT_TRUE(menu->state().open);
-        std::size_t index = hud::kMenuEntryCount;
-        for (std::size_t i = 0; i < hud::kMenuEntryCount; ++i)
-            if (hud::kMenuEntries[i].label == label) index = i;
-        ASSERT_LT(index, hud::kMenuEntryCount) << label;
-        press(hud::menu_cell_rect(W(), H(), index, menu->state().scroll), touch);
-    }
     ui::UiRect slot_rect(std::size_t row, std::size_t slot, bool touch = false) {
         const ui::TwoPaneLayout l = ui::compute_two_pane_layout(W(), H(), touch);
         return quest::codex_row_rects(l, row, window().scroll).slots[slot];

@@ -40,6 +40,7 @@
 #include "net/crypto.hpp"
 #include "platform/gpu.hpp"
 #include "render/camera.hpp"
+#include "hud/hud_panels.hpp"
 #include "sample/sample_client.hpp"
 #include "support/env_guard.hpp"
 #include "support/golden.hpp"
@@ -285,6 +286,32 @@ protected:
         const ui::TextBox& box = ui::text_box_of(stage->tree, list);
         EXPECT_LT(row, box.paragraphs.size());
         return row < box.paragraphs.size() ? box.paragraphs[row].box : ui::UiRect{};
+    }
+    // A join bag record (list kind 2): item id @0, no costume, count @32, cell x @72.
+    static test::PeerBytes join_bag_record(std::uint32_t id, std::uint16_t count, std::uint16_t x) {
+        test::PeerBytes b(80, 0);
+        for (std::size_t i = 0; i < 4; ++i) {
+            b[i] = static_cast<std::uint8_t>(id >> (8 * i));
+            b[4 + i] = 0xFF;
+        }
+        b[32] = static_cast<std::uint8_t>(count);
+        b[33] = static_cast<std::uint8_t>(count >> 8);
+        b[72] = static_cast<std::uint8_t>(x);
+        return b;
+    }
+    // The game menu's entry with the label, clicked (or tapped) through the menu button.
+    void menu_entry(std::string_view label, bool touch = false) {
+        auto* menu = stage_frame()->find<hud::GameMenu>();
+        ASSERT_NE(menu, nullptr);
+        const auto size = interface_size();
+        const auto press = [&](const ui::UiRect& r) { touch ? tap(r) : click(r); };
+        press(hud::menu_button_rect(stage_frame()->hud_view(), size[0], size[1]));
+        ASSERT_TRUE(menu->state().open);
+        std::size_t index = hud::kMenuEntryCount;
+        for (std::size_t i = 0; i < hud::kMenuEntryCount; ++i)
+            if (hud::kMenuEntries[i].label == label) index = i;
+        ASSERT_LT(index, hud::kMenuEntryCount) << label;
+        press(hud::menu_cell_rect(size[0], size[1], index, menu->state().scroll));
     }
     std::size_t received(std::uint32_t type, test::PeerRole role = test::PeerRole::game) const {
         std::size_t n = 0;

@@ -264,6 +264,8 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         // results, and the goals answer (taken only at exactly 152 bytes).
         {3497, 12}, {3918, 12}, {3921, 12}, {3919, 16}, {3920, 16}, {3917, 36}, {3391, 12}, {3444, 12},
         {3480, 12}, {3394, 18}, {6005, 152},
+        // Crafting: the answer (its code alone) and the outcome.
+        {4567, 12}, {4568, 12},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));

@@ -537,7 +537,108 @@ private:
             std::fflush(stdout);
         } else if (r == kField && type == 5968 && m.size() >= 20) {
             codex_register(read32(m, 8), read32(m, 12));
+        } else if (r == kField && type == 4566 && m.size() >= 16) {
+            craft_request(read32(m, 8), read32(m, 12));
+        } else if (r == kField && type == 4793) {
+            craft_cancel();
         }
+    }
+
+    // ---- Crafting (docs/protocol.md, "Crafting") ----
+    // The sample recipes' materials and times (sample_product.cpp): 4566
+    // starts a task of time x amount (4567 code 0); when it is over the
+    // materials leave the bag (3099, or 3093 for a used-up stack), the result
+    // goes to the first free cell (3092) and 4568 reports 0. The level-60
+    // recipe is refused (code 3); 4793 ends the task (code 12, not running).
+    static constexpr std::uint32_t kCraftOre = 0x000000D5, kCraftLeather = 0x000100D5, kCraftBlade = 0x000200D5;
+    struct CraftRecipe {
+        std::uint32_t id;
+        float time;
+        std::uint32_t result;
+        std::uint16_t made;
+        std::array<std::pair<std::uint32_t, std::uint16_t>, 2> materials;
+    };
+    static constexpr CraftRecipe kCraftRecipes[] = {
+        {101, 3.0f, 0x000300D5, 1, {{{kCraftOre, 3}, {kCraftLeather, 1}}}},
+        {102, 2.5f, 0x000700D5, 1, {{{kCraftBlade, 2}, {kNoItem, 0}}}},
+        {103, 0.5f, 0x000400D5, 5, {{{kCraftOre, 1}, {kNoItem, 0}}}},
+        {105, 20.0f, 0x000600D5, 1, {{{kCraftOre, 1}, {kNoItem, 0}}}},
+        {106, 1.0f, 0x000800D5, 1, {{{kCraftLeather, 1}, {kNoItem, 0}}}},
+        {108, 1.5f, 0x000800D5, 2, {{{kCraftLeather, 2}, {kNoItem, 0}}}},
+    };
+    struct CraftTask {
+        const CraftRecipe* recipe;
+        std::uint32_t amount;
+        std::chrono::steady_clock::time_point due;
+    };
+    std::optional<CraftTask> craft;
+    static Bytes craft_answer(std::uint32_t code, bool running, std::uint32_t recipe, float duration) {
+        return Message(4567, 28).u32(8, code).u32(12, running ? 1 : 0).u32(16, recipe).f32(20, duration).f32(24, 0).b;
+    }
+    void craft_request(std::uint32_t recipe, std::uint32_t amount) {
+        std::printf("sample server: craft request 4566 for recipe %u x %u\n", unsigned(recipe), unsigned(amount));
+        std::fflush(stdout);
+        if (recipe == 104) return send(kField, Message(4567, 28).u32(8, 3).u32(16, 0xFFFFFFFFu).b);
+        if (craft) return send(kField, Message(4567, 28).u32(8, 10).u32(12, 1).u32(16, craft->recipe->id).b);
+        const CraftRecipe* found = nullptr;
+        for (const CraftRecipe& c : kCraftRecipes)
+            if (c.id == recipe) found = &c;
+        if (!found) return send(kField, Message(4567, 28).u32(8, 1).u32(16, 0xFFFFFFFFu).b);
+        amount = std::clamp<std::uint32_t>(amount, 1, 99);
+        const float duration = found->time * float(amount);
+        craft = CraftTask{found, amount,
+                          std::chrono::steady_clock::now() + std::chrono::milliseconds(int(duration * 1000))};
+        send(kField, craft_answer(0, true, recipe, duration));
+    }
+    void craft_cancel() {
+        std::printf("sample server: craft cancel 4793\n");
+        std::fflush(stdout);
+        const std::uint32_t recipe = craft ? craft->recipe->id : 0xFFFFFFFFu;
+        craft.reset();
+        send(kField, craft_answer(12, false, recipe, 0));
+    }
+    void craft_timers(std::chrono::steady_clock::time_point now) {
+        if (!craft || now < craft->due) return;
+        const CraftTask t = *craft;
+        craft.reset();
+        for (const auto& [item, per] : t.recipe->materials) {
+            if (item == kNoItem) continue;
+            std::uint32_t need = std::uint32_t(per) * t.amount;
+            for (auto it = bag_cells.begin(); it != bag_cells.end() && need > 0;) {
+                if (item_of(it->second) != item) {
+                    ++it;
+                    continue;
+                }
+                const std::uint32_t have = std::max<std::uint32_t>(count_of(it->second), 1);
+                const std::uint32_t take = std::min(have, need);
+                need -= take;
+                if (take == have) {
+                    send_removed(it->first);
+                    it = bag_cells.erase(it);
+                    continue;
+                }
+                const std::uint16_t left = std::uint16_t(have - take);
+                it->second[32] = std::uint8_t(left), it->second[33] = std::uint8_t(left >> 8);
+                send(kField, Message(3099, 18).u16(8, it->first[0]).u16(10, it->first[1]).u16(16, left).b);
+                ++it;
+            }
+        }
+        std::optional<Cell> free;
+        for (std::uint16_t y = 0; y < kSortParkingRow && !free; ++y)
+            for (std::uint16_t x = 0; x < 6 && !free; ++x)
+                if (!bag_cells.contains(Cell{x, y})) free = Cell{x, y};
+        if (free) {
+            ItemBytes made{};
+            const std::uint32_t id = t.recipe->result;
+            for (std::size_t i = 0; i < 4; ++i) made[i] = std::uint8_t(id >> (8 * i)), made[4 + i] = 0xFF;
+            const std::uint16_t count = std::uint16_t(t.recipe->made * t.amount);
+            made[32] = std::uint8_t(count), made[33] = std::uint8_t(count >> 8);
+            bag_cells[*free] = made;
+            send_put(*free, made);
+        }
+        std::printf("sample server: craft of recipe %u x %u done\n", unsigned(t.recipe->id), unsigned(t.amount));
+        std::fflush(stdout);
+        send(kField, Message(4568, 12).u32(8, free ? 0 : 2).b);
     }
 
     // ---- The codex (docs/protocol.md, "Codex") ----
@@ -1689,6 +1790,7 @@ public:
         quest_wolf_timers(now);
         destiny_box_script(now);
         drop_timers(now);
+        craft_timers(now);
         if (!leave_due || now < *leave_due) return;
         leave_due.reset();
         send(kField, Message(1111, 16).u32(8, 1).u16(12, 0).u16(14, 501).b);
