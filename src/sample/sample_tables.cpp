@@ -344,7 +344,7 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
             .append(kSampleShopItemStrings)
             .append(kSampleMallItemStrings)
             .append(kSampleLockerItemStrings)
-            .append(kSampleWorkshopItemStrings);
+            .append(kSampleWorkshopItemStrings)
             .append(kSampleProductItemStrings);
     const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings).append(kSampleVisualSkillStrings)
                                           .append(kSampleInfoSkillStrings).append(kSampleAimSkillStrings)

@@ -83,7 +83,7 @@ TEST_F(ProductRoad, CraftingTheSwordFromTheGameMenu) {
     EXPECT_TRUE(shows("Start Produce Item?"));
     click(product::confirm_button_boxes(static_cast<float>(W()), static_cast<float>(H())).yes);
     EXPECT_FALSE(window().confirm_open);
-    ASSERT_TRUE(redraw_until([&] { return !field_of(net::product_msg::kRequest).empty(); }, 50));
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::product_msg::kRequest).empty(); }));
     const auto sent = field_of(net::product_msg::kRequest);
     ASSERT_EQ(sent.size(), 1u);
     const auto r = pm::read_request(sent[0]);
@@ -93,22 +93,22 @@ TEST_F(ProductRoad, CraftingTheSwordFromTheGameMenu) {
 
     // The server starts the task: the next frame draws the progress bar.
     peer.send(test::PeerRole::field, pm::answer(0, true, sample::kSampleSwordRecipe, 9.0f, 0.0f));
-    ASSERT_TRUE(redraw_until([&] { return window().task_running; }, 50));
+    ASSERT_TRUE(redraw_until([&] { return window().task_running; }));
     redraw();
     EXPECT_TRUE(shows("Compounding\xE2\x80\xA6  ", true));
     EXPECT_TRUE(shows("Compounding has started."));  // the toast looks the key up
     click(product::detail_boxes(layout(), window()).produce);
-    ASSERT_TRUE(redraw_until([&] { return field_of(net::product_msg::kCancel).size() == 1; }, 50));
+    ASSERT_TRUE(redraw_until([&] { return field_of(net::product_msg::kCancel).size() == 1; }));
     EXPECT_TRUE(pm::is_cancel(field_of(net::product_msg::kCancel)[0]));
     peer.send(test::PeerRole::field, pm::answer(12, false, sample::kSampleSwordRecipe, 0.0f, 0.0f));
-    ASSERT_TRUE(redraw_until([&] { return !window().task_running; }, 50));
+    ASSERT_TRUE(redraw_until([&] { return !window().task_running; }));
 
     // An outcome shows its toast; a refused answer changes nothing.
     peer.send(test::PeerRole::field, pm::outcome(0));
-    ASSERT_TRUE(redraw_until([&] { return shows("The item was compounded."); }, 50));
+    ASSERT_TRUE(redraw_until([&] { return shows("The item was compounded."); }));
     const auto selected = window().selected_recipe;
     peer.send(test::PeerRole::field, pm::answer(6, false, 0, 0.0f, 0.0f));
-    ASSERT_TRUE(redraw_until([&] { return shows("You lack the materials."); }, 50));
+    ASSERT_TRUE(redraw_until([&] { return shows("You lack the materials."); }));
     EXPECT_EQ(window().selected_recipe, selected);
     EXPECT_EQ(window().amount, 3u);
 
@@ -119,7 +119,7 @@ TEST_F(ProductRoad, CraftingTheSwordFromTheGameMenu) {
     EXPECT_NE(stage_frame()->last_result().path, hud::ExclusivePath::product);
     // With the window closed, a failed outcome shows in the HUD's alert banner by its text.
     peer.send(test::PeerRole::field, pm::outcome(1));
-    ASSERT_TRUE(redraw_until([&] { return shows("Compounding failed."); }, 50));
+    ASSERT_TRUE(redraw_until([&] { return shows("Compounding failed."); }));
     EXPECT_FALSE(shows("KYN_PRODUCT_PROCESS_FB_FAILED"));
 }
 
@@ -166,7 +166,7 @@ TEST_F(ProductRoad, ClicksDragsAndKeysInTheWindow) {
     key(SDL_SCANCODE_RETURN);
     redraw();
     EXPECT_FALSE(window().confirm_open);
-    ASSERT_TRUE(redraw_until([&] { return field_of(net::product_msg::kRequest).size() == 1; }, 50));
+    ASSERT_TRUE(redraw_until([&] { return field_of(net::product_msg::kRequest).size() == 1; }));
     // Escape: the confirmation first, then the window.
     click(d.produce);
     ASSERT_TRUE(window().confirm_open);
@@ -196,9 +196,9 @@ TEST_F(ProductRoad, WindowPictures) {
     ASSERT_TRUE(window().confirm_open);
     expect_frame_picture("product_confirm_1280x720.png");
     click(product::confirm_button_boxes(static_cast<float>(W()), static_cast<float>(H())).yes);
-    ASSERT_TRUE(redraw_until([&] { return !field_of(net::product_msg::kRequest).empty(); }, 50));
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::product_msg::kRequest).empty(); }));
     peer.send(test::PeerRole::field, pm::answer(0, true, sample::kSampleSwordRecipe, 9.0f, 4.5f));
-    ASSERT_TRUE(redraw_until([&] { return window().task_running; }, 50));
+    ASSERT_TRUE(redraw_until([&] { return window().task_running; }));
     move_to(5, 300);
     expect_frame_picture("product_running_1280x720.png");
     click(d.result_icon);

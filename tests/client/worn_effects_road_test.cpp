@@ -3,6 +3,8 @@
 // and they go when the player leaves.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "client/frame_road.hpp"
 #include "client/game_screen.hpp"
 #include "game/characters.hpp"
