@@ -222,7 +222,7 @@ TEST_F(BagRoad, AClickedItemsTooltipIsDrawnInTheDetailPanel) {
 // tooltip reads ("All schools" in the default colour). A double click is no
 // longer refused for the school. (Its Pow 12 still refuses it: no feature
 // offers the own stat totals yet, so every stat reads 0.)
-TEST_F(BagRoad, TheTempestBladeWithSchoolMaskZeroIsNotRefusedForItsSchool) {
+TEST_F(BagRoad, TheTempestBladeWithSchoolMaskZeroIsWornByADoubleClick) {
     ASSERT_NO_FATAL_FAILURE(enter_with_the_bag());
     const rules::ItemData* blade = rules::find_item_data(state().logic->items, kTempestBlade);
     ASSERT_NE(blade, nullptr);
@@ -237,7 +237,8 @@ TEST_F(BagRoad, TheTempestBladeWithSchoolMaskZeroIsNotRefusedForItsSchool) {
     EXPECT_TRUE(test::has_text(list(), "All schools"));
     const std::size_t notices = state().player_state.notices.history.size();
     click_at(at[0], at[1]);
-    for (int i = 0; i < 5; ++i) redraw();
+    // Usable by the character's own numbers, the double click asks to wear it.
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kEquipRequestType).empty(); }));
     for (std::size_t i = notices; i < state().player_state.notices.history.size(); ++i)
         EXPECT_NE(state().player_state.notices.history[i].text, "your campus can not use this item");
 }
