@@ -13,6 +13,7 @@
 #include "alloc_count.hpp"
 #include "patch/package_extract.hpp"
 #include "patch/release_assets.hpp"
+#include "patch/release_folders.hpp"
 #include "patch/release_window_draw.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
@@ -101,7 +102,7 @@ void BM_ActivatePatchByLinks(benchmark::State& state) {
         (void)platform::write_file_atomic(staging / "files" / "textures" / "new.dds", std::string_view("n"));
         state.ResumeTiming();
         bench::HeapCallScope scope;
-        auto done = patch::build_patched_release(staging, old, dir.path() / "new");
+        auto done = patch::apply_patch_files(staging, old, dir.path() / "new");
         add(calls, scope.stop());
         if (!done) state.SkipWithError(done.error().full().c_str());
         ++runs;

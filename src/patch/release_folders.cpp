@@ -11,6 +11,7 @@
 #include <fmt/core.h>
 
 #include "platform/digest.hpp"
+#include "platform/file_lock.hpp"
 
 namespace vanto::patch {
 namespace fs = std::filesystem;
@@ -36,6 +37,11 @@ bool is_plain_folder(const fs::path& path) {
     return !ec && fs::is_directory(st);
 }
 
+bool exists_itself(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
 bool is_plain_file(const fs::path& path) {
     std::error_code ec;
     auto st = fs::symlink_status(path, ec);
@@ -54,16 +60,41 @@ std::optional<fs::path> find_complete_release(const fs::path& player_folder, std
     return release;
 }
 
-Result<void> apply_patch_files(const fs::path& staging, const fs::path& installed, const fs::path& release) {
-    if (!is_plain_folder(release)) {
-        if (!is_plain_folder(installed)) return fail("The installed release is missing");
-        std::error_code ec;
-        fs::rename(installed, release, ec);
-        if (ec) return fail(fs_error(installed, "cannot rename", ec).context("Applying patch"));
+Result<void> apply_patch_files(const fs::path& staging, const fs::path& installed, const fs::path& release,
+                               const std::function<void(std::string_view)>& fault_point) {
+    const auto fault = [&](std::string_view point) {
+        if (fault_point) fault_point(point);
+    };
+    if (!is_plain_folder(installed) && !is_plain_folder(release)) return fail("The installed release is missing");
+    std::error_code ec;
+    fs::create_directories(release, ec);
+    if (ec) return fail(fs_error(release, "cannot create the folder", ec));
+    const fs::path files = staging / "files";
+    if (is_plain_folder(installed)) {
+        // A file the patch brings is not linked: the merge then moves it into
+        // an empty place, and the old file keeps its only other name in the
+        // old release instead of being freed here.
+        for (auto it = fs::recursive_directory_iterator(installed, ec); !ec && it != fs::recursive_directory_iterator();
+             it.increment(ec)) {
+            const fs::path rel = it->path().lexically_relative(installed);
+            if (rel == ".complete" || rel == ".manifest.json") continue;
+            const fs::path target = release / rel;
+            const fs::file_status st = it->symlink_status(ec);
+            if (ec) break;
+            if (fs::is_directory(st)) {
+                fs::create_directories(target, ec);
+                if (ec) return fail(fs_error(target, "cannot create the folder", ec));
+            } else if (fs::is_regular_file(st) && !exists_itself(target) && !exists_itself(files / rel)) {
+                VANTO_CHECK(platform::hard_link(it->path(), target));
+                fault("link step");
+            }
+        }
+        if (ec) return fail(fs_error(installed, "cannot list", ec));
     }
-    fs::path files = staging / "files";
-    if (!is_plain_folder(files)) return {};
-    return merge_tree(files, release);
+    fault("linked");
+    if (is_plain_folder(files)) VANTO_CHECK(merge_tree(files, release));
+    fault("merged");
+    return {};
 }
 
 Result<void> merge_tree(const fs::path& source, const fs::path& destination) {
@@ -88,6 +119,12 @@ Result<void> merge_tree(const fs::path& source, const fs::path& destination) {
     for (const Entry& entry : entries) {
         fs::path target = destination / entry.path.filename();
         if (entry.folder) {
+            // A folder the destination lacks arrives whole, in one step that
+            // a kill cannot split.
+            if (!exists_itself(target)) {
+                fs::rename(entry.path, target, ec);
+                if (!ec) continue;
+            }
             VANTO_CHECK(merge_tree(entry.path, target));
             continue;
         }
