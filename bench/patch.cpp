@@ -71,12 +71,13 @@ struct ServedPackage {
     ServedPackage() {
         auto certs = sample::make_release_certificates();
         if (!certs || !sample::write_release_certificates(*certs, dir.path / "certs")) std::abort();
-        fs::create_directories(dir.path / "client");
+        // A name a package may hold (the release maker leaves out the rest).
+        fs::create_directories(dir.path / "client" / "textures");
         {
             std::mt19937_64 random(7);
             std::vector<std::uint64_t> noise(kPackageBytes / 8);
             for (auto& v : noise) v = random();
-            std::ofstream(dir.path / "client" / "big.bin", std::ios::binary)
+            std::ofstream(dir.path / "client" / "textures" / "big.dds", std::ios::binary)
                 .write(reinterpret_cast<const char*>(noise.data()), static_cast<std::streamsize>(kPackageBytes));
         }
         sample::ReleaseOptions options;

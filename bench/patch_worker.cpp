@@ -111,41 +111,22 @@ void BM_ActivatePatchByLinks(benchmark::State& state) {
 }
 BENCHMARK(BM_ActivatePatchByLinks)->Unit(benchmark::kMillisecond)->Iterations(2);
 
-// Steady frames: the window's picture is kept while the record stays.
+// Arg 0: steady frames, the window's picture kept while the record stays.
+// Arg 1: a new progress record before every frame, the list and its texts
+// made again (what a record's arrival costs).
 void BM_DrawReleaseWindowDownloading(benchmark::State& state) {
-    ui::FontSystem fonts_system;
-    ui::set_font_style(fonts_system, 3);
-    ui::FontCell fonts(std::move(fonts_system));
-    const std::optional<patch::ReleaseProgress> progress =
-        patch::ReleaseProgress{patch::kDownloadingLabel, 1, 2, 512 << 20, 1000 << 20};
-    patch::ReleaseWindowPicture picture;
-    (void)picture.draw(fonts, std::nullopt, progress, 960, 700);  // styles, glyphs and texts made
-    bench::HeapCalls calls{};
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        bench::HeapCallScope scope;
-        const ui::UiDrawList& list = picture.draw(fonts, std::nullopt, progress, 960, 700);
-        benchmark::DoNotOptimize(list.data());
-        add(calls, scope.stop());
-        ++frames;
-    }
-    bench::report_heap_calls(state, calls, static_cast<double>(frames), "frame");
-}
-BENCHMARK(BM_DrawReleaseWindowDownloading);
-
-// A frame after a new progress record: the list and its texts made again.
-void BM_DrawReleaseWindowNewRecord(benchmark::State& state) {
+    const bool new_record = state.range(0) != 0;
     ui::FontSystem fonts_system;
     ui::set_font_style(fonts_system, 3);
     ui::FontCell fonts(std::move(fonts_system));
     std::optional<patch::ReleaseProgress> progress =
         patch::ReleaseProgress{patch::kDownloadingLabel, 1, 2, 512 << 20, 1000 << 20};
     patch::ReleaseWindowPicture picture;
-    (void)picture.draw(fonts, std::nullopt, progress, 960, 700);
+    (void)picture.draw(fonts, std::nullopt, progress, 960, 700);  // styles, glyphs and texts made
     bench::HeapCalls calls{};
     std::uint64_t frames = 0;
     for (auto _ : state) {
-        progress->done += 4096;
+        if (new_record) progress->done += 4096;
         bench::HeapCallScope scope;
         const ui::UiDrawList& list = picture.draw(fonts, std::nullopt, progress, 960, 700);
         benchmark::DoNotOptimize(list.data());
@@ -154,6 +135,6 @@ void BM_DrawReleaseWindowNewRecord(benchmark::State& state) {
     }
     bench::report_heap_calls(state, calls, static_cast<double>(frames), "frame");
 }
-BENCHMARK(BM_DrawReleaseWindowNewRecord);
+BENCHMARK(BM_DrawReleaseWindowDownloading)->Arg(0)->Arg(1);
 
 }  // namespace
