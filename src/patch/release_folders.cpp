@@ -60,6 +60,51 @@ std::optional<fs::path> find_complete_release(const fs::path& player_folder, std
     return release;
 }
 
+namespace {
+
+// The names in `folder` (none when it is missing), from one listing.
+std::unordered_set<std::string> names_in(const fs::path& folder) {
+    std::unordered_set<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        names.insert(it->path().filename().string());
+    return names;
+}
+
+// One folder of the link step: each plain file of `old` that neither
+// `release` nor `staged` names gets its second name in `release`; folders are
+// made and walked. Each folder is listed once instead of asking for every file.
+Result<void> link_folder(const fs::path& old, const fs::path& release, const fs::path& staged, bool top,
+                         const std::function<void(std::string_view)>& fault) {
+    const std::unordered_set<std::string> present = names_in(release);
+    const std::unordered_set<std::string> brought = names_in(staged);
+    std::error_code ec;
+    fs::directory_iterator it(old, ec);
+    if (ec) return fail(fs_error(old, "cannot list", ec));
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) return fail(fs_error(old, "cannot list", ec));
+        const std::string name = it->path().filename().string();
+        if (top && (name == ".complete" || name == ".manifest.json")) continue;
+        const fs::file_status st = it->symlink_status(ec);
+        if (ec) return fail(fs_error(it->path(), "cannot examine", ec));
+        const fs::path target = release / name;
+        if (fs::is_directory(st)) {
+            if (!present.contains(name)) {
+                fs::create_directory(target, ec);
+                if (ec) return fail(fs_error(target, "cannot create the folder", ec));
+            }
+            VANTO_CHECK(link_folder(it->path(), target, staged / name, false, fault));
+        } else if (fs::is_regular_file(st) && !present.contains(name) && !brought.contains(name)) {
+            VANTO_CHECK(platform::hard_link(it->path(), target));
+            fault("link step");
+        }
+    }
+    if (ec) return fail(fs_error(old, "cannot list", ec));
+    return {};
+}
+
+}  // namespace
+
 Result<void> apply_patch_files(const fs::path& staging, const fs::path& installed, const fs::path& release,
                                const std::function<void(std::string_view)>& fault_point) {
     const auto fault = [&](std::string_view point) {
@@ -70,27 +115,10 @@ Result<void> apply_patch_files(const fs::path& staging, const fs::path& installe
     fs::create_directories(release, ec);
     if (ec) return fail(fs_error(release, "cannot create the folder", ec));
     const fs::path files = staging / "files";
-    if (is_plain_folder(installed)) {
-        // A file the patch brings is not linked: the merge then moves it into
-        // an empty place, and the old file keeps its only other name in the
-        // old release instead of being freed here.
-        for (auto it = fs::recursive_directory_iterator(installed, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
-            const fs::path rel = it->path().lexically_relative(installed);
-            if (rel == ".complete" || rel == ".manifest.json") continue;
-            const fs::path target = release / rel;
-            const fs::file_status st = it->symlink_status(ec);
-            if (ec) break;
-            if (fs::is_directory(st)) {
-                fs::create_directories(target, ec);
-                if (ec) return fail(fs_error(target, "cannot create the folder", ec));
-            } else if (fs::is_regular_file(st) && !exists_itself(target) && !exists_itself(files / rel)) {
-                VANTO_CHECK(platform::hard_link(it->path(), target));
-                fault("link step");
-            }
-        }
-        if (ec) return fail(fs_error(installed, "cannot list", ec));
-    }
+    // A file the patch brings is not linked: the merge then moves it into an
+    // empty place, and the old file keeps its only other name in the old
+    // release instead of being freed here.
+    if (is_plain_folder(installed)) VANTO_CHECK(link_folder(installed, release, files, true, fault));
     fault("linked");
     if (is_plain_folder(files)) VANTO_CHECK(merge_tree(files, release));
     fault("merged");
