@@ -15,6 +15,7 @@ struct Picture {
     std::string_view id;
     std::string_view file;
     std::array<std::uint8_t, 3> fill, mark;
+    float x = 0, y = 0;  // the control's place in its row (the class pictures are placed by their rows' keys)
 };
 
 // A class picture: a framed square in the class's colour with a lighter
@@ -24,7 +25,7 @@ constexpr std::array<Picture, 5> kPictures{{
     {"CTF_RESULT_RANKSLOT_IMAGE_SWORDMAN_MALE", "rank_swordman.png", {60, 80, 150}, {190, 210, 255}},
     {"CTF_RESULT_RANKSLOT_IMAGE_ARCHER_FEMALE", "rank_archer.png", {50, 120, 60}, {190, 250, 180}},
     {"CTF_RESULT_RANKSLOT_IMAGE_SHAMAN_FEMALE", "rank_shaman.png", {110, 60, 140}, {230, 190, 255}},
-    {"CAPTURE_THE_FLAG_RESULT_RANKSLOT_IMAGE_WIN", "rank_win.png", {40, 130, 40}, {230, 255, 120}},
+    {"CAPTURE_THE_FLAG_RESULT_RANKSLOT_IMAGE_WIN", "rank_win.png", {40, 130, 40}, {230, 255, 120}, 45, 1},
 }};
 constexpr int kSide = 30;
 
@@ -50,7 +51,7 @@ std::vector<std::uint8_t> picture(const Picture& p) {
 std::vector<TouchControl> battle_popup_controls() {
     std::vector<TouchControl> out;
     for (const auto& p : sample_battle_detail::kPictures)
-        out.push_back({p.id, 0, 0, static_cast<float>(sample_battle_detail::kSide),
+        out.push_back({p.id, p.x, p.y, static_cast<float>(sample_battle_detail::kSide),
                        static_cast<float>(sample_battle_detail::kSide), p.file});
     return out;
 }
