@@ -483,7 +483,7 @@ void draw_top_ranking_popup(ui::UiDrawList& list, const PopupView& v) {
         const auto s = static_cast<std::uint64_t>(b.zurodiv.time_left);
         const std::string label = d::text(ui, "CTF_RESULT_TEXT", 0, "Exit in");
         ui::push_text_centered_in_rect(list, ui.fonts, f, l.exit_text, d::kWhite,
-                                       fmt::format("< {} {:02}:{:02} >", label, s / 60, s % 60));
+                                       d::SmallText("< {} {:02}:{:02} >", label, s / 60, s % 60).view());
     }
     ui::draw_themed_button(list, ui.fonts, f, l.close, d::text(ui, "CTF_RESULT_BUTTON", 4, "Close"), true);
 }

@@ -298,5 +298,39 @@ TEST_F(Popups, TopRankingRowPainter) {
     EXPECT_EQ(images, 1u);  // class 20 has no picture
 }
 
+// A scroll past the end (a list that shrank under it) shows the last page
+// and is left as it is; the own row is the first of all rows whatever the tab.
+TEST_F(Popups, TopRankingScrollPastTheEndShowsTheLastPage) {
+    battle.flags.top_ranking_open = 1;
+    for (std::uint16_t i = 0; i < 14; ++i) {
+        const std::string name = "R" + std::to_string(i + 1);
+        battle.zurodiv.top_ranking_rows.rows.push_back(row(i == 12 ? kOwn : 100 + i, i + 1, i % 2, name));
+    }
+    battle.window.top_ranking_scroll = 99;
+    ui::UiDrawList list;
+    draw_result_popups(list, view());
+    EXPECT_EQ(battle.window.top_ranking_scroll, 99u);
+    EXPECT_EQ(text_of(list, "R4"), nullptr);
+    EXPECT_NE(text_of(list, "R5"), nullptr);
+    EXPECT_NE(text_of(list, "R14"), nullptr);
+    EXPECT_EQ(count_text(list, "R13"), 2u);  // its slot and the own-row slot
+
+    // School tab 1 (school 0): seven rows fit, the own row (school 0) stays pinned.
+    battle.window.top_ranking_tab = 1;
+    battle.window.top_ranking_scroll = 0;
+    list.clear();
+    draw_result_popups(list, view());
+    EXPECT_EQ(text_of(list, "R2"), nullptr);
+    EXPECT_NE(text_of(list, "R1"), nullptr);
+    EXPECT_EQ(count_text(list, "R13"), 2u);
+    // Tab 2 (school 1) has no own row of its own; the pinned one still shows.
+    battle.window.top_ranking_tab = 2;
+    list.clear();
+    draw_result_popups(list, view());
+    EXPECT_EQ(text_of(list, "R1"), nullptr);
+    EXPECT_EQ(count_text(list, "R13"), 1u);
+    EXPECT_EQ(text_of(list, "R13")->colour, kOwnRowColour);
+}
+
 }  // namespace battle_popups_test
 }  // namespace vanto::battle
