@@ -161,6 +161,15 @@ bool pointer_activity(const ui::FrameInput& in) {
 }
 bool inside(const ui::FrameInput& in, const ui::UiRect& r) { return ui::rect_contains_inclusive(r, in.cursor[0], in.cursor[1]); }
 
+// The row key's picture "<key>_<suffix>" into the box, when it has one.
+bool draw_key_image(ui::UiDrawList& list, const ui::UiConfig& config, std::string_view key, std::string_view suffix,
+                    const ui::UiRect& box) {
+    const ui::ControlCfg* c = control(config, SmallText("{}_{}", key, suffix).view());
+    if (!has_texture(c)) return false;
+    push_control_image(list, *c, box);
+    return true;
+}
+
 ui::UiRect grown(const ui::UiRect& r, float by) {
     return ui::ltrb(r.left - by, r.top - by, r.right + by, r.bottom + by);
 }
@@ -385,35 +394,29 @@ void draw_top10_popup(ui::UiDrawList& list, const PopupView& v, std::uint8_t kin
         {
             const d::SmallText suffix("RANKSLOT_IMAGE_SCHOOL{}", std::min<std::uint16_t>(r.school, 3));
             const ui::UiRect box = cell(suffix.view(), 60, 147, 10, 16, 11);
-            const ui::ControlCfg* own = r.school < 3 ? d::control(ui.config, d::SmallText("{}_{}", key, suffix.view()).view())
-                                                     : nullptr;
-            if (d::has_texture(own)) d::push_control_image(list, *own, box);
-            else d::draw_school_box(list, ui.config, box, r.school);
+            if (r.school >= 3 || !d::draw_key_image(list, ui.config, key, suffix.view(), box))
+                d::draw_school_box(list, ui.config, box, r.school);
         }
         if (r.class_index < kClassIcons) {
             // The row key's own class picture, else the ranking's.
             const std::string_view base = class_icon_controls[r.class_index];
             const std::string_view suffix = base.substr(std::string_view("CTF_RESULT_").size());
             const ui::UiRect box = cell(suffix, 100, 183, 1, 30, 30);
-            const ui::ControlCfg* own = d::control(ui.config, d::SmallText("{}_{}", key, suffix).view());
-            if (d::has_texture(own)) d::push_control_image(list, *own, box);
-            else d::draw_class_icon(list, ui.config, box, r.class_index);
+            if (!d::draw_key_image(list, ui.config, key, suffix, box)) d::draw_class_icon(list, ui.config, box, r.class_index);
         }
         if (sw) continue;
         if (r.team <= kBlueTeam) {
             const d::SmallText suffix("RANKSLOT_IMAGE_TEAM{}", r.team);
             const ui::UiRect box = cell(suffix.view(), 0, 101, 8, 16, 16);
-            const ui::ControlCfg* c = d::control(ui.config, d::SmallText("{}_{}", key, suffix.view()).view());
-            if (d::has_texture(c)) d::push_control_image(list, *c, box);
-            else ui::push_bordered_rect(list, box, d::kTeamColours[r.team], d::kBlack);
+            if (!d::draw_key_image(list, ui.config, key, suffix.view(), box))
+                ui::push_bordered_rect(list, box, d::kTeamColours[r.team], d::kBlack);
         }
         if (winner <= kBlueTeam) {
             const bool won = r.team == winner;
             const std::string_view suffix = won ? "RANKSLOT_IMAGE_WIN" : "RANKSLOT_IMAGE_LOSE";
             const ui::UiRect box = cell(suffix, 0, 45, 1, 30, 30);
-            const ui::ControlCfg* c = d::control(ui.config, d::SmallText("{}_{}", key, suffix).view());
-            if (d::has_texture(c)) d::push_control_image(list, *c, box);
-            else ui::push_text_centered_in_rect(list, ui.fonts, f, box, won ? d::kWinGreen : d::kLoseRed, won ? "WIN" : "LOSE");
+            if (!d::draw_key_image(list, ui.config, key, suffix, box))
+                ui::push_text_centered_in_rect(list, ui.fonts, f, box, won ? d::kWinGreen : d::kLoseRed, won ? "WIN" : "LOSE");
         }
     }
     ui::draw_themed_button(list, ui.fonts, f, l.close, d::text(ui, title_key, 0, "Close"), true);
