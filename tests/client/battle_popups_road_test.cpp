@@ -307,6 +307,31 @@ TEST_F(BattlePopupsRoad, FingerDragScrollsRowByRow) {
     EXPECT_EQ(b().window.top_ranking_scroll, 6u);
 }
 
+// A ranking that ends while the own character lies dead waits for the
+// revive; open, it owns the frame also over an open window and its TOP 10.
+TEST_F(BattlePopupsRoad, ARankingEndingWhileDeadOpensAfterTheRevive) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    state().own_actor.dead = 1;
+    ranking(tb::Field::zurodiv, 12, 5);
+    ASSERT_TRUE(redraw_until([&] { return b().flags.top_ranking_pending == 1; }));
+    redraw_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(b().flags.top_ranking_open, 0);
+    EXPECT_NE(path(), hud::ExclusivePath::battlefield);
+    state().own_actor.dead = 0;
+    ASSERT_TRUE(redraw_until([&] { return b().flags.top_ranking_open == 1; }));
+    b().window.open = 1;
+    popups().toggle_top10(0);
+    redraw();
+    EXPECT_EQ(path(), hud::ExclusivePath::battlefield);
+    EXPECT_TRUE(shows("Zurodiv Wars"));
+    // Escape belongs to the TOP ranking: the TOP 10 stays.
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_EQ(b().flags.top_ranking_open, 0);
+    EXPECT_EQ(b().window.zurodiv_top_open, 1);
+    EXPECT_NE(path(), hud::ExclusivePath::battlefield);
+}
+
 TEST_F(BattlePopupsRoad, Top10PopupsOverTheWindow) {
     ASSERT_NO_FATAL_FAILURE(enter(false, 1280, 720));
     // The history ranking buttons of the window's School Wars tab and of Capture the Flag's.
