@@ -254,10 +254,16 @@ TEST_F(BattlePopupsRoad, CaptureTheFlagResultLeavesTheBattleAndRepeats) {
     EXPECT_EQ(b().ctf.ranking_open, 0);
     ASSERT_EQ(peer_got(4688, 1, PeerRole::game).size(), 1u);
     // The peer stays silent: three more, 4 s apart, then no more.
+    const auto alerts = [&] {
+        return std::ranges::count_if(state().player_state.notices.history, [](const auto& n) {
+            return n.text == "The battlefield has not sent you out yet - it moves everyone out when the battle ends";
+        });
+    };
     redraw_for(std::chrono::milliseconds(13000));
     EXPECT_EQ(requests(4688), 4u);
     redraw_for(std::chrono::milliseconds(5000));
     EXPECT_EQ(requests(4688), 4u);
+    EXPECT_EQ(alerts(), 1);
 }
 
 TEST_F(BattlePopupsRoad, CaptureTheFlagResultClosesOutsideTheBattleWithoutALeave) {
