@@ -45,6 +45,11 @@
 #include "game/world_input.hpp"
 #include "platform/audio.hpp"
 #include "inven/inven.hpp"
+#include "net/product_wire.hpp"
+#include "product/product_feature.hpp"
+#include "product/product_input.hpp"
+#include "product/product_window.hpp"
+#include "sample/sample_product.hpp"
 #include "client/selftest.hpp"
 #include "social/request_modal.hpp"
 #include "social/trade_actions.hpp"
@@ -335,8 +340,9 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     // bag window's pieces, the tooltip items, the pet card, the reward box and
     // the stack of Friend Cards, the Personal Store permit and the bus tickets;
     // the NPC shop's arrows, ring and letter, the locker's four in row 4, the
-    // join's points, and the workshop's six put into free cells after the join.
-    ASSERT_EQ(s.inventory.bag.size(), 30u);
+    // join's points, and the workshop's six and the crafting's five put into
+    // free cells after the join.
+    ASSERT_EQ(s.inventory.bag.size(), 35u);
     EXPECT_EQ(s.inventory.bag[17].count, 7u);
     EXPECT_EQ(s.inventory.bag[18].item_id, sample::kSampleShopRing);
     EXPECT_EQ(s.inventory.bag[19].item_id, sample::kSampleShopLetter);
@@ -1171,6 +1177,66 @@ TEST_F(SampleServerRoad, TheRandoCardRebuildsTheSwordAtTheServer) {
     key(SDL_SCANCODE_ESCAPE);
     EXPECT_EQ(shop.state().mode, workshop::WorkshopMode::Closed);
     EXPECT_TRUE(wait_for([&] { return printed("sample server: workshop rebuild 3917 kind 5"); }));
+}
+
+// Crafting against the server program: its materials come after the join
+// (3092 into free cells); the game menu's Craft, the Iron Sword's row, Max
+// (three: three leather), the produce button and Yes send 4566; the server
+// runs the nine seconds, takes the ore and leather (3099, 3093), puts three
+// swords into a free cell (3092) and reports the outcome (4568), whose toast
+// the window shows.
+TEST_F(SampleServerRoad, TheIronSwordIsCraftedThroughTheMenu) {
+    ASSERT_NO_FATAL_FAILURE(join_the_server());
+    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
+    const auto printed = [&](std::string_view line) {
+        std::lock_guard lock(server.printed_lock);
+        return server.printed.find(line) != std::string::npos;
+    };
+    // The script's fall and its death screen would hold the clicks: the
+    // player crafts once the character stands again.
+    ASSERT_TRUE(wait_for([&] { return printed("sample server: the own character falls"); }))
+        << server.printed_tail(20);
+    game::GameState& g = *stage_state();
+    ASSERT_TRUE(wait_for([&] { return g.own_actor.dead != 0; }));
+    ASSERT_TRUE(wait_for([&] { return g.own_actor.dead == 0 && !controller().loading(); }));
+    const auto count_of = [&](std::uint32_t item) {
+        std::uint32_t n = 0;
+        for (const net::ItemRecord& r : g.inventory.bag)
+            if (r.item_id == item) n += r.count;
+        return n;
+    };
+    ASSERT_EQ(count_of(sample::kSampleIronOre), 12u);
+    ASSERT_EQ(count_of(sample::kSampleLeather), 3u);
+    ASSERT_EQ(count_of(sample::kSampleIronSword), 0u);
+
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Craft"));
+    product::ProductWindowState& w = g.services.find<product::ProductFeature>()->window();
+    ASSERT_TRUE(w.open);
+    redraw();
+    const auto size = interface_size();
+    const auto layout = [&] { return product::product_layout(static_cast<float>(size[0]), static_cast<float>(size[1]), w); };
+    const auto visible = product::visible_recipes(w, g);
+    const auto sword = std::ranges::find_if(visible, [](const auto* r) { return r->result_item.value == sample::kSampleIronSword; });
+    ASSERT_NE(sword, visible.end());
+    click(product::recipe_row(layout(), static_cast<std::size_t>(sword - visible.begin()), w));
+    ASSERT_EQ(w.selected_recipe, sample::kSampleSwordRecipe);
+    redraw();
+    EXPECT_EQ(product::recipe_readiness(g, **sword, 1), 0u);  // "Ready"
+    const product::DetailBoxes d = product::detail_boxes(layout(), w);
+    click(d.max);
+    EXPECT_EQ(w.amount, 3u);
+    click(d.produce);
+    ASSERT_TRUE(w.confirm_open);
+    click(product::confirm_button_boxes(static_cast<float>(size[0]), static_cast<float>(size[1])).yes);
+    ASSERT_TRUE(wait_for([&] { return w.task_running; })) << server.printed_tail(20);
+    EXPECT_TRUE(printed("sample server: craft request 4566 for recipe 101 x 3"));
+    EXPECT_EQ(w.task_recipe, sample::kSampleSwordRecipe);
+    ASSERT_TRUE(wait_for([&] { return count_of(sample::kSampleIronSword) == 3u; })) << server.printed_tail(20);
+    EXPECT_TRUE(printed("sample server: craft of recipe 101 x 3 done"));
+    EXPECT_EQ(count_of(sample::kSampleIronOre), 3u);
+    EXPECT_EQ(count_of(sample::kSampleLeather), 0u);
+    EXPECT_TRUE(wait_for([&] { return shows("The item was compounded."); }));
+    EXPECT_TRUE(w.open);
 }
 
 }  // namespace sample_server_test
