@@ -264,6 +264,13 @@ void draw_product_confirm(ui::UiDrawList& list, const ProductLayout& l, const Pr
                              true);
 }
 
+ui::UiRect material_popup_box(const ui::UiRect& anchor, float width, float height, float screen_w, float screen_h) {
+    float x = anchor.left + anchor.width / 2 < screen_w / 2 ? anchor.right + 10 : anchor.left - 10 - width;
+    x = std::clamp(x, kPopupEdge, std::max(screen_w - width - kPopupEdge, kPopupEdge));
+    const float y = std::clamp(anchor.top, kPopupEdge, std::max(screen_h - height - kPopupEdge, kPopupEdge));
+    return ui::UiRect::from_xywh(x, y, width, height);
+}
+
 void draw_material_popup(ui::UiDrawList& list, const ProductLayout& l, const ProductWindowState& w,
                          game::GameState& state, const ProductLook& look) {
     const ItemMixRecipe* r = selected_recipe(w);
@@ -311,10 +318,9 @@ void draw_material_popup(ui::UiDrawList& list, const ProductLayout& l, const Pro
             }
         }
     }
-    float x = anchor.left + anchor.width / 2 < W / 2 ? anchor.right + 10 : anchor.left - 10 - size.width;
-    x = std::clamp(x, 8.0f, std::max(W - size.width - 8, 8.0f));
-    const float y = std::clamp(anchor.top, 8.0f, std::max(H - size.height - 8, 8.0f));
-    ui::push_bordered_rect(list, ui::UiRect::from_xywh(x, y, size.width, size.height), 0xE80C0F14u, 0xFF3A4250u);
+    const ui::UiRect box = material_popup_box(anchor, size.width, size.height, W, H);
+    const float x = box.left, y = box.top;
+    ui::push_bordered_rect(list, box, kPopupFill, 0xFF3A4250u);
     const inven::TooltipUi ui{look.words, look.sentences, look.config, &look.fonts};
     inven::draw_item_tooltip(*built, state, ui, list, x, y, scale, size.width);
 }

@@ -106,6 +106,11 @@ ui::UiDrawList draw_product_window(std::uint32_t width, std::uint32_t height, ga
                                    const ProductWindowState& w, const ProductLook& look);
 
 // product_detail.cpp
+// The item popup opens beside its cell, away from the cell's half of the
+// screen, and stays kPopupEdge pixels inside the screen.
+inline constexpr float kPopupEdge = 8.0f;
+inline constexpr std::uint32_t kPopupFill = 0xE80C0F14u;
+ui::UiRect material_popup_box(const ui::UiRect& anchor, float width, float height, float screen_w, float screen_h);
 void draw_recipe_detail(ui::UiDrawList& list, const ProductLayout& l, const ProductWindowState& w,
                         const game::GameState& state, const ProductLook& look);
 void draw_product_confirm(ui::UiDrawList& list, const ProductLayout& l, const ProductWindowState& w,

@@ -19,6 +19,7 @@
 #include "support/sample_client_root.hpp"
 #include "support/stage_features.hpp"
 #include "support/store_items.hpp"
+#include "ui/font.hpp"
 
 namespace vanto::product {
 namespace crafting_test {
@@ -303,6 +304,35 @@ TEST_F(Crafting, MaxTakesTheGoldAndTheBagIntoAccount) {
     }
 }
 
+// The newest notice as the window's toast: opaque until 3.4 s, half at 3.7 s
+// (the fill's 240 to 120, the edge's and text's 255 to 127), gone at 4.0 s.
+TEST_F(Crafting, TheToastFadesFromThreePointFourToFourSeconds) {
+    ui::FontCell fonts{ui::FontSystem{}};
+    data::GameTextTable sentences;
+    sentences.entries["KYN_PRODUCT_PROCESS_FB_OK"] = {"The item was compounded."};
+    const ProductLook look{fonts, nullptr, &sentences, nullptr, nullptr};
+    use({recipe(1, kSingle, 1, 0, {})}, 1);
+    w().open = true;
+    game::push_notice(st->player_state.notices, "KYN_PRODUCT_PROCESS_FB_OK", "KYN_PRODUCT_PROCESS_FB_OK", false);
+    struct Case {
+        float age;
+        std::optional<std::uint32_t> fill, text;  // alphas; none: no toast
+    };
+    for (const Case& c : {Case{0.0f, 240, 255}, Case{3.4f, 240, 255}, Case{3.7f, 120, 127}, Case{4.0f, {}, {}}}) {
+        st->player_state.notices.on_screen.back().age = c.age;
+        const ui::UiDrawList list = draw_product_window(1280, 720, *st, w(), look);
+        std::optional<std::uint32_t> fill, text;
+        for (const ui::UiDrawCmd& cmd : list) {
+            if (const auto* i = std::get_if<ui::ImageCmd>(&cmd); i && i->name.empty() && (i->colour & 0xFFFFFFu) == 0x101316u)
+                fill = i->colour >> 24;
+            if (const auto* t = std::get_if<ui::TextCmd>(&cmd); t && t->text == "The item was compounded.")
+                text = t->colour >> 24;
+        }
+        EXPECT_EQ(fill, c.fill) << c.age;
+        EXPECT_EQ(text, c.text) << c.age;
+    }
+}
+
 // -- The window's pieces ---------------------------------------------------------
 
 TEST(ProductLayout, TheHeaderFollowsTheScreenWidth) {
@@ -385,6 +415,26 @@ TEST(ProductScrollBar, ThumbAndLimitOfTwentyRows) {
     list.clear();
     push_scroll_bar(list, view, 0, 0);
     EXPECT_TRUE(list.empty());
+}
+
+TEST(ProductPopup, BesideTheCellAndInsideTheScreen) {
+    struct Case {
+        float cell_x, cell_y, width, height;
+        float x, y;
+    };
+    // A 1280 x 720 screen; cells 46 pixels square.
+    for (const Case& c : {Case{900, 200, 360, 300, 900 - 10 - 360, 200},   // right half: to the left
+                          Case{100, 200, 360, 300, 100 + 46 + 10, 200},    // left half: to the right
+                          Case{660, 200, 700, 300, 8, 200},                // right half, too wide: back to 8
+                          Case{560, 200, 700, 300, 1280 - 700 - 8, 200},   // left half, too wide: 8 from the right
+                          Case{900, 600, 360, 300, 530, 720 - 300 - 8},    // low: lifted 8 from the bottom
+                          Case{900, 2, 360, 300, 530, 8},                  // high: 8 from the top
+                          Case{900, 200, 1300, 800, 8, 8}}) {              // larger than the screen: its corner at 8
+        const ui::UiRect b = material_popup_box(ui::UiRect::from_xywh(c.cell_x, c.cell_y, 46, 46), c.width, c.height, 1280, 720);
+        EXPECT_EQ(b.left, c.x) << c.cell_x << "," << c.cell_y;
+        EXPECT_EQ(b.top, c.y) << c.cell_x << "," << c.cell_y;
+        EXPECT_EQ(b.width, c.width);
+    }
 }
 
 TEST(ProductConfirm, ButtonsSplitTheDialog) {
