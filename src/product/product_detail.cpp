@@ -294,7 +294,7 @@ void draw_material_popup(ui::UiDrawList& list, const ProductLayout& l, const Pro
     if (kept) {
         built = cache->tooltip;
     } else {
-        const inven::TooltipUi ui{look.words, look.sentences, look.config, &look.fonts};
+        const inven::TooltipUi ui{look.sentences, look.sentences, look.config, &look.fonts};
         if (auto t = inven::build_item_tooltip(state, ui, item, false))
             built = std::make_shared<inven::ItemTooltip>(std::move(*t));
         if (cache) *cache = ProductPopupCache{s, r->recipe_id, n, built};
@@ -321,7 +321,7 @@ void draw_material_popup(ui::UiDrawList& list, const ProductLayout& l, const Pro
     const ui::UiRect box = material_popup_box(anchor, size.width, size.height, W, H);
     const float x = box.left, y = box.top;
     ui::push_bordered_rect(list, box, kPopupFill, 0xFF3A4250u);
-    const inven::TooltipUi ui{look.words, look.sentences, look.config, &look.fonts};
+    const inven::TooltipUi ui{look.sentences, look.sentences, look.config, &look.fonts};
     inven::draw_item_tooltip(*built, state, ui, list, x, y, scale, size.width);
 }
 
