@@ -333,6 +333,134 @@ TEST_F(Crafting, TheToastFadesFromThreePointFourToFourSeconds) {
     }
 }
 
+// The window drawn from the stage's state at a screen size, as the frame draws it.
+class CraftingPicture : public Crafting {
+public:
+    ui::FontCell fonts{ui::FontSystem{}};
+    ui::UiDrawList draw(float width = 1280, float height = 720) {
+        w().open = true;
+        const ProductLook look{fonts, nullptr, nullptr, nullptr, nullptr};
+        return draw_product_window(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), *st, w(), look);
+    }
+    static const ui::TextCmd* text(const ui::UiDrawList& list, std::string_view t, bool prefix = false) {
+        for (const ui::UiDrawCmd& c : list)
+            if (const auto* x = std::get_if<ui::TextCmd>(&c); x && (prefix ? x->text.view().starts_with(t) : x->text == t))
+                return x;
+        return nullptr;
+    }
+    static bool has_fill(const ui::UiDrawList& list, std::uint32_t colour) {
+        return std::ranges::any_of(list, [&](const ui::UiDrawCmd& c) {
+            const auto* i = std::get_if<ui::ImageCmd>(&c);
+            return i && i->name.empty() && i->colour == colour;
+        });
+    }
+};
+
+TEST_F(CraftingPicture, TheListSaysWhyItIsEmpty) {
+    w().recipes = std::make_shared<const RecipeList>();
+    EXPECT_NE(text(draw(), "No recipes are available."), nullptr);
+    w().recipes.reset();
+    EXPECT_NE(text(draw(), "Nothing to compound in this category."), nullptr);
+}
+
+TEST_F(CraftingPicture, TheHeaderFollowsTheScreenWidth) {
+    use({recipe(1, kSingle, 1, 0, {})}, 1);
+    struct Case {
+        float width;
+        std::string_view title;
+        float x, y;
+        bool subtitle;
+    };
+    for (const Case& c : {Case{599, "Compound", 10 + 54, 21, false}, Case{600, "Item Compound", 18 + 54, 21, false},
+                          Case{699, "Item Compound", 72, 21, false}, Case{700, "Item Compound", 72, 14, true}}) {
+        const ui::UiDrawList list = draw(c.width, 900);
+        const ui::TextCmd* t = text(list, c.title);
+        ASSERT_NE(t, nullptr) << c.width;
+        EXPECT_EQ(t->x, c.x) << c.width;
+        EXPECT_EQ(t->y, c.y) << c.width;
+        EXPECT_EQ(text(list, "Combine materials into new items.") != nullptr, c.subtitle) << c.width;
+    }
+}
+
+TEST_F(CraftingPicture, RowsChipsAndMaterialFigures) {
+    st->player_state.level = 10;
+    st->inventory.money = 50;
+    // Success 150 reads 100%; the level above the character's is red in the
+    // third chip; short of gold and of a material, the row's badge names the
+    // material while the readiness line names the gold.
+    ItemMixRecipe r = recipe(1, kSingle, 2, 100, {{data::NativeId{kOre}, 3}});
+    r.success_rate = 150;
+    r.required_level = 60;
+    use({r}, 1);
+    bag({{kOre, 2}});
+    w().amount = 3;
+    ui::UiDrawList list = draw();
+    EXPECT_NE(text(list, "Lv.60  \xC2\xB7  100%  \xC2\xB7  1s"), nullptr);
+    ASSERT_NE(text(list, "100%"), nullptr);
+    EXPECT_EQ(text(list, "100%")->colour, kReadyGreen);
+    ASSERT_NE(text(list, "60"), nullptr);
+    EXPECT_EQ(text(list, "60")->colour, 0xFFFF7A6Bu);
+    EXPECT_NE(text(list, "x6"), nullptr);  // three crafts of two
+    EXPECT_NE(text(list, "Materials"), nullptr);
+    EXPECT_EQ(text(list, "Gold"), nullptr);
+    EXPECT_NE(text(list, "Unable to create item due to lack of cost."), nullptr);
+    ASSERT_NE(text(list, "2 / 9"), nullptr);
+    EXPECT_EQ(text(list, "2 / 9")->colour, kShortRed);
+
+    // 120,000 pieces against 3: "99999 / 3" and a full green bar.
+    r = recipe(1, kSingle, 1, 0, {{data::NativeId{kOre}, 3}});
+    use({r}, 1);
+    bag({{kOre, 60000}, {kOre, 60000}});
+    w().amount = 1;
+    list = draw();
+    ASSERT_NE(text(list, "99999 / 3"), nullptr);
+    EXPECT_EQ(text(list, "99999 / 3")->colour, kReadyGreen);
+    const ProductLayout l = product_layout(1280, 720, w());
+    const ui::UiRect cell = detail_boxes(l, w()).material(0);
+    const float bar_left = cell.right + 12, bar_right = l.detail_view.right - 24;
+    const bool full = std::ranges::any_of(list, [&](const ui::UiDrawCmd& c) {
+        const auto* i = std::get_if<ui::ImageCmd>(&c);
+        return i && i->colour == kReadyGreen && i->corners[0].x == bar_left && i->corners[2].x == bar_right;
+    });
+    EXPECT_TRUE(full);
+}
+
+TEST_F(CraftingPicture, TheProgressBarCountsDownToZero) {
+    use({recipe(1, kSingle, 1, 0, {})}, 1);
+    w().task_running = true;
+    w().task_recipe = 1;
+    for (const auto& [duration, elapsed, shown] : {std::tuple{9.0f, 7.0f, "Compounding\xE2\x80\xA6  2.0s"},
+                                                   std::tuple{9.0f, 9.5f, "Compounding\xE2\x80\xA6  0.0s"}}) {
+        w().task_duration = duration;
+        w().task_elapsed = elapsed;
+        EXPECT_NE(text(draw(), shown), nullptr) << elapsed;
+    }
+}
+
+TEST_F(CraftingPicture, TheNarrowActionBarPutsTheCostOnItsOwnRow) {
+    use({recipe(1, kSingle, 1, 100, {})}, 1);
+    // Strip form, a body of 853: the detail 519 wide, then 855: 520.
+    for (const auto& [width, narrow] : {std::pair{881.0f, true}, {883.0f, false}}) {
+        const ProductLayout l = product_layout(width, 600, w());
+        const ui::UiDrawList list = draw(width, 600);
+        const ui::TextCmd* line = text(list, "You can compound the item.");
+        const ui::TextCmd* cost = text(list, "Cost");
+        ASSERT_TRUE(line && cost) << width;
+        const float T = l.action_bar.top;
+        EXPECT_EQ(line->y >= T + 110 && line->y < T + 130, narrow) << width;
+        EXPECT_EQ(cost->x == std::floor(l.detail_box.left + 16), narrow) << width;
+    }
+}
+
+TEST_F(CraftingPicture, WhileTheConfirmationShowsOnlyItsButtonsHover) {
+    use({recipe(1, kSingle, 1, 0, {}), recipe(2, kBlade, 1, 0, {})}, 1);
+    const ui::UiRect row = recipe_row(product_layout(1280, 720, w()), 1, w());
+    w().last_pointer = {row.left + 20, row.top + 20};
+    EXPECT_TRUE(has_fill(draw(), 0xFF232A2Fu));  // the hovered row
+    w().confirm_open = true;
+    EXPECT_FALSE(has_fill(draw(), 0xFF232A2Fu));
+}
+
 // -- The window's pieces ---------------------------------------------------------
 
 TEST(ProductLayout, TheHeaderFollowsTheScreenWidth) {
