@@ -16,6 +16,7 @@
 #include "product/product_window.hpp"
 #include "sample/sample_product.hpp"
 #include "support/draw_lists.hpp"
+#include "support/item_messages.hpp"
 #include "support/product_messages.hpp"
 
 namespace vanto::client {
@@ -302,6 +303,78 @@ TEST_F(ProductRoad, ThePopupStandsBesideItsCellAndTheToastGoesAfterFourSeconds) 
     redraw_for(std::chrono::milliseconds(3300));
     EXPECT_TRUE(shows("The item was compounded."));
     EXPECT_TRUE(redraw_within(std::chrono::milliseconds(800), [&] { return !shows("The item was compounded."); }));
+}
+
+// Escape closes, in turn, the item popup, the confirmation, the detail page
+// and the window.
+TEST_F(ProductRoad, EscapeClosesTheInnermostFirst) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1280, 720));
+    send(platform::event::Resized{599, 900});
+    redraw();
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Craft"));
+    click(row_of(sample::kSampleIronSword));
+    ASSERT_TRUE(layout().detail_page);
+    click(product::detail_boxes(layout(), window()).result_icon);
+    ASSERT_EQ(window().material_popup, product::kResultSlot);
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(window().material_popup.has_value());
+    EXPECT_TRUE(window().detail_open);
+    click(product::detail_boxes(layout(), window()).produce);
+    ASSERT_TRUE(window().confirm_open);
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(window().confirm_open);
+    EXPECT_TRUE(window().detail_open);
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(window().detail_open);
+    EXPECT_TRUE(window().open);
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(window().open);
+    EXPECT_TRUE(field_of(net::product_msg::kRequest).empty());
+}
+
+// A release on the chosen tab changes nothing; a press on Yes released
+// outside the dialog closes it without a request; the bag's answers change
+// the material rows; the field connection closing while a task runs closes
+// the window and ends the task, sending nothing.
+TEST_F(ProductRoad, TheBagAndTheConnectionReachTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1280, 720));
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Craft"));
+    const auto first = window().selected_recipe;
+    click(product::category_tile(layout(), 0, window()));
+    EXPECT_EQ(window().category, 0u);
+    EXPECT_EQ(window().selected_recipe, first);
+    click(row_of(sample::kSampleIronSword));
+    const product::DetailBoxes d = product::detail_boxes(layout(), window());
+    click(d.produce);
+    ASSERT_TRUE(window().confirm_open);
+    const ui::UiRect yes = product::confirm_button_boxes(static_cast<float>(W()), static_cast<float>(H())).yes;
+    move_to(yes.left + 10, yes.top + 10);
+    button(platform::ElementState::pressed);
+    move_to(5, 5);
+    button(platform::ElementState::released);
+    EXPECT_FALSE(window().confirm_open);
+    redraw_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(field_of(net::product_msg::kRequest).empty());
+
+    // The ore's stack (cell 0, 0) goes from 12 to 6.
+    redraw();
+    EXPECT_TRUE(shows("12 / 3"));
+    peer.send(test::PeerRole::field, test::item::bag_count(0, 0, 6));
+    ASSERT_TRUE(redraw_until([&] { return shows("6 / 3"); }));
+
+    click(d.produce);
+    click(product::confirm_button_boxes(static_cast<float>(W()), static_cast<float>(H())).yes);
+    ASSERT_EQ(peer_got(net::product_msg::kRequest, 1).size(), 1u);
+    peer.send(test::PeerRole::field, pm::answer(0, true, sample::kSampleSwordRecipe, 3.0f, 0.0f));
+    ASSERT_TRUE(redraw_until([&] { return window().task_running; }));
+    peer.close(test::PeerRole::field);
+    ASSERT_TRUE(redraw_until([&] { return !window().open; }));
+    EXPECT_FALSE(window().task_running);
+    EXPECT_TRUE(field_of(net::product_msg::kCancel).empty());
 }
 
 // The window's pictures: the column form with labels, the list beside the

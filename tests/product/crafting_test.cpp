@@ -461,6 +461,72 @@ TEST_F(CraftingPicture, WhileTheConfirmationShowsOnlyItsButtonsHover) {
     EXPECT_FALSE(has_fill(draw(), 0xFF232A2Fu));
 }
 
+// The controller's frames at 1280 x 720: a press and a release at a point.
+class CraftingInput : public Crafting {
+public:
+    std::uint32_t width = 1280, height = 720;
+    void click(float x, float y) {
+        ui::FrameInput in;
+        in.keys.fill(ui::kKeyUp);
+        in.cursor = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+        for (const std::uint8_t b : {ui::kButtonPressed, ui::kButtonReleased, ui::kButtonUp}) {
+            in.left = b;
+            update_product_window(w(), *st, s, in, width, height);
+        }
+    }
+    void click(const ui::UiRect& r) { click(r.left + r.width / 2, r.top + r.height / 2); }
+    ProductLayout layout() { return product_layout(static_cast<float>(width), static_cast<float>(height), w()); }
+};
+
+TEST_F(CraftingInput, PlusAndMinusKeepTheAmountWithinOneToNinetyNine) {
+    use({recipe(1, kSingle, 1, 0, {})}, 1);
+    w().open = true;
+    struct Case {
+        std::uint32_t from;
+        bool plus;
+        std::uint32_t to;
+    };
+    for (const Case& c : {Case{99, true, 99}, Case{1, false, 1}, Case{150, false, 98}, Case{5, true, 6}, Case{5, false, 4}}) {
+        w().amount = c.from;
+        const DetailBoxes d = detail_boxes(layout(), w());
+        click(c.plus ? d.plus : d.minus);
+        EXPECT_EQ(w().amount, c.to) << c.from << (c.plus ? " plus" : " minus");
+    }
+}
+
+// A material's icon must stand wholly inside the detail view to be clicked;
+// the result's icon needs only its top-left corner inside.
+TEST_F(CraftingInput, IconsHalfOutsideTheDetailView) {
+    std::vector<MixMaterial> five;
+    for (std::uint32_t id : {kOre, kStackTen, kSingle, kBlade, kFiller}) five.push_back({data::NativeId{id}, 1});
+    use({recipe(1, kSingle, 1, 0, five)}, 1);
+    w().open = true;
+    height = 640;
+    const ui::UiRect view = layout().detail_view;
+    // A material cut by the view's bottom edge, clicked on its visible half.
+    std::optional<std::size_t> cut;
+    const DetailBoxes d = detail_boxes(layout(), w());
+    for (std::size_t k = 0; k < 5; ++k)
+        if (d.material(k).top < view.bottom - 4 && d.material(k).bottom > view.bottom + 4) cut = k;
+    ASSERT_TRUE(cut) << view.bottom;
+    const ui::UiRect m = d.material(*cut);
+    click(m.left + m.width / 2, (m.top + view.bottom) / 2);
+    EXPECT_FALSE(w().material_popup.has_value());
+    click(d.material(0));
+    EXPECT_EQ(w().material_popup, 0u);
+    click(5, 5);  // a release closes it
+    ASSERT_FALSE(w().material_popup.has_value());
+    // The result's icon: its top-left corner inside, then 2 pixels above the view.
+    click(d.result_icon);
+    EXPECT_EQ(w().material_popup, kResultSlot);
+    click(5, 5);
+    w().scroll[kDetailArea] = d.result_icon.top - view.top + 2;
+    const DetailBoxes up = detail_boxes(layout(), w());
+    ASSERT_LT(up.result_icon.top, view.top);
+    click(up.result_icon.left + 20, view.top + 20);
+    EXPECT_FALSE(w().material_popup.has_value());
+}
+
 // -- The window's pieces ---------------------------------------------------------
 
 TEST(ProductLayout, TheHeaderFollowsTheScreenWidth) {
