@@ -84,6 +84,7 @@ std::string_view product_text_or(const data::GameTextTable* words, std::string_v
                                  std::string_view fallback);
 // One decimal, trailing zeros and then a trailing full stop removed.
 std::string format_short_decimal(float value);
+void append_short_decimal(ui::DrawString& out, float value);
 void push_scroll_bar(ui::UiDrawList& list, const ui::UiRect& view, float offset, float limit);
 
 // The item popup's tooltip, composed when its item or amount changes.
@@ -102,8 +103,9 @@ struct ProductLook {
     ProductPopupCache* popup = nullptr;  // none: the popup is composed each frame
 };
 
-ui::UiDrawList draw_product_window(std::uint32_t width, std::uint32_t height, game::GameState& state,
-                                   const ProductWindowState& w, const ProductLook& look);
+// Appends the window to `list`; nothing while it is closed.
+void draw_product_window(ui::UiDrawList& list, std::uint32_t width, std::uint32_t height, game::GameState& state,
+                         const ProductWindowState& w, const ProductLook& look);
 
 // product_detail.cpp
 // The item popup opens beside its cell, away from the cell's half of the

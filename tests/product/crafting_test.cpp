@@ -320,7 +320,8 @@ TEST_F(Crafting, TheToastFadesFromThreePointFourToFourSeconds) {
     };
     for (const Case& c : {Case{0.0f, 240, 255}, Case{3.4f, 240, 255}, Case{3.7f, 120, 127}, Case{4.0f, {}, {}}}) {
         st->player_state.notices.on_screen.back().age = c.age;
-        const ui::UiDrawList list = draw_product_window(1280, 720, *st, w(), look);
+        ui::UiDrawList list;
+        draw_product_window(list, 1280, 720, *st, w(), look);
         std::optional<std::uint32_t> fill, text;
         for (const ui::UiDrawCmd& cmd : list) {
             if (const auto* i = std::get_if<ui::ImageCmd>(&cmd); i && i->name.empty() && (i->colour & 0xFFFFFFu) == 0x101316u)
@@ -340,7 +341,9 @@ public:
     ui::UiDrawList draw(float width = 1280, float height = 720) {
         w().open = true;
         const ProductLook look{fonts, nullptr, nullptr, nullptr, nullptr};
-        return draw_product_window(static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), *st, w(), look);
+        ui::UiDrawList list;
+        draw_product_window(list, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), *st, w(), look);
+        return list;
     }
     static const ui::TextCmd* text(const ui::UiDrawList& list, std::string_view t, bool prefix = false) {
         for (const ui::UiDrawCmd& c : list)
