@@ -368,10 +368,15 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     // wanderer leaves. The server keeps its own wall clock, so on a loaded
     // machine some of this may have come before this point: what is seen is
     // gathered until all of it was, however many frames that takes.
+    // Then the duel ends (3411), the kill feed line of the scout's win comes
+    // (1230), and the own character falls under the death screen (1150) and
+    // is revived (1140).
     bool swung = false, hit = false, drank = false, summoned = false, dueled = false, asked = false;
+    bool duel_ended = false, killed = false, fell = false, death_screen = false, revived = false;
     const std::uint32_t own_points = s.player_state.points[0];
     const auto seen_all = [&] {
-        return swung && hit && drank && summoned && dueled && asked && wolf_corners.contains({60, -20}) &&
+        return swung && hit && drank && summoned && dueled && asked && duel_ended && killed && fell && death_screen &&
+               revived && wolf_corners.contains({60, -20}) &&
                wolf_corners.contains({60, 0}) && scout_corners.contains({-30, 45}) &&
                scout_corners.contains({-30, 25}) && wolf_moved > 1.0f && scout_moved > 1.0f &&
                !stage_state()->player_map.contains(501);
@@ -393,6 +398,14 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         dueled = dueled || now.in_duel;
         asked = asked || (now.tick.trade.session.request_box.has_value() &&
                           now.tick.trade.session.request_box->requester_id == 502u);
+        duel_ended = duel_ended || (dueled && !now.in_duel && !now.tick.duel.has_value());
+        killed = killed || std::ranges::any_of(now.tick.kill_feed, [](const hud::KillFeedEntry& e) {
+                     return e.killer_name == "Scout" && e.victim_name == "Wanderer";
+                 });
+        fell = fell || now.own_actor.dead != 0;
+        if (auto* screen = dynamic_cast<StageScreen*>(controller().game()); screen && now.own_actor.dead != 0)
+            death_screen = death_screen || screen->previews().images().death_scene.has_value();
+        revived = revived || (fell && now.own_actor.dead == 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
@@ -408,6 +421,11 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     EXPECT_TRUE(summoned);
     EXPECT_TRUE(dueled);
     EXPECT_TRUE(asked);
+    EXPECT_TRUE(duel_ended);
+    EXPECT_TRUE(killed);
+    EXPECT_TRUE(fell);
+    EXPECT_TRUE(death_screen);
+    EXPECT_TRUE(revived);
     EXPECT_EQ(log.count("SUMMON 701 class 5 of player 502 at"), 1);
     EXPECT_EQ(log.count("DUEL Duel with Scout — prepare to fight (24 markers)"), 1);
     // An own swing at the wolf is answered with a shock hit: the wolf's points
