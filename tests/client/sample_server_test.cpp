@@ -229,6 +229,22 @@ protected:
         }
         return done();
     }
+    // A line the server printed since it started.
+    bool printed(std::string_view line) {
+        std::lock_guard lock(server.printed_lock);
+        return server.printed.find(line) != std::string::npos;
+    }
+    // Joined, the scout's trade declined, and past the script's fall and its
+    // death screen, which would hold the clicks: the character stands again.
+    void join_and_stand_after_the_fall() {
+        ASSERT_NO_FATAL_FAILURE(join_the_server());
+        ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
+        ASSERT_TRUE(wait_for([&] { return printed("sample server: the own character falls"); }))
+            << server.printed_tail(20);
+        game::GameState& g = *stage_state();
+        ASSERT_TRUE(wait_for([&] { return g.own_actor.dead != 0; }));
+        ASSERT_TRUE(wait_for([&] { return g.own_actor.dead == 0 && !controller().loading(); }));
+    }
     // The Scout asks to trade a few seconds after the landing, and its modal
     // holds the keys and clicks until it is answered: the player turns it
     // down with Escape, as the modal offers.
@@ -1156,17 +1172,8 @@ namespace sample_server_test {
 // paid and its goals come, and the confirmed rebuild comes back with new
 // options for the sword; Escape closes the workshop and tells the server.
 TEST_F(SampleServerRoad, TheRandoCardRebuildsTheSwordAtTheServer) {
-    ASSERT_NO_FATAL_FAILURE(join_the_server());
-    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
-    const auto printed = [&](std::string_view line) {
-        std::lock_guard lock(server.printed_lock);
-        return server.printed.find(line) != std::string::npos;
-    };
-    ASSERT_TRUE(wait_for([&] { return printed("sample server: the own character falls"); }))
-        << server.printed_tail(20);
+    ASSERT_NO_FATAL_FAILURE(join_and_stand_after_the_fall());
     game::GameState& g = *stage_state();
-    ASSERT_TRUE(wait_for([&] { return g.own_actor.dead != 0; }));
-    ASSERT_TRUE(wait_for([&] { return g.own_actor.dead == 0 && !controller().loading(); }));
     const workshop::Workshop& shop = *g.services.find<workshop::Workshop>();
     const auto size = interface_size();
     if (!g.services.find<inven::InventoryWindow>()->ui.inventory_open) key(SDL_SCANCODE_I);
@@ -1204,19 +1211,8 @@ TEST_F(SampleServerRoad, TheRandoCardRebuildsTheSwordAtTheServer) {
 // swords into a free cell (3092) and reports the outcome (4568), whose toast
 // the window shows.
 TEST_F(SampleServerRoad, TheIronSwordIsCraftedThroughTheMenu) {
-    ASSERT_NO_FATAL_FAILURE(join_the_server());
-    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
-    const auto printed = [&](std::string_view line) {
-        std::lock_guard lock(server.printed_lock);
-        return server.printed.find(line) != std::string::npos;
-    };
-    // The script's fall and its death screen would hold the clicks: the
-    // player crafts once the character stands again.
-    ASSERT_TRUE(wait_for([&] { return printed("sample server: the own character falls"); }))
-        << server.printed_tail(20);
+    ASSERT_NO_FATAL_FAILURE(join_and_stand_after_the_fall());
     game::GameState& g = *stage_state();
-    ASSERT_TRUE(wait_for([&] { return g.own_actor.dead != 0; }));
-    ASSERT_TRUE(wait_for([&] { return g.own_actor.dead == 0 && !controller().loading(); }));
     const auto count_of = [&](std::uint32_t item) {
         std::uint32_t n = 0;
         for (const net::ItemRecord& r : g.inventory.bag)

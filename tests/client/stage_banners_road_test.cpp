@@ -14,6 +14,7 @@
 #include <string>
 
 #include "client/frame_road.hpp"
+#include "client/wolf_road.hpp"
 #include "client/stage_settings.hpp"
 #include "game/riding.hpp"
 #include "gamesettings/settings_windows.hpp"
@@ -30,12 +31,11 @@
 namespace vanto::client {
 namespace stage_banners_road_test {
 
-constexpr std::uint32_t kWolfId = 0x601;
 constexpr std::uint32_t kSampleMount = 0x00000028;  // item 040/000
 constexpr std::uint32_t kBannerText = 0xFF9A87u;    // the alert banner's text colour, without its alpha
 constexpr std::uint32_t kBannerFill = 0x070708u;
 
-class StageBannersRoad : public FrameRoad {
+class StageBannersRoad : public WolfRoad {
 protected:
     // The skill tests' join (Strike learned, in bar slot 0), the sample mount
     // worn in the vehicle slot; the ride requests are answered.
@@ -59,18 +59,6 @@ protected:
         peer.answer_ride = true;
         ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
         ASSERT_EQ(state().player_state.selected_skill, sample::kSampleStrike);
-    }
-    // The wolf the field server brings into view in front of the character.
-    const game::FieldPlayer& wolf() {
-        game::GameState& st = state();
-        if (!st.creature_map.contains(kWolfId)) {
-            const math::Vec3 own = st.own_actor.position;
-            peer.send(test::PeerRole::field,
-                      test::world::creature_appear({.id = kWolfId, .map_id = peer.script.map_id, .class_id = 1,
-                                                    .position = {own.x, own.y, own.z + 7}}));
-            EXPECT_TRUE(redraw_until([&] { return st.creature_map.contains(kWolfId) && st.creature_map.at(kWolfId).model; }));
-        }
-        return st.creature_map.at(kWolfId);
     }
     void right_click_the_wolf() {
         const auto p = window_point_of(wolf());
