@@ -105,15 +105,14 @@ public:
             skill::skill_bar_keys(ui, state, skills_.state(), frame, in);
             return false;
         });
-        stage_.field_input_step(kSkillBarStep, [this, &state, &session](const ui::FrameInput& in, std::uint32_t w,
-                                                                        std::uint32_t h) {
-            // Through the HUD's own hand-off; no editor rectangles, as the
-            // editor before it works from its own.
-            const hud::SkillBarStep bar = [&](const ui::FrameInput& input, std::uint32_t bw, std::uint32_t bh) {
-                skill::SkillBarFrame frame{session, bw, bh, tray_.get(stage_.loan().config), &windows_, &pad_room_};
-                return skill::skill_bar_input(skills_.state().ui, state, skills_.state(), frame, input);
-            };
-            return hud::run_skill_bar_step(stage_.hud_view(), nullptr, bar, in, w, h);
+        bar_ = [this, &state, &session](const ui::FrameInput& in, std::uint32_t w, std::uint32_t h) {
+            skill::SkillBarFrame frame{session, w, h, tray_.get(stage_.loan().config), &windows_, &pad_room_};
+            return skill::skill_bar_input(skills_.state().ui, state, skills_.state(), frame, in);
+        };
+        // Through the HUD's own hand-off; no editor rectangles, as the editor
+        // before it works from its own.
+        stage_.field_input_step(kSkillBarStep, [this](const ui::FrameInput& in, std::uint32_t w, std::uint32_t h) {
+            return hud::run_skill_bar_step(stage_.hud_view(), nullptr, bar_, in, w, h);
         });
         // The touch HUD's controls count as the HUD: a touch on them is the pointer.
         host.hit_shapes([this, &state](hud::HudHitTable& table, std::uint32_t w, std::uint32_t h) {
@@ -269,6 +268,7 @@ private:
     gamesettings::SettingsHandoffs handoffs_;
     skill::SkillAimState aim_room_;
     skill::SkillAimState pad_room_;  // the touch HUD's aim preview, input and pad
+    hud::SkillBarStep bar_;          // the bar's part of the field step, made once
     skill::SkillWindowRoom window_room_;
 };
 
