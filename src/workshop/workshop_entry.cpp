@@ -17,6 +17,7 @@
 #include "ui/input_gate.hpp"
 #include "workshop/goals.hpp"
 #include "workshop/option_value.hpp"
+#include "workshop/refiner.hpp"
 #include "workshop/workshop.hpp"
 #include "workshop/workshop_requests.hpp"
 #include "workshop/workshop_window.hpp"
@@ -228,6 +229,13 @@ void WorkshopFeature::attach(game::StageHost& host) {
                                   pass.now, &candidates_};
         draw_workshop_window(list, env);
     };
+    // The forge draws over the game under its own dim, outside the exclusive path.
+    host.draw_slot(hud::DrawSlot::workshop, [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (!fonts_ || workshop_.state().mode != WorkshopMode::ItemEnchant) return;
+        const WorkshopDrawEnv env{state, workshop_, *fonts_, texts_, pass.width, pass.height, pass.touch_layout,
+                                  pass.now, &candidates_};
+        draw_enchant_forge(list, env);
+    });
     host.frame().gate().register_entry(
         ui::GateEntry::workshop,
         ui::GateHook{+[](const void* p) { return static_cast<const Workshop*>(p)->state().mode != WorkshopMode::Closed; },
