@@ -7,6 +7,7 @@
 #include "game/hostility_facts.hpp"
 #include "game/movement.hpp"
 #include "game/state_lookups.hpp"
+#include "game/trade.hpp"
 #include "game/world_input.hpp"
 #include "hud/client.hpp"
 #include "net/buff_wire.hpp"
@@ -129,6 +130,10 @@ void Workshop::begin_workshop_card(game::GameState& state, net::NetSession& sess
     // exclusive session (a trade) or busy marker holds the own character.
     if (state.pending_action.state != 2 || state.own_actor.dead || state_.mode != WorkshopMode::Closed ||
         game::own_character_occupied(game::own_standing(state)))
+        return;
+    // Nor while a trade's window or request is open or on its way.
+    if (const game::TradeDialogs* trade = state.services.find<game::TradeDialogs>();
+        trade && trade->trade_dialog_open(state))
         return;
     const net::ItemRecord* found = workshop_bag_item(state, x, y);
     if (!found) return;

@@ -17,7 +17,10 @@
 #include "inven/inven.hpp"
 #include "sample/sample_workshop.hpp"
 #include "support/draw_lists.hpp"
+#include "social/request_modal.hpp"
 #include "support/item_messages.hpp"
+#include "support/summon_messages.hpp"
+#include "support/world_messages.hpp"
 #include "support/workshop_messages.hpp"
 #include "workshop/refiner.hpp"
 #include "workshop/workshop.hpp"
@@ -548,6 +551,33 @@ TEST_F(WorkshopRoad, PicturesOfTheCostumeTabs) {
     ASSERT_NO_FATAL_FAILURE(expect_frame_picture("workshop_remove_1280x720.png"));
 }
 
+
+// The bag opens the workshop only while no trade's dialog is open or on its
+// way: with Bob's trade request accepted and its window not yet there, the
+// Rando Card used from the bag does nothing; once the trade is called off the
+// same use opens ITEM REBUILD.
+TEST_F(WorkshopRoad, NoCardOpensTheWorkshopWhileATradeIsOnItsWay) {
+    constexpr std::uint32_t kBob = 0x501;
+    ASSERT_NO_FATAL_FAILURE(enter());
+    const math::Vec3 own = state().own_actor.position;
+    field(test::world::player_appear({.id = kBob, .map_id = peer.script.map_id, .name = "Bob",
+                                      .position = {own.x + 3, own.y, own.z + 4}}));
+    ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(kBob); }));
+    field(test::summon::trade_request(kBob));
+    ASSERT_TRUE(redraw_until([&] { return shows("TRADE REQUEST"); }));
+    const auto size = interface_size();
+    click(social::request_modal_layout(size[0], size[1]).accept);
+    ASSERT_EQ(state().tick.trade.window_waiting, 1);
+    ASSERT_EQ(state().tick.trade.active, 0);
+    ASSERT_NO_FATAL_FAILURE(use_from_bag(2, 0));
+    EXPECT_EQ(ws().mode, WorkshopMode::Closed);
+    EXPECT_TRUE(sent(3496).empty());
+    field(test::summon::trade_cancel(0));
+    ASSERT_TRUE(redraw_until([&] { return state().tick.trade.window_waiting == 0; }));
+    ASSERT_NO_FATAL_FAILURE(use_from_bag(2, 0));
+    EXPECT_EQ(ws().mode, WorkshopMode::ItemRebuild);
+    EXPECT_EQ(await(3496, 1).size(), 1u);
+}
 
 // ITEM ENCHANT: the forge over the game, its clicks, the hold of the stone,
 // the enchant and its answer, all by the frame's own road.
