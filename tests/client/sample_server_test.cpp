@@ -198,6 +198,21 @@ protected:
         start(false, 1024, 768);
         ASSERT_NO_FATAL_FAILURE(join());
     }
+    bool printed(std::string_view line) {
+        std::lock_guard lock(server.printed_lock);
+        return server.printed.find(line) != std::string::npos;
+    }
+    // Joined, the Scout's trade declined, and the scripted fall and revive
+    // over: the bag may be used from here on.
+    void join_past_the_fall() {
+        ASSERT_NO_FATAL_FAILURE(join_the_server());
+        ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
+        ASSERT_TRUE(wait_for([&] { return printed("sample server: the own character falls"); }))
+            << server.printed_tail(20);
+        game::GameState& g = *stage_state();
+        ASSERT_TRUE(wait_for([&] { return g.own_actor.dead != 0; }));
+        ASSERT_TRUE(wait_for([&] { return g.own_actor.dead == 0 && !controller().loading(); }));
+    }
     game::GameState* stage_state() {
         GameScreen* g = controller().game();
         return g ? g->state() : nullptr;
@@ -1135,17 +1150,8 @@ namespace sample_server_test {
 // paid and its goals come, and the confirmed rebuild comes back with new
 // options for the sword; Escape closes the workshop and tells the server.
 TEST_F(SampleServerRoad, TheRandoCardRebuildsTheSwordAtTheServer) {
-    ASSERT_NO_FATAL_FAILURE(join_the_server());
-    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
-    const auto printed = [&](std::string_view line) {
-        std::lock_guard lock(server.printed_lock);
-        return server.printed.find(line) != std::string::npos;
-    };
-    ASSERT_TRUE(wait_for([&] { return printed("sample server: the own character falls"); }))
-        << server.printed_tail(20);
+    ASSERT_NO_FATAL_FAILURE(join_past_the_fall());
     game::GameState& g = *stage_state();
-    ASSERT_TRUE(wait_for([&] { return g.own_actor.dead != 0; }));
-    ASSERT_TRUE(wait_for([&] { return g.own_actor.dead == 0 && !controller().loading(); }));
     const workshop::Workshop& shop = *g.services.find<workshop::Workshop>();
     const auto size = interface_size();
     if (!g.services.find<inven::InventoryWindow>()->ui.inventory_open) key(SDL_SCANCODE_I);
@@ -1180,17 +1186,8 @@ TEST_F(SampleServerRoad, TheRandoCardRebuildsTheSwordAtTheServer) {
 // the +3 Tempered Blade chosen, ENCHANT and CONFIRM; the server holds the
 // stone, takes the enchant and answers success with the blade at +4.
 TEST_F(SampleServerRoad, TheAttackStoneRaisesTheBladeAtTheServer) {
-    ASSERT_NO_FATAL_FAILURE(join_the_server());
-    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
-    const auto printed = [&](std::string_view line) {
-        std::lock_guard lock(server.printed_lock);
-        return server.printed.find(line) != std::string::npos;
-    };
-    ASSERT_TRUE(wait_for([&] { return printed("sample server: the own character falls"); }))
-        << server.printed_tail(20);
+    ASSERT_NO_FATAL_FAILURE(join_past_the_fall());
     game::GameState& g = *stage_state();
-    ASSERT_TRUE(wait_for([&] { return g.own_actor.dead != 0; }));
-    ASSERT_TRUE(wait_for([&] { return g.own_actor.dead == 0 && !controller().loading(); }));
     const auto stone = std::ranges::find_if(g.inventory.bag, [](const net::ItemRecord& r) {
         return r.item_id == sample::kSampleAttackStone;
     });

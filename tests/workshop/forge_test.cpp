@@ -18,6 +18,7 @@
 #include "ui/font.hpp"
 #include "workshop/refiner.hpp"
 #include "workshop/workshop.hpp"
+#include "workshop/workshop_input.hpp"
 #include "workshop/workshop_requests.hpp"
 #include "workshop/workshop_window.hpp"
 
@@ -96,17 +97,8 @@ public:
     void frame(const ui::FrameInput& in, std::uint32_t w = 1920, std::uint32_t h = 1080) {
         EXPECT_TRUE(update_workshop(shop, st, session, in, w, h, false));
     }
-    static ui::FrameInput key(std::uint8_t code) {
-        ui::FrameInput in;
-        in.keys[code] = ui::kKeyPressed | ui::kKeyReleased;
-        return in;
-    }
-    static ui::FrameInput click_at(const ui::UiRect& r) {
-        ui::FrameInput in;
-        in.cursor = {static_cast<std::int32_t>(r.left + r.width / 2), static_cast<std::int32_t>(r.top + r.height / 2)};
-        in.left = ui::kButtonReleased;
-        return in;
-    }
+    static ui::FrameInput key(std::uint8_t code) { return test_input::key(code); }
+    static ui::FrameInput click_at(const ui::UiRect& r) { return test_input::click_at(r); }
     // The atlas cell an image of `name` over exactly `r` shows, if any.
     static std::optional<std::uint32_t> cell_over(const ui::UiDrawList& list, std::string_view name, const ui::UiRect& r,
                                                   float cell_w, float cell_h, std::uint32_t columns) {
