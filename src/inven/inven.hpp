@@ -279,7 +279,13 @@ struct InventoryWindow {
     // The detail panel's tooltip and its drawn view, kept while its item, the
     // viewer and the view stay the same.
     std::shared_ptr<DetailTooltipCache> detail_tooltip;
+    // Counts the common window closes, so a close that comes while the bag's
+    // pass works on its copy of `ui` (an item used from the bag that opens
+    // another window) still closes the bag when the copy goes back.
+    std::uint32_t window_closes = 0;
 };
+// The common window close of the bag and the character window.
+void close_bag_windows(InventoryUiState& ui);
 // The stage's window (the items feature's); null when none is attached.
 InventoryWindow* inventory_window(game::GameState& state);
 const InventoryWindow* inventory_window(const game::GameState& state);

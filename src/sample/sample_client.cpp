@@ -999,7 +999,7 @@ Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
                            sample_skin_file_constants() + sample_duel_constants() + sample_visual_constants() +
                            sample_plate_constants() + std::string(kSampleTooltipConstants) +
                            sample_club_constants() + sample_club_war_constants() +
-                           std::string(kSampleCharacterConstants));
+                           std::string(kSampleCharacterConstants) + std::string(sample_forge_constants()));
         !r) {
         return r;
     }

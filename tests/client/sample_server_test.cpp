@@ -78,7 +78,9 @@
 #include "support/stage_features.hpp"
 #include "support/wall_wait.hpp"
 #include "sample/sample_workshop.hpp"
+#include "workshop/refiner.hpp"
 #include "workshop/workshop.hpp"
+#include "workshop/workshop_requests.hpp"
 
 extern char** environ;
 
@@ -356,9 +358,9 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     // bag window's pieces, the tooltip items, the pet card, the reward box and
     // the stack of Friend Cards, the Personal Store permit and the bus tickets;
     // the NPC shop's arrows, ring and letter, the locker's four in row 4, the
-    // join's points, and the workshop's six and the crafting's five put into
-    // free cells after the join.
-    ASSERT_EQ(s.inventory.bag.size(), 35u);
+    // join's points, and the workshop's six, the crafting's five and the
+    // forge's six put into free cells after the join.
+    ASSERT_EQ(s.inventory.bag.size(), 41u);
     EXPECT_EQ(s.inventory.bag[17].count, 7u);
     EXPECT_EQ(s.inventory.bag[18].item_id, sample::kSampleShopRing);
     EXPECT_EQ(s.inventory.bag[19].item_id, sample::kSampleShopLetter);
@@ -1251,6 +1253,35 @@ TEST_F(SampleServerRoad, TheIronSwordIsCraftedThroughTheMenu) {
     EXPECT_EQ(count_of(sample::kSampleLeather), 0u);
     EXPECT_TRUE(wait_for([&] { return shows("The item was compounded."); }));
     EXPECT_TRUE(w.open);
+}
+
+// The forge against the server program: the Attack stone used from the bag,
+// the +3 Tempered Blade chosen, ENCHANT and CONFIRM; the server holds the
+// stone, takes the enchant and answers success with the blade at +4.
+TEST_F(SampleServerRoad, TheAttackStoneRaisesTheBladeAtTheServer) {
+    ASSERT_NO_FATAL_FAILURE(join_and_stand_after_the_fall());
+    game::GameState& g = *stage_state();
+    const auto stone = std::ranges::find_if(g.inventory.bag, [](const net::ItemRecord& r) {
+        return r.item_id == sample::kSampleAttackStone;
+    });
+    ASSERT_NE(stone, g.inventory.bag.end());
+    const workshop::Workshop& shop = *g.services.find<workshop::Workshop>();
+    if (!g.services.find<inven::InventoryWindow>()->ui.inventory_open) key(SDL_SCANCODE_I);
+    redraw();
+    const auto at = bag_cell(stone->cell_x, stone->cell_y);
+    click_at(at[0], at[1]);
+    click_at(at[0], at[1]);
+    ASSERT_TRUE(wait_for([&] { return shop.state().mode == workshop::WorkshopMode::ItemEnchant; }));
+    const auto size = interface_size();
+    const workshop::ForgeLayout l = workshop::forge_layout(size[0], size[1]);
+    click(workshop::forge_cell_rect(l, 0));  // the +3 blade (the +9 one takes no class-0 stone)
+    ASSERT_TRUE(shop.gear().has_value());
+    click(l.enchant_button);
+    click(l.enchant_button);
+    ASSERT_TRUE(wait_for([&] { return shop.answers().enchant_new_grade.has_value(); })) << server.printed_tail(20);
+    EXPECT_EQ(*shop.answers().enchant_new_grade, 4);
+    EXPECT_EQ(shop.answers().enchant_result_kind, workshop::kEnchantSuccess);
+    EXPECT_TRUE(printed("sample server: workshop enchant 3393"));
 }
 
 }  // namespace sample_server_test

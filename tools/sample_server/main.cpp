@@ -385,6 +385,7 @@ private:
             field_script();
             workshop_bag();
             craft_bag();
+            forge_bag();
             status_script();
             party_script();
         } else if (answer_friends(r, type, m)) {
@@ -1939,6 +1940,35 @@ private:
     static constexpr std::array<std::array<int, 3>, 4> kSwordGoals{{{1, 100, 400}, {3, 50, 120}, {5, 10, 80}, {22, 1, 9}}};
     Cell workshop_gear{0, 0};
     std::uint32_t rolls = 0;
+    // The forge (src/sample/sample_workshop.hpp): the Tempered Blade at grades
+    // 3 and 9, Attack and Fire stones and two protection necklaces. The first
+    // enchant succeeds, the second fails with the grade reset; the Guardian
+    // Necklace's wear request is never answered.
+    static constexpr std::uint32_t kTemperedBlade = 0x0007005A;
+    static constexpr std::uint32_t kAttackStone = 0x0008005A;
+    static constexpr std::uint32_t kFireStone = 0x0009005A;
+    static constexpr std::uint32_t kProtectionNecklace = 0x000A005A;
+    static constexpr std::uint32_t kGuardianNecklace = 0x000B005A;
+    static constexpr std::size_t kAttackGradeAt = 37;
+    std::uint32_t enchants = 0;
+
+    void forge_bag() {
+        struct Put {
+            std::uint32_t item;
+            std::uint8_t count, grade;
+        };
+        static constexpr Put kPuts[] = {{kTemperedBlade, 1, 3}, {kTemperedBlade, 1, 9}, {kAttackStone, 3, 0},
+                                        {kFireStone, 2, 0},     {kProtectionNecklace, 1, 0}, {kGuardianNecklace, 1, 0}};
+        for (std::size_t i = 0; i < std::size(kPuts); ++i) {
+            const auto cell = free_cell();
+            if (!cell) return;
+            ItemBytes r = new_item(kPuts[i].item, 7000 + i);
+            r[32] = kPuts[i].count;
+            r[kAttackGradeAt] = kPuts[i].grade;
+            bag_cells[*cell] = r;
+            send_put(*cell, r);
+        }
+    }
 
     // The workshop's items come into the bag's free cells after the join (its
     // bag list is at the message's size limit): the card (three) at (5, 0),
@@ -2049,6 +2079,28 @@ private:
             result.u16(108, workshop_gear[0]).u16(110, workshop_gear[1]);
             send(kField, result.b);
             send_refresh(workshop_gear, r);
+        } else if (type == 4496 && m.size() >= 16 && bag_cells.contains(cell_at(8)) &&
+                   item_of(bag_cells[cell_at(8)]) == kGuardianNecklace) {
+            log("wear, left unanswered:");
+        } else if (type == 3393 && m.size() >= 12) {
+            // The first enchant succeeds, later ones fail with the grade reset;
+            // the stone in the hand is used up and the blade refreshed.
+            const Cell c = cell_at(8);
+            log("enchant");
+            const auto it = bag_cells.find(c);
+            if (it == bag_cells.end() || !held) {
+                send(kField, Message(3394, 18).b);
+                return true;
+            }
+            const bool success = enchants++ == 0;
+            std::uint8_t& grade = it->second[kAttackGradeAt];
+            grade = success ? std::uint8_t(grade + 1) : std::uint8_t(0);
+            use_up_held();
+            Message result(3394, 18);
+            if (success) result.u32(14, 1);
+            else result.u8(8, 1);
+            send(kField, result.b);
+            send_refresh(c, it->second);
         } else if ((type == 3390 || type == 3443 || type == 3479) && m.size() >= 12) {
             const Cell c = cell_at(8);
             log(type == 3390 ? "attach costume" : type == 3443 ? "wash the look off" : "take the costume off");
