@@ -283,6 +283,7 @@ void LoopbackPeer::handle(PeerRole role, Link& l, PeerBytes m) {
     if (mall_answer && role == PeerRole::field) answer_item_mall(m);
     if (shop_answer && role == PeerRole::field) answer_npc_shop(m);
     if (locker_answer && role == PeerRole::field) answer_locker(m);
+    if (character_answer && role == PeerRole::field) answer_character(m);
     if (store_answer && role == PeerRole::field) answer_store(m);
     if (quest_answer && role == PeerRole::field) answer_quest(m);
     if (role == PeerRole::game && type == 3025)
