@@ -79,12 +79,19 @@ void CharacterFeature::close_game_windows(game::GameState&) {
 
 void CharacterFeature::run_step_clock(game::GameState& state, net::NetSession&, float) {
     run_character_clock(window_, state);
-    // The preview figure is posed while the window shows it.
-    game::OwnPreview& preview = state.status.own_preview;
+    // The preview figure is posed while the window shows it: the window's
+    // flags follow its open state whenever that changes.
     const inven::InventoryWindow* w = inven::inventory_window(state);
-    preview.char_window.shown = w && w->ui.character_open ? 1 : 0;
-    preview.char_window.bag_panel = w && w->ui.inventory_open && !w->ui.narrow_tab_character ? 1 : 0;
-    preview.char_window.side_panel = inven::inventory_side_width(state) > 0 ? 1 : 0;
+    const std::array<std::uint8_t, 3> flags{
+        static_cast<std::uint8_t>(w && w->ui.character_open ? 1 : 0),
+        static_cast<std::uint8_t>(w && w->ui.inventory_open && !w->ui.narrow_tab_character ? 1 : 0),
+        static_cast<std::uint8_t>(inven::inventory_side_width(state) > 0 ? 1 : 0)};
+    if (flags == preview_flags_) return;
+    preview_flags_ = flags;
+    auto& shown = state.status.own_preview.char_window;
+    shown.shown = flags[0];
+    shown.bag_panel = flags[1];
+    shown.side_panel = flags[2];
 }
 
 }  // namespace vanto::character

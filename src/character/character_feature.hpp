@@ -3,6 +3,7 @@
 // (game::CharacterStats) and the tooltip comparison's 21 values
 // (inven::CharacterStatEntries) from the stat formulas of char_logic, and it
 // is the character window the bag windows draw and hand their input to.
+#include <array>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -63,6 +64,7 @@ private:
     inven::TooltipUi tip_;
     CharacterWindowState window_;
     CharacterScratch scratch_;
+    std::array<std::uint8_t, 3> preview_flags_{};  // the window's preview flags last written
 };
 
 }  // namespace vanto::character

@@ -19,6 +19,7 @@
 #include "sample/sample_character.hpp"
 #include "support/item_messages.hpp"
 #include "support/status_messages.hpp"
+#include "support/world_messages.hpp"
 
 namespace vanto::client {
 namespace character_window_road_test {
@@ -206,9 +207,10 @@ TEST_F(CharacterWindowRoad, TheStatPageComparesThePendingPoints) {
     EXPECT_EQ(rises(), 8);
 }
 
-// A wheel notch over the attribute pane scrolls it by 32; over the sheet the sheet.
+// A wheel notch over the attribute pane scrolls it by 32; over the sheet the
+// sheet (a short compact window: both are taller than their panes).
 TEST_F(CharacterWindowRoad, TheWheelScrollsThePaneUnderThePointer) {
-    ASSERT_NO_FATAL_FAILURE(enter(1280, 600));
+    ASSERT_NO_FATAL_FAILURE(enter(800, 380));
     ASSERT_NO_FATAL_FAILURE(open_from_menu());
     const character::CharacterLayout L = layout();
     move_to(L.RL + 40, L.CT + 100);
@@ -275,6 +277,164 @@ TEST_F(CharacterWindowRoad, UnequipWaitsForTheServersUpdate) {
     redraw();
     EXPECT_TRUE(shows("Warden's Sword taken off"));
     EXPECT_FALSE(window().selected_slot.has_value());
+}
+
+// The badge list: "No badge" and the six owned badges (ids 1..6 of the
+// sample's seven) give pages of 5; a choice sends one 12-byte 4574 with the
+// badge id and closes the list; the answer shows the badge; asking again
+// within 5 s before an answer does nothing and the list stays open.
+class BadgeRoad : public CharacterWindowRoad {
+protected:
+    void enter_with_badges() {
+        for (std::uint32_t id = 1; id <= 6; ++id) peer.after_landing.push_back(test::world::badge_added(id));
+        ASSERT_NO_FATAL_FAILURE(enter());
+        // The join's own three (21..23) are badges badge.ini does not name.
+        ASSERT_TRUE(redraw_until([&] { return state().own_info && state().own_info->badges.size() == 9; }));
+        ASSERT_NO_FATAL_FAILURE(open_from_menu());
+    }
+    character::BadgeListLayout list_layout() {
+        const character::CharacterLayout L = layout();
+        return character::badge_list_layout(L.cl, character::sheet_rect(L, window().scroll[0]).top, L.LW, L.H,
+                                            character::build_badge_choices(state()).size());
+    }
+    void open_list() {
+        const character::CharacterLayout L = layout();
+        click(character::badge_button_rect(L, character::sheet_rect(L, window().scroll[0])));
+        ASSERT_EQ(window().badge_page, 0u);
+    }
+};
+
+TEST_F(BadgeRoad, ChoosingSendsTheIdAndTheAnswerShowsTheBadge) {
+    peer.character_answer.emplace();
+    peer.character_answer->badges = {{2, "Beastbane"}};
+    ASSERT_NO_FATAL_FAILURE(enter_with_badges());
+    const auto choices = character::build_badge_choices(state());
+    ASSERT_EQ(choices.size(), 7u);  // the seventh badge is not owned, 21..23 have no name
+    EXPECT_EQ(choices[0].name, "No badge");
+    EXPECT_EQ(choices[2].name, "Beastbane");
+    ASSERT_NO_FATAL_FAILURE(open_list());
+    const character::BadgeListLayout b = list_layout();
+    EXPECT_FLOAT_EQ(b.h, 198);
+    EXPECT_EQ(b.per_page, 5u);
+    redraw();
+    EXPECT_TRUE(shows("Trailblazer"));
+    EXPECT_FALSE(shows("Moonlit Wanderer"));
+    click(b.row(2));
+    const auto sent = peer_got(4574, 1);
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].size(), 12u);
+    EXPECT_EQ(net::get_u32(sent[0], 8), 2u);
+    EXPECT_FALSE(window().badge_page.has_value());
+    ASSERT_TRUE(redraw_until([&] { return state().status.badge_text == "Beastbane"; }));
+    // The same badge again: the answer's result 1.
+    ASSERT_NO_FATAL_FAILURE(open_list());
+    click(list_layout().row(2));
+    ASSERT_EQ(peer_got(4574, 2).size(), 2u);
+    ASSERT_TRUE(redraw_until([&] { return shows("That badge is already active"); }));
+    EXPECT_EQ(state().status.badge_text, "Beastbane");
+}
+
+TEST_F(BadgeRoad, ASecondChoiceBeforeTheAnswerWaits) {
+    peer.character_answer.emplace();
+    peer.character_answer->silent_type = 4574;
+    ASSERT_NO_FATAL_FAILURE(enter_with_badges());
+    ASSERT_NO_FATAL_FAILURE(open_list());
+    click(list_layout().row(0));
+    ASSERT_EQ(peer_got(4574, 1).size(), 1u);
+    EXPECT_EQ(net::get_u32(peer.received_of(test::PeerRole::field, 4574)[0], 8), character::kNoBadge);
+    ASSERT_NO_FATAL_FAILURE(open_list());
+    click(list_layout().row(1));
+    EXPECT_TRUE(window().badge_page.has_value());
+    redraw_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(peer.received_of(test::PeerRole::field, 4574).size(), 1u);
+    // After 5 s the choice goes out.
+    redraw_for(std::chrono::milliseconds(5000));
+    click(list_layout().row(1));
+    EXPECT_EQ(peer_got(4574, 2).size(), 2u);
+}
+
+TEST_F(BadgeRoad, TheSecondPageAndEscape) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_badges());
+    ASSERT_NO_FATAL_FAILURE(open_list());
+    const character::BadgeListLayout b = list_layout();
+    ASSERT_TRUE(b.pager);
+    click(b.next);
+    EXPECT_EQ(window().badge_page, 1u);
+    redraw();
+    EXPECT_TRUE(shows("Founder"));  // page 1: the sixth and seventh choices
+    EXPECT_FALSE(shows("Trailblazer"));
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("character_badges_page2_1280x720.png"));
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(window().badge_page.has_value());
+    EXPECT_TRUE(bag().character_open);
+}
+
+// The pictures of the window, looked at.
+TEST_F(CharacterWindowRoad, GoldenWideWithPendingPoints) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(open_from_menu());
+    click_at(plus(1)[0], plus(1)[1]);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("character_wide_1280x720.png"));
+}
+
+TEST_F(CharacterWindowRoad, GoldenCompact) {
+    ASSERT_NO_FATAL_FAILURE(enter(1280, 700));
+    ASSERT_NO_FATAL_FAILURE(open_from_menu());
+    ASSERT_TRUE(layout().compact);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("character_compact_1280x700.png"));
+}
+
+TEST_F(CharacterWindowRoad, GoldenNarrowTabs) {
+    // The lobby's pages stand landscape: the game is entered there and the
+    // window turned upright after.
+    ASSERT_NO_FATAL_FAILURE(enter());
+    send(platform::event::Resized{600, 900});
+    redraw();
+    ASSERT_NO_FATAL_FAILURE(open_from_menu());
+    ASSERT_FALSE(layout().wide);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("character_narrow_attributes_600x900.png"));
+    const character::CharacterLayout L = layout();
+    click_at(L.cl + 20, L.m + 78);
+    EXPECT_FALSE(window().attributes_tab);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("character_narrow_equipment_600x900.png"));
+    // "Bag" on a portrait screen gives way to the bag.
+    click(character::bag_button_rect(L));
+    EXPECT_FALSE(bag().character_open);
+    EXPECT_TRUE(bag().inventory_open);
+}
+
+TEST_F(CharacterWindowRoad, GoldenDetailPanelAndKeypad) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(open_from_menu());
+    click(slot_rect(kRightHand));
+    ASSERT_EQ(window().selected_slot, kRightHand);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("character_detail_1280x720.png"));
+    click(character::detail_layout(1280, 720).close);
+    EXPECT_FALSE(window().selected_slot.has_value());
+    // The keypad of Dex: "50" adds what the free points allow.
+    const character::AttributeLayout A = character::attribute_layout(layout(), window().scroll[1]);
+    click_at(layout().RL + 30, A.rows_top + A.P + 10);
+    ASSERT_TRUE(window().keypad_digits.has_value());
+    EXPECT_TRUE(feature().text_entry_open(state()));
+    key(SDL_SCANCODE_5);
+    key(SDL_SCANCODE_0);
+    redraw();
+    EXPECT_EQ(*window().keypad_digits, "50");
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("character_keypad_1280x720.png"));
+    key(SDL_SCANCODE_RETURN);
+    redraw();
+    EXPECT_FALSE(window().keypad_digits.has_value());
+    EXPECT_EQ(window().pending[3], 9);
+}
+
+TEST_F(CharacterWindowRoad, GoldenTouch) {
+    ASSERT_NO_FATAL_FAILURE(join_game(true, 1280, 720));
+    ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Char", true));
+    redraw();
+    ASSERT_TRUE(bag().character_open);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("character_touch_1280x720.png"));
 }
 
 }  // namespace character_window_road_test
