@@ -11,6 +11,7 @@
 
 #include "alloc_count.hpp"
 #include "bag_owner.hpp"
+#include "stat_class.hpp"
 #include "character/character_window.hpp"
 #include "game/game_state.hpp"
 #include "inven/inven.hpp"
@@ -40,14 +41,7 @@ struct OpenWindow {
 
     OpenWindow() {
         auto logic = std::make_shared<rules::GameLogicData>();
-        logic->classes.records.resize(rules::kClassCount);
-        rules::ClassRecord& cls = logic->classes.records[0];
-        cls.loaded = true;
-        cls.begin_stats = {25, 110, 15, 15, 10, 12};
-        cls.levelup_stats = {1, 0, 0.5f, 1, 0.5f, 0};
-        for (const char* k : {"wBEGIN_AP", "fLVLUP_AP", "fCONV_AP", "fPA_POW", "fPA_DEX", "fSA_POW", "fSA_DEX", "fMA_DEX",
-                              "fMA_SPI", "fMA_INT", "fDEFENSE_DEX", "fHIT_DEX", "fAVOID_DEX", "fHP_STR", "fMP_SPI", "fSP_STA"})
-            cls.constants[k] = 1.25f;
+        bench::make_stat_class(*logic);
         logic->constants.school_names = {"North Campus"};
         bench::make_bag_owner(*state);
         for (std::uint32_t slot = 0; slot < kWorn; ++slot) {

@@ -71,6 +71,13 @@ bool CharacterFeature::slot_selected(const game::GameState& state) const {
 
 void CharacterFeature::clear_slot_selection(game::GameState&) { window_.selected_slot.reset(); }
 
+std::optional<game::CharacterPreviewView::Framing> CharacterFeature::character_preview_framing(
+    const game::GameState& state) const {
+    const inven::InventoryWindow* w = inven::inventory_window(state);
+    if (!w || !w->ui.character_open) return std::nullopt;
+    return Framing{window_.preview_turn, window_.close_view != 0};
+}
+
 void CharacterFeature::close_game_windows(game::GameState&) {
     window_.selected_slot.reset();
     window_.keypad_digits.reset();

@@ -54,8 +54,7 @@ public:
 
     void run_step_clock(game::GameState& state, net::NetSession& session, float dt) override;
 
-    float character_preview_turn(const game::GameState&) const override { return window_.preview_turn; }
-    bool character_close_view(const game::GameState&) const override { return window_.close_view != 0; }
+    std::optional<Framing> character_preview_framing(const game::GameState& state) const override;
 
     CharacterWindowState& window() { return window_; }
     const CharacterWindowState& window() const { return window_; }

@@ -39,10 +39,11 @@ void StagePreviews::draw(GraphicsState& gpu, game::GameState& state, platform::S
     // The character window turns its figure by its drag and frames the whole
     // outfit, or the body alone in its close view.
     std::array<bool, kStagePreviewNames.size()> whole{};
-    if (const auto* view = state.services.find<game::CharacterPreviewView>()) {
-        figure_yaws_[kCharacterPreviewFigure] = view->character_preview_turn(state);
-        whole[kCharacterPreviewFigure] = !view->character_close_view(state);
-    }
+    if (const auto* view = state.services.find<game::CharacterPreviewView>())
+        if (const auto framing = view->character_preview_framing(state)) {
+            figure_yaws_[kCharacterPreviewFigure] = framing->turn;
+            whole[kCharacterPreviewFigure] = !framing->close_view;
+        }
     for (std::size_t i = 0; i < figures.size(); ++i) {
         game::PreviewFigure& f = *figures[i];
         if (!f.model || !shown[i]) continue;
