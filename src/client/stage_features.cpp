@@ -330,7 +330,9 @@ FeatureList stage_feature_list() {
         alone<game::PurchaseFeature>(),
         alone<game::BattlePassFeature>(),
         alone<game::CodexFeature>(),
-        alone<character::CharacterFeature>(),
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<character::CharacterFeature>(s.loan().texts, s.loan().config);
+        },
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<inven::ItemsFeature>(s.loan().fonts, s.loan().texts, s.loan().config,
                                                          s.loan().words);
