@@ -5,9 +5,12 @@
 #include "battle/battle_feedback.hpp"
 #include "battle/battle_requests.hpp"
 #include "battle/battle_tick.hpp"
+#include "battle/battle_hud.hpp"
+#include "battle/competition_window.hpp"
 #include "game/game_state.hpp"
 #include "net/battle_wire.hpp"
 #include "net/world_wire.hpp"
+#include "ui/input_gate.hpp"
 
 namespace vanto::battle {
 
@@ -60,6 +63,35 @@ private:
     net::NetSession& session_;
 };
 
+// The window's input step: the battlefield input snapshot (a world the
+// interface blocks gets neither wheel nor button unless a battlefield window
+// is up), the window's input, and the pointer hidden from the rest of the
+// frame when the window took it.
+class BattleFeature::CompetitionStep final : public hud::FrameStep {
+public:
+    CompetitionStep(BattleFeature& feature, game::GameState& state, net::NetSession& session)
+        : feature_(feature), state_(state), session_(session) {}
+    void run(hud::FramePass& pass) override {
+        BattleState& b = feature_.battle_;
+        ui::FrameInput snapshot = pass.main;
+        const bool battle_window_up = b.window.open != 0 || b.flags.top_ranking_open != 0 || b.ctf.ranking_open != 0;
+        if (pass.window_blocks_world && !battle_window_up) {
+            snapshot.wheel = 0;
+            snapshot.left = 0;
+        }
+        const bool took = handle_competition_input(
+            state_, b, session_, feature_.config(),
+            CompetitionInput{snapshot, pass.touch_layout, pass.width, pass.height, feature_.notify_button(pass)});
+        feature_.competition_took_ = took;
+        if (took) pass.consume(true);
+    }
+
+private:
+    BattleFeature& feature_;
+    game::GameState& state_;
+    net::NetSession& session_;
+};
+
 BattleFeature::BattleFeature() : BattleFeature(BattleLoan{}) {}
 BattleFeature::BattleFeature(BattleLoan loan) : loan_(std::move(loan)) {}
 BattleFeature::~BattleFeature() = default;
@@ -90,6 +122,7 @@ void BattleFeature::attach(game::StageHost& host) {
                                       battle_.schoolwars.notify_flag != 0 || c.notify_flag != 0, c.phase,
                                       c.team_player_counts[0], c.team_player_counts[1]};
     };
+    attach_competition_window(host);
     provider_ = [this] { return battlefield_status(); };
     game::ServiceTable& services = host.services();
     services.offer<BattleFeature>(this, name());
@@ -99,6 +132,55 @@ void BattleFeature::attach(game::StageHost& host) {
     services.offer<quest::CaptureFlagBattle>(this, name());
     services.offer<hud::BattlefieldProvider>(&provider_, name());
     services.join<game::PlayerAppeared>(this, name());
+}
+
+std::optional<ui::UiRect> BattleFeature::notify_button(const hud::FramePass& pass) const {
+    if (!loan_.hud_view) return std::nullopt;
+    if (gate_ && ui::is_ui_capturing_input(*gate_, pass.width, pass.height)) return std::nullopt;
+    return hud::hud_button_stack_rect(loan_.hud_view(), pass.width, pass.height);
+}
+
+void BattleFeature::attach_competition_window(game::StageHost& host) {
+    game::GameState& state = host.state();
+    gate_ = &host.frame().gate();
+    competition_ = std::make_unique<CompetitionStep>(*this, state, host.session());
+    host.frame_step(hud::InFrameSlot::competition, competition_.get());
+    // The window owns the screen when it took the pointer while it is open
+    // on the touch layout, or while a popup that owns the screen is up.
+    hud::ExclusiveWindow& path = host.frame().exclusive(hud::ExclusivePath::battlefield);
+    path.guard = [this](const hud::FramePass& pass) {
+        const bool screen_owned = (battle_.window.open != 0 && pass.touch_layout) ||
+                                  battle_.flags.top_ranking_open != 0 || battle_.ctf.ranking_open != 0;
+        return competition_took_ && screen_owned;
+    };
+    path.draw = [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (!loan_.fonts) return;
+        draw_competition_window(state, battle_, CompetitionLook{*loan_.fonts, loan_.texts, config()}, pass.touch_layout,
+                                pass.width, pass.height, list);
+    };
+    path.companions = true;
+    host.draw_slot(hud::DrawSlot::battlefield, [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (!loan_.fonts) return;
+        draw_competition_window(state, battle_, CompetitionLook{*loan_.fonts, loan_.texts, config()}, pass.touch_layout,
+                                pass.width, pass.height, list);
+    });
+    host.draw_slot(hud::DrawSlot::battlefield_notify, [this](const hud::FramePass& pass, ui::UiDrawList& list) {
+        notify_drawn_ = false;
+        if (!loan_.fonts) return;
+        notify_drawn_ = draw_battlefield_hud(battle_, CompetitionLook{*loan_.fonts, loan_.texts, config()},
+                                             pass.touch_layout, notify_button(pass), list);
+    });
+    host.hud_providers().battlefield_button_shown = [this] { return notify_drawn_; };
+    // A touch on the notify button is the HUD's, and every touch is the
+    // window's while it is open on the touch layout.
+    host.hit_shapes([this](hud::HudHitTable& table, std::uint32_t w, std::uint32_t h) {
+        if (battle_.window.open != 0 && loan_.hud_view && loan_.hud_view().touch_layout) {
+            table.add_rect(ui::xywh(0, 0, static_cast<float>(w), static_cast<float>(h)));
+            return;
+        }
+        if (!loan_.hud_view) return;
+        if (const auto r = hud::hud_button_stack_rect(loan_.hud_view(), w, h)) table.add_rect(*r);
+    });
 }
 
 std::optional<hud::BattlefieldStatus> BattleFeature::battlefield_status() const {

@@ -9,12 +9,14 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
 #include "net/battle_wire.hpp"
+#include "ui/draw_list.hpp"
 
 namespace vanto::battle {
 
@@ -105,10 +107,10 @@ struct CompetitionWindowState {
     std::uint8_t zurodiv_top_open = 0;
     std::uint64_t top_ranking_tab = 0;
     std::uint64_t top_ranking_scroll = 0;
-    std::array<float, 2> saved_position{};
-    std::array<float, 2> drag_offset{};
-    std::array<float, 2> press_origin{};
-    std::int32_t hovered_reward_item = -1;
+    std::optional<ui::UiPoint> saved_position;  // chosen by dragging (pointer layout)
+    std::optional<ui::UiPoint> drag_offset;     // while dragging: pointer minus window origin
+    std::optional<ui::UiPoint> press_origin;    // from a press to the next release
+    std::optional<std::uint64_t> hovered_reward_item;
 };
 
 struct SchoolWarsState {

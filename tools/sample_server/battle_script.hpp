@@ -5,7 +5,9 @@
 // bytes; registrations, cancels and rejoins answered; 20 s after a
 // registration that battlefield's battle starts with the character in it,
 // ends after its battle time, and a minute later opens its registration
-// again. A Capture the Flag leave is answered on its second try.
+// again. A Capture the Flag leave is answered on its second try. The last
+// Zurodiv battle's result (its winner, best player and reward buffs) comes
+// with the landing, for the competition window's record.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -41,6 +43,7 @@ private:
     };
     void enter_phase(std::size_t field, std::uint8_t phase, Clock::time_point now, std::vector<Bytes>& out);
     Bytes membership() const;
+    Bytes zurodiv_last_result() const;
 
     std::array<Field, 3> fields_{};  // Zurodiv Wars, School Wars, Capture the Flag
     std::array<std::uint16_t, 2> ctf_counts_{3, 4};
