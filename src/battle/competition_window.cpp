@@ -153,9 +153,11 @@ bool handle_competition_input(game::GameState& state, BattleState& battle, net::
         return true;
     }
     if (!input.touch) {
-        if (pressed && ui::rect_contains_inclusive(l.title_rect, p) && !ui::rect_contains_inclusive(l.close_rect, p))
+        // The press frame starts the drag; the window reports the button held
+        // only from the next frame on, so the hold is looked at after it.
+        if (pressed && ui::rect_contains_inclusive(l.title_rect, p) && !ui::rect_contains_inclusive(l.close_rect, p)) {
             w.drag_offset = ui::UiPoint{p.x - l.origin_x, p.y - l.origin_y};
-        if (w.drag_offset) {
+        } else if (w.drag_offset) {
             if ((in.left & ui::kButtonHeld) == 0) w.drag_offset.reset();
             else w.saved_position = ui::UiPoint{p.x - w.drag_offset->x, p.y - w.drag_offset->y};
         }

@@ -13,6 +13,7 @@
 
 #include "battle/battle_feature.hpp"
 #include "battle/battle_hud.hpp"
+#include "battle/competition_texts.hpp"
 #include "battle/competition_window.hpp"
 #include "client/frame_road.hpp"
 #include "support/battle_messages.hpp"
@@ -100,6 +101,10 @@ TEST_F(CompetitionRoad, NotifyButtonOpensTheWindowAndParticipateRegisters) {
     EXPECT_EQ(b().flags.notify, 0);
     EXPECT_TRUE(shows("Registration open"));
     EXPECT_TRUE(drawn_selected(battle::ctf_page_battle_button_rect(layout(), config())));
+    // The pointer outside the window is the world's: the window is drawn in its row.
+    move_to(4, static_cast<float>(interface_size()[1]) - 4);
+    EXPECT_NE(stage_frame()->last_result().path, hud::ExclusivePath::battlefield);
+    EXPECT_TRUE(shows("Registration open"));
 
     // "Participate": one 18-byte registration with action 1.
     click(battle::ctf_page_battle_button_rect(layout(), config()));
@@ -215,9 +220,9 @@ TEST_F(CompetitionRoad, OnTheTouchLayoutTheOpenWindowOwnsTheScreen) {
     touch_up(join.right + 3, join.top + 2);
     redraw();
     EXPECT_EQ(received(4640), 0u);
-    // With no touch at all the frame draws the window in its row.
+    // Every frame is the window's while it is open: the whole screen is its touch shape.
     redraw();
-    EXPECT_NE(stage_frame()->last_result().path, hud::ExclusivePath::battlefield);
+    EXPECT_EQ(stage_frame()->last_result().path, hud::ExclusivePath::battlefield);
     EXPECT_TRUE(shows("Registration open"));
     // The close box, grown, closes it.
     const ui::UiRect close = layout().close_rect;
