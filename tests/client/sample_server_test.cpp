@@ -898,8 +898,10 @@ TEST_F(SampleServerRoad, TheServersBattlefieldsOpenAndCaptureTheFlagStarts) {
     battle::BattleState& b = feature->state();
     EXPECT_EQ(b.ctf.team_player_counts, (std::array<std::uint16_t, 2>{3, 4}));
     EXPECT_EQ(b.flags.notify, 1);
-    // The notify button opens the window; the last Zurodiv battle names its
-    // winning school from the sample's list and its best player.
+    // The notify button opens the window (once the scout's trade request,
+    // which holds the world's pointer, is declined); the last Zurodiv battle
+    // names its winning school from the sample's list and its best player.
+    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
     ASSERT_TRUE(wait_for([&] { return b.zurodiv.reward_skills[0] != 0; })) << server.printed_tail(20);
     const auto size = interface_size();
     const auto notify = hud::hud_button_stack_rect(stage_frame()->hud_view(), size[0], size[1]);
