@@ -92,6 +92,29 @@ void draw_battle_rows(const PageCanvas& c, std::string_view prefix, ui::UiPoint 
     }
 }
 
+// A history part's rows (time, winner, best player): the three labels
+// left-aligned, then the three values right-aligned over them; the labels are
+// the key's texts from `first_index` on.
+void draw_history_rows(const PageCanvas& c, ui::UiPoint o, std::string_view prefix, std::string_view winner_name,
+                       std::string_view key, std::size_t first_index, const std::array<std::array<float, 4>, 3>& labels,
+                       const std::array<std::array<float, 4>, 3>& values, const HistoryRowTexts& h) {
+    static constexpr std::array<std::string_view, 3> kFallbacks{"Duration", "Winner", "TOP 10"};
+    const std::array<std::string_view, 3> names{"TIME", winner_name, "RANKING"};
+    const std::array<const std::string*, 3> texts{&h.time_span, &h.winner, &h.best_player};
+    std::string id;
+    for (std::size_t r = 0; r < 3; ++r) {
+        id.assign(prefix).append(names[r]).append("_STATICTEXT");
+        const auto& g = labels[r];
+        c.left(c.control(id, o, g[0], g[1], g[2], g[3]), kTextWhite,
+               page_text(c.look.texts, key, first_index + r, kFallbacks[r]));
+    }
+    for (std::size_t r = 0; r < 3; ++r) {
+        id.assign(prefix).append(names[r]).append("_TEXT");
+        const auto& g = values[r];
+        c.right(c.control(id, o, g[0], g[1], g[2], g[3]), kTextWhite, *texts[r]);
+    }
+}
+
 ui::UiRect icon_cell(const rules::SkillData& s) {
     const float left = (kIconCell * s.icon_col + 0.25f) / kIconSheetWidth;
     const float top = (kIconCell * s.icon_row + 0.25f) / kIconSheetHeight;
@@ -260,16 +283,9 @@ void draw_schoolwars_page(const game::GameState& state, const BattleState& battl
     c.centre(c.control("COMPETITION_SCHOOLWARS_PAGE_HISTORY_TITLE_STATICTEXT", ho, 5, 8, 246, 18), kTextWhite,
              page_text(t, hkey, 0, "<Previous Record>"));
     const HistoryRowTexts h = schoolwars_history_texts(state, sw, t);
-    c.left(c.control("COMPETITION_SCHOOLWARS_PAGE_HISTORY_TIME_STATICTEXT", ho, 10, 30, 228, 20), kTextWhite,
-           page_text(t, hkey, 1, "Duration"));
-    c.left(c.control("COMPETITION_SCHOOLWARS_PAGE_HISTORY_AUTHSCHOOL_STATICTEXT", ho, 10, 52, 200, 20), kTextWhite,
-           page_text(t, hkey, 2, "Winner"));
-    c.left(c.control("COMPETITION_SCHOOLWARS_PAGE_HISTORY_RANKING_STATICTEXT", ho, 10, 74, 200, 20), kTextWhite,
-           page_text(t, hkey, 3, "TOP 10"));
-    c.right(c.control("COMPETITION_SCHOOLWARS_PAGE_HISTORY_TIME_TEXT", ho, 10, 30, 228, 24), kTextWhite, h.time_span);
-    c.right(c.control("COMPETITION_SCHOOLWARS_PAGE_HISTORY_AUTHSCHOOL_TEXT", ho, 10, 52, 200, 20), kTextWhite, h.winner);
-    c.right(c.control("COMPETITION_SCHOOLWARS_PAGE_HISTORY_RANKING_TEXT", ho, 10, 74, 200, 24), kTextWhite,
-            h.best_player);
+    competition_pages_detail::draw_history_rows(c, ho, "COMPETITION_SCHOOLWARS_PAGE_HISTORY_", "AUTHSCHOOL", hkey, 1,
+                                                {{{10, 30, 228, 20}, {10, 52, 200, 20}, {10, 74, 200, 20}}},
+                                                {{{10, 30, 228, 24}, {10, 52, 200, 20}, {10, 74, 200, 24}}}, h);
     if (sw.winner <= kNoSchool) {
         const ControlId numbered("COMPETITION_SCHOOLWARS_PAGE_HISTORY_AUTHSCHOOL_IMAGE_SCHOOL", sw.winner);
         const std::string_view id = sw.winner == kNoSchool
@@ -336,16 +352,9 @@ void draw_ctf_page(const BattleState& battle, const PageCanvas& c) {
     constexpr std::string_view hkey = "COMPETITION_CAPTURE_THE_FLAG_HISTORY";
     const ui::UiPoint ho = section_origin(c.look.config, "COMPETITION_CAPTURE_THE_FLAG_PAGE_HISTORY", 261, 314);
     const HistoryRowTexts h = ctf_history_texts(ctf, t);
-    c.left(c.control("COMPETITION_CAPTURE_THE_FLAG_PAGE_HISTORY_TIME_STATICTEXT", ho, 5, 2, 247, 18), kTextWhite,
-           page_text(t, hkey, 0, "Duration"));
-    c.left(c.control("COMPETITION_CAPTURE_THE_FLAG_PAGE_HISTORY_TEAM_STATICTEXT", ho, 5, 20, 247, 18), kTextWhite,
-           page_text(t, hkey, 1, "Winner"));
-    c.left(c.control("COMPETITION_CAPTURE_THE_FLAG_PAGE_HISTORY_RANKING_STATICTEXT", ho, 5, 38, 220, 18), kTextWhite,
-           page_text(t, hkey, 2, "TOP 10"));
-    c.right(c.control("COMPETITION_CAPTURE_THE_FLAG_PAGE_HISTORY_TIME_TEXT", ho, 5, 2, 247, 18), kTextWhite, h.time_span);
-    c.right(c.control("COMPETITION_CAPTURE_THE_FLAG_PAGE_HISTORY_TEAM_TEXT", ho, 5, 20, 247, 18), kTextWhite, h.winner);
-    c.right(c.control("COMPETITION_CAPTURE_THE_FLAG_PAGE_HISTORY_RANKING_TEXT", ho, 5, 38, 220, 18), kTextWhite,
-            h.best_player);
+    const std::array<std::array<float, 4>, 3> rows{{{5, 2, 247, 18}, {5, 20, 247, 18}, {5, 38, 220, 18}}};
+    competition_pages_detail::draw_history_rows(c, ho, "COMPETITION_CAPTURE_THE_FLAG_PAGE_HISTORY_", "TEAM", hkey, 0, rows,
+                                                rows, h);
     ui::draw_cfg_image_button(c.list, c.look.config, c.look.fonts, c.layout.font_size,
                               capture_flag_history_ranking_rect(c.layout, c.look.config),
                               "COMPETITION_CAPTURE_THE_FLAG_PAGE_HISTORY_RANKING_BUTTON", ctf.ctf_top_open != 0);

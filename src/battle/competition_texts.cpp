@@ -108,6 +108,17 @@ std::string best_player(const RankRowList& rows, const std::string& none) {
     return std::string(r.name.view());
 }
 
+// A history row with the "none" word (index `none_index` of the key, the
+// first-place mark after it) as its winner; the caller names the winner.
+HistoryRowTexts history_row(const data::GameTextTable* t, std::string_view key, std::size_t none_index,
+                            const BattleSchedule& schedule, const RankRowList& rows) {
+    HistoryRowTexts out;
+    out.time_span = time_span(schedule);
+    out.winner = page_text(t, key, none_index, "None");
+    out.best_player = page_text(t, key, none_index + 1, "[NO.1]") + " " + best_player(rows, out.winner);
+    return out;
+}
+
 ui::TextRun white(std::string text) { return ui::TextRun{std::move(text), kTextWhite}; }
 
 std::string printf_number(std::string_view tpl, std::int64_t value) {
@@ -154,38 +165,26 @@ std::string ctf_battle_button_label(const CtfState& ctf, const data::GameTextTab
 HistoryRowTexts schoolwars_history_texts(const game::GameState& state, const SchoolWarsState& sw,
                                          const data::GameTextTable* t) {
     namespace d = competition_texts_detail;
-    constexpr std::string_view key = "COMPETITION_SCHOOLWARS_HISTORY";
-    HistoryRowTexts out;
-    out.time_span = d::time_span(sw.schedule);
-    const std::string none = page_text(t, key, 4, "None");
+    HistoryRowTexts out = d::history_row(t, "COMPETITION_SCHOOLWARS_HISTORY", 4, sw.schedule, sw.result_rows);
     if (sw.winner < kNoSchool) out.winner = school_name_entry(state, sw.winner);
-    else if (sw.winner == kNoSchool) out.winner = none;
-    out.best_player = page_text(t, key, 5, "[NO.1]") + " " + d::best_player(sw.result_rows, none);
+    else if (sw.winner > kNoSchool) out.winner.clear();
     return out;
 }
 
 HistoryRowTexts ctf_history_texts(const CtfState& ctf, const data::GameTextTable* t) {
     namespace d = competition_texts_detail;
-    constexpr std::string_view key = "COMPETITION_CAPTURE_THE_FLAG_HISTORY";
-    HistoryRowTexts out;
-    out.time_span = d::time_span(ctf.schedule);
-    const std::string none = page_text(t, key, 3, "None");
+    HistoryRowTexts out = d::history_row(t, "COMPETITION_CAPTURE_THE_FLAG_HISTORY", 3, ctf.schedule, ctf.result_rows);
     if (ctf.winner == kRedTeam) out.winner = page_text(t, "PVP_CAPTURE_THE_FLAG_TEAM_TEXT", 0, "Red Team");
     else if (ctf.winner == kBlueTeam) out.winner = page_text(t, "PVP_CAPTURE_THE_FLAG_TEAM_TEXT", 1, "Blue Team");
-    else if (ctf.winner == kNoTeam) out.winner = none;
-    out.best_player = page_text(t, key, 4, "[NO.1]") + " " + d::best_player(ctf.result_rows, none);
+    else if (ctf.winner > kNoTeam) out.winner.clear();
     return out;
 }
 
 HistoryRowTexts zurodiv_history_texts(const game::GameState& state, const ZurodivState& z,
                                       const data::GameTextTable* t) {
     namespace d = competition_texts_detail;
-    constexpr std::string_view key = "COMPETITION_CTF_HISTORY";
-    HistoryRowTexts out;
-    out.time_span = d::time_span(z.schedule);
-    const std::string none = page_text(t, key, 5, "None");
-    out.winner = z.winner > 2 ? none : school_name_entry(state, z.winner);
-    out.best_player = page_text(t, key, 6, "[NO.1]") + " " + d::best_player(z.result_rows, none);
+    HistoryRowTexts out = d::history_row(t, "COMPETITION_CTF_HISTORY", 5, z.schedule, z.result_rows);
+    if (z.winner < kNoSchool) out.winner = school_name_entry(state, z.winner);
     return out;
 }
 
