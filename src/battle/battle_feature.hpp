@@ -83,11 +83,10 @@ public:
     // The death screen's and the target panel's view of the battlefields.
     std::optional<hud::BattlefieldStatus> battlefield_status() const;
 
-    // The notify button's place this frame (none: not shown).
-    std::optional<ui::UiRect> notify_button(const hud::FramePass& pass) const;
-
 private:
     class Tick;
+    // The notify button's place this frame (none: not shown).
+    std::optional<ui::UiRect> notify_button(const hud::FramePass& pass) const;
     class CompetitionStep;
     void attach_competition_window(game::StageHost& host);
     const ui::UiConfig& config() const { return loan_.config ? *loan_.config : empty_config_; }

@@ -281,9 +281,12 @@ void each_message(BootstrapResult& r, std::size_t table, const std::string& scen
         "ITEMDRUG",                       "ITEMATTACK",               "PARTY_RENEWAL_INFO_TEXT",
         "PARTYFINDER_AREAS",              "PARTYFINDER_SLOT",         "ITEMMALL_MENU",
         "CLUB_TEXT_STATIC",               "CLUB_BATTLE_INFO",         "SUBMASTER_OPTION",
-        "CLUB_BUTTON",                    "EMRANDOM_OPT_SCALE"};
+        "CLUB_BUTTON",                    "EMRANDOM_OPT_SCALE",       "PVP_CAPTURE_THE_FLAG_INFO_TEXT",
+        "PVP_CAPTURE_THE_FLAG_REWARD_TEXT", "PVP_CAPTURE_THE_FLAG_TEAM_TEXT"};
+    // Nor are the competition window's page words (labels by index).
     for (const auto& [key, values] : s.texts[table].entries)
-        if (std::ranges::find(kWordTables, key) == std::end(kWordTables)) keys.push_back(key);
+        if (std::ranges::find(kWordTables, key) == std::end(kWordTables) && !key.starts_with("COMPETITION_"))
+            keys.push_back(key);
     for (std::uint32_t kind = 0; kind <= 4; ++kind) {
         for (const std::string& key : keys) {
             lobby::show_outer_message_box(s, data::get_multiline_text(s.texts[table], key), kind, 0);
