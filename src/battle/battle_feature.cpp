@@ -63,35 +63,6 @@ private:
     net::NetSession& session_;
 };
 
-// The window's input step: the battlefield input snapshot (a world the
-// interface blocks gets neither wheel nor button unless a battlefield window
-// is up), the window's input, and the pointer hidden from the rest of the
-// frame when the window took it.
-class BattleFeature::CompetitionStep final : public hud::FrameStep {
-public:
-    CompetitionStep(BattleFeature& feature, game::GameState& state, net::NetSession& session)
-        : feature_(feature), state_(state), session_(session) {}
-    void run(hud::FramePass& pass) override {
-        BattleState& b = feature_.battle_;
-        ui::FrameInput snapshot = pass.main;
-        const bool battle_window_up = b.window.open != 0 || b.flags.top_ranking_open != 0 || b.ctf.ranking_open != 0;
-        if (pass.window_blocks_world && !battle_window_up) {
-            snapshot.wheel = 0;
-            snapshot.left = 0;
-        }
-        const bool took = handle_competition_input(
-            state_, b, session_, feature_.config(),
-            CompetitionInput{snapshot, pass.touch_layout, pass.width, pass.height, feature_.notify_button(pass)});
-        feature_.competition_took_ = took;
-        if (took) pass.consume(true);
-    }
-
-private:
-    BattleFeature& feature_;
-    game::GameState& state_;
-    net::NetSession& session_;
-};
-
 BattleFeature::BattleFeature() : BattleFeature(BattleLoan{}) {}
 BattleFeature::BattleFeature(BattleLoan loan) : loan_(std::move(loan)) {}
 BattleFeature::~BattleFeature() = default;
@@ -122,11 +93,17 @@ void BattleFeature::attach(game::StageHost& host) {
                                       battle_.schoolwars.notify_flag != 0 || c.notify_flag != 0, c.phase,
                                       c.team_player_counts[0], c.team_player_counts[1]};
     };
+    // The ranking popups and the competition window share the window's frame
+    // step, its path and its row: the popups' result turn, then the window's
+    // steps (with the TOP 10 popup's turn among them); the window drawn under
+    // the popups.
+    popups_ = std::make_unique<PopupFrame>(host.state(), host.session(), battle_, loan_.fonts, loan_.config, loan_.texts);
     attach_competition_window(host);
     provider_ = [this] { return battlefield_status(); };
     game::ServiceTable& services = host.services();
     services.offer<BattleFeature>(this, name());
     services.offer<Battlefields>(this, name());
+    services.offer<PopupFrame>(popups_.get(), name());
     services.offer<game::BattlefieldTeams>(this, name());
     services.offer<game::BattlefieldState>(this, name());
     services.offer<quest::CaptureFlagBattle>(this, name());
@@ -140,30 +117,44 @@ std::optional<ui::UiRect> BattleFeature::notify_button(const hud::FramePass& pas
     return hud::hud_button_stack_rect(loan_.hud_view(), pass.width, pass.height);
 }
 
+// The window's steps: the battlefield input snapshot (a world the interface
+// blocks gets neither wheel nor button unless a battlefield window is up),
+// then the window's input with the TOP 10 popup's turn.
+bool BattleFeature::window_input(hud::FramePass& pass, const PopupTop10& top10) {
+    ui::FrameInput snapshot = pass.main;
+    const bool battle_window_up = battle_.window.open != 0 || result_popup_open(battle_);
+    if (pass.window_blocks_world && !battle_window_up) {
+        snapshot.wheel = 0;
+        snapshot.left = 0;
+    }
+    const bool took = handle_competition_input(
+        *game_, battle_, *session_, config(),
+        CompetitionInput{snapshot, pass.touch_layout, pass.width, pass.height, notify_button(pass), &top10});
+    competition_took_ = took;
+    return took;
+}
+
 void BattleFeature::attach_competition_window(game::StageHost& host) {
     game::GameState& state = host.state();
     gate_ = &host.frame().gate();
-    competition_ = std::make_unique<CompetitionStep>(*this, state, host.session());
-    host.frame_step(hud::InFrameSlot::competition, competition_.get());
-    // The window owns the screen when it took the pointer while it is open
-    // on the touch layout, or while a popup that owns the screen is up.
-    hud::ExclusiveWindow& path = host.frame().exclusive(hud::ExclusivePath::battlefield);
-    path.guard = [this](const hud::FramePass& pass) {
-        const bool screen_owned = (battle_.window.open != 0 && pass.touch_layout) ||
-                                  battle_.flags.top_ranking_open != 0 || battle_.ctf.ranking_open != 0;
-        return competition_took_ && screen_owned;
-    };
-    path.draw = [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
-        if (!loan_.fonts) return;
-        draw_competition_window(state, battle_, CompetitionLook{*loan_.fonts, loan_.texts, config()}, pass.touch_layout,
-                                pass.width, pass.height, list);
-    };
-    path.companions = true;
-    host.draw_slot(hud::DrawSlot::battlefield, [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
-        if (!loan_.fonts) return;
-        draw_competition_window(state, battle_, CompetitionLook{*loan_.fonts, loan_.texts, config()}, pass.touch_layout,
-                                pass.width, pass.height, list);
+    popups_->set_window(
+        [this](hud::FramePass& pass, const PopupTop10& top10) { return window_input(pass, top10); },
+        [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
+            if (!loan_.fonts) return;
+            draw_competition_window(state, battle_, CompetitionLook{*loan_.fonts, loan_.texts, config()},
+                                    pass.touch_layout, pass.width, pass.height, list);
+        });
+    // The TOP 10 popups stand by the window where the player put it.
+    popups_->set_window_anchor([this](std::uint32_t w, std::uint32_t h) {
+        const CompetitionLayout l = competition_window_layout(w, h, false, battle_.window.saved_position);
+        return WindowAnchor{l.window_rect, l.scale, l.font_size};
     });
+    popups_->attach(host);
+    // The screen is the battlefield's while a result popup is up, and while
+    // the window took the pointer open on the touch layout.
+    host.frame().exclusive(hud::ExclusivePath::battlefield).guard = [this](const hud::FramePass& pass) {
+        return result_popup_open(battle_) || (competition_took_ && battle_.window.open != 0 && pass.touch_layout);
+    };
     host.draw_slot(hud::DrawSlot::battlefield_notify, [this](const hud::FramePass& pass, ui::UiDrawList& list) {
         notify_drawn_ = false;
         if (!loan_.fonts) return;
@@ -174,12 +165,13 @@ void BattleFeature::attach_competition_window(game::StageHost& host) {
     // A touch on the notify button is the HUD's, and every touch is the
     // window's while it is open on the touch layout.
     host.hit_shapes([this](hud::HudHitTable& table, std::uint32_t w, std::uint32_t h) {
-        if (battle_.window.open != 0 && loan_.hud_view && loan_.hud_view().touch_layout) {
+        if (!loan_.hud_view) return;
+        const hud::HudView view = loan_.hud_view();
+        if (battle_.window.open != 0 && view.touch_layout) {
             table.add_rect(ui::xywh(0, 0, static_cast<float>(w), static_cast<float>(h)));
             return;
         }
-        if (!loan_.hud_view) return;
-        if (const auto r = hud::hud_button_stack_rect(loan_.hud_view(), w, h)) table.add_rect(*r);
+        if (const auto r = hud::hud_button_stack_rect(view, w, h)) table.add_rect(*r);
     });
 }
 

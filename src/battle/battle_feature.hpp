@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "battle/battle.hpp"
+#include "battle/battle_popup_step.hpp"
 #include "battle/battle_state.hpp"
 #include "game/dispatch.hpp"
 #include "game/feature.hpp"
@@ -40,9 +41,9 @@ namespace vanto::battle {
 struct BattleLoan {
     const data::GameTextTable* texts = nullptr;
     std::function<std::int32_t()> channel;
-    ui::FontCell* fonts = nullptr;
-    const ui::UiConfig* config = nullptr;
-    std::function<hud::HudView()> hud_view;
+    ui::FontCell* fonts = nullptr;            // none: the window and the popups are not shown
+    const ui::UiConfig* config = nullptr;     // the controls (none: their built-in places)
+    std::function<hud::HudView()> hud_view;   // the notify button's place (none: no button)
 };
 
 class BattleFeature final : public game::StageFeature,
@@ -85,9 +86,11 @@ public:
 
 private:
     class Tick;
+    std::unique_ptr<PopupFrame> popups_;
     // The notify button's place this frame (none: not shown).
     std::optional<ui::UiRect> notify_button(const hud::FramePass& pass) const;
-    class CompetitionStep;
+    // The window's input step between the popups' and its drawing under theirs.
+    bool window_input(hud::FramePass& pass, const PopupTop10& top10);
     void attach_competition_window(game::StageHost& host);
     const ui::UiConfig& config() const { return loan_.config ? *loan_.config : empty_config_; }
     BattleState battle_;
@@ -96,7 +99,6 @@ private:
     net::NetSession* session_ = nullptr;
     hud::BattlefieldProvider provider_;
     std::unique_ptr<Tick> tick_;
-    std::unique_ptr<CompetitionStep> competition_;
     ui::UiConfig empty_config_;
     const ui::InputGate* gate_ = nullptr;
     // The window's step took the pointer this frame (the exclusive path asks).

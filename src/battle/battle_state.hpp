@@ -109,7 +109,8 @@ struct CompetitionWindowState {
     std::uint64_t top_ranking_scroll = 0;
     std::optional<ui::UiPoint> saved_position;  // chosen by dragging (pointer layout)
     std::optional<ui::UiPoint> drag_offset;     // while dragging: pointer minus window origin
-    std::optional<ui::UiPoint> press_origin;    // from a press to the next release
+    // Where the pointer went down, from the press to the next release.
+    std::optional<std::array<float, 2>> press_origin;
     std::optional<std::uint64_t> hovered_reward_item;
 };
 

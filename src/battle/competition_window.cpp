@@ -116,13 +116,15 @@ bool handle_competition_input(game::GameState& state, BattleState& battle, net::
     const bool pressed = (in.left & ui::kButtonPressed) != 0;
     const bool released = (in.left & ui::kButtonReleased) != 0;
     const ui::UiPoint p{static_cast<float>(in.cursor[0]), static_cast<float>(in.cursor[1])};
-    if (pressed) w.press_origin = p;
+    if (pressed) w.press_origin = std::array{p.x, p.y};
     const auto clicked = [&](const ui::UiRect& r) {
-        return ui::battlefield_button_clicked(ui::ClickRecord{released, p, w.press_origin}, true, r);
+        std::optional<ui::UiPoint> origin;
+        if (w.press_origin) origin = ui::UiPoint{(*w.press_origin)[0], (*w.press_origin)[1]};
+        return ui::battlefield_button_clicked(ui::ClickRecord{released, p, origin}, true, r);
     };
     // The popups that own the input while they are up (the Capture the Flag
-    // result and the TOP ranking) are handled by their own module; while one
-    // is up nothing below runs and the pointer is the battlefield's.
+    // result and the TOP ranking) had their turn before this step; while one
+    // is still up nothing below runs and the pointer is the battlefield's.
     if (battle.ctf.ranking_open != 0 || battle.flags.top_ranking_open != 0) return true;
 
     bool taken = false;
@@ -145,6 +147,16 @@ bool handle_competition_input(game::GameState& state, BattleState& battle, net::
         return taken;
     }
     const CompetitionLayout l = competition_window_layout(input.width, input.height, input.touch, w.saved_position);
+    // The TOP 10 popup of the selected tab goes first: it ends the step or
+    // lets the window go on.
+    if (input.top10 && *input.top10) {
+        const PopupAnswer top10 = (*input.top10)();
+        taken = taken || top10.took;
+        if (top10.stop) {
+            if (released) w.press_origin.reset();
+            return taken;
+        }
+    }
     if (ui::key_pressed(in, platform::kKeyEscape)) {
         w.open = 0;
         w.zurodiv_top_open = 0;
@@ -171,7 +183,7 @@ bool handle_competition_input(game::GameState& state, BattleState& battle, net::
         if (clicked(l.tab_rects[k])) w.tab = k;
     if (w.tab == 0) {
         if (clicked(ctf_page_battle_button_rect(l, config))) request_zurodiv_register(state, battle, session);
-        if (clicked(small(ctf_page_history_ranking_rect(l, config)))) w.zurodiv_top_open ^= 1;
+        if (clicked(small(ctf_page_history_ranking_rect(l, config)))) toggle_top10(battle, 0);
         w.hovered_reward_item.reset();
         for (std::uint32_t n = 0; n < 4; ++n) {
             const ui::UiRect r = ctf_reward_buff_item_rect(l, config, n);
@@ -182,11 +194,11 @@ bool handle_competition_input(game::GameState& state, BattleState& battle, net::
         }
     } else if (w.tab == 1) {
         if (clicked(schoolwars_battle_button_rect(l, config))) request_schoolwars_register(state, battle, session);
-        if (clicked(small(schoolwars_history_ranking_rect(l, config)))) battle.schoolwars.schoolwars_top_open ^= 1;
+        if (clicked(small(schoolwars_history_ranking_rect(l, config)))) toggle_top10(battle, 1);
     } else if (w.tab == 2) {
         for (std::uint16_t team = 0; team < 2; ++team)
             if (clicked(ctf_battle_button_n_rect(l, config, team))) request_ctf_register(state, battle, session, team);
-        if (clicked(small(capture_flag_history_ranking_rect(l, config)))) battle.ctf.ctf_top_open ^= 1;
+        if (clicked(small(capture_flag_history_ranking_rect(l, config)))) toggle_top10(battle, 2);
     }
     if (released) w.press_origin.reset();
     // Any pointer state but a cleared one (a touch frame that went to the

@@ -6,9 +6,11 @@
 // size and the interface configuration, so both always agree.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
+#include "battle/battle_popups.hpp"
 #include "battle/battle_state.hpp"
 #include "ui/cfg.hpp"
 #include "ui/draw_list.hpp"
@@ -71,12 +73,14 @@ struct CompetitionLook {
 };
 
 // One frame's input of the window: the battlefield input snapshot, the
-// layout flag and the notify button (none: not shown this frame).
+// layout flag, the notify button (none: not shown this frame) and the TOP 10
+// popup's turn in the window's steps (none: no popup is shown).
 struct CompetitionInput {
     const ui::FrameInput& in;
     bool touch = false;
     std::uint32_t width = 0, height = 0;
     std::optional<ui::UiRect> notify_button;
+    const std::function<PopupAnswer()>* top10 = nullptr;
 };
 
 // The window's input step; true when it took the pointer this frame.

@@ -207,9 +207,24 @@ TEST_F(CompetitionDrawing, TabsCloseButtonAndTheTouchFrame) {
     EXPECT_FLOAT_EQ(bounds(*selected[0]).left, l.tab_rects[1].left);
     // The bottom Close button always shows the selected colours.
     EXPECT_TRUE(has_quad_at(list, 0xF0463A22, l.bottom_button_rect));
-    // Touch: a dimmed screen under the window, and the close icon instead of "X".
+    // The title's style is the tabs' on the pointer layout.
+    const auto style_of = [](const ui::UiDrawList& l, std::string_view text) -> std::optional<std::size_t> {
+        for (const ui::UiDrawCmd& c : l)
+            if (const auto* t = std::get_if<ui::TextCmd>(&c); t && t->text.view().ends_with(text)) return t->style;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(style_of(list, "Battlefield UI").has_value());
+    EXPECT_EQ(style_of(list, "Battlefield UI"), style_of(list, "SchoolWars"));
+    // Touch: a dimmed screen under the window, the close icon instead of "X",
+    // and the title one point larger than the other texts.
     touch = true;
     list = draw();
+    EXPECT_NE(style_of(list, "Battlefield UI"), style_of(list, "SchoolWars"));
+    {
+        auto held = fonts.hold();
+        const std::uint32_t size = layout().font_size;
+        EXPECT_EQ(style_of(list, "Battlefield UI"), ui::get_text_style(*held, "GameText", size + 1, ui::kStandardStyleWord));
+    }
     EXPECT_TRUE(has_quad_at(list, 0xB0000000, ui::xywh(0, 0, 1024, 768)));
     EXPECT_EQ(images(list, 0xFFE9E4D8, "@field-actions.png").size(), 1u);
     EXPECT_FALSE(has_text(list, "X"));
