@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "battle/battle_requests.hpp"
+#include "battle/competition_window.hpp"
 #include "game/feature.hpp"
 #include "hud/touch_routing.hpp"
 #include "ui/frame_input.hpp"
@@ -12,12 +13,8 @@
 namespace vanto::battle {
 
 WindowAnchor centred_window_anchor(std::uint32_t width, std::uint32_t height) {
-    constexpr float kWindowWidth = 530, kWindowHeight = 450;
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
-    const float s = std::clamp(h / 620.0f, 1.0f, 1.6f);
-    const float x = std::floor(std::max((w - kWindowWidth * s) / 2, 0.0f));
-    const float y = std::floor(std::max((h - kWindowHeight * s) / 2, 0.0f));
-    return WindowAnchor{ui::xywh(x, y, kWindowWidth * s, kWindowHeight * s), s, s < 1.3f ? 9u : 10u};
+    const CompetitionLayout l = competition_window_layout(width, height, false, std::nullopt);
+    return WindowAnchor{l.window_rect, l.scale, l.font_size};
 }
 
 PopupFrame::PopupFrame(game::GameState& state, net::NetSession& session, BattleState& battle, ui::FontCell* fonts,

@@ -30,8 +30,7 @@ namespace vanto::battle {
 // The competition window's layout as the TOP 10 popups follow it (pointer layout).
 using WindowAnchorSource = std::function<WindowAnchor(std::uint32_t width, std::uint32_t height)>;
 
-// Until the window gives its own: the window's default place, centred at
-// its pointer-layout scale.
+// The window's default place on the pointer layout (no saved position).
 WindowAnchor centred_window_anchor(std::uint32_t width, std::uint32_t height);
 
 // The TOP 10 popup's turn in the window's input step (no popup: nothing).
