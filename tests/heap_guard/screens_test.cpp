@@ -28,6 +28,7 @@
 #include "support/item_messages.hpp"
 #include "support/motion_messages.hpp"
 #include "support/party_messages.hpp"
+#include "support/summon_messages.hpp"
 #include "support/world_messages.hpp"
 #include "steady_frames.hpp"
 
@@ -140,6 +141,30 @@ TEST_F(GameWorldHeapGuard, TheSampleFieldWithItsActorsAndHud) {
     ASSERT_TRUE(redraw_until([&] { return st.player_map.contains(kBob) && st.creature_map.contains(kWolf); }));
     for (int i = 0; i < 20; ++i) redraw();
     expect_steady_frames_heap_free(kGameWorldCallsToday);
+}
+
+// A duel with an opponent whose name is longer than a short string holds:
+// the duel display's record is made when the duel starts, and its banner is
+// written without a string of its own, through the countdown and the fight.
+TEST_F(GameWorldHeapGuard, ADuelWithALongNamedOpponent) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    game::GameState& st = state();
+    const math::Vec3 own = st.own_actor.position;
+    constexpr std::uint32_t kRival = 302;
+    peer.send(test::PeerRole::field,
+              test::world::player_appear({.id = kRival, .map_id = peer.script.map_id, .name = "Longnamed Rival of the North",
+                                          .position = {own.x + 4, own.y, own.z + 4}}));
+    ASSERT_TRUE(redraw_until([&] { return st.player_map.contains(kRival); }));
+    peer.send(test::PeerRole::field, test::summon::duel_start(1, kRival, {own.x, own.y, own.z}, 1));
+    ASSERT_TRUE(redraw_until([&] { return st.tick.duel.has_value(); }));
+    // The countdown's seconds each show a text not drawn before (its glyphs
+    // and layout are cached once): the fight is the steady part.
+    peer.send(test::PeerRole::field, test::PeerMessage(3409, 8));
+    ASSERT_TRUE(redraw_until([&] { return st.tick.duel && st.tick.duel->fight_running; }));
+    for (int i = 0; i < 20; ++i) redraw();
+    ASSERT_TRUE(shows("DUEL  \xC2\xB7  Longnamed Rival of the North  \xC2\xB7  0:00"));
+    expect_steady_frames_heap_free(kGameWorldCallsToday);
+    ASSERT_TRUE(st.tick.duel.has_value());
 }
 
 // The death screen: the world is drawn into its own picture every frame and
