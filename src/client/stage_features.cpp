@@ -364,7 +364,7 @@ FeatureList stage_feature_list() {
                 [outer = s.loan().outer] {
                     return outer ? static_cast<std::int32_t>(outer->server.channel_number) : 0;
                 },
-                s.loan().fonts, s.loan().config});
+                s.loan().fonts, s.loan().config, [&s] { return s.hud_view(); }});
         },
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             // Both store text sources read the in-game table, as the item texts do.

@@ -998,7 +998,7 @@ Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
                        "strSimpleWearF { sw_body.cps, sw_leg.cps }\r\n" +
                            sample_skin_file_constants() + sample_duel_constants() + sample_visual_constants() +
                            sample_plate_constants() + std::string(kSampleTooltipConstants) +
-                           sample_club_constants() + sample_club_war_constants() +
+                           sample_club_constants() + sample_club_war_constants() + sample_school_constants() +
                            std::string(kSampleCharacterConstants) + std::string(sample_forge_constants()));
         !r) {
         return r;
@@ -1252,7 +1252,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
         return r;
     }
     if (auto r = write(root, "data/gui/uioutercfg.xml", interface_file(controls(outer_layouts()))); !r) return r;
-    auto ext = encipher(keys, 3, interface_file(controls(basic_layouts()) + sample_plate_controls()));
+    auto ext = encipher(keys, 3, interface_file(controls(basic_layouts()) + sample_plate_controls() + sample_battle_controls()));
     if (!ext) return fail(ext.error());
     if (auto r = write(root, "data/gui/uiextcfg.xml", *ext); !r) return r;
     if (auto r = write_texts(root); !r) return r;

@@ -29,7 +29,7 @@
 #include "audio/mixer.hpp"
 #include "audio/named_sound.hpp"
 #include "battle/battle_feature.hpp"
-#include "battle/battle_requests.hpp"
+#include "battle/competition_window.hpp"
 #include "client/bootstrap.hpp"
 #include "client/sound_bridge.hpp"
 #include "client/stage_frame.hpp"
@@ -920,9 +920,11 @@ TEST_F(SampleServerRoad, BrisaSellsTwoPotions) {
 }
 
 // The battlefields as the server runs them: the three open their
-// registration after landing; a Capture the Flag registration for the red
-// team is answered with its count, and 20 s later the battle starts with the
-// character in it. The client's log tells each phase.
+// registration after landing; the notify button opens the competition
+// window, whose Zurodiv Wars record names the last winner and best player; a
+// click on the red team's button registers, answered with its count, and 20 s
+// later the battle starts with the character in it. The client's log tells
+// each phase.
 TEST_F(SampleServerRoad, TheServersBattlefieldsOpenAndCaptureTheFlagStarts) {
     game::test_fixture::LogCapture log("error,VantoClient::battle=info");
     ASSERT_NO_FATAL_FAILURE(join_the_server());
@@ -938,9 +940,25 @@ TEST_F(SampleServerRoad, TheServersBattlefieldsOpenAndCaptureTheFlagStarts) {
     battle::BattleState& b = feature->state();
     EXPECT_EQ(b.ctf.team_player_counts, (std::array<std::uint16_t, 2>{3, 4}));
     EXPECT_EQ(b.flags.notify, 1);
-    // The red team's battle button (the competition window's click is its own road).
-    ASSERT_NE(feature->session(), nullptr);
-    battle::request_ctf_register(g, b, *feature->session(), battle::kRedTeam);
+    // The notify button opens the window (once the scout's trade request,
+    // which holds the world's pointer, is declined); the last Zurodiv battle
+    // names its winning school from the sample's list and its best player.
+    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
+    ASSERT_TRUE(wait_for([&] { return b.zurodiv.reward_skills[0] != 0; })) << server.printed_tail(20);
+    const auto size = interface_size();
+    const auto notify = hud::hud_button_stack_rect(stage_frame()->hud_view(), size[0], size[1]);
+    ASSERT_TRUE(notify.has_value());
+    click(*notify);
+    ASSERT_EQ(b.window.open, 1);
+    redraw();
+    EXPECT_TRUE(shows("Velkar"));
+    EXPECT_TRUE(shows("[NO.1] Dorin"));
+    // The red team's battle button on the Capture the Flag tab.
+    const ui::UiConfig& config = *stage_frame()->loan().config;
+    const auto layout = [&] { return battle::competition_window_layout(size[0], size[1], false, b.window.saved_position); };
+    click(layout().tab_rects[2]);
+    ASSERT_EQ(b.window.tab, 2u);
+    click(battle::ctf_battle_button_n_rect(layout(), config, battle::kRedTeam));
     ASSERT_TRUE(wait_for([&] { return b.ctf.registered == 1; })) << server.printed_tail(20);
     EXPECT_EQ(b.ctf.registered_team, battle::kRedTeam);
     EXPECT_EQ(b.ctf.team_player_counts, (std::array<std::uint16_t, 2>{4, 4}));
