@@ -1,0 +1,60 @@
+#include "automation/automation_panels.hpp"
+
+#include "game/game_state.hpp"
+#include "hud/client.hpp"
+
+namespace vanto::automation {
+
+PotionView AutomationPanels::potion_view(const game::GameState& state, bool touch) const {
+    PotionView v;
+    v.touch = touch;
+    v.gate = gate_;
+    if (loan_.hud_view) v.layout = hud::active_layout(loan_.hud_view());
+    else v.layout = &state.settings.hud_layout;
+    if (providers_ && providers_->party_display) v.party = providers_->party_display();
+    return v;
+}
+
+void AutomationPanels::attach(game::StageHost& host) {
+    game::GameState& state = host.state();
+    hud::GameFrame& frame = host.frame();
+    gate_ = &frame.gate();
+    providers_ = &host.hud_providers();
+    host.input_slot(hud::InputSlot::auto_potion_panel, [this, &state](hud::FramePass& pass, const ui::FrameInput& in) {
+        return update_auto_potion_panel(state, potion_, potion_view(state, pass.touch_layout), in, pass.width,
+                                        pass.height);
+    });
+    host.draw_slot(hud::DrawSlot::auto_potion_low, [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
+        draw_auto_potion_window(state, potion_, potion_view(state, pass.touch_layout), loan_.fonts, pass.main.cursor,
+                                list, pass.width, pass.height);
+    });
+    // The open window takes the whole screen.
+    frame.gate().register_entry(
+        ui::GateEntry::auto_potion,
+        ui::GateHook{+[](const void* p) { return static_cast<const PotionPanelState*>(p)->window_open; }, nullptr,
+                     &potion_});
+    host.hud_providers().auto_potion_button = [this, &state]() -> std::optional<hud::RoundButton> {
+        if (!loan_.screen_size) return std::nullopt;
+        const auto [w, h] = loan_.screen_size();
+        const PotionButtonPlace b = auto_potion_button_rect(potion_view(state, state.settings.touch_layout), w, h);
+        return hud::RoundButton{{b.cx, b.cy}, b.r};
+    };
+    // A touch on the button or its label strip is the HUD's, never the world's.
+    host.hit_shapes([this, &state](hud::HudHitTable& table, std::uint32_t w, std::uint32_t h) {
+        if (potion_.window_open) return;
+        const PotionButtonPlace b = auto_potion_button_rect(potion_view(state, true), w, h);
+        table.add_circle(b.cx, b.cy, kPotionHitRadius * b.r);
+        table.add_rect(ui::ltrb(b.cx, b.cy - b.r, b.cx + kPotionLabelStrip * b.r, b.cy + b.r));
+    });
+    game::ServiceTable& services = host.services();
+    services.offer<AutomationPanels>(this, name());
+    services.offer<AutoPotionOpener>(this, name());
+    services.join<game::GameWindows>(this, name());
+}
+
+void AutomationPanels::close_game_windows(game::GameState& state) {
+    (void)state;
+    potion_ = {};
+}
+
+}  // namespace vanto::automation
