@@ -1,6 +1,8 @@
 #include "automation/automation_panels.hpp"
 
+#include "automation/hunt_panel.hpp"
 #include "game/game_state.hpp"
+#include "hud/hud_panels.hpp"
 #include "hud/client.hpp"
 
 namespace vanto::automation {
@@ -46,15 +48,54 @@ void AutomationPanels::attach(game::StageHost& host) {
         table.add_circle(b.cx, b.cy, kPotionHitRadius * b.r);
         table.add_rect(ui::ltrb(b.cx, b.cy - b.r, b.cx + kPotionLabelStrip * b.r, b.cy + b.r));
     });
+    // The hunt's AUTO button and strip (pointer layout) and its ring.
+    host.input_slot(hud::InputSlot::auto_hunt_buttons, [this, &state](hud::FramePass& pass, const ui::FrameInput& in) {
+        if (pass.touch_layout) return false;
+        return handle_auto_hunt_input(state, hunt_view(state), in, pass.width, pass.height);
+    });
+    host.draw_slot(hud::DrawSlot::auto_hunt_low, [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (pass.touch_layout || hidden_by_windows()) return;
+        draw_auto_hunt_panel(state, hunt_view(state), loan_.fonts, pass.main, list, pass.width, pass.height);
+    });
+    host.draw_slot(hud::DrawSlot::hunt_ring, [&state](const hud::FramePass& pass, ui::UiDrawList& list) {
+        draw_hunt_radius_ring(state, list, pass.width, pass.height);
+    });
+    frame.gate().register_entry(
+        ui::GateEntry::auto_hunt,
+        ui::GateHook{+[](const void* h) { return static_cast<const game::AutoHuntState*>(h)->window_open; }, nullptr,
+                     &state.auto_hunt});
     game::ServiceTable& services = host.services();
     services.offer<AutomationPanels>(this, name());
     services.offer<AutoPotionOpener>(this, name());
     services.join<game::GameWindows>(this, name());
 }
 
+void AutomationPanels::link(game::StageHost& host) {
+    // The game menu's "Auto" entry shows "ON" while the hunt runs.
+    hud::GameMenu* menu = host.services().find<hud::GameMenu>();
+    if (!menu) return;
+    const game::GameState& state = host.state();
+    menu->host().auto_hunt_running = [&state] { return state.auto_hunt.on; };
+}
+
+HuntView AutomationPanels::hunt_view(const game::GameState& state) const {
+    HuntView v;
+    v.gate = gate_;
+    // With a target chosen the strip moves under the target panel.
+    if (providers_ && providers_->target_panel_rect && state.target_marker.on != 0)
+        v.target_panel = providers_->target_panel_rect();
+    return v;
+}
+
+bool AutomationPanels::hidden_by_windows() const {
+    return gate_ && (gate_->is_open(ui::GateEntry::bag) || gate_->is_open(ui::GateEntry::character) ||
+                     gate_->is_open(ui::GateEntry::hud_layout_editor));
+}
+
 void AutomationPanels::close_game_windows(game::GameState& state) {
-    (void)state;
     potion_ = {};
+    state.auto_hunt.window_open = false;
+    state.auto_hunt.radius_popup_open = false;
 }
 
 }  // namespace vanto::automation

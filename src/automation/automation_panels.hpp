@@ -8,6 +8,7 @@
 #include <functional>
 #include <string_view>
 
+#include "automation/hunt_panel.hpp"
 #include "automation/potion_panel.hpp"
 #include "game/feature.hpp"
 #include "game/movement.hpp"
@@ -40,6 +41,7 @@ public:
     explicit AutomationPanels(AutomationLoan loan) : loan_(std::move(loan)) {}
     std::string_view name() const override { return "automation panels"; }
     void attach(game::StageHost& host) override;
+    void link(game::StageHost& host) override;
 
     void close_game_windows(game::GameState& state) override;
     void reset_death_screen(game::GameState& state) override { (void)state; }
@@ -49,6 +51,8 @@ public:
 
 private:
     PotionView potion_view(const game::GameState& state, bool touch) const;
+    HuntView hunt_view(const game::GameState& state) const;
+    bool hidden_by_windows() const;
 
     AutomationLoan loan_;
     PotionPanelState potion_;

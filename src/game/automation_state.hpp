@@ -50,7 +50,7 @@ struct AutoHuntState {
     bool class_filter = false;
     std::uint32_t class_id = 0;
     // The hunt's HUD button animation.
-    std::uint32_t button_state = 0;
+    std::uint32_t button_state = 2;  // 0 a press began on AUTO, 1 elsewhere, 2 none
     float button_timer = 0;
     // The hunt's settings window is open, and on it the hunt-radius popup:
     // while both are, the camera and the listener pull back over the hunt area.

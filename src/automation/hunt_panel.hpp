@@ -1,0 +1,57 @@
+#pragma once
+// The automatic hunt's HUD pieces on the pointer layout: the AUTO button
+// (hold it or right-click it to start and stop the hunt), the strip that
+// tells what the hunt does with its time and kills while it runs, with its
+// stop button, and the hunt area's ring on the ground.
+#include <cstdint>
+#include <optional>
+
+#include "game/game_state.hpp"
+#include "net/session.hpp"
+#include "ui/draw_list.hpp"
+#include "ui/frame_input.hpp"
+#include "ui/input_gate.hpp"
+
+namespace vanto::ui {
+class FontCell;
+}
+
+namespace vanto::automation {
+
+// A press on AUTO held this long switches the hunt instead of opening the window.
+inline constexpr float kAutoHoldSeconds = 0.5f;
+// The button's press state: a press that began on AUTO, one that began
+// elsewhere, none.
+inline constexpr std::uint32_t kPressOnAuto = 0;
+inline constexpr std::uint32_t kPressElsewhere = 1;
+inline constexpr std::uint32_t kPressNone = 2;
+inline constexpr float kStripWidth = 248;
+inline constexpr float kStripHeight = 42;
+inline constexpr float kStripButton = 34;
+
+struct HuntButtons {
+    ui::UiRect auto_button;
+    ui::UiRect pk_button;
+};
+HuntButtons auto_hunt_buttons(std::uint32_t w);
+
+struct HuntStrip {
+    ui::UiRect strip, settings, stop;
+};
+// The strip under the top bar; under the target panel (given) when a target is chosen.
+HuntStrip auto_hunt_button_rects(std::uint32_t w, std::uint32_t h, const std::optional<ui::UiRect>& target_panel);
+
+struct HuntView {
+    const ui::InputGate* gate = nullptr;
+    std::optional<ui::UiRect> target_panel;
+};
+
+// The AUTO button and the strip; true when the pointer input was theirs.
+bool handle_auto_hunt_input(game::GameState& state, const HuntView& view, const ui::FrameInput& in, std::uint32_t w,
+                            std::uint32_t h);
+void draw_auto_hunt_panel(const game::GameState& state, const HuntView& view, ui::FontCell* fonts,
+                          const ui::FrameInput& in, ui::UiDrawList& list, std::uint32_t w, std::uint32_t h);
+// The hunt area on the ground while the hunt runs and stays in its area.
+void draw_hunt_radius_ring(const game::GameState& state, ui::UiDrawList& list, std::uint32_t w, std::uint32_t h);
+
+}  // namespace vanto::automation
