@@ -1,0 +1,86 @@
+// The automation's HUD pieces in the drawn program: the settings window's
+// "Auto Potion" row opens the potion window, and the pictures of the potion
+// button, the potion window and the hunt's strip.
+#include <gtest/gtest.h>
+
+#include <string_view>
+
+#include "automation/automation_panels.hpp"
+#include "client/frame_road.hpp"
+#include "client/game_screen.hpp"
+#include "client/stage_settings.hpp"
+#include "game/game_state.hpp"
+#include "gamesettings/settings_layout.hpp"
+#include "gamesettings/settings_windows.hpp"
+#include "hud/hud_panels.hpp"
+
+namespace vanto::client {
+namespace automation_road_test {
+
+class AutomationRoad : public FrameRoad {
+protected:
+    void enter_game(std::uint32_t w, std::uint32_t h) {
+        ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, w, h));
+        ASSERT_NE(stage_frame(), nullptr);
+    }
+    std::uint32_t W() const { return interface_size()[0]; }
+    std::uint32_t H() const { return interface_size()[1]; }
+    const automation::PotionPanelState& potion() {
+        return stage_frame()->find<automation::AutomationPanels>()->potion_panel();
+    }
+    const gamesettings::SettingsWindows& windows() { return stage_frame()->find<StageSettings>()->windows(); }
+    hud::GameMenuState& menu() { return stage_frame()->find<hud::GameMenu>()->state(); }
+    void open_settings() {
+        click(hud::menu_button_rect(stage_frame()->hud_view(), W(), H()));
+        ASSERT_TRUE(menu().open);
+        for (std::size_t i = 0; i < hud::kMenuEntryCount; ++i)
+            if (hud::kMenuEntries[i].label == std::string_view("Settings"))
+                click(hud::menu_cell_rect(W(), H(), i, menu().scroll));
+        ASSERT_TRUE(windows().settings.settings_open);
+    }
+    gamesettings::SettingsLayout layout() {
+        const auto& s = windows().settings;
+        return gamesettings::settings_window_layout(static_cast<float>(W()), static_cast<float>(H()), s.settings_tab,
+                                                    s.settings_scroll);
+    }
+};
+
+TEST_F(AutomationRoad, TheSettingsWindowsAutoPotionRowOpensThePotionWindow) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(1280, 720));
+    ASSERT_NO_FATAL_FAILURE(open_settings());
+    const gamesettings::SettingsTab& tab = gamesettings::settings_tab(gamesettings::kTabInterface);
+    std::size_t row = tab.rows.size();
+    for (std::size_t i = 0; i < tab.rows.size(); ++i)
+        if (tab.rows[i].label == std::string_view("Auto Potion")) row = i;
+    ASSERT_LT(row, tab.rows.size());
+    // Wheeled down, one notch a frame, until the row is in the list.
+    const auto row_rect = [&] { return gamesettings::settings_option_rects(layout(), row, 1)[0]; };
+    for (int notch = 0; notch < 20 && row_rect().bottom > layout().list.bottom; ++notch) {
+        const ui::UiRect l = layout().list;
+        send(platform::event::CursorMoved{(l.left + l.width / 2) * scale(), (l.top + l.height / 2) * scale()});
+        send(platform::event::MouseWheel{0.0f, -1.0f});
+        redraw();
+    }
+    ASSERT_LE(row_rect().bottom, layout().list.bottom);
+    click(row_rect());
+    EXPECT_FALSE(windows().settings.settings_open);
+    EXPECT_TRUE(potion().window_open);
+    EXPECT_TRUE(shows("Auto Potion"));
+    EXPECT_TRUE(shows("Drinks from your bag when a bar drops under its mark"));
+}
+
+TEST_F(AutomationRoad, PicturesOfThePotionButtonWindowAndHuntStrip) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(1280, 720));
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("automation_potion_button_1280x720.png"));
+    click_at(539, 21);
+    ASSERT_TRUE(potion().window_open);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("automation_potion_window_1280x720.png"));
+    click(automation::auto_potion_window_layout(W(), H(), false).close);
+    ASSERT_FALSE(potion().window_open);
+    right_click_at(425 + 25, 4 + 17);
+    ASSERT_TRUE(state().auto_hunt.on);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("automation_hunt_on_1280x720.png"));
+}
+
+}  // namespace automation_road_test
+}  // namespace vanto::client
