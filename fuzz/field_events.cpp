@@ -7,13 +7,17 @@
 // feature attached as the stage attaches it (its friend replies' row, its
 // lists and its window's name list), and the club feature attached the same
 // way (its club messages' row, its record and the clubs of players in view),
-// and the codex book with its window (the rows of the codex answers).
+// and the codex book with its window (the rows of the codex answers), and
+// the battle feature the same way (the battlefield rows, a tick after the
+// messages, the ranking lists and player records within their bounds).
 // Nothing may overrun, the gate keeps its bounds and the friend lists theirs.
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <span>
 
+#include "battle/battle_feature.hpp"
+#include "battle/battle_tick.hpp"
 #include "club/club_feature.hpp"
 #include "game/codex.hpp"
 #include "fuzz_stage.hpp"
@@ -84,6 +88,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     codex.attach(host);
     quest::CodexWindowFeature codex_window;
     codex_window.attach(host);
+    battle::BattleFeature battle;
+    battle.attach(host);
     std::span<const std::uint8_t> rest(bytes, size);
     while (rest.size() >= net::kHeaderSize) {
         const std::uint32_t length = net::get_u32(rest, 0);
@@ -113,9 +119,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         }
     }
     if (listed != friends.friends.size()) std::abort();
+    // A frame of the battlefields, then their bounds.
+    battle::tick_battlefields(*state, battle.state(), session, battle::BattleTickInput{0.5f, clock.now(), 0, nullptr});
+    const battle::BattleState& b = battle.state();
+    for (const battle::RankRowList* l : {&b.zurodiv.top_ranking_rows, &b.zurodiv.result_rows, &b.schoolwars.ranking_rows,
+                                         &b.schoolwars.result_rows, &b.ctf.ranking_rows, &b.ctf.result_rows})
+        if (l->rows.size() > battle::kMaxBattleRankRows) std::abort();
+    if (b.zurodiv.zurodiv_players.size() > battle::kMaxZurodivPlayers) std::abort();
+    for (const battle::RankRowList* l : {&b.zurodiv.result_rows, &b.schoolwars.result_rows, &b.ctf.result_rows})
+        if (l->rows.size() > net::battle_msg::kMaxResultRows) std::abort();
     state->services.withdraw_owner(social.name());
     state->services.withdraw_owner(club.name());
     state->services.withdraw_owner(codex.name());
     state->services.withdraw_owner(codex_window.name());
+    state->services.withdraw_owner(battle.name());
     return 0;
 }

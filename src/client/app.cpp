@@ -2,9 +2,17 @@
 
 #include <variant>
 
+#include "audio/output.hpp"
+#include "platform/audio.hpp"
 #include "platform/log.hpp"
 
 namespace vanto::client {
+
+void stop_device_threads() {
+    platform::process_shutdown().raise();
+    if (!audio::finish_sound_thread(std::chrono::seconds(1)))
+        log::debug(log::kRootTarget, "the sound thread did not end in time");
+}
 
 void ClientApp::resumed(platform::ActiveEventLoop& loop) { frame_.resumed(loop); }
 

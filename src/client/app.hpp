@@ -22,6 +22,10 @@ inline constexpr std::chrono::duration<double> kSoftwareRedrawPeriod{1.0 / 60.0}
 LoopControl pace_software_redraw(LoopControl control, bool software_adapter, PacingClock::time_point last_frame_at,
                                  PacingClock::time_point now);
 
+// After the loop's run, before it ends SDL: the device threads close what
+// they hold.
+void stop_device_threads();
+
 class ClientApp final : public platform::ApplicationHandler {
 public:
     explicit ClientApp(ClientState& client) : client_(client), frame_(client) {}

@@ -38,6 +38,7 @@ ResumeState ClientFrame::resume_state() {
     r.read_cursor_file = [this]() -> std::optional<std::vector<std::uint8_t>> {
         return data::read_client_file(c_.root(), {"data", "editor", "normal.cur"});
     };
+    r.make_window_icon = load_window_icon;
     r.create_renderers = [this](GraphicsState& g) {
         create_frame_renderers(g);
         g.scene_epoch = c_.shell->clock.now();

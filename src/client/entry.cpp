@@ -1,19 +1,23 @@
 #include "client/entry.hpp"
 
 #include <algorithm>
+#include <memory>
+#include <system_error>
 #include <iostream>
 #include <vector>
 
-#include "audio/output.hpp"
+#include <fmt/format.h>
+
 #include "client/app.hpp"
 #include "client/bootstrap.hpp"
 #include "client/client_state.hpp"
 #include "client/gfx_report.hpp"
 #include "client/launch_options.hpp"
 #include "client/outer_preview.hpp"
+#include "client/release_window.hpp"
 #include "client/selftest.hpp"
-#include "platform/audio.hpp"
 #include "platform/files.hpp"
+#include "patch/release_assets.hpp"
 #include "platform/log.hpp"
 #include "platform/panic.hpp"
 #include "platform/window.hpp"
@@ -21,16 +25,28 @@
 namespace vanto::client {
 namespace entry_detail {
 
-int run_player_road() {
+int run_player_road(const LaunchOptions& options) {
     auto folder = player_folder();
     if (!folder) {
         log::error(log::kRootTarget, "Could not find LOCALAPPDATA for the player installation");
         return 1;
     }
-    // The release window and its patcher are not part of this build.
-    log::error(log::kRootTarget, "the patcher is not built yet: start the client with --root <client dir>");
-    std::cerr << "the patcher is not built yet: start the client with --root <client dir>\n";
-    return 1;
+    patch::PatchWorkerParams params;
+    params.player_folder = *folder;
+    params.source = patch::built_in_release_source();
+    // Each start (the first and every Retry) runs a worker of its own, never joined.
+    return run_release_window(options, *folder, [params] {
+        auto [sender, receiver] = patch::make_release_channel();
+        auto held = std::make_shared<patch::ReleaseSender>(std::move(sender));
+        try {
+            vanto::spawn_thread("patch-worker", [params, held] {
+                patch::run_patch_thread(params, std::move(*held));
+            }).detach();
+        } catch (const std::system_error& e) {
+            panic(fmt::format("patch worker: {}", e.what()));
+        }
+        return std::move(receiver);
+    });
 }
 
 int run_root_road(const LaunchOptions& options) {
@@ -52,10 +68,7 @@ int run_root_road(const LaunchOptions& options) {
         (*loop)->run(app);
     }
     release_graphics(client);
-    // The device threads close what they hold before SDL goes with the loop.
-    platform::process_shutdown().raise();
-    if (!audio::finish_sound_thread(std::chrono::seconds(1)))
-        log::debug(log::kRootTarget, "the sound thread did not end in time");
+    stop_device_threads();
     return 0;
 }
 
@@ -90,7 +103,7 @@ int run_client(std::span<const std::string> args_with_program) {
             }
             return 0;
         }
-        if (!options.root) return entry_detail::run_player_road();
+        if (!options.root) return entry_detail::run_player_road(options);
         return entry_detail::run_root_road(options);
     });
 }

@@ -11,6 +11,7 @@
 #include "client/stage_hud.hpp"
 #include "client/stage_notices.hpp"
 #include "client/stage_worldmap.hpp"
+#include "battle/battle_feature.hpp"
 #include "club/club_feature.hpp"
 #include "commerce/commerce.hpp"
 #include "lobby/outer_stage.hpp"
@@ -346,6 +347,11 @@ FeatureList stage_feature_list() {
         },
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<club::ClubFeature>(club::ClubLoan{s.loan().texts, s.loan().entry, s.loan().fonts});
+        },
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<battle::BattleFeature>(battle::BattleLoan{s.loan().texts, [outer = s.loan().outer] {
+                return outer ? static_cast<std::int32_t>(outer->server.channel_number) : 0;
+            }});
         },
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             // Both store text sources read the in-game table, as the item texts do.

@@ -8,6 +8,7 @@
 #include "platform/byte_order.hpp"
 #include "platform/files.hpp"
 #include "platform/panic.hpp"
+#include "render/builtin_images.hpp"
 #include "render/image.hpp"
 #include "render/skinning_selftest.hpp"
 
@@ -166,6 +167,14 @@ FullscreenPolicy fullscreen_policy(std::optional<std::string_view> vanto_windowe
     return {true, true};
 }
 
+std::optional<WindowIcon> load_window_icon() {
+    const auto bytes = render::builtin_image_bytes(kWindowIconImage);
+    if (!bytes) return std::nullopt;
+    auto image = render::decode_image(*bytes, "window-icon.png");
+    if (!image || image->pixels.size() != std::size_t{image->width} * image->height * 4) return std::nullopt;
+    return WindowIcon{image->pixels.to_vector(), image->width, image->height};
+}
+
 std::optional<CursorImage> decode_cursor_file(std::span<const std::uint8_t> bytes) {
     using namespace window_setup_detail;
     if (bytes.size() < kIconDirSize + kIconEntrySize || platform::u16_le_at(bytes, 2) != 2) return std::nullopt;
@@ -252,8 +261,8 @@ void on_resumed(ResumeState& state, platform::ActiveEventLoop& loop) {
         if (!made) panic(Error(made.error()).context("window").full());
         window = std::shared_ptr<platform::Window>(std::move(*made));
         if (state.make_window_icon)
-            if (auto icon = state.make_window_icon(); icon && icon->size() == 32 * 32 * 4)
-                (void)window->set_icon_rgba(*icon, 32, 32);
+            if (auto icon = state.make_window_icon())
+                (void)window->set_icon_rgba(icon->rgba, static_cast<int>(icon->width), static_cast<int>(icon->height));
     }
     window->set_title(state.title);
     auto as_int = [](std::uint32_t v) { return static_cast<int>(std::min<std::uint32_t>(v, INT32_MAX)); };

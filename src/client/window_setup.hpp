@@ -53,6 +53,16 @@ struct FullscreenPolicy {
 // anything else asks for full screen.
 FullscreenPolicy fullscreen_policy(std::optional<std::string_view> vanto_windowed, bool windowed_setting);
 
+// The program's window icon: RGBA rows, top row first.
+struct WindowIcon {
+    std::vector<std::uint8_t> rgba;
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+};
+inline constexpr std::string_view kWindowIconImage = "@window-icon.png";
+// The built-in icon decoded; none, silently, when it cannot be had.
+std::optional<WindowIcon> load_window_icon();
+
 struct CursorImage {
     std::vector<std::uint8_t> rgba;
     std::uint32_t width = 0;
@@ -92,7 +102,7 @@ struct ResumeState {
     // Neighbours.
     std::function<void()> regain_focus;                    // unmute, clear the touch refresh deadline
     std::function<std::optional<std::vector<std::uint8_t>>()> read_cursor_file;  // data/editor/normal.cur
-    std::function<std::optional<std::vector<std::uint8_t>>()> make_window_icon;  // 32x32 RGBA
+    std::function<std::optional<WindowIcon>()> make_window_icon;
     std::function<void(GraphicsState&)> create_renderers;  // interface and scene renderers
     std::function<void(std::uint32_t, std::uint32_t)> update_ui_scale;
     std::function<void(const ReportEntry&)> report;       // creates the report or adds to it

@@ -107,11 +107,7 @@ CwRankRow cw_row(const net::CwRankEntry& e) {
 }  // namespace war_notices_detail
 
 void post_war_line(game::GameState& state, std::string_view key, std::vector<net::NoticePart> args) {
-    game::SystemLineRequest r;
-    r.fallback_text = std::string(key);
-    r.text_key = std::string(key);
-    r.args = std::move(args);
-    state.pending_system_lines.push_back(std::move(r));
+    game::post_game_text_line(state.pending_system_lines, key, std::move(args));
 }
 
 std::string_view certify_result_key(std::uint32_t code) {

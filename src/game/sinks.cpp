@@ -32,6 +32,15 @@ void push_notice_owned(NoticeLists& notices, std::optional<std::string_view> tag
     sinks_detail::append(notices.history, std::move(e), kNoticeHistory);
 }
 
+void post_game_text_line(std::vector<SystemLineRequest>& lines, std::string_view key,
+                         std::vector<net::NoticePart> args) {
+    SystemLineRequest r;
+    r.fallback_text = std::string(key);
+    r.text_key = std::string(key);
+    r.args = std::move(args);
+    lines.push_back(std::move(r));
+}
+
 void push_notice_pair(NoticeLists& notices, std::string_view key, std::string_view argument, std::string_view built,
                       bool alert) {
     sinks_detail::append(notices.on_screen, NoticeEntry{std::nullopt, std::string(built), {}, 0.0f, alert},

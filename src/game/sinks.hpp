@@ -128,6 +128,11 @@ struct SystemLineRequest {
     std::vector<net::NoticePart> args;
 };
 
+// Asks for the game-text line of `key` (the key itself stands when the text
+// is missing), its template filled with `args` when it is shown.
+void post_game_text_line(std::vector<SystemLineRequest>& lines, std::string_view key,
+                         std::vector<net::NoticePart> args = {});
+
 // Appends a line: the oldest goes past kChatLogLines, a line of another kind
 // than System counts unread while the window is closed, the tabs it passes
 // (but the open one) are flagged, and a scrolled-away view stays where it was.

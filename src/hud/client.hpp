@@ -492,6 +492,7 @@ public:
 
     // Slots.
     void set_step(InFrameSlot slot, FrameStep* step) { steps_[static_cast<std::size_t>(slot)] = step; }
+    FrameStep* step(InFrameSlot slot) const { return steps_[static_cast<std::size_t>(slot)]; }
     // A handler of the window input pass.
     void set_input_handler(InputSlot slot, InputHandler handler) {
         handlers_[static_cast<std::size_t>(slot)] = std::move(handler);

@@ -153,6 +153,11 @@ ui::HudInput side_input(const HudView& view) {
         in.minimap_present = m.present;
         in.minimap_collapsed = m.collapsed;
     }
+    if (view.providers && view.providers->battlefield_notify) {
+        const BattlefieldNotify b = view.providers->battlefield_notify();
+        in.war_notice = b.war_notice;
+        in.war_registration = b.war_registration;
+    }
     return in;
 }
 

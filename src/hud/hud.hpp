@@ -78,6 +78,16 @@ struct WaitingRequests {
 
 // Defaults owned by later pieces, registered by their owners. A missing one
 // makes its element absent.
+// The battlefield's news for the HUD blocks: the two notify flags (the
+// notify block's two kinds) and Capture the Flag's state with its two counters.
+struct BattlefieldNotify {
+    bool war_notice = false;
+    bool war_registration = false;
+    std::uint8_t capture_flag_state = 0;
+    std::uint16_t first_counter = 0;
+    std::uint16_t second_counter = 0;
+};
+
 struct HudProviders {
     std::function<std::optional<ui::UiRect>()> chat_input_rect;
     std::function<std::optional<RoundButton>()> chat_button_anchor;
@@ -118,6 +128,9 @@ struct HudProviders {
     // The voice menu's panel in the voice group's default place while it is
     // open (the voice feature; none: closed), which the group's extent covers.
     std::function<std::optional<ui::UiRect>(std::uint32_t w, std::uint32_t h)> voice_menu_rect;
+    // The battlefield's notify flags and Capture the Flag state (the battle
+    // feature; none: no flag is set).
+    std::function<BattlefieldNotify()> battlefield_notify;
 };
 
 // What the HUD geometry reads of the game state.

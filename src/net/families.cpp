@@ -27,6 +27,7 @@
 #include "net/locker_wire.hpp"
 #include "net/feedback_wire.hpp"
 #include "net/club_war_wire.hpp"
+#include "net/battle_wire.hpp"
 
 namespace vanto::net {
 
@@ -57,6 +58,7 @@ void register_message_families(MessageRegistry& registry) {
     register_item_mall_family(registry);
     register_feedback_family(registry);
     register_club_war_family(registry);
+    register_battle_family(registry);
 }
 
 }  // namespace vanto::net

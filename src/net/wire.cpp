@@ -16,13 +16,15 @@ namespace vanto::net {
 namespace wire_detail {
 
 // Control characters are left out.
-void append_code_point(std::string& out, std::uint32_t cp) {
+template <class Text>
+void append_code_point(Text& out, std::uint32_t cp) {
     if (cp < 32 || (cp >= 127 && cp <= 159)) return;
     platform::append_utf8(out, cp);
 }
 
 // Decodes strict UTF-8 into code points; false on any invalid sequence.
-bool decode_utf8(ByteView b, std::string& out) {
+template <class Text>
+bool decode_utf8(ByteView b, Text& out) {
     std::size_t i = 0;
     while (i < b.size()) {
         std::uint8_t c = b[i];
@@ -58,6 +60,39 @@ bool decode_utf8(ByteView b, std::string& out) {
     return true;
 }
 
+// A caller's fixed buffer as a text: what does not fit is left out.
+struct SpanText {
+    std::span<char> out;
+    std::size_t size = 0;
+    bool dropped = false;
+    SpanText& operator+=(char c) {
+        if (size < out.size()) out[size++] = c;
+        else dropped = true;
+        return *this;
+    }
+    void clear() {
+        size = 0;
+        dropped = false;
+    }
+};
+
+// The field of read_wire_text: up to its first zero byte, within the message.
+ByteView wire_text_field(ByteView m, std::size_t offset, std::size_t width) {
+    if (offset >= m.size()) return {};
+    ByteView field = m.subspan(offset, std::min(width, m.size() - offset));
+    std::size_t len = 0;
+    while (len < field.size() && field[len] != 0) ++len;
+    return field.first(len);
+}
+
+template <class Text>
+void decode_wire_text(ByteView field, Text& out) {
+    if (!decode_utf8(field, out)) {
+        out.clear();
+        for (std::uint8_t c : field) append_code_point(out, c);
+    }
+}
+
 }  // namespace wire_detail
 
 std::uint8_t get_u8(ByteView m, std::size_t o) { return platform::le_or_zero<std::uint8_t>(m, o); }
@@ -80,22 +115,26 @@ std::size_t utf8_cut_length(std::string_view text, std::size_t max_bytes) {
 }
 
 std::string read_wire_text(ByteView m, std::size_t offset, std::size_t width) {
-    if (offset >= m.size()) return {};
-    std::size_t n = std::min(width, m.size() - offset);
-    ByteView field = m.subspan(offset, n);
-    std::size_t len = 0;
-    while (len < field.size() && field[len] != 0) ++len;
-    field = field.first(len);
+    const ByteView field = wire_detail::wire_text_field(m, offset, width);
     // Most texts are plain printable ASCII: taken as they are.
     const bool plain = std::all_of(field.begin(), field.end(), [](std::uint8_t c) { return c >= 32 && c < 127; });
     if (plain) return std::string(reinterpret_cast<const char*>(field.data()), field.size());
     std::string out;
-    out.reserve(len);
-    if (!wire_detail::decode_utf8(field, out)) {
-        out.clear();
-        for (std::uint8_t c : field) wire_detail::append_code_point(out, c);
-    }
+    out.reserve(field.size());
+    wire_detail::decode_wire_text(field, out);
     return out;
+}
+
+std::size_t read_wire_text_to(ByteView m, std::size_t offset, std::size_t width, std::span<char> out) {
+    wire_detail::SpanText text{out};
+    wire_detail::decode_wire_text(wire_detail::wire_text_field(m, offset, width), text);
+    if (!text.dropped || text.size == 0) return text.size;
+    // A character cut at the buffer's end is left out whole.
+    std::size_t lead = text.size - 1;
+    while (lead > 0 && (static_cast<std::uint8_t>(out[lead]) & 0xC0) == 0x80) --lead;
+    const auto c = static_cast<std::uint8_t>(out[lead]);
+    const std::size_t need = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    return text.size - lead < need ? lead : text.size;
 }
 
 std::string read_wire_lines(ByteView m, std::size_t offset, std::size_t width) {

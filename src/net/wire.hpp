@@ -58,6 +58,10 @@ std::size_t utf8_cut_length(std::string_view text, std::size_t max_bytes);
 // (and never past the message end), UTF-8 when valid else Latin-1, with control
 // characters (below 32 and 127..159) dropped.
 std::string read_wire_text(ByteView m, std::size_t offset, std::size_t width);
+// The same into a caller's buffer (a name held in place, so a plain record
+// stays plain): the bytes written; what does not fit is left out, never
+// half a character.
+std::size_t read_wire_text_to(ByteView m, std::size_t offset, std::size_t width, std::span<char> out);
 // The same for a field of several lines: CR LF and a lone CR become LF, which
 // is kept; the other control characters are dropped.
 std::string read_wire_lines(ByteView m, std::size_t offset, std::size_t width);

@@ -268,6 +268,10 @@ Result<PlayerRecord> decode_player_record(ByteView m) {
     if (m.size() >= kPlayerRecordWeaponSet) r.weapon_set = get_u8(m, kWeaponSetAt);
     if (m.size() >= kPlayerRecordSize) r.size_bits = get_u32(m, kSizeBitsAt);
 
+    // Where the parts the record carries end: its battlefield tail follows.
+    std::size_t end = kPlayerRecordHead;
+    for (const std::size_t part : {kPlayerRecordEquipment, kPlayerRecordVehicle, kPlayerRecordWeaponSet, kPlayerRecordSize})
+        if (m.size() >= part) end = part;
     if (flags & (kHasBuffs | kHasStatuses)) {
         if (m.size() < kListsAt + 4) return fail(fmt::format("{}: lists flagged but not carried", who()));
         const std::size_t buffs = get_u16(m, kListsAt), statuses = get_u16(m, kListsAt + 2);
@@ -290,7 +294,10 @@ Result<PlayerRecord> decode_player_record(ByteView m) {
                 list.push_back({get_u32(m, at), get_f32(m, at + 4)});
             r.statuses = std::move(list);
         }
+        end = need;
     }
+    if (m.size() >= end + kPlayerBattlefieldTail)
+        r.battlefield = PlayerRecord::BattlefieldTail{get_u8(m, end), get_u64(m, end + 1), get_u32(m, end + 9)};
     return r;
 }
 

@@ -149,7 +149,17 @@ struct PlayerRecord {
     std::optional<std::uint32_t> size_bits;          // from kPlayerRecordSize
     std::optional<std::vector<WireBuff>> buffs;
     std::optional<std::vector<WireStatus>> statuses;
+    // The battlefield tail after the last part the record carries: the
+    // battlefield flag and the player's two Zurodiv Wars values.
+    struct BattlefieldTail {
+        std::uint8_t flag = 0;
+        std::uint64_t extra_a = 0;
+        std::uint32_t extra_b = 0;
+        friend bool operator==(const BattlefieldTail&, const BattlefieldTail&) = default;
+    };
+    std::optional<BattlefieldTail> battlefield;
 };
+inline constexpr std::size_t kPlayerBattlefieldTail = 13;
 
 // Reads a player record; an error when a list does not fit the message (the
 // message is dropped whole). Nothing is read past the message.

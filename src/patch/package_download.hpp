@@ -9,12 +9,12 @@
 
 #include "patch/https.hpp"
 #include "patch/progress_sink.hpp"
+#include "patch/release_progress.hpp"
 #include "patch/release_manifest.hpp"
 #include "platform/error.hpp"
 
 namespace vanto::patch {
 
-inline constexpr std::string_view kDownloadingLabel = "Downloading";
 // The body streams through this buffer into the pack file and the digest.
 inline constexpr std::size_t kDownloadBufferBytes = 262144;
 // Kept bytes of a pack file are read back in pieces of this size.

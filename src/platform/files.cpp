@@ -45,6 +45,16 @@ Result<void> sync_folder(const fs::path& folder) {
     return fail(fmt::format("{}: cannot sync the folder: {}", folder.string(), std::strerror(e)));
 }
 
+Result<void> sync_file_system(const fs::path& folder) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0) return fail(fmt::format("{}: cannot open to sync: {}", folder.string(), std::strerror(errno)));
+    const int rc = ::syncfs(dir);
+    const int e = errno;
+    ::close(dir);
+    if (rc != 0) return fail(fmt::format("{}: cannot sync the file system: {}", folder.string(), std::strerror(e)));
+    return {};
+}
+
 Result<void> sync_file(const fs::path& path) {
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
     if (fd < 0) return fail(fmt::format("{}: cannot open to sync: {}", path.string(), std::strerror(errno)));

@@ -27,6 +27,9 @@ Result<void> sync_file(const std::filesystem::path& path);
 // Flushes a folder's entries to the disk, so a rename or a new file inside it
 // survives a crash.
 Result<void> sync_folder(const std::filesystem::path& folder);
+// Flushes everything written to the file system that holds `folder`, in one
+// call: many new files at once cost far less than one flush each.
+Result<void> sync_file_system(const std::filesystem::path& folder);
 
 // True for one plain path component taken from data, settings or the network:
 // not empty, no '/' or '\\', not "." or "..", no NUL, no drive prefix.

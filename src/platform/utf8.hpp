@@ -6,8 +6,10 @@
 namespace vanto::platform {
 
 // A surrogate or a number past U+10FFFF, which no UTF-8 text holds, is
-// written as U+FFFD.
-inline void append_utf8(std::string& out, char32_t c) {
+// written as U+FFFD. `out` is a std::string or any text that takes `+= char`
+// (a name held in place).
+template <class Text = std::string>
+inline void append_utf8(Text& out, char32_t c) {
     if ((c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = 0xFFFD;
     if (c < 0x80) {
         out += static_cast<char>(c);

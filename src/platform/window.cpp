@@ -222,6 +222,7 @@ Result<std::unique_ptr<Window>> ActiveEventLoop::create_window(const WindowAttri
     SDL_Window* w = SDL_CreateWindow(a.title.c_str(), a.x.value_or(SDL_WINDOWPOS_CENTERED), a.y.value_or(SDL_WINDOWPOS_CENTERED),
                                      std::max(1, a.width), std::max(1, a.height), flags);
     if (!w) return fail(sdl_error("window"));
+    if (a.min_inner_size) SDL_SetWindowMinimumSize(w, std::max(1, a.min_inner_size->first), std::max(1, a.min_inner_size->second));
     std::unique_ptr<Window> window(new Window(w));
     window_registry()[SDL_GetWindowID(w)] = window.get();
     return window;

@@ -29,6 +29,8 @@ struct WindowAttributes {
     int width = 1280, height = 720;  // inner size, physical pixels
     std::optional<int> x, y;         // top-left corner; centred when absent
     bool maximized = false;
+    // The smallest inner size the player can drag the window to, physical pixels.
+    std::optional<std::pair<int, int>> min_inner_size;
     bool resizable = true;
     bool visible = true;
 };

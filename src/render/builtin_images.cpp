@@ -74,6 +74,7 @@ constexpr std::array<BuiltinImage, kBuiltinImageCount> kImages = {{
     {"@status-icons.png", 1024, 512, 4, "images/status-icons.png"},
     {"@trade-gold.png", 96, 96, 4, "images/trade-gold.png"},
     {"@voice-icons.png", 1536, 256, 4, "images/voice-icons.png"},
+    {"@window-icon.png", 256, 256, 4, "images/window-icon.png"},
 }};
 
 }  // namespace builtin_detail

@@ -18,7 +18,7 @@ struct BuiltinImage {
     std::string_view asset; // "images/chat-ui.png", relative to assets/
 };
 
-inline constexpr std::size_t kBuiltinImageCount = 63;
+inline constexpr std::size_t kBuiltinImageCount = 64;
 inline constexpr std::size_t kBuiltinNameMin = 12;
 inline constexpr std::size_t kBuiltinNameMax = 25;
 

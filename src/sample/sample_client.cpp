@@ -35,6 +35,7 @@
 #include "sample/sample_account.hpp"
 #include "sample/sample_effskin.hpp"
 #include "sample/sample_club.hpp"
+#include "sample/sample_battle.hpp"
 #include "sample/sample_club_war.hpp"
 #include "sample/sample_effects.hpp"
 #include "sample/sample_friends.hpp"
@@ -953,6 +954,7 @@ Result<void> write_texts(const fs::path& root) {
     for (auto& entry : codex_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : locker_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : club_war_in_texts()) in_text.push_back(std::move(entry));
+    for (auto& entry : battle_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : card_in_texts()) in_text.push_back(std::move(entry));
     TextTable ex_text = ex_texts();
     for (auto& row : creation_extra_texts()) ex_text.push_back(std::move(row));

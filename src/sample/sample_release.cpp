@@ -11,6 +11,7 @@
 
 #include <fmt/core.h>
 
+#include "patch/package_extract.hpp"
 #include "platform/digest.hpp"
 #include "platform/files.hpp"
 #include "sample/file_out.hpp"
@@ -34,12 +35,20 @@ struct ClientFile {
     fs::path path;
 };
 
-Result<std::vector<ClientFile>> list_client(const fs::path& dir) {
+// The client folder's files a package may hold, by name; the others go to
+// `left_out`, since an installation would refuse the whole package for them.
+Result<std::vector<ClientFile>> list_client(const fs::path& dir, std::vector<std::string>& left_out) {
     std::vector<ClientFile> files;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file()) files.push_back({fs::relative(it->path(), dir).generic_string(), it->path()});
+        if (!it->is_regular_file()) continue;
+        std::string name = fs::relative(it->path(), dir).generic_string();
+        if (patch::release_file_name_allowed(name))
+            files.push_back({std::move(name), it->path()});
+        else
+            left_out.push_back(std::move(name));
     }
+    std::sort(left_out.begin(), left_out.end());
     if (ec) return fail(fmt::format("{}: cannot list: {}", dir.string(), ec.message()));
     std::sort(files.begin(), files.end(), [](const auto& a, const auto& b) { return a.name < b.name; });
     if (files.empty()) return fail(fmt::format("{}: no files to release", dir.string()));
@@ -154,6 +163,7 @@ Result<MadeRelease> make_release(const fs::path& client_dir, const fs::path& out
     manifest.format = options.format;
     manifest.version = options.version;
     std::vector<ClientFile> to_pack;
+    std::vector<std::string> left_out;
     if (options.base) {
         fs::path base_manifest = *options.base / "releases" / options.version / "manifest.json";
         VANTO_TRY(text, platform::read_file(base_manifest));
@@ -169,7 +179,7 @@ Result<MadeRelease> make_release(const fs::path& client_dir, const fs::path& out
             manifest.packages.push_back(p);
         }
         if (manifest.packages.size() < options.packages) {
-            VANTO_TRY(files, list_client(client_dir));
+            VANTO_TRY(files, list_client(client_dir, left_out));
             for (ClientFile& f : files) {
                 VANTO_TRY(stamp, stamp_of(f.path));
                 auto it = installed.find(f.name);
@@ -178,7 +188,7 @@ Result<MadeRelease> make_release(const fs::path& client_dir, const fs::path& out
             if (to_pack.empty()) return fail("make_release: nothing changed since the base release");
         }
     } else {
-        VANTO_TRY(files, list_client(client_dir));
+        VANTO_TRY(files, list_client(client_dir, left_out));
         to_pack = std::move(files);
     }
     if (!to_pack.empty()) {
@@ -204,6 +214,7 @@ Result<MadeRelease> make_release(const fs::path& client_dir, const fs::path& out
                             std::span(reinterpret_cast<const std::uint8_t*>(made.manifest_text.data()),
                                       made.manifest_text.size())));
     made.manifest = std::move(manifest);
+    made.left_out = std::move(left_out);
     return made;
 }
 

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "patch/release_manifest.hpp"
 #include "platform/error.hpp"
@@ -40,6 +41,9 @@ struct MadeRelease {
     std::string digest;  // of manifest_text
     std::filesystem::path manifest_file;
     std::string manifest_path;  // "/releases/<version>/manifest.json"
+    // Files of the client folder no package may hold (outside the entry
+    // rules: the folder's own settings and key files, say), left out.
+    std::vector<std::string> left_out;
 };
 
 Result<MadeRelease> make_release(const std::filesystem::path& client_dir, const std::filesystem::path& out_root,

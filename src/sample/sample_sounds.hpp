@@ -1,6 +1,6 @@
 #pragma once
 // Generated sounds: sine tones as RIFF/WAVE and Ogg Vorbis bytes, and the
-// sample client's sound folders ("Sounds/SFX", "Sounds/bgm"), each file a
+// sample client's sound folders ("sounds/SFX", "sounds/bgm"), each file a
 // tone of its own frequency so a test can tell which one plays.
 #include <cstdint>
 #include <filesystem>

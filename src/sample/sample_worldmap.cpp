@@ -81,7 +81,7 @@ Result<void> write_sample_worldmap(const std::filesystem::path& root) {
     if (auto r = write_text(root, kSampleFieldMmp, sample_field_mmp()); !r) return r;
     if (auto r = write_file(root, fmt::format("textures/{}", kSampleFieldMinimap), minimap_picture()); !r) return r;
     if (auto r = write_file(root, fmt::format("textures/{}", kSampleItemIcons), item_icon_sheet()); !r) return r;
-    if (auto r = write_text(root, "data/genitem/wolf_drops.genitem", sample_wolf_drops_text()); !r) return r;
+    if (auto r = write_text(root, "data/glogicserver/wolf_drops.genitem", sample_wolf_drops_text()); !r) return r;
     return write_text(root, "data/glogic/wolf_spec.genitem", sample_wolf_spec_text());
 }
 

@@ -85,6 +85,20 @@ void draw_buff_row(const SlotPen& p, std::size_t k, const game::FieldPlayer* act
     }
 }
 
+// The Capture the Flag rows under the notify block: one 22-unit row scaled
+// by the screen height, and 4 pixels, while the battle runs with the
+// registration flag set and its counters call for the row.
+float capture_flag_rows(const hud::HudView& view, std::uint32_t h) {
+    if (!view.providers || !view.providers->battlefield_notify) return 0;
+    const hud::BattlefieldNotify b = view.providers->battlefield_notify();
+    constexpr std::uint8_t kBattleRuns = 2;
+    if (!b.war_registration || b.capture_flag_state != kBattleRuns || (b.second_counter >= 2 && b.first_counter > 1))
+        return 0;
+    const float H = static_cast<float>(h);
+    const float k = view.touch_layout ? std::clamp(H / 540, 0.85f, 1.15f) : std::clamp(H / 820, 0.9f, 1.2f);
+    return 22 * k + 4;
+}
+
 }  // namespace
 
 hud::PartyDisplayPlace party_display_origin(const hud::HudView& view, std::uint32_t w, std::uint32_t h) {
@@ -93,8 +107,7 @@ hud::PartyDisplayPlace party_display_origin(const hud::HudView& view, std::uint3
     place.x = std::max(buff.left, 4.0f);
     const ui::HudBlockLayout block = ui::hud_block_layout(hud::side_input(view), w, h);
     if (block.kind != 0) {
-        // The Capture the Flag rows would add their height; no battlefield owner answers them yet.
-        place.y = block.rect.bottom + 6;
+        place.y = block.rect.bottom + capture_flag_rows(view, h) + 6;
     } else {
         const float row = view.touch_layout ? std::clamp(static_cast<float>(h) / 480 * 46, 46.0f, 66.0f) : 42.0f;
         place.y = std::max(buff.bottom + 8 + row + 8, 120.0f);

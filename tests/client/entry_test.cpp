@@ -4,9 +4,14 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <thread>
 #include <fstream>
 
+#include "platform/file_lock.hpp"
 #include "platform/log.hpp"
 #include "support/client_root.hpp"
 #include "support/env_guard.hpp"
@@ -46,13 +51,40 @@ TEST(Entry, PlayerRoadWithoutApplicationDataFolder) {
     EXPECT_EQ(player_folder(), std::nullopt);
 }
 
-TEST(Entry, PlayerRoadReportsTheMissingPatcher) {
+// Without a client root the release window runs its worker in the player
+// folder; a release server nobody answers on ends the worker with an error
+// the window shows, and the quit request SIGTERM makes ends the program
+// normally.
+TEST(Entry, PlayerRoadRunsTheReleaseWindowInThePlayerFolder) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
     test::ClientRoot app;
-    ScopedEnv local("LOCALAPPDATA", app.path().string());
-    auto r = run({"vanto"});
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.err.find("the patcher is not built yet"), std::string::npos) << r.err;
-    EXPECT_EQ(player_folder(), app.path() / "KynVastrelon");
+    test::in_own_process([&] {
+        ScopedEnv local("LOCALAPPDATA", app.path().string());
+        ScopedEnv url("VANTO_RELEASE_URL", "https://127.0.0.1:1/releases/v/manifest.json");
+        ScopedEnv digest("VANTO_RELEASE_DIGEST", std::string(64, '0'));
+        const auto lock_path = app.path() / "KynVastrelon" / "install.lock";
+        // The worker has ended once its lock can be taken (or never took it,
+        // if this thread came first: the run then ends with that error);
+        // bounded far above a refused connection.
+        std::thread quit([lock_path] {
+            const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (std::chrono::steady_clock::now() < until) {
+                if (std::filesystem::exists(lock_path)) {
+                    auto file = platform::OpenFile::open_read_write(lock_path);
+                    if (file && platform::lock_file_exclusive(*file).value_or(false)) break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+            ::raise(SIGTERM);
+        });
+        auto r = run({"vanto"});
+        quit.join();
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_TRUE(std::filesystem::exists(lock_path));
+        EXPECT_FALSE(std::filesystem::exists(app.path() / "KynVastrelon" / "assets"));
+        EXPECT_EQ(player_folder(), app.path() / "KynVastrelon");
+    });
 }
 
 TEST(Entry, SelftestAnywhereTakesTheSelftestRoad) {

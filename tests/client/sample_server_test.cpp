@@ -28,6 +28,8 @@
 
 #include "audio/mixer.hpp"
 #include "audio/named_sound.hpp"
+#include "battle/battle_feature.hpp"
+#include "battle/battle_requests.hpp"
 #include "client/bootstrap.hpp"
 #include "client/sound_bridge.hpp"
 #include "client/stage_frame.hpp"
@@ -857,6 +859,35 @@ TEST_F(SampleServerRoad, BrisaSellsTwoPotions) {
     EXPECT_NE(server.printed.find("sample server: personal store buy of 2 at (0, 0), result 1"), std::string::npos);
 }
 
+// The battlefields as the server runs them: the three open their
+// registration after landing; a Capture the Flag registration for the red
+// team is answered with its count, and 20 s later the battle starts with the
+// character in it. The client's log tells each phase.
+TEST_F(SampleServerRoad, TheServersBattlefieldsOpenAndCaptureTheFlagStarts) {
+    game::test_fixture::LogCapture log("error,VantoClient::battle=info");
+    ASSERT_NO_FATAL_FAILURE(join_the_server());
+    const auto phase_said = [&](std::string_view field, int phase) {
+        return log.count(fmt::format("{} is in phase {}", field, phase)) > 0;
+    };
+    ASSERT_TRUE(wait_for([&] {
+        return phase_said("Zurodiv Wars", 1) && phase_said("School Wars", 1) && phase_said("Capture the Flag", 1);
+    })) << server.printed_tail(20);
+    game::GameState& g = *stage_state();
+    auto* feature = g.services.find<battle::BattleFeature>();
+    ASSERT_NE(feature, nullptr);
+    battle::BattleState& b = feature->state();
+    EXPECT_EQ(b.ctf.team_player_counts, (std::array<std::uint16_t, 2>{3, 4}));
+    EXPECT_EQ(b.flags.notify, 1);
+    // The red team's battle button (the competition window's click is its own road).
+    ASSERT_NE(feature->session(), nullptr);
+    battle::request_ctf_register(g, b, *feature->session(), battle::kRedTeam);
+    ASSERT_TRUE(wait_for([&] { return b.ctf.registered == 1; })) << server.printed_tail(20);
+    EXPECT_EQ(b.ctf.registered_team, battle::kRedTeam);
+    EXPECT_EQ(b.ctf.team_player_counts, (std::array<std::uint16_t, 2>{4, 4}));
+    const auto started = [&] { return phase_said("Capture the Flag", 2) && b.flags.ctf_in_battle == 1; };
+    ASSERT_TRUE(wait_for(started, 20000)) << server.printed_tail(20);
+    EXPECT_EQ(b.ctf.phase, battle::kPhaseBattle);
+}
 
 // The sound of the first 20 seconds on the sample field, read from the
 // program's own output device: the campfire, the wolf, the duel's countdown

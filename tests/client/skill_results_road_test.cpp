@@ -138,7 +138,7 @@ TEST_F(FrameRoad, TheSampleClientHoldsWhatTheSkillResultsAskFor) {
     game::GameState& st = state();
     const std::string sound = audio::named_sound_table().find("QITEM_FACT");
     ASSERT_FALSE(sound.empty());
-    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Sounds" / "SFX" / sound)) << sound;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "sounds" / "SFX" / sound)) << sound;
     const auto running = [&](std::string_view name) {
         return std::any_of(st.effects.instances.begin(), st.effects.instances.end(),
                            [&](const auto& i) { return i.group && i.group->name == name; });

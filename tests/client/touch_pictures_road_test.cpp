@@ -7,6 +7,9 @@
 // VANTO_UPDATE_GOLDENS=1 to write new pictures, and look at them.
 #include <gtest/gtest.h>
 
+#include "battle/battle_feature.hpp"
+#include "support/battle_messages.hpp"
+
 #include <string>
 
 #include "client/frame_road.hpp"
@@ -97,11 +100,12 @@ TEST_F(TouchPictures, DeathScreenNarrow400x700) {
 
 TEST_F(TouchPictures, ZurodivGauge1024x768) {
     ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1024, 768));
-    // The battlefield's owner is not built: a stand-in reports a running Zurodiv battle.
-    hud::BattlefieldProvider battlefield = [] {
-        return hud::BattlefieldStatus{.zurodiv = 1, .zurodiv_phase = 2, .character_number = 1};
-    };
-    stage_frame()->services().offer(&battlefield, "test battlefield");
+    // The server's Zurodiv battle runs with the character in it.
+    peer.send(test::PeerRole::game, test::battle::zurodiv_full({.phase = 2}));
+    peer.send(test::PeerRole::game, test::battle::land_description(1, 0, 0));
+    const auto* battle = state().services.find<battle::BattleFeature>();
+    ASSERT_NE(battle, nullptr);
+    ASSERT_TRUE(redraw_until([&] { return battle->flags().zurodiv_in_battle == 1; }));
     ASSERT_NO_FATAL_FAILURE(fall());
     ASSERT_TRUE(redraw_until([&] { return state().status.auto_revive_timer >= 6.0f; }, 1000));
     ASSERT_NO_FATAL_FAILURE(expect_picture("death_zurodiv_gauge_1024x768.png"));

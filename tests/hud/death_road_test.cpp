@@ -12,6 +12,7 @@
 #include "hud/death.hpp"
 #include "net/field_requests.hpp"
 #include "stage_road.hpp"
+#include "support/battle_messages.hpp"
 #include "support/status_messages.hpp"
 #include "support/world_messages.hpp"
 
@@ -147,10 +148,8 @@ TEST_F(DeathRoad, OfflineARevivesAtOnceWithFullPoolsAndTheClickGoesNowhereElse) 
 
 TEST_F(DeathRoad, ARunningZurodivBattleRevivesByItselfAfterItsGauge) {
     ASSERT_NO_FATAL_FAILURE(enter_hud());
-    BattlefieldProvider battlefield = [] {
-        return BattlefieldStatus{.zurodiv = 1, .zurodiv_phase = 2, .character_number = 4242};
-    };
-    screen->stage_frame()->services().offer(&battlefield, "test battlefield");
+    // The server's Zurodiv battle runs with the character in it.
+    deliver({::vanto::test::battle::zurodiv_full({.phase = 2}), ::vanto::test::battle::land_description(1, 0, 0)});
     ASSERT_NO_FATAL_FAILURE(fall());
     step(idle(0.0f));
     EXPECT_TRUE(shows("Revive in 15 seconds"));
@@ -162,14 +161,13 @@ TEST_F(DeathRoad, ARunningZurodivBattleRevivesByItselfAfterItsGauge) {
     const auto sent = got(PeerRole::field, fr::kZurodivRespawn);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].size(), fr::kBattlefieldRespawnSize);
-    EXPECT_EQ(net::get_u32(sent[0], 8), 4242u);
+    EXPECT_EQ(net::get_u32(sent[0], 8), kOwn);
     EXPECT_EQ(respawns(), 0u);
 }
 
 TEST_F(DeathRoad, SchoolWarsBeforeTheBattleRunsWaitsTenSecondsWithButtons) {
     ASSERT_NO_FATAL_FAILURE(enter_hud());
-    BattlefieldProvider battlefield = [] { return BattlefieldStatus{.school_wars = 1, .school_wars_phase = 1}; };
-    screen->stage_frame()->services().offer(&battlefield, "test battlefield");
+    deliver({::vanto::test::battle::schoolwars_full({.phase = 1}), ::vanto::test::battle::land_description(0, 1, 0)});
     ASSERT_NO_FATAL_FAILURE(fall());
     step(idle(0.0f));
     EXPECT_TRUE(shows("Revive available in 10s"));

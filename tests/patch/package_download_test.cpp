@@ -12,26 +12,13 @@
 #include "platform/files.hpp"
 #include "support/fake_http.hpp"
 #include "support/temp_dir.hpp"
+#include "recording_sink.hpp"
 
 namespace vanto::patch {
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Report {
-    std::string label;
-    std::uint64_t done = 0, total = 0;
-    bool forced = false;
-    bool operator==(const Report&) const = default;
-};
-
-class RecordingSink final : public ProgressSink {
-public:
-    std::vector<Report> reports;
-    void report(std::string_view label, std::uint64_t done, std::uint64_t total, bool forced) override {
-        reports.push_back({std::string(label), done, total, forced});
-    }
-};
 
 std::string content_of(std::size_t size) {
     std::string s(size, '\0');

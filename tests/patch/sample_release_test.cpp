@@ -7,10 +7,13 @@
 #include <filesystem>
 
 #include "patch/manifest_fixture.hpp"
+#include "patch/package_extract.hpp"
+#include "patch/recording_sink.hpp"
 #include "patch/release_manifest.hpp"
 #include "patch/served_release.hpp"
 #include "platform/digest.hpp"
 #include "platform/files.hpp"
+#include "sample/sample_client.hpp"
 #include "support/temp_dir.hpp"
 
 namespace vanto::sample {
@@ -67,6 +70,35 @@ TEST(SampleRelease, PatchAppendsTheChangedFilesAndFewerPackagesReplayTheBase) {
         ASSERT_FALSE(unchanged);
         EXPECT_EQ(unchanged.error().full(), "make_release: nothing changed since the base release");
     }
+}
+
+
+// A release of the whole sample client installs: every package passes the
+// entry rules, and what no package may hold (the folder's own settings and
+// key files) is left out and named, not packed to be refused at install.
+TEST(SampleRelease, TheSampleClientsReleaseExtractsWhole) {
+    test::TempDir dir;
+    const fs::path client = dir.path() / "client";
+    ASSERT_TRUE(write_sample_client(client).has_value());
+    auto made = make_release(client, dir.path() / "root", ReleaseOptions{});
+    ASSERT_TRUE(made) << made.error().full();
+    EXPECT_EQ(made->left_out,
+              (std::vector<std::string>{"option.ini", "vanto_auto.ini", "vanto_chatmacro.txt", "vanto_keys.ini",
+                                        "vanto_voice.ini"}));
+    std::uint64_t files = 0;
+    for (const patch::Package& p : made->manifest.packages) {
+        patch::RecordingSink sink;
+        const fs::path into = dir.path() / "files";
+        fs::create_directories(into);
+        auto r = patch::extract_package(package_file(dir.path() / "root", made->manifest, p), into,
+                                        dir.path() / "scratch", p, sink, p.unpacked);
+        ASSERT_TRUE(r) << p.name << ": " << r.error().full();
+        files += p.files;
+    }
+    EXPECT_TRUE(fs::exists(dir.path() / "files" / "param.ini"));
+    EXPECT_TRUE(fs::exists(dir.path() / "files" / "sounds" / "SFX" / "fire_loop.wav"));
+    EXPECT_FALSE(fs::exists(dir.path() / "files" / "vanto_keys.ini"));
+    EXPECT_GT(files, 100u);
 }
 
 }  // namespace

@@ -121,6 +121,33 @@ std::unique_ptr<Window> first_window(EventLoop& loop, const char* title) {
     return std::move(app.window);
 }
 
+// The player cannot drag a window below its minimum inner size; a request
+// for less gets the minimum.
+TEST(Window, MinimumInnerSizeHoldsRequestsUp) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || std::string(driver) != "offscreen") GTEST_SKIP() << "needs SDL_VIDEODRIVER=offscreen";
+    test::in_own_process([] {
+        auto loop = EventLoop::create();
+        ASSERT_TRUE(loop) << loop.error().message;
+        struct App final : ApplicationHandler {
+            void resumed(ActiveEventLoop& l) override {
+                WindowAttributes a = attributes("minimum", 400, 300);
+                a.min_inner_size = std::pair{340, 220};
+                if (auto w = l.create_window(a)) window = std::move(*w);
+                l.exit();
+            }
+            void window_event(ActiveEventLoop&, WindowId, const WindowEvent&) override {}
+            std::unique_ptr<Window> window;
+        } app;
+        (*loop)->run(app);
+        ASSERT_TRUE(app.window);
+        app.window->request_inner_size(100, 100);
+        EXPECT_EQ(app.window->inner_size(), (std::pair{340, 220}));
+        app.window->request_inner_size(500, 400);
+        EXPECT_EQ(app.window->inner_size(), (std::pair{500, 400}));
+    });
+}
+
 // Two GL devices on one thread: a window's (SDL's offscreen driver, over EGL)
 // and a headless one. Each call works on its own device's context.
 TEST(Window, WindowAndHeadlessDevicesTakeTurns) {

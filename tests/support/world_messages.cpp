@@ -3,14 +3,15 @@
 namespace vanto::test::world {
 
 PeerBytes player_appear(const PlayerSpec& s) {
-    PeerMessage m(1100, s.length);
+    PeerMessage m(1100, s.length + (s.battlefield ? 13 : 0));
+    if (s.battlefield) m.u8(s.length, s.battlefield->flag).u64(s.length + 1, s.battlefield->extra_a).u32(s.length + 9, s.battlefield->extra_b);
     std::uint8_t flags = 0;
     if (s.look) flags |= 1;
     if (s.third_text) flags |= 2;
     const bool lists = !s.buffs.empty() && s.length >= 1624 + 12 * s.buffs.size();
     if (lists) flags |= 4;
     m.u8(8, s.refresh).u8(9, flags).u32(12, s.id).u32(16, s.map_id).u32(20, s.club_id).u32(24, s.badge_version).u32(28, s.class_bits).u32(32, s.points);
-    m.u32(36, s.points).u16(42, 10);
+    m.u32(36, s.points).u16(40, s.school).u16(42, 10);
     m.f32(44, s.position[0]).f32(48, s.position[1]).f32(52, s.position[2]).f32(64, -1.0f);
     m.u8(93, 2);
     m.text(104, s.name);

@@ -36,6 +36,15 @@ struct PlayerSpec {
     std::vector<std::array<std::uint32_t, 2>> buffs{};  // (slot, skill)
     std::uint32_t character_number = 0;  // 0: not told
     std::uint32_t alliance_id = 0;       // the alliance's head club, 0: none
+    // The battlefield tail (flag u8, u64, u32), 13 bytes after `length`,
+    // which must then end the parts the record carries (no lists).
+    struct BattlefieldTail {
+        std::uint8_t flag = 1;
+        std::uint64_t extra_a = 0;
+        std::uint32_t extra_b = 0;
+    };
+    std::optional<BattlefieldTail> battlefield{};
+    std::uint16_t school = 0;
 };
 PeerBytes player_appear(const PlayerSpec& spec);
 

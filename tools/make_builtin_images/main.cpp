@@ -678,6 +678,11 @@ void draw_image(const vanto::render::BuiltinImage& image, Canvas& c) {
         background(c, rgb(0x243048), rgb(0x0C1018), rgb(0xFFFFFF, 0.04f));
         title(c, "KYN VASTRELON", h * 0.42f, kGold);
         text(c, "RELEASE NOTES", cx, h * 0.58f, 5, kWhite);
+    } else if (name == "@window-icon.png") {
+        // The program's icon: the splash's gold on its night blue, a ring and a "K".
+        circle(c, cx, cy, w * 0.47f, rgb(0x243048));
+        ring(c, cx, cy, w * 0.42f, w * 0.05f, kGold);
+        text(c, "K", cx, cy, 18, kGold);
     } else if (name == "@settings-icons.png") {
         const int glyphs[] = {gear, book, bubble, person, lock, close};
         for (int i = 0; i < 6; ++i) glyph(c, glyphs[i], float(i) * 96 + 48, 48, 72, kWhite);

@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
         std::cerr << "make_release: " << made.error().full() << "\n";
         return 1;
     }
+    for (const std::string& name : made->left_out)
+        std::cerr << "make_release: left out " << name << " (no package may hold it)\n";
     std::cout << made->digest << "\n";
     return 0;
 }

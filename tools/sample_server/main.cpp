@@ -22,6 +22,7 @@
 #include <utility>
 #include <vector>
 
+#include "battle_script.hpp"
 #include "voice_relay.hpp"
 #include "net/crypto.hpp"
 #include "platform/socket.hpp"
@@ -384,6 +385,8 @@ private:
             // The club road: answered in answer_club.
         } else if (answer_club_war(r, type, m)) {
             // The club war road: answered in answer_club_war.
+        } else if (r == kGame && answer_battle(type, m)) {
+            // The battlefields: answered by the battle script.
         } else if (r == kGame && (type == 3025 || type == 3026 || type == 2942 || type == 4303)) {
             // The landing handshake: logged, never answered.
             std::printf("sample server: landing request %u (%zu bytes)\n", type, m.size());
@@ -566,6 +569,9 @@ private:
         if (auto it = codex.find(13); it != codex.end()) send(kField, codex_feedback(5965, 13, it->second));
         club_landed();
         club_war_landed();
+        battle_out.clear();
+        battle.landed(battle_out);
+        for (const Bytes& b : battle_out) send(kGame, b);
     }
 
     // The chat road (docs/protocol.md, "Chat"): Mira comes into view and
@@ -1557,6 +1563,9 @@ public:
         finder_timers(now);
         club_timers(now);
         club_war_timers(now);
+        battle_out.clear();
+        battle.timers(now, battle_out);
+        for (const Bytes& b : battle_out) send(kGame, b);
         // The wolf swings at the own character every kBiteEvery; its hit follows
         // when the swing's blow lands.
         if (next_bite && playing != 0 && now >= *next_bite) {
@@ -2703,6 +2712,16 @@ private:
             default: return false;
         }
         std::fflush(stdout);
+        return true;
+    }
+
+    // ---- The battlefields (battle_script.hpp) ----
+    sample_battle::BattleScript battle;
+    std::vector<Bytes> battle_out;
+    bool answer_battle(std::uint32_t type, const Bytes& m) {
+        battle_out.clear();
+        if (!battle.answer(type, m, std::chrono::steady_clock::now(), battle_out)) return false;
+        for (const Bytes& b : battle_out) send(kGame, b);
         return true;
     }
 

@@ -1,0 +1,154 @@
+#include "battle/battle_feature.hpp"
+
+#include <utility>
+
+#include "battle/battle_feedback.hpp"
+#include "battle/battle_requests.hpp"
+#include "battle/battle_tick.hpp"
+#include "game/game_state.hpp"
+#include "net/battle_wire.hpp"
+#include "net/world_wire.hpp"
+
+namespace vanto::battle {
+
+namespace battle_feature_detail {
+
+BattleFeature* feature_of(game::GameState& state) { return state.services.find<BattleFeature>(); }
+
+void on_zurodiv(game::GameState& state, net::ZurodivEvent& e) {
+    if (BattleFeature* f = feature_of(state)) handle_zurodiv_feedback(state, f->state(), e);
+}
+void on_schoolwars(game::GameState& state, net::SchoolWarsEvent& e) {
+    if (BattleFeature* f = feature_of(state)) handle_schoolwars_result(state, f->state(), e);
+}
+void on_ctf(game::GameState& state, net::CtfEvent& e) {
+    if (BattleFeature* f = feature_of(state)) handle_ctf_feedback(state, f->state(), e);
+}
+void on_membership(game::GameState& state, net::BattleMembership& e) {
+    if (BattleFeature* f = feature_of(state))
+        handle_zurodiv_feedback(state, f->state(),
+                                net::ZurodivEvent{net::zurodiv_event::Membership{e.zurodiv, e.school_wars, e.capture_flag},
+                                                  nullptr});
+}
+
+// The dispatcher's Zurodiv messages: a creature that appears with its values
+// is a player side of kind 0; the region land record carries nothing for the
+// battlefields (its membership bytes come with 3027).
+void on_zurodiv_message(BattleState& battle, game::GameState& state, const game::ZurodivMessage& m) {
+    if (m.land || m.kind != 0) return;
+    std::uint64_t extra_a = 0;
+    for (std::size_t i = 0; i < 8; ++i) extra_a |= std::uint64_t{m.bytes[i]} << (8 * i);
+    handle_zurodiv_feedback(
+        state, battle, net::ZurodivEvent{net::zurodiv_event::PlayerSide{m.creature, 1, m.value16, 1, extra_a, m.value32}, nullptr});
+}
+
+}  // namespace battle_feature_detail
+
+class BattleFeature::Tick final : public hud::FrameStep {
+public:
+    Tick(BattleFeature& feature, game::GameState& state, net::NetSession& session)
+        : feature_(feature), state_(state), session_(session) {}
+    void run(hud::FramePass& pass) override {
+        const BattleLoan& loan = feature_.loan_;
+        tick_battlefields(state_, feature_.battle_, session_,
+                          BattleTickInput{pass.main.frame_time, pass.now, loan.channel ? loan.channel() : 0, loan.texts});
+    }
+
+private:
+    BattleFeature& feature_;
+    game::GameState& state_;
+    net::NetSession& session_;
+};
+
+BattleFeature::BattleFeature() : BattleFeature(BattleLoan{}) {}
+BattleFeature::BattleFeature(BattleLoan loan) : loan_(std::move(loan)) {}
+BattleFeature::~BattleFeature() = default;
+
+void BattleFeature::attach(game::StageHost& host) {
+    namespace d = battle_feature_detail;
+    game_ = &host.state();
+    session_ = &host.session();
+    game::GameEvents& events = host.events();
+    events.rows.on<net::ZurodivEvent>(d::on_zurodiv);
+    events.rows.on<net::SchoolWarsEvent>(d::on_schoolwars);
+    events.rows.on<net::CtfEvent>(d::on_ctf);
+    events.rows.on<net::BattleMembership>(d::on_membership);
+    events.follow_up<&net::ZurodivEvent::follow_up>();
+    events.follow_up<&net::SchoolWarsEvent::follow_up>();
+    events.follow_up<&net::CtfEvent::follow_up>();
+    events.hand_offs.zurodiv_feedback = [this](game::GameState& s, const game::ZurodivMessage& m) {
+        d::on_zurodiv_message(battle_, s, m);
+    };
+    tick_ = std::make_unique<Tick>(*this, host.state(), host.session());
+    host.frame_step(hud::InFrameSlot::battlefield, tick_.get());
+    // The notify block's flags: the first is Zurodiv Wars' notify, the
+    // second School Wars' or Capture the Flag's; Capture the Flag's counters
+    // are its two teams' registered players.
+    host.hud_providers().battlefield_notify = [this] {
+        const CtfState& c = battle_.ctf;
+        return hud::BattlefieldNotify{battle_.flags.notify != 0,
+                                      battle_.schoolwars.notify_flag != 0 || c.notify_flag != 0, c.phase,
+                                      c.team_player_counts[0], c.team_player_counts[1]};
+    };
+    provider_ = [this] { return battlefield_status(); };
+    game::ServiceTable& services = host.services();
+    services.offer<BattleFeature>(this, name());
+    services.offer<Battlefields>(this, name());
+    services.offer<game::BattlefieldTeams>(this, name());
+    services.offer<game::BattlefieldState>(this, name());
+    services.offer<quest::CaptureFlagBattle>(this, name());
+    services.offer<hud::BattlefieldProvider>(&provider_, name());
+    services.join<game::PlayerAppeared>(this, name());
+}
+
+std::optional<hud::BattlefieldStatus> BattleFeature::battlefield_status() const {
+    hud::BattlefieldStatus s;
+    s.school_wars = battle_.flags.schoolwars_in_battle;
+    s.capture_flag = battle_.flags.ctf_in_battle;
+    s.zurodiv = battle_.flags.zurodiv_in_battle;
+    s.school_wars_phase = battle_.schoolwars.phase;
+    s.capture_flag_phase = battle_.ctf.phase;
+    s.zurodiv_phase = battle_.zurodiv.phase;
+    s.character_number = game_ ? own_battle_values(*game_).character_id : 0;
+    return s;
+}
+
+game::BattlefieldFacts BattleFeature::battlefield_facts(const game::GameState&) const {
+    game::BattlefieldFacts f;
+    f.team_mode = battle_.flags.ctf_in_battle != 0;
+    f.school_mode = battle_.flags.zurodiv_in_battle != 0 || battle_.flags.schoolwars_in_battle != 0;
+    f.phase = battle_.zurodiv.phase;
+    f.first_team = battle_.ctf.own_team;
+    f.second_team = battle_.ctf.registered_team;
+    return f;
+}
+
+std::optional<std::uint16_t> BattleFeature::battlefield_team(const game::GameState&, std::uint32_t player) const {
+    const auto it = battle_.ctf.player_teams.find(player);
+    if (it == battle_.ctf.player_teams.end()) return std::nullopt;
+    return it->second;
+}
+
+bool BattleFeature::battlefield_running(const game::GameState&) const {
+    return hud::battlefield_running(battlefield_status());
+}
+
+void BattleFeature::player_appeared(game::GameState& state, const net::PlayerRecord& record) {
+    if (record.id == state.own_id || !record.battlefield || record.battlefield->flag == 0) return;
+    const net::PlayerRecord::BattlefieldTail& t = *record.battlefield;
+    handle_zurodiv_feedback(
+        state, battle_,
+        net::ZurodivEvent{net::zurodiv_event::PlayerSide{record.id, 1, record.school, 1, t.extra_a, t.extra_b}, nullptr});
+}
+
+std::uint32_t BattleFeature::capture_flag_phase(const game::GameState&) const { return battle_.ctf.phase; }
+
+bool BattleFeature::team_carries_flag(const game::GameState&, std::uint32_t team) const {
+    return team < battle_.ctf.flag_away.size() && battle_.ctf.flag_away[team] != 0;
+}
+
+std::array<std::uint32_t, 2> BattleFeature::own_flag_teams(const game::GameState&) const {
+    return {battle_.ctf.own_team, battle_.ctf.registered_team};
+}
+
+}  // namespace vanto::battle

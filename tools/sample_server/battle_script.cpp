@@ -1,0 +1,193 @@
+#include "battle_script.hpp"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace sample_battle {
+
+namespace {
+
+constexpr std::size_t kZurodiv = 0, kSchoolWars = 1, kCtf = 2;
+constexpr std::array<std::uint32_t, 3> kPhase1Types{4522, 4632, 4672};
+constexpr std::array<std::uint32_t, 3> kPhase0Types{4525, 4635, 4675};
+constexpr std::array<std::string_view, 3> kNames{"Zurodiv Wars", "School Wars", "Capture the Flag"};
+
+// A zero-filled message with its header; little-endian writes.
+struct Out {
+    Bytes b;
+    Out(std::uint32_t type, std::size_t size) : b(size) { u32(0, std::uint32_t(size)).u32(4, type); }
+    Out& u8(std::size_t at, std::uint8_t v) {
+        b[at] = v;
+        return *this;
+    }
+    Out& u16(std::size_t at, std::uint16_t v) { return u8(at, std::uint8_t(v)).u8(at + 1, std::uint8_t(v >> 8)); }
+    Out& u32(std::size_t at, std::uint32_t v) { return u16(at, std::uint16_t(v)).u16(at + 2, std::uint16_t(v >> 16)); }
+    Out& u64(std::size_t at, std::uint64_t v) { return u32(at, std::uint32_t(v)).u32(at + 4, std::uint32_t(v >> 32)); }
+    Out& f32(std::size_t at, float v) {
+        std::uint32_t u;
+        std::memcpy(&u, &v, 4);
+        return u32(at, u);
+    }
+};
+
+std::uint32_t u32_of(const Bytes& m, std::size_t at) {
+    std::uint32_t v = 0;
+    if (at + 4 <= m.size()) std::memcpy(&v, m.data() + at, 4);
+    return v;
+}
+std::uint16_t u16_of(const Bytes& m, std::size_t at) {
+    std::uint16_t v = 0;
+    if (at + 2 <= m.size()) std::memcpy(&v, m.data() + at, 2);
+    return v;
+}
+
+// The schedule block: id 1, the last battle 19:00 to 19:30, the next 21:00 to 21:30.
+Out& schedule(Out& m) {
+    m.u32(8, 1).u16(18, 19).u16(22, 19).u16(24, 30).u16(26, 21).u16(30, 21).u16(32, 30);
+    return m;
+}
+
+void say(const char* what, unsigned a = 0) {
+    std::printf("sample server: battlefield %s %u\n", what, a);
+    std::fflush(stdout);
+}
+
+}  // namespace
+
+Bytes BattleScript::membership() const {
+    return Out(3027, 65).u8(62, fields_[kZurodiv].in_battle).u8(63, fields_[kSchoolWars].in_battle)
+        .u8(64, fields_[kCtf].in_battle).b;
+}
+
+void BattleScript::landed(std::vector<Bytes>& out) {
+    for (std::uint32_t type : {4527u, 4637u, 4677u}) {
+        Out m(type, 34);
+        out.push_back(schedule(m).b);
+    }
+    Out z(4529, 52);
+    schedule(z).u32(36, fields_[kZurodiv].phase).f32(40, 600).u16(44, 10).u16(46, 5).u8(48, fields_[kZurodiv].registered);
+    out.push_back(z.b);
+    Out s(4639, 64);
+    schedule(s).u32(36, fields_[kSchoolWars].phase).f32(40, 600).u16(44, 10).u64(46, 100).u16(54, 5).u16(56, 30);
+    s.u8(60, fields_[kSchoolWars].registered);
+    out.push_back(s.b);
+    Out c(4679, 67);
+    schedule(c).u32(36, fields_[kCtf].phase).f32(40, 600).u16(44, 10).u16(54, 10).u16(56, 3).u16(58, 900);
+    c.u8(60, fields_[kCtf].registered).u16(61, 2).u16(63, ctf_counts_[0]).u16(65, ctf_counts_[1]);
+    out.push_back(c.b);
+    out.push_back(membership());
+}
+
+void BattleScript::enter_phase(std::size_t f, std::uint8_t phase, Clock::time_point now, std::vector<Bytes>& out) {
+    Field& field = fields_[f];
+    field.phase = phase;
+    std::printf("sample server: %s enters phase %u\n", kNames[f].data(), unsigned(phase));
+    std::fflush(stdout);
+    switch (phase) {
+        case 2:
+            field.in_battle = field.registered;
+            field.next = now + kBattleTime;
+            out.push_back(Out(kPhase1Types[f] + 1, 12).f32(8, float(kBattleTime.count())).b);
+            out.push_back(membership());
+            break;
+        case 3:
+            field.next = now + kRewardTime;
+            out.push_back(Out(kPhase1Types[f] + 2, 12).f32(8, float(kRewardTime.count())).b);
+            break;
+        case 0:
+            field = Field{0, false, false, now};  // the registration opens again at once
+            if (f == kCtf) ctf_counts_ = {3, 4};
+            out.push_back(Out(kPhase0Types[f], 8).b);
+            out.push_back(membership());
+            break;
+        default:
+            field.next.reset();
+            out.push_back(Out(kPhase1Types[f], 12).f32(8, 600).b);
+            break;
+    }
+}
+
+void BattleScript::timers(Clock::time_point now, std::vector<Bytes>& out) {
+    if (zurodiv_registered_due && now >= *zurodiv_registered_due) {
+        zurodiv_registered_due.reset();
+        out.push_back(Out(4532, 8).b);
+    }
+    for (std::size_t f = 0; f < fields_.size(); ++f) {
+        Field& field = fields_[f];
+        if (!field.next || now < *field.next) continue;
+        enter_phase(f, field.phase == 3 ? 0 : std::uint8_t(field.phase + 1), now, out);
+    }
+}
+
+bool BattleScript::answer(std::uint32_t type, const Bytes& m, Clock::time_point now, std::vector<Bytes>& out) {
+    const auto registered = [&](std::size_t f) {
+        fields_[f].registered = true;
+        if (fields_[f].phase == 1 && !fields_[f].next) fields_[f].next = now + kToBattle;
+    };
+    switch (type) {
+        case 4530:  // Zurodiv Wars: queued as second, registered 5 s later; a cancel is taken
+            say("Zurodiv Wars register, action", u32_of(m, 14));
+            if (u32_of(m, 14) == 1) {
+                out.push_back(Out(4531, 14).u32(8, 8).u16(12, 2).b);
+                zurodiv_registered_due = now + std::chrono::seconds(5);
+                registered(kZurodiv);
+            } else {
+                out.push_back(Out(4531, 14).u32(8, 10).b);
+                fields_[kZurodiv].registered = false;
+                fields_[kZurodiv].next.reset();
+            }
+            return true;
+        case 4640:
+            say("School Wars register");
+            out.push_back(Out(4641, 14).u32(8, 9).b);
+            registered(kSchoolWars);
+            return true;
+        case 4680: {
+            const std::uint16_t team = u16_of(m, 26) == 1 ? 1 : 0;
+            say("Capture the Flag register, team", team);
+            if (u32_of(m, 22) == 1) {
+                ++ctf_counts_[team];
+                out.push_back(Out(4681, 18).u32(8, team == 0 ? 11 : 12).u16(14, ctf_counts_[0]).u16(16, ctf_counts_[1]).b);
+                registered(kCtf);
+            } else {
+                if (ctf_counts_[team] > 0) --ctf_counts_[team];
+                out.push_back(Out(4681, 18).u32(8, 15).u16(14, ctf_counts_[0]).u16(16, ctf_counts_[1]).b);
+                fields_[kCtf].registered = false;
+                fields_[kCtf].next.reset();
+            }
+            return true;
+        }
+        case 4535:
+        case 4644:
+        case 4685: {  // a rejoin: back into a running battle, else refused
+            const std::size_t f = type == 4535 ? kZurodiv : type == 4644 ? kSchoolWars : kCtf;
+            say("rejoin", type);
+            const std::uint32_t result_type = f == kZurodiv ? 4536 : f == kSchoolWars ? 4645 : 4686;
+            if (fields_[f].phase != 2 || !fields_[f].registered) {
+                out.push_back(Out(result_type, 12).u32(8, 1).b);
+            } else {
+                fields_[f].in_battle = true;
+                out.push_back(membership());
+            }
+            return true;
+        }
+        case 4688:  // the Capture the Flag leave: taken on its second try
+            say("Capture the Flag leave", ++ctf_leaves_);
+            if (ctf_leaves_ % 2 == 0) {
+                fields_[kCtf].in_battle = false;
+                out.push_back(membership());
+            }
+            return true;
+        case 4537:
+        case 4647:
+        case 4542:
+        case 4649:
+        case 4695:  // leaves of the ranking popups and the in-battle syncs: noted
+            say("request", type);
+            return true;
+        default: return false;
+    }
+}
+
+}  // namespace sample_battle

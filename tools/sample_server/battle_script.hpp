@@ -1,0 +1,51 @@
+#pragma once
+// The sample server's battlefields on the game (agent) connection
+// (docs/protocol.md "Battlefields"): after landing, the three schedules and
+// full states with registration open and the land description's membership
+// bytes; registrations, cancels and rejoins answered; 20 s after a
+// registration that battlefield's battle starts with the character in it,
+// ends after its battle time, and a minute later opens its registration
+// again. A Capture the Flag leave is answered on its second try.
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace sample_battle {
+
+using Bytes = std::vector<std::uint8_t>;
+using Clock = std::chrono::steady_clock;
+
+class BattleScript {
+public:
+    // What goes out after landing.
+    void landed(std::vector<Bytes>& out);
+    // A client request of the battlefield family: true when it was one, its
+    // answers appended.
+    bool answer(std::uint32_t type, const Bytes& m, Clock::time_point now, std::vector<Bytes>& out);
+    // The phase changes that are due.
+    void timers(Clock::time_point now, std::vector<Bytes>& out);
+
+    // Each battlefield's battle and reward times in the sample.
+    static constexpr auto kToBattle = std::chrono::seconds(20);
+    static constexpr auto kBattleTime = std::chrono::seconds(120);
+    static constexpr auto kRewardTime = std::chrono::seconds(60);
+
+private:
+    struct Field {
+        std::uint8_t phase = 1;
+        bool registered = false;
+        bool in_battle = false;
+        std::optional<Clock::time_point> next;  // the next phase change
+    };
+    void enter_phase(std::size_t field, std::uint8_t phase, Clock::time_point now, std::vector<Bytes>& out);
+    Bytes membership() const;
+
+    std::array<Field, 3> fields_{};  // Zurodiv Wars, School Wars, Capture the Flag
+    std::array<std::uint16_t, 2> ctf_counts_{3, 4};
+    std::optional<Clock::time_point> zurodiv_registered_due;
+    std::uint32_t ctf_leaves_ = 0;
+};
+
+}  // namespace sample_battle
