@@ -64,4 +64,17 @@ void run_draw_frames(benchmark::State& state, const List& list, Frame&& frame) {
     state.counters["commands"] = static_cast<double>(list.size());
 }
 
+// The anchor of a draw benchmark: the commands of a list made once, copied
+// into a fresh list each frame (the heap calls of a list of that size).
+template <class List>
+void run_copy_anchor(benchmark::State& state, const List& made) {
+    List list;
+    const auto copy = [&] {
+        list = List{};
+        list = made;
+        benchmark::DoNotOptimize(list.data());
+    };
+    run_draw_frames(state, list, copy);
+}
+
 }  // namespace vanto::bench

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "alloc_count.hpp"
+#include "game/dispatch.hpp"
 #include "game/game_state.hpp"
 #include "inven/inven.hpp"
 #include "net/inven_wire.hpp"
@@ -77,9 +78,15 @@ net::Event event_of(std::uint32_t n) {
 
 void BM_BagEventsFrame(benchmark::State& state) {
     auto s = full_bag();
+    // The bag's answers reach the state through the stage's rows, as the program's do.
+    const std::shared_ptr<game::GameEvents> events = game::make_game_events();
+    inven::register_inventory_result_rows(*events);
     std::uint32_t n = 0;
     const auto frame = [&] {
-        for (int i = 0; i < kEventsPerFrame; ++i) inven::handle_inventory_result(*s, event_of(n++));
+        for (int i = 0; i < kEventsPerFrame; ++i) {
+            net::Event e = event_of(n++);
+            events->rows.dispatch(*s, e);
+        }
     };
     frame();
     const std::uint64_t frames = bench::run_counted_frames(state, frame);

@@ -142,14 +142,7 @@ void BM_AnchorCopyLockerCommands(benchmark::State& bs) {
     LockerBench b;
     LockerFrame frame(b, false, 1920, 1080);
     frame();
-    const ui::UiDrawList made = frame.list;
-    ui::UiDrawList list;
-    const auto copy = [&] {
-        list = ui::UiDrawList{};
-        list = made;
-        benchmark::DoNotOptimize(list.data());
-    };
-    bench::run_draw_frames(bs, list, copy);
+    bench::run_copy_anchor(bs, frame.list);
 }
 BENCHMARK(BM_AnchorCopyLockerCommands)->Unit(benchmark::kMicrosecond);
 

@@ -4,7 +4,8 @@
 // drawing, as the in-game frame calls them.
 // Goals: both together under 80 µs per frame, and no heap call once warm (the
 // menu rows live in a fixed list whose device copies keep their storage; the
-// labels are formatted into fixed buffers). The heap calls per frame are
+// labels are formatted into fixed buffers; the party key, read every frame in
+// a party of eight, reads the party's own list). The heap calls per frame are
 // printed beside the time.
 #include <benchmark/benchmark.h>
 
@@ -17,6 +18,7 @@
 
 #include "alloc_count.hpp"
 #include "game/game_state.hpp"
+#include "social/party.hpp"
 #include "support/gate_windows.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/font.hpp"
@@ -34,6 +36,7 @@ struct VoiceScene {
     std::unique_ptr<game::GameState> state = std::make_unique<game::GameState>();
     test::GateWindows windows;
     std::map<std::string, net::FriendInfo, std::less<>> friends;
+    social::PartyBook party;
     voice::VoiceUiState ui;
     voice::VoiceMenu menu;
     voice::VoicePanelScratch scratch;
@@ -55,6 +58,14 @@ struct VoiceScene {
         ui.voice = std::make_shared<voice::VoiceShared>();
         ui.status_text = "Mic on: Party hears you when you speak";
         state->settings.voice_panel.settings.channel = 2;
+        // A party of eight, its leader the fourth member.
+        std::vector<social::PartyMember> members(8);
+        for (std::uint32_t i = 0; i < members.size(); ++i) {
+            members[i].character_id = 100 + i;
+            members[i].name = fmt::format("Member{}", i);
+        }
+        party.set_party(9, 103, social::PartyRules{}, std::move(members));
+        state->services.offer<game::PartyView>(&party, "party");
     }
     ~VoiceScene() { voice::end_voice_session(ui); }
     void talkers(voice::VoiceTime now) {

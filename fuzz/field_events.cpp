@@ -7,9 +7,11 @@
 // feature attached as the stage attaches it (its friend replies' row, its
 // lists and its window's name list), and the club feature attached the same
 // way (its club messages' row, its record and the clubs of players in view),
-// and the codex book with its window (the rows of the codex answers), and
-// the battle feature the same way (the battlefield rows, a tick after the
-// messages, the ranking lists and player records within their bounds).
+// and the codex book with its window (the rows of the codex answers), the
+// battle feature the same way (the battlefield rows, a tick after the
+// messages, the ranking lists and player records within their bounds), and the
+// workshop open on ITEM REBUILD, each of its results meeting the request it
+// answers, its request driver run after every message.
 // Nothing may overrun, the gate keeps its bounds and the friend lists theirs.
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include "battle/battle_feature.hpp"
 #include "battle/battle_tick.hpp"
 #include "club/club_feature.hpp"
+#include "product/product_feature.hpp"
 #include "game/codex.hpp"
 #include "fuzz_stage.hpp"
 #include "fuzz_support.hpp"
@@ -34,6 +37,9 @@
 #include "skill/skill.hpp"
 #include "skill/skill_results.hpp"
 #include "social/social.hpp"
+#include "net/workshop_wire.hpp"
+#include "workshop/workshop_entry.hpp"
+#include "workshop/workshop_requests.hpp"
 
 namespace {
 
@@ -90,14 +96,41 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     codex_window.attach(host);
     battle::BattleFeature battle;
     battle.attach(host);
+    // The workshop, open at an NPC; each result finds the request it answers.
+    workshop::WorkshopFeature workshop_feature;
+    workshop_feature.attach(host);
+    workshop::Workshop& shop = workshop_feature.workshop();
+    shop.reset_workshop_state(*state, session, 1);
+    const auto awaited = [](net::WorkshopResultKind k) {
+        using K = net::WorkshopResultKind;
+        using S = workshop::WorkshopActionState;
+        switch (k) {
+            case K::rando_card_answer: return S::RandoCardSent;
+            case K::gear_answer:
+            case K::rebuild_fee: return S::GearSent;
+            case K::seal_card_answer: return S::SealCardSent;
+            case K::gold_answer: return S::GoldSent;
+            case K::rebuild_result: return S::RebuildSent;
+            default: return S::ActionSent;
+        }
+    };
+    // The product window's task, with the rows of the crafting answers.
+    product::ProductFeature crafting;
+    crafting.attach(host);
     std::span<const std::uint8_t> rest(bytes, size);
     while (rest.size() >= net::kHeaderSize) {
         const std::uint32_t length = net::get_u32(rest, 0);
         if (length < net::kHeaderSize || length > rest.size() || length > net::kMaxMessageSize) break;
         session.decoders.decode(session, rest.first(length));
         rest = rest.subspan(length);
-        for (net::Event& e : net::take_events(session)) game::dispatch_game_event(*state, std::move(e));
+        for (net::Event& e : net::take_events(session)) {
+            if (const auto* r = e.get_if<net::WorkshopResultEvent>(); r && shop.state().mode != workshop::WorkshopMode::Closed)
+                shop.start_request(awaited(r->kind), clock.now());
+            game::dispatch_game_event(*state, std::move(e));
+        }
+        workshop::request_workshop_action(shop, *state, session);
     }
+    if (shop.state().goals && shop.state().goals->goals.size() > net::workshop_msg::kMaxGoals) std::abort();
     // A frame of the skills: the strikes queued by the messages advance and land.
     skill::advance_pending_strikes(skills.state(), *state, 0.5f);
     if (skills.state().strikes.pending.size() > skill::kMaxPendingStrikes) std::abort();
@@ -133,5 +166,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     state->services.withdraw_owner(codex.name());
     state->services.withdraw_owner(codex_window.name());
     state->services.withdraw_owner(battle.name());
+    state->services.withdraw_owner(workshop_feature.name());
+    // The tick's timer over the task the answers stored.
+    crafting.run_crafting_timer(*state, 0.5f);
+    if (!std::isfinite(crafting.window().task_duration) || !std::isfinite(crafting.window().task_elapsed)) std::abort();
+    state->services.withdraw_owner(crafting.name());
     return 0;
 }

@@ -3,16 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/byte_order.hpp"
+
 namespace vanto::audio {
 namespace wav_detail {
 
-std::uint32_t u32_at(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
-           static_cast<std::uint32_t>(b[at + 2]) << 16 | static_cast<std::uint32_t>(b[at + 3]) << 24;
-}
-std::uint16_t u16_at(std::span<const std::uint8_t> b, std::size_t at) {
-    return static_cast<std::uint16_t>(b[at] | b[at + 1] << 8);
-}
+using platform::u16_le_at;
+using platform::u32_le_at;
+
 bool id_at(std::span<const std::uint8_t> b, std::size_t at, const char (&id)[5]) {
     return std::memcmp(b.data() + at, id, 4) == 0;
 }
@@ -34,11 +32,11 @@ std::expected<SoundClip, std::string> decode_wav(std::span<const std::uint8_t> b
     std::optional<Format> format;
     std::size_t h = 12;
     while (h + 8 <= n) {
-        const std::uint32_t size = u32_at(b, h + 4);
+        const std::uint32_t size = u32_le_at(b, h + 4);
         const std::size_t d = h + 8;
         const std::size_t present = std::min<std::size_t>(size, n - d);
         if (id_at(b, h, "fmt ")) {
-            if (present >= 16) format = Format{u16_at(b, d), u16_at(b, d + 2), u32_at(b, d + 4), u16_at(b, d + 14)};
+            if (present >= 16) format = Format{u16_le_at(b, d), u16_le_at(b, d + 2), u32_le_at(b, d + 4), u16_le_at(b, d + 14)};
         } else if (id_at(b, h, "data")) {
             if (!format) return std::unexpected("\"data\" before \"fmt \"");
             if (format->rate == 0) return std::unexpected("sample rate 0");
@@ -58,7 +56,7 @@ std::expected<SoundClip, std::string> decode_wav(std::span<const std::uint8_t> b
             } else {
                 clip.samples.resize(present / 2);
                 for (std::size_t i = 0; i < clip.samples.size(); ++i)
-                    clip.samples[i] = static_cast<std::int16_t>(static_cast<std::uint16_t>(p[2 * i] | p[2 * i + 1] << 8));
+                    clip.samples[i] = static_cast<std::int16_t>(platform::load_u16_le(p + 2 * i));
             }
             return clip;
         }

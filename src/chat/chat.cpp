@@ -32,14 +32,11 @@ using namespace net::chat_event;
 
 constexpr std::uint32_t kAdminColour = game::kSystemLineColour;
 constexpr std::uint16_t kAttributeLimit = 0xFFFF;
-constexpr char32_t kNeverTranslate = 0x2063;
 
 std::string trimmed(std::string_view s) { return std::string(data::trim_white_space(s)); }
 
-bool hides_text(char32_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); }
-
 void clean_link(std::optional<net::ChatLink>& link) {
-    if (link) link->text = clean_received_text(link->text);
+    if (link) link->text = data::clean_received_text(link->text);
 }
 
 // The name becomes the first recent whisper name, once.
@@ -208,22 +205,6 @@ std::string system_text_of(const data::GameTextTable* texts, const game::SystemL
 
 }  // namespace
 
-std::string clean_received_text(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t pos = 0;
-    bool first = true;
-    while (pos < text.size()) {
-        const std::size_t start = pos;
-        const char32_t c = data::next_code_point(text, pos);
-        if (pos <= start) break;
-        const bool drop = hides_text(c) || (first && c == kNeverTranslate);
-        first = false;
-        if (!drop) out.append(text.substr(start, pos - start));
-    }
-    return out;
-}
-
 void set_head_chat(std::vector<HeadChatBubble>& bubbles, std::string_view name, std::string_view text, Time now) {
     std::string n = trimmed(name);
     std::string t = trimmed(text);
@@ -275,8 +256,8 @@ void post_game_message_line(game::GameState& state, net::ChatEvent event) {
     } else if (auto* t = std::get_if<Templated>(&event.value)) {
         if (!t->parts.empty() && !resolve_parts(state, t->parts)) return;
     } else if (auto* m = std::get_if<Message>(&event.value)) {
-        m->sender = clean_received_text(m->sender);
-        m->text = clean_received_text(m->text);
+        m->sender = data::clean_received_text(m->sender);
+        m->text = data::clean_received_text(m->text);
         clean_link(m->link);
         const std::uint32_t k = m->kind;
         const bool talks = k == game::kNearbyChannel || k == game::kPartyChannel || k == game::kClubChannel ||
@@ -291,11 +272,11 @@ void post_game_message_line(game::GameState& state, net::ChatEvent event) {
         }
         own_line = (k == game::kClubChannel || k == game::kAllianceChannel) && m->sender == state.own_actor.label;
     } else if (auto* a = std::get_if<Admin>(&event.value)) {
-        a->sender = clean_received_text(a->sender);
-        a->text = clean_received_text(a->text);
+        a->sender = data::clean_received_text(a->sender);
+        a->text = data::clean_received_text(a->text);
         clean_link(a->link);
     } else if (auto* w = std::get_if<WhisperFailed>(&event.value)) {
-        w->name = clean_received_text(w->name);
+        w->name = data::clean_received_text(w->name);
     }
     ChatLog& log = state.chat;
     const game::ChatLine* newest = log.lines.empty() ? nullptr : &log.lines.back();

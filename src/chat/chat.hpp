@@ -48,11 +48,6 @@ void set_head_chat(std::vector<HeadChatBubble>& bubbles, std::string_view name, 
 // Drops the bubbles aged kHeadChatLife or more.
 void expire_head_chat(std::vector<HeadChatBubble>& bubbles, Time now);
 
-// Received names and texts lose the controls that reorder or hide text (the
-// bidirectional embeddings, overrides and isolates) and a leading
-// never-translate mark.
-std::string clean_received_text(std::string_view text);
-
 // Applies one event to the log (the admin panel's lines take the admin text).
 void show_chat_event(game::ChatLog& log, RecentLines& admin_lines, net::ChatEvent event, const platform::Clock& clock);
 

@@ -5,11 +5,16 @@
 #include "audio/output.hpp"
 #include "platform/audio.hpp"
 #include "platform/log.hpp"
+#include "voice/voice_threads.hpp"
 
 namespace vanto::client {
 
 void stop_device_threads() {
+    // The device threads close what they hold before SDL goes with the loop;
+    // the voice threads use the audio subsystem too, so they end first.
     platform::process_shutdown().raise();
+    if (!voice::finish_voice_threads(voice::kVoiceQuitWait))
+        log::debug(log::kRootTarget, "the voice threads did not end in time");
     if (!audio::finish_sound_thread(std::chrono::seconds(1)))
         log::debug(log::kRootTarget, "the sound thread did not end in time");
 }

@@ -22,8 +22,11 @@ inline constexpr std::chrono::duration<double> kSoftwareRedrawPeriod{1.0 / 60.0}
 LoopControl pace_software_redraw(LoopControl control, bool software_adapter, PacingClock::time_point last_frame_at,
                                  PacingClock::time_point now);
 
-// After the loop's run, before it ends SDL: the device threads close what
-// they hold.
+// The clean end's last step, after the window's loop and the graphics, on
+// both roads (the release window's and the client folder's): the process's
+// shutdown signal is raised, the voice threads get up to
+// voice::kVoiceQuitWait (the relay hears the leave, the microphone closes),
+// then the sound thread ends and the audio subsystem stops.
 void stop_device_threads();
 
 class ClientApp final : public platform::ApplicationHandler {

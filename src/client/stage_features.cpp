@@ -4,6 +4,7 @@
 #include <span>
 
 #include "automation/automation_panels.hpp"
+#include "character/character_feature.hpp"
 #include "chat/chat.hpp"
 #include "chat/chat_command.hpp"
 #include "client/stage_frame.hpp"
@@ -25,6 +26,7 @@
 #include "game/trade_duel_feature.hpp"
 #include "game/worn_effects.hpp"
 #include "pet/actions.hpp"
+#include "product/product_feature.hpp"
 #include "quest/codex_stage.hpp"
 #include "quest/quest_feature.hpp"
 #include "workshop/workshop_entry.hpp"
@@ -318,6 +320,7 @@ FeatureList stage_feature_list() {
         alone<game::PurchaseFeature>(),
         alone<game::BattlePassFeature>(),
         alone<game::CodexFeature>(),
+        alone<character::CharacterFeature>(),
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<inven::ItemsFeature>(s.loan().fonts, s.loan().texts, s.loan().config,
                                                          s.loan().words);
@@ -367,10 +370,18 @@ FeatureList stage_feature_list() {
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<quest::QuestFeature>(s.loan().fonts);
         },
-        // The workshop's entry from NPCs and bag cards (workshop/workshop_entry.hpp).
-        alone<workshop::WorkshopFeature>(),
+        // The workshop: its entry from NPCs and bag cards, its window and its
+        // requests (workshop/workshop_entry.hpp).
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<workshop::WorkshopFeature>(s.loan().fonts, s.loan().texts);
+        },
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<voice::VoiceFeature>(voice::VoiceLoan{s.loan().fonts, [&s] { return s.hud_view(); }});
+        },
+        // The product window and its crafting task (product/product_feature.hpp).
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<product::ProductFeature>(
+                product::ProductLoan{s.loan().fonts, s.loan().words, s.loan().texts, s.loan().config});
         },
         // The codex window (quest/codex_stage.hpp).
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {

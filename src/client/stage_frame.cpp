@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "client/sound_bridge.hpp"
+#include "data/game_text.hpp"
 #include "effect/play.hpp"
 #include "game/auto_potion.hpp"
 #include "game/dispatch.hpp"
@@ -66,6 +67,12 @@ StageFrame::StageFrame(game::GameState& state, net::NetSession& session, const S
       loan_(loan),
       world_(state, session),
       bindings_(hud::make_key_binding_list(state.settings.key_bindings)) {
+    // A missing text of a window drawn every frame is told once per stage.
+    for (const data::GameTextTable* t : {loan.texts, loan.server_texts, loan.words})
+        if (t && std::ranges::find(lent_misses_, t) == lent_misses_.end()) {
+            t->misses = std::make_shared<data::TextMisses>();
+            lent_misses_.push_back(t);
+        }
     register_frame();
     register_touch_routing();
 }
@@ -74,6 +81,7 @@ StageFrame::~StageFrame() {
     // The features go before the frame whose slots hold them; their services with them.
     for (auto it = features_.rbegin(); it != features_.rend(); ++it) state_.services.withdraw_owner((*it)->name());
     features_.clear();
+    for (const data::GameTextTable* t : lent_misses_) t->misses.reset();
 }
 
 game::GameEvents& StageFrame::events() { return game::stage_events(state_); }
@@ -106,17 +114,29 @@ void StageFrame::field_input_slot(FieldInputSlot slot, FieldInputHandler handler
 }
 
 void StageFrame::attach(std::vector<std::unique_ptr<game::StageFeature>> features) {
+    game::GameEvents& table = events();
+    // A second row for a message the game core or an earlier feature handles
+    // fails like a second holder of a slot.
+    const auto take_row_conflict = [&] {
+        if (std::string conflict = table.owners.take_conflict(); !conflict.empty()) fail(std::move(conflict));
+    };
+    take_row_conflict();
     for (std::unique_ptr<game::StageFeature>& f : features) {
         attaching_ = f->name();
+        table.owners.set_owner(attaching_);
         f->attach(*this);
+        take_row_conflict();
         features_.push_back(std::move(f));
     }
     attaching_ = {};
     for (const std::unique_ptr<game::StageFeature>& f : features_) {
         attaching_ = f->name();
+        table.owners.set_owner(attaching_);
         f->link(*this);
+        take_row_conflict();
     }
     attaching_ = {};
+    table.owners.set_owner({});
     if (!error().empty()) log::error(kStageLog, "game stage: a feature could not join: {}", error());
 }
 

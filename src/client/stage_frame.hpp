@@ -198,6 +198,8 @@ private:
     std::array<std::string_view, hud::kInFrameSlots> step_owners_{};
     std::array<std::string_view, kFieldInputSlots> field_owners_{};
     std::string_view attaching_;  // the feature being attached
+    // The text tables this stage lent a miss record (taken back when it ends).
+    std::vector<const data::GameTextTable*> lent_misses_;
     std::vector<std::unique_ptr<game::StageFeature>> features_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/game_text.hpp"
 #include "hud/hud_panels.hpp"
 #include "ui/font.hpp"
 #include "ui/hud_pieces.hpp"
@@ -20,7 +21,7 @@ std::uint32_t with_alpha(std::uint32_t rgb, std::uint32_t a) { return (a << 24) 
 AlertBanner alert_banner(const std::deque<game::NoticeEntry>& on_screen) {
     for (auto it = on_screen.rbegin(); it != on_screen.rend(); ++it)
         if (it->payload.empty() && it->alert && it->age < kAlertBannerLife)
-            return {&*it, std::clamp((kAlertBannerLife - it->age) * 2, 0.0f, 1.0f)};
+            return {&*it, std::clamp((kAlertBannerLife - it->age) * 2, 0.0f, 1.0f), it->text};
     return {};
 }
 
@@ -28,14 +29,14 @@ void draw_alert_banner(ui::UiDrawList& list, ui::FontCell& fonts, const AlertBan
                        std::uint32_t w, std::uint32_t h) {
     if (!banner.entry) return;
     const std::size_t style = ui::game_text_style(fonts, touch_layout ? 12 : 11);
-    const ui::TextExtent size = ui::measure_window_text(fonts, style, banner.entry->text);
+    const ui::TextExtent size = ui::measure_window_text(fonts, style, banner.text);
     const float x = std::floor(static_cast<float>(w) / 2 - size.width / 2 - 12);
     const float y = std::floor((touch_layout ? 0.30f : 0.26f) * static_cast<float>(h));
     const float f = banner.fade;
     ui::push_quad_command(list, ui::UiRect::from_xywh(x, y, size.width + 24, size.height + 8),
                           with_alpha(0x070708u, static_cast<std::uint32_t>(std::floor(200 * f))));
     ui::push_quad_command(list, ui::UiRect::from_xywh(x, y, size.width + 24, 1), with_alpha(0x961A1Au, alpha_byte(f)));
-    list.push_back(ui::TextCmd{banner.entry->text, style, x + 12, y + 4, with_alpha(0xFF9A87u, alpha_byte(f))});
+    list.push_back(ui::TextCmd{ui::DrawString(banner.text), style, x + 12, y + 4, with_alpha(0xFF9A87u, alpha_byte(f))});
 }
 
 void NoticesFeature::attach(game::StageHost& host) {
@@ -45,8 +46,15 @@ void NoticesFeature::attach(game::StageHost& host) {
         // Hidden while the game menu or the settings window is open.
         const ui::InputGate& gate = stage_.frame().gate();
         if (gate.is_open(ui::GateEntry::game_menu) || gate.is_open(ui::GateEntry::settings)) return;
-        draw_alert_banner(list, *fonts, alert_banner(stage_.state().player_state.notices.on_screen),
-                          pass.touch_layout, pass.width, pass.height);
+        AlertBanner banner = alert_banner(stage_.state().player_state.notices.on_screen);
+        // A notice that carries only its key (the crafting answers) shows the key's text.
+        const data::GameTextTable* texts = stage_.loan().texts;
+        if (banner.entry && banner.entry->tag && banner.entry->text == *banner.entry->tag && texts) {
+            const auto it = texts->entries.find(*banner.entry->tag);
+            if (it != texts->entries.end() && !it->second.empty() && !it->second.front().empty())
+                banner.text = it->second.front();
+        }
+        draw_alert_banner(list, *fonts, banner, pass.touch_layout, pass.width, pass.height);
     });
     host.draw_slot(hud::DrawSlot::duel_banner, [this](const hud::FramePass& pass, ui::UiDrawList& list) {
         ui::FontCell* fonts = stage_.loan().fonts;

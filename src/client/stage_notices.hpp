@@ -24,6 +24,9 @@ inline constexpr float kAlertBannerLife = 3.0f;
 struct AlertBanner {
     const game::NoticeEntry* entry = nullptr;
     float fade = 0;  // 0..1
+    // What it shows: the entry's text, or the in-game text of a notice that
+    // carries only its key (its text is the key itself).
+    std::string_view text;
 };
 // The newest on-screen notice without a key, with the alert flag and younger
 // than three seconds: full for 2.5 s, then fading for half a second.

@@ -79,6 +79,7 @@ void ClubFeature::attach(game::StageHost& host) {
     services.join<game::PlayerAppeared>(this, name());
     services.join<game::ObjectLeft>(this, name());
     services.join<game::GameWindows>(this, name());
+    services.join<game::OwnRenamed>(&own_rename_, name());
     services.offer<game::ClubMenu>(this, name());
     services.offer<inven::ClubRequestList>(this, name());
     services.offer<game::ClubTextField>(this, name());

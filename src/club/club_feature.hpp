@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "club/club_buttons.hpp"
+#include "club/club_rename.hpp"
 #include "club/club_rows.hpp"
 #include "club/club_state.hpp"
 #include "club/war_requests.hpp"
@@ -107,6 +108,7 @@ public:
 
 private:
     ClubState club_;
+    ClubOwnRename own_rename_{club_};  // the own character's rename reaches the member entry
     game::GameState* game_ = nullptr;
     ClubLoan loan_;
     net::NetSession* session_ = nullptr;

@@ -148,8 +148,18 @@ std::vector<GameTextTable> load_game_text_tables(const std::filesystem::path& ro
 std::string get_game_text(const GameTextTable& table, std::string_view key, std::size_t index) {
     const auto it = table.entries.find(key);
     if (it != table.entries.end() && index < it->second.size()) return it->second[index];
-    log::warn(game_text_detail::kLogTarget, "[GAME TEXT ERROR] {} {}", key, index);
+    if (!table.misses || table.misses->first(key))
+        log::warn(game_text_detail::kLogTarget, "[GAME TEXT ERROR] {} {}", key, index);
     return {};
+}
+
+bool TextMisses::first(std::string_view key) {
+    const std::lock_guard lock(mutex_);
+    if (keys_.size() >= kMaxTextMisses || keys_.contains(key)) return false;
+    keys_.emplace(key);
+    if (keys_.size() == kMaxTextMisses)
+        log::warn(game_text_detail::kLogTarget, "{} game texts are missing: no further miss is told", kMaxTextMisses);
+    return true;
 }
 
 std::string get_multiline_text(const GameTextTable& table, std::string_view key) {

@@ -6,11 +6,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace vanto::data {
@@ -37,9 +40,27 @@ struct TextKeyHash {
     std::size_t operator()(std::string_view key) const noexcept { return std::hash<std::string_view>{}(key); }
 };
 
+// The keys a table was found missing while one game stage lives. A window
+// drawn every frame asks for its texts every frame; its missing text is told
+// once per key and stage. Past kMaxTextMisses keys no further miss is told.
+inline constexpr std::size_t kMaxTextMisses = 1024;
+class TextMisses {
+public:
+    // True when the miss of `key` is to be told: the first time, while fewer
+    // than kMaxTextMisses keys are held.
+    bool first(std::string_view key);
+
+private:
+    std::mutex mutex_;
+    std::unordered_set<std::string, TextKeyHash, std::equal_to<>> keys_;
+};
+
 struct GameTextTable {
     // Key (compared exactly) -> texts ordered by their `Index`.
     std::unordered_map<std::string, std::vector<std::string>, TextKeyHash, std::equal_to<>> entries;
+    // While a game stage lives, the record of the misses it has told (the
+    // stage lends it and takes it back); none: every miss is told.
+    mutable std::shared_ptr<TextMisses> misses;
 };
 
 // Never fails: a document that cannot be parsed gives an empty table and an
@@ -61,7 +82,7 @@ std::vector<GameTextTable> load_game_text_tables(const std::filesystem::path& ro
                                                  std::span<const std::string> files, std::string_view country);
 
 // A copy of the text at `index` of `key`; a miss logs "[GAME TEXT ERROR] <key>
-// <index>" and gives "".
+// <index>" (once per key while the table has a miss record) and gives "".
 std::string get_game_text(const GameTextTable& table, std::string_view key, std::size_t index);
 
 // All texts of `key` joined with CR LF; a missing key is get_game_text(key, 0).

@@ -143,6 +143,24 @@ std::string ascii_upper(std::string_view text) {
     return out;
 }
 
+std::string clean_received_text(std::string_view text) {
+    constexpr char32_t kNeverTranslate = 0x2063;
+    const auto hides_text = [](char32_t c) { return (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069); };
+    std::string out;
+    out.reserve(text.size());
+    std::size_t pos = 0;
+    bool first = true;
+    while (pos < text.size()) {
+        const std::size_t start = pos;
+        const char32_t c = next_code_point(text, pos);
+        if (pos <= start) break;
+        const bool drop = hides_text(c) || (first && c == kNeverTranslate);
+        first = false;
+        if (!drop) out.append(text.substr(start, pos - start));
+    }
+    return out;
+}
+
 std::string_view trim_white_space(std::string_view s) {
     while (std::size_t n = text_detail::space_prefix(s)) s.remove_prefix(n);
     while (std::size_t n = text_detail::space_suffix(s)) s.remove_suffix(n);

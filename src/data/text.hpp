@@ -43,6 +43,11 @@ std::uint32_t next_code_point(std::string_view text, std::size_t& pos);
 // file nor steer the chat.
 std::string without_control_characters(std::string_view text);
 
+// A name or text received from a server without the controls that reorder or
+// hide text (the bidirectional embeddings, overrides and isolates) and without
+// a leading never-translate mark (U+2063).
+std::string clean_received_text(std::string_view text);
+
 // Strict decimal numbers as settings and data files write them: an optional
 // sign ('+' only for the unsigned form), digits only, no blanks, no overflow.
 std::optional<std::uint64_t> parse_unsigned_decimal(std::string_view text);

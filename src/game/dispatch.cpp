@@ -127,13 +127,32 @@ void raw_booster_clear(GameState& state, const net::RawGameMessage&, RawSubject 
 
 GameEvents::GameEvents() = default;
 
+void RowOwners::refuse(std::string_view what, std::string_view holder) {
+    if (conflict_.empty()) conflict_ = fmt::format("{} of \"{}\" is held by \"{}\"", what, owner(), holder);
+}
+
+bool RowOwners::claim(const net::EventKind* kind) {
+    const auto it = std::ranges::find(kinds_, kind, &std::pair<const net::EventKind*, std::string_view>::first);
+    if (it == kinds_.end()) {
+        kinds_.emplace_back(kind, owner());
+        return true;
+    }
+    refuse(fmt::format("the row of event variant {}", kind->variant), it->second);
+    return false;
+}
+
+bool RowOwners::claim_code(std::uint32_t code) {
+    const auto it = std::ranges::find(codes_, code, &std::pair<std::uint32_t, std::string_view>::first);
+    if (it == codes_.end()) {
+        codes_.emplace_back(code, owner());
+        return true;
+    }
+    refuse(fmt::format("the raw row of message code {}", code), it->second);
+    return false;
+}
+
 void GameEvents::raw(std::uint32_t code, std::size_t least_size, RawRow row, bool early) {
-    const RawEntry entry{code, least_size, row, early};
-    auto it = std::ranges::find(raw_rows_, code, &RawEntry::code);
-    if (it != raw_rows_.end())
-        *it = entry;
-    else
-        raw_rows_.push_back(entry);
+    if (owners.claim_code(code)) raw_rows_.push_back({code, least_size, row, early});
 }
 
 const GameEvents::RawEntry* GameEvents::raw_row(std::uint32_t code) const {
@@ -164,15 +183,19 @@ std::shared_ptr<GameEvents> make_game_events() {
     auto table = std::make_shared<GameEvents>();
     {
         GameEvents& t = *table;
-        register_stage_rows(t);
-        register_world_events(t);
-        register_movement_events(t);
-        register_riding_events(t);
-        register_weather_events(t);
-        register_attack_events(t);
-        register_status_events(t);
-        register_reply_events(t);
-        register_buff_events(t);
+        // The game core's parts, each named as the owner of its rows.
+        constexpr std::pair<std::string_view, void (*)(GameEvents&)> kParts[] = {
+            {"stage rows", register_stage_rows},   {"world events", register_world_events},
+            {"movement", register_movement_events}, {"riding", register_riding_events},
+            {"weather", register_weather_events},   {"attacks", register_attack_events},
+            {"own status", register_status_events}, {"replies", register_reply_events},
+            {"buffs", register_buff_events},
+        };
+        for (const auto& [owner, add] : kParts) {
+            t.owners.set_owner(owner);
+            add(t);
+        }
+        t.owners.set_owner({});
     }
     return table;
 }

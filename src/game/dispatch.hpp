@@ -12,6 +12,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "net/dispatch.hpp"
@@ -83,19 +85,69 @@ public:
     virtual void player_appeared(GameState& state, const net::PlayerRecord& record) = 0;
 };
 
+// Who registered each row of a stage's table. A kind or code has one row: a
+// second row for one already held is refused, and the first such refusal is
+// kept as a conflict that names both owners (as a second holder of a frame
+// slot fails its attach).
+class RowOwners {
+public:
+    // The owner of the rows registered from now on (a feature's name; the
+    // game core names its parts).
+    void set_owner(std::string_view owner) { owner_ = owner; }
+    // True when the kind (the code) was free and is now the current owner's.
+    bool claim(const net::EventKind* kind);
+    bool claim_code(std::uint32_t code);
+    // The first conflict since the last take, then "".
+    std::string take_conflict() { return std::exchange(conflict_, {}); }
+
+private:
+    std::string_view owner() const { return owner_.empty() ? std::string_view{"game"} : owner_; }
+    void refuse(std::string_view what, std::string_view holder);
+    std::string_view owner_;
+    std::vector<std::pair<const net::EventKind*, std::string_view>> kinds_;
+    std::vector<std::pair<std::uint32_t, std::string_view>> codes_;
+    std::string conflict_;
+};
+
+// The record rows of a stage's table: the handler of each record kind.
+class StageRows {
+public:
+    template <net::NetRecord T>
+    using Handler = void (*)(GameState&, T&);
+
+    explicit StageRows(RowOwners& owners) : owners_(owners) {}
+
+    // The row of kind T; refused when another row holds the kind.
+    template <net::NetRecord T>
+    void on(Handler<T> handler) {
+        if (owners_.claim(net::event_kind<T>())) handlers_.on<T>(handler);
+    }
+    bool handles(const net::EventKind* kind) const { return handlers_.handles(kind); }
+    bool dispatch(GameState& state, net::Event& event) const { return handlers_.dispatch(state, event); }
+
+private:
+    RowOwners& owners_;
+    net::EventHandlers<GameState> handlers_;
+};
+
 class GameEvents {
 public:
     GameEvents();
+    GameEvents(const GameEvents&) = delete;
+    GameEvents& operator=(const GameEvents&) = delete;
 
+    // Who holds each row; the stage names the feature it attaches here.
+    RowOwners owners;
     // The rows: the handler of each record kind. A feature registers its own
     // with `rows.on<Record>(handler)`; a kind without a row is released with
     // one debug line per variant.
-    net::EventHandlers<GameState> rows;
+    StageRows rows{owners};
     DispatchHandOffs hand_offs;
 
     // A raw field message row by code, for messages of at least `least_size`
-    // bytes. An `early` row runs before Zavidid's box feedback is offered the
-    // message (the rename and school-change results).
+    // bytes; refused when another row holds the code. An `early` row runs
+    // before Zavidid's box feedback is offered the message (the rename and
+    // school-change results).
     void raw(std::uint32_t code, std::size_t least_size, RawRow row, bool early = false);
 
     // The gate of a record kind that names a player: the id, or none when this

@@ -77,6 +77,8 @@ struct VehiclePart {
     std::uint32_t value = 0xFFFFFFFFu;
     std::uint16_t colour1 = 0x7FFF;
     std::uint16_t colour2 = 0x7FFF;
+    // The part item's random options (the vehicle block carries none: empty).
+    std::array<net::ItemOption, net::kItemOptionCount> options{};
     friend bool operator==(const VehiclePart&, const VehiclePart&) = default;
 };
 inline constexpr std::size_t kVehicleParts = 7;

@@ -26,14 +26,6 @@ namespace vanto::game {
 namespace movement_detail {
 
 
-// The rounded sum or product of two f32 operands, exact in double
-// precision; non-finite operands keep the plain f32 result.
-float round_up(float a, float b, double exact, float plain) {
-    if (!std::isfinite(a) || !std::isfinite(b)) return plain;
-    return skin::round_up_f32(exact);
-}
-
-
 // A buff entry: the effect kind in the low word, the f32 value in the high one.
 std::uint32_t buff_kind(std::uint64_t v) { return static_cast<std::uint32_t>(v); }
 float buff_value(std::uint64_t v) { return std::bit_cast<float>(static_cast<std::uint32_t>(v >> 32)); }
@@ -44,10 +36,6 @@ std::optional<std::uint32_t> weapon_class_in(const GameState& state, std::size_t
     return e.item->weapon_class;
 }
 
-float option_display_value(const GameState& state, std::uint8_t kind, std::int16_t value) {
-    const RandomOptionValues* options = state.services.find<RandomOptionValues>();
-    return options ? options->random_option_display_value(kind, value) : static_cast<float>(value);
-}
 
 std::uint32_t end_skill_motion(GameState& state) {
     SkillMotions* skills = state.services.find<SkillMotions>();
@@ -340,14 +328,6 @@ void on_own_points(GameState& state, net::OwnPoints& e) {
     }
 }
 
-// Another player's pet's new name (raw 1077): player id @8, 13-byte name @12.
-constexpr std::uint32_t kPetRenamedCode = 1077;
-constexpr std::size_t kPetRenamedSize = 25;
-constexpr std::size_t kPetNameWidth = 13;
-void on_pet_renamed(GameState& state, const net::RawGameMessage& m, RawSubject subject) {
-    (void)rename_pet_record(state, 1, subject.id, net::read_wire_text(m.bytes, 12, kPetNameWidth));
-}
-
 std::optional<std::uint32_t> gate_timed_motion(const net::TimedMotion& e) { return e.id; }
 std::optional<std::uint32_t> gate_status_add(const net::StatusAdd& e) {
     return e.actor_kind == 0 ? std::optional<std::uint32_t>(e.actor_id) : std::nullopt;
@@ -360,15 +340,9 @@ std::optional<std::uint32_t> gate_status_remove(const net::StatusRemove& e) {
 
 using namespace movement_detail;
 
-float add_up(float a, float b) {
-    return round_up(a, b, static_cast<double>(a) + static_cast<double>(b), a + b);
-}
-float mul_up(float a, float b) {
-    return round_up(a, b, static_cast<double>(a) * static_cast<double>(b), a * b);
-}
-float div_up(float a, float b) {
-    if (!std::isfinite(a) || !std::isfinite(b) || b == 0.0f) return a / b;
-    return skin::round_up_f32(static_cast<double>(a) / static_cast<double>(b));
+float random_option_display_value(const GameState& state, std::uint8_t kind, std::int16_t value) {
+    const RandomOptionValues* options = state.services.find<RandomOptionValues>();
+    return options ? options->random_option_display_value(kind, value) : static_cast<float>(value);
 }
 
 SpeedOffsets sum_tagged_offsets(const std::array<rules::ItemAddonF, 6>& block, float a, float b, float c) {
@@ -391,17 +365,32 @@ SpeedOffsets sum_tagged_offsets(const std::array<rules::ItemAddonF, 6>& block, f
 
 SpeedOffsets vehicle_parts_speed_bonus(const GameState& state, const FieldPlayer& actor) {
     SpeedOffsets out;
-    if (actor.mounted != 1) return out;
-    std::uint32_t vehicle = actor.vehicle_item_override;
-    if (vehicle == net::kNoItem && actor.look && actor.look->worn.size() > kVehicleSlot)
-        vehicle = actor.look->worn[kVehicleSlot].item_id;
-    if (!item_data_of(state, vehicle)) return out;
+    if (actor.mounted != 1 || !state.logic || state.logic->items.empty()) return out;
+    // The vehicle the server named, else the one worn in the vehicle slot.
+    std::uint32_t worn = net::kNoItem;
+    if (&actor == &state.own_actor) {
+        if (state.inventory.equip_slots.size() > kVehicleSlot) worn = state.inventory.equip_slots[kVehicleSlot].item_id;
+    } else if (actor.look && actor.look->worn.size() > kVehicleSlot) {
+        worn = actor.look->worn[kVehicleSlot].item_id;
+    }
+    const rules::ItemData* vehicle = item_data_of(state, actor.vehicle_item_override);
+    if (!vehicle) vehicle = item_data_of(state, worn);
+    if (!vehicle || vehicle->no_part_bonus != 0) return out;
     for (const VehiclePart& part : actor.vehicle_parts) {
         const rules::ItemData* item = item_data_of(state, part.item_id);
-        if (!item) continue;
-        const SpeedOffsets o = sum_tagged_offsets(item->addon_block, 0, 0, 0);
-        out.flat = add_up(out.flat, o.flat);
-        out.scaled = add_up(out.scaled, o.scaled);
+        if (!item || (item->vehicle_part_flags & kPartCountsForSpeed) == 0) continue;
+        const auto& addons = item->vehicle_part_addons;
+        for (std::size_t i = 0; i < 5; ++i)
+            if (addons[i].type == kAddonMoveSpeed) out.flat = add_up(out.flat, addons[i].value);
+        if (addons[5].type != kAddonMoveSpeed) continue;
+        float v = addons[5].value;
+        for (const net::ItemOption& o : part.options) {
+            if (o.kind != kOptionSpeedScale) continue;
+            const float d = random_option_display_value(state, o.kind, o.value);
+            if (d != 0.0f) v = mul_up(mul_up(v, add_up(d, 100.0f)), 0.01f);
+            break;
+        }
+        out.scaled = add_up(out.scaled, v);
     }
     return out;
 }
@@ -459,7 +448,7 @@ float own_speed_factor(const GameState& state) {
         float a = 0.0f;
         for (const net::ItemOption& o : e.slot->options)
             if (o.kind == kOptionSpeedScale) {
-                a = option_display_value(state, o.kind, o.value);
+                a = random_option_display_value(state, o.kind, o.value);
                 break;
             }
         if (e.item->is_equipment != 0 && !(j == kVehicleSlot && !own.mounted)) {
@@ -746,7 +735,6 @@ void send_pickup_stop(GameState& state, net::NetSession& session) {
 }
 
 void register_movement_events(GameEvents& events) {
-    events.raw(kPetRenamedCode, kPetRenamedSize, on_pet_renamed, true);
     events.rows.on<net::OwnReposition>(on_own_reposition);
     events.rows.on<net::KilledInPk>(on_killed_in_pk);
     events.rows.on<net::TimedMotion>(on_timed_motion);

@@ -14,6 +14,7 @@
 
 #include "game/game_state.hpp"
 #include "math/math.hpp"
+#include "math/upward.hpp"
 #include "net/session.hpp"
 #include "rules/items.hpp"
 
@@ -25,9 +26,9 @@ class GameEvents;
 // The speed sums are single precision, each step rounded toward +infinity
 // (the next f32 above the nearest one when that lies below the exact result).
 // Infinite or NaN operands, and a +infinity result, keep the plain result.
-float add_up(float a, float b);
-float mul_up(float a, float b);
-float div_up(float a, float b);
+using math::add_up;
+using math::div_up;
+using math::mul_up;
 
 // --- Speed factor --------------------------------------------------------------
 
@@ -51,9 +52,14 @@ struct SpeedOffsets {
 // slot 5's value, scaled by (100 + a) / 100 when a is not 0; 0 when slot 5
 // has another kind).
 SpeedOffsets sum_tagged_offsets(const std::array<rules::ItemAddonF, 6>& block, float a, float b, float c);
-// The speed bonus of the actor's vehicle parts: (0, 0) unless it is mounted
-// and its vehicle item is known; else the kind-5 add-ons of the part items,
-// slots 0-4 summed as flat and slot 5 as scaled.
+// The speed bonus of the actor's vehicle parts, (first, second) as (flat,
+// scaled): (0, 0) unless it rides, the item table is loaded and its vehicle
+// (the server's vehicle item, else the worn one) is known without its
+// no-part-bonus byte. Each part item with the counts-for-speed bit adds its
+// kind-5 part add-ons 1 to 5 to the first; a kind-5 sixth add-on goes to the
+// second, scaled by (d + 100) x 0.01 when the part's first kind-17 option
+// shows d != 0. Every step rounds upward.
+inline constexpr std::uint8_t kPartCountsForSpeed = 1;
 SpeedOffsets vehicle_parts_speed_bonus(const GameState& state, const FieldPlayer& actor);
 // The own character's speed factor, never below 0.
 float own_speed_factor(const GameState& state);
@@ -168,5 +174,8 @@ public:
         return false;
     }
 };
+// The shown value of a stored option: the stage's RandomOptionValues, else
+// the raw value.
+float random_option_display_value(const GameState& state, std::uint8_t kind, std::int16_t value);
 
 }  // namespace vanto::game

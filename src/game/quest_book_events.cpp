@@ -1,5 +1,6 @@
 #include "game/quest_book_events.hpp"
 
+#include "game/dispatch.hpp"
 #include "game/game_state.hpp"
 #include "game/quest_book.hpp"
 #include "rules/items.hpp"
@@ -44,7 +45,7 @@ void handle_quest_event(GameState& state, net::QuestEvent& event) {
     handle_quest_event(state.quests, event, outlet);
 }
 
-void register_quest_events(net::EventHandlers<GameState>& handlers) {
+void register_quest_events(StageRows& handlers) {
     handlers.on<net::QuestEvent>(static_cast<void (*)(GameState&, net::QuestEvent&)>(&handle_quest_event));
 }
 

@@ -12,6 +12,7 @@
 namespace vanto::game {
 
 struct GameState;
+class StageRows;
 
 // The items feature: an item's name; empty when it is not known. None
 // offered: no item has a name.
@@ -39,6 +40,6 @@ public:
 void handle_quest_event(GameState& state, net::QuestEvent& event);
 
 // The quest book's row of the game stage's event handlers.
-void register_quest_events(net::EventHandlers<GameState>& handlers);
+void register_quest_events(StageRows& handlers);
 
 }  // namespace vanto::game

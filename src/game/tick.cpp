@@ -197,12 +197,11 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
     option_sync(state, session);
     // 6.
     state.clock_a += dt;
-    // 7. Crafting feedback.
-    if (t.product_feedback.shown) {
-        t.product_feedback.elapsed += dt;
-        if (t.product_feedback.elapsed >= t.product_feedback.duration) t.product_feedback = {};
+    // 7 and 8. The crafting task's timer, then the amount clamp.
+    if (CraftingStep* craft = state.services.find<CraftingStep>()) {
+        craft->run_crafting_timer(state, dt);
+        craft->run_crafting_clamp(state);
     }
-    // 8: the craft quantity clamp joins with the crafting window.
     // 9.
     for (float& c : t.gear_cooldowns) count_down(c, dt);
     // 10.

@@ -65,6 +65,15 @@ public:
     virtual void run_npc_shop_step(GameState& state, net::NetSession& session, float dt) = 0;
 };
 
+// Steps 7 and 8: the crafting task's timer and the clamp of the amount to
+// craft, run by the product feature.
+class CraftingStep {
+public:
+    virtual ~CraftingStep() = default;
+    virtual void run_crafting_timer(GameState& state, float dt) = 0;
+    virtual void run_crafting_clamp(GameState& state) = 0;
+};
+
 // The own summons' step (their moves and reports), run by the summons feature.
 class OwnSummonStep {
 public:

@@ -59,12 +59,6 @@ struct StatRequest {
     std::array<std::uint16_t, kStatPointKinds> points{};
 };
 
-struct ProductFeedback {
-    bool shown = false;
-    float duration = 0;
-    float elapsed = 0;
-};
-
 struct TradeState {
     std::uint8_t active = 0;
     std::uint8_t answer_awaited = 0;
@@ -135,7 +129,6 @@ struct TickState {
 
     float char_window_cooldown = 0;
     StatRequest stat_request;
-    ProductFeedback product_feedback;
     std::array<float, 2> gear_cooldowns{};
     std::uint32_t banner_flag = 0;
     float banner_elapsed = 0;

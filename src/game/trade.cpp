@@ -258,6 +258,7 @@ void set_trade_status(TradeState& trade, std::string_view text) {
 void run_trade_wait(GameState& state, net::NetSession& session, float dt) {
     TradeState& tr = state.tick.trade;
     count_down(tr.status_time, dt);
+    if (TradeWindow* w = state.services.find<TradeWindow>()) w->tick(state, dt);
     if (tr.answer_awaited || tr.window_waiting) {
         tr.wait_elapsed += dt;
         if (tr.wait_elapsed > kTradeWaitTimeout) {

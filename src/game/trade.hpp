@@ -54,6 +54,9 @@ public:
     virtual void on_trade_offer_updated(GameState& state) = 0;
     virtual void on_trade_opened(GameState& state) = 0;
     virtual void on_trade_ended(GameState& state) = 0;
+    // The game's tick, every frame whatever window takes the input: the
+    // window's own clocks (the review countdown) run on it.
+    virtual void tick(GameState& state, float dt) = 0;
 };
 // The shops and quests: the NPC shop and the NPC talk window close when a trade opens.
 class NpcWindows {

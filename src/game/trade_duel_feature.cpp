@@ -1,6 +1,7 @@
 #include "game/trade_duel_feature.hpp"
 
 #include "game/dispatch.hpp"
+#include "game/game_state.hpp"
 #include "game/trade.hpp"
 
 namespace vanto::game {
@@ -11,6 +12,14 @@ void TradeDuelFeature::attach(StageHost& host) {
     host.services().offer<TradeDuelStep>(this, name());
     host.services().offer<DuelCountdown>(&countdown_, name());
     host.services().offer<TradeDuelFeature>(this, name());
+    host.services().offer<OwnStandingFacts>(this, name());
+}
+
+OwnStanding TradeDuelFeature::own_standing(const GameState& state) const {
+    OwnStanding own;
+    const TradeState& trade = state.tick.trade;
+    if (trade.active != 0) own.activity_a = trade.session.partner_id;
+    return own;
 }
 
 void TradeDuelFeature::run_trade_duel_step(GameState& state, net::NetSession& session, float dt) {

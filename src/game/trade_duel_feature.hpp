@@ -8,17 +8,23 @@
 
 #include "game/duel.hpp"
 #include "game/feature.hpp"
+#include "game/hostility_facts.hpp"
 #include "game/tick.hpp"
 
 namespace vanto::game {
 
-class TradeDuelFeature final : public StageFeature, public TradeDuelStep {
+class TradeDuelFeature final : public StageFeature, public TradeDuelStep, public OwnStandingFacts {
 public:
     std::string_view name() const override { return "trade and duel"; }
-    // Registers the rows and offers the step and the countdown.
+    // Registers the rows and offers the step, the countdown and the own
+    // standing's session marker.
     void attach(StageHost& host) override;
 
     void run_trade_duel_step(GameState& state, net::NetSession& session, float dt) override;
+    // An open trade is an exclusive session of the own character (its
+    // partner the marker): bag item uses, quick slots, the workshop's card
+    // entry and the locker wait for its end.
+    OwnStanding own_standing(const GameState& state) const override;
 
     const DuelCountdown& countdown() const { return countdown_; }
 

@@ -38,6 +38,8 @@ struct CopyTiming {
     std::uint32_t alpha;
 };
 constexpr std::array<CopyTiming, 3> kCopies{{{0.0f, 0.2f, 2.4f, 100}, {0.1f, 0.3f, 1.7f, 100}, {0.2f, 0.7f, 1.0f, 255}}};
+// The time text saturates here: a server's time past it is not a real box.
+constexpr float kLongestShownSeconds = 99999.0f;
 
 bool inside(const ui::UiRect& r, float x, float y) { return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom; }
 
@@ -96,7 +98,8 @@ void advance_destiny_box(DestinyBoxState& box, float dt) {
     if (!(dt > 0)) return;
     if (box.active_kind != 0) {
         box.remaining -= dt;
-        if (!(box.remaining > 0)) {
+        // A time that is not a finite number would never run out: the box ends.
+        if (!(box.remaining > 0) || !std::isfinite(box.remaining)) {
             box.remaining = 0;
             box.active_kind = 0;
         }
@@ -135,14 +138,15 @@ DestinyBoxWindowLayout destiny_box_window_layout(std::uint32_t w, std::uint32_t 
 }
 
 DestinyBoxGauge destiny_box_gauge(float remaining, float total) {
-    float f = remaining / std::max(total, 0.001f);
+    float f = std::isfinite(remaining) ? remaining / std::max(total, 0.001f) : 0.0f;
     f = std::isnan(f) ? 0.0f : std::clamp(f, 0.0f, 1.0f);
     return {f >= 0.66f ? "MINIBAR_GAUGE_GREEN" : f >= 0.33f ? "MINIBAR_GAUGE_YELLOW" : "MINIBAR_GAUGE_RED", f};
 }
 
 std::string destiny_box_time_text(float remaining) {
-    const float left = std::isfinite(remaining) ? std::max(remaining, 0.0f) : 0.0f;
-    return fmt::format("{}s", static_cast<long long>(std::ceil(left)));
+    using destiny_box_detail::kLongestShownSeconds;
+    const float left = std::isfinite(remaining) ? std::clamp(remaining, 0.0f, kLongestShownSeconds) : 0.0f;
+    return fmt::format("{}s", static_cast<long>(std::ceil(left)));
 }
 
 std::array<BannerCopy, 3> destiny_box_banner(float t) {

@@ -39,7 +39,8 @@ struct DestinyBoxState {
     std::uint32_t after_kind = 0;
     std::uint8_t after_flag = 0;
 };
-// The clocks run on: the remaining time down (the box ends at 0), the banner up.
+// The clocks run on: the remaining time down (the box ends at 0, or at once
+// when its time is not a finite number), the banner up.
 void advance_destiny_box(DestinyBoxState& box, float dt);
 
 // What the piece reads besides its own state.
@@ -65,13 +66,14 @@ struct DestinyBoxWindowLayout {
 DestinyBoxWindowLayout destiny_box_window_layout(std::uint32_t w, std::uint32_t h);
 
 // The gauge's fill control and the share it shows (a total of 0 counts as
-// 0.001 s; a remaining time that is not a number shows an empty gauge).
+// 0.001 s; a remaining time that is not a finite number shows an empty gauge).
 struct DestinyBoxGauge {
     std::string_view control;
     float share = 0;
 };
 DestinyBoxGauge destiny_box_gauge(float remaining, float total);
-// The whole seconds left, rounded up, with "s".
+// The whole seconds left, rounded up, with "s"; a time that is not a finite
+// number reads "0s" and one past 99999 s reads "99999s".
 std::string destiny_box_time_text(float remaining);
 
 // The banner's three layered copies at a time since the pickup: scale and

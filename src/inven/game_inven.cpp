@@ -14,6 +14,7 @@
 #include "game/actors.hpp"
 #include "game/auto_potion.hpp"
 #include "game/characters.hpp"
+#include "game/hostility_facts.hpp"
 #include "game/vehicle.hpp"
 #include "game/riding.hpp"
 #include "game/state_lookups.hpp"
@@ -462,6 +463,8 @@ void use_inventory_item(game::GameState& state, net::NetSession& session, std::u
     default: break;
     }
     if (std::ranges::find(kTravelTypes, t) != kTravelTypes.end()) {
+        // Like every bag-item use, silent while a busy marker holds the own character.
+        if (game::own_character_occupied(game::own_standing(state))) return;
         if (TravelItemUse* travel = state.services.find<TravelItemUse>())
             travel->use_travel_item(state, session, cell_x, cell_y, t);
         return;

@@ -565,9 +565,9 @@ struct WorkshopAnswers {
     std::string message;
 };
 
-// Applies one of the items family's events; other events are left alone.
-void handle_inventory_result(game::GameState& state, net::Event event);
-// The dispatcher rows of every event handle_inventory_result takes.
+// The inventory results from the server: one dispatcher row per event kind of
+// the items family. The stage's dispatcher hands each event to its row, so
+// these rows are the whole of the results' handling (no second switch).
 void register_inventory_result_rows(game::GameEvents& events);
 // The local side of a successful stats-and-skills reset: `points` stat points
 // back from the allocations (0xFFFF: all), every learned skill's points and gold back.
@@ -688,7 +688,10 @@ void submit_card_name(game::GameState& state, net::NetSession& session, bool pet
 // changes at once and the closing dialog opens.
 void change_school_input(game::GameState& state, net::NetSession& session, std::uint16_t x, std::uint16_t y,
                          std::uint8_t school);
-// The own character's new name, and its notice.
+// The own character's new name (cleaned of controls that reorder text, as
+// chat names are) in the own record and in every feature that joined
+// game::OwnRenamed, and its notice; an empty name keeps the old one with a
+// warning.
 void apply_own_rename(game::GameState& state, std::string_view name);
 // The open card dialog (rename, school change or the closing message) in the
 // rectangles its input uses; nothing while none is open or without fonts.

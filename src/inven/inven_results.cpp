@@ -488,31 +488,6 @@ void apply_stat_reset(game::GameState& state, std::uint16_t points) {
     state.player_state.active_slot.reset();
 }
 
-void handle_inventory_result(game::GameState& state, net::Event event) {
-    using namespace results_detail;
-    if (auto* e = event.get_if<net::InvenExpandEvent>()) on_expand(state, *e);
-    else if (auto* e = event.get_if<net::GoldEvent>()) on_gold(state, *e);
-    else if (auto* e = event.get_if<net::BagItemPutEvent>()) on_put(state, *e);
-    else if (auto* e = event.get_if<net::BagItemRemoveEvent>()) on_remove(state, *e);
-    else if (auto* e = event.get_if<net::BagItemMoveEvent>()) on_move(state, *e);
-    else if (auto* e = event.get_if<net::BagItemRefreshEvent>()) on_refresh(state, *e);
-    else if (auto* e = event.get_if<net::BagCountEvent>()) on_count(state, *e);
-    else if (auto* e = event.get_if<net::EquipClearEvent>()) on_equip_clear(state, *e);
-    else if (auto* e = event.get_if<net::EquipCountEvent>()) on_equip_count(state, *e);
-    else if (auto* e = event.get_if<net::EquipMoveEvent>()) on_equip_move(state, *e);
-    else if (auto* e = event.get_if<net::RequestResult>()) on_hold_fail(state, *e);
-    else if (auto* e = event.get_if<net::GroundItemEvent>()) on_ground_item(state, *e);
-    else if (auto* e = event.get_if<net::PickedUpEvent>()) on_picked_up(state, *e);
-    else if (auto* e = event.get_if<net::GoldGainEvent>()) on_gold_gain(state, *e);
-    else if (auto* e = event.get_if<net::GroundMoneyEvent>()) on_ground_money(state, *e);
-    else if (auto* e = event.get_if<net::ActionResultEvent>()) on_action_result(state, *e);
-    else if (auto* e = event.get_if<net::StatResetEvent>()) on_stat_reset(state, *e);
-    else if (auto* e = event.get_if<net::HairColorEvent>()) on_hair_color(state, *e);
-    else if (auto* e = event.get_if<net::GenderEvent>()) on_gender(state, *e);
-    else if (auto* e = event.get_if<net::StyleChangeEvent>()) on_style_change(state, *e);
-    else if (auto* e = event.get_if<net::SplitResultEvent>()) on_split_result(state, *e);
-}
-
 void register_inventory_result_rows(game::GameEvents& events) {
     using namespace results_detail;
     auto& r = events.rows;

@@ -6,11 +6,13 @@
 
 #include "data/text.hpp"
 #include "game/movement.hpp"
+#include "game/own_rename.hpp"
 #include "game/state_lookups.hpp"
 #include "hud/card_dialogs.hpp"
 #include "hud/pending_text.hpp"
 #include "inven/inven.hpp"
 #include "net/item_wire.hpp"
+#include "platform/log.hpp"
 
 namespace vanto::inven {
 
@@ -113,12 +115,17 @@ void change_school_input(game::GameState& state, net::NetSession& session, std::
 }
 
 void apply_own_rename(game::GameState& state, std::string_view name) {
-    state.own_actor.label = std::string(name);
-    if (state.own_actor.look) state.own_actor.look->name = std::string(name);
-    // The club record and the party list take their own entries' new name
-    // once they offer a rename call; until then there is nothing to update.
-    hud::push_pending_text(state.frame_feedback.pending_texts, "EMINVEN_RENAME_FB_OK", "Name changed to [%s]",
-                           {std::string(name)});
+    // The server's name is cleaned as a chat name is: no control may turn
+    // the text after it around.
+    const std::string clean = data::clean_received_text(name);
+    if (clean.empty()) {
+        log::warn(kGameInvenLog, "a rename without a name: the own name stays \"{}\"", state.own_actor.label);
+        return;
+    }
+    state.own_actor.label = clean;
+    if (state.own_actor.look) state.own_actor.look->name = clean;
+    state.services.each<game::OwnRenamed>([&](game::OwnRenamed& r) { r.own_renamed(state, clean); });
+    hud::push_pending_text(state.frame_feedback.pending_texts, "EMINVEN_RENAME_FB_OK", "Name changed to [%s]", {clean});
 }
 
 }  // namespace vanto::inven

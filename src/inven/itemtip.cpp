@@ -143,7 +143,8 @@ std::optional<UnmetRequirement> first_unmet_requirement(const game::GameState& s
     if (allowance + level < item.req_level_min) return U{U::level_min, item.req_level_min};
     if (item.req_level_max != 0 && item.req_level_max < level) return U{U::level_max, item.req_level_max};
     const std::uint32_t school = std::min<std::uint32_t>(state.own_actor.school, 31);
-    if ((item.school_mask & (1u << school)) == 0) return U{U::school};
+    // Mask 0 is no school restriction, as the tooltip reads it ("all schools").
+    if (item.school_mask != 0 && (item.school_mask & (1u << school)) == 0) return U{U::school};
     const std::uint32_t dark = static_cast<std::int32_t>(state.status.brightness) < 0 ? 1 : 0;
     if (item.alignment != kAlignmentFree && item.alignment != dark) return U{U::alignment};
     const game::CharacterStatTotals totals = game::character_stat_totals(state);

@@ -23,11 +23,13 @@
 #include "net/status_wire.hpp"
 #include "net/summon_wire.hpp"
 #include "net/world_wire.hpp"
+#include "net/workshop_wire.hpp"
 #include "net/club_wire.hpp"
 #include "net/locker_wire.hpp"
 #include "net/feedback_wire.hpp"
 #include "net/club_war_wire.hpp"
 #include "net/battle_wire.hpp"
+#include "net/product_wire.hpp"
 
 namespace vanto::net {
 
@@ -59,6 +61,8 @@ void register_message_families(MessageRegistry& registry) {
     register_feedback_family(registry);
     register_club_war_family(registry);
     register_battle_family(registry);
+    register_workshop_family(registry);
+    register_product_family(registry);
 }
 
 }  // namespace vanto::net

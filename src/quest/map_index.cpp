@@ -8,11 +8,12 @@
 
 namespace vanto::quest {
 
-QuestMapIndex build_quest_map_index(const QuestMapJob& job) {
+QuestMapIndex build_quest_map_index(const QuestMapJob& job, std::stop_token stop) {
     QuestMapIndex index;
     for (const auto& [id, file] : job.levels) {
+        if (stop.stop_requested()) return index;
         if (file.empty()) continue;
-        auto level = land::load_level_file(job.root, file, job.keys);
+        auto level = job.read_level ? job.read_level(job, file, stop) : land::load_level_file(job.root, file, job.keys);
         if (!level) continue;
         index.maps.insert_or_assign(id, QuestMapEntry{std::move(level->spawn_points), std::move(level->gates)});
     }
@@ -53,6 +54,7 @@ std::vector<land::MapId> maps_with_crow(const QuestMapIndex& index, std::uint32_
 QuestRouteWorker::QuestRouteWorker() : slot_(std::make_shared<Slot>()) {}
 
 QuestRouteWorker::~QuestRouteWorker() {
+    stop_.request_stop();
     if (thread_.joinable()) thread_.join();
 }
 
@@ -77,8 +79,9 @@ bool QuestRouteWorker::may_start(std::chrono::steady_clock::time_point now) {
 void QuestRouteWorker::start(QuestMapJob job, std::chrono::steady_clock::time_point now) {
     try {
         // The job moves into the thread; only the slot is shared.
-        thread_ = spawn_thread("quest-map-index", [slot = slot_, job = std::move(job)] {
-            auto index = std::make_shared<const QuestMapIndex>(build_quest_map_index(job));
+        thread_ = spawn_thread("quest-map-index", [slot = slot_, job = std::move(job), stop = stop_.get_token()] {
+            auto index = std::make_shared<const QuestMapIndex>(build_quest_map_index(job, stop));
+            if (stop.stop_requested()) return;  // a part of the maps, for a stage that is gone
             const std::lock_guard hold(slot->lock);
             // An index published meanwhile (a fixture's) stays: the worker
             // finishing late must not swap the routes under a walk in progress.

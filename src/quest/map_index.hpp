@@ -9,9 +9,11 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -47,12 +49,17 @@ struct QuestMapJob {
     std::filesystem::path root;
     data::DataKeys keys;
     std::vector<std::pair<land::MapId, std::string>> levels;
+    // Reads one level file (it may give up early once a stop is asked for);
+    // empty: land::load_level_file under `root`.
+    std::function<Result<land::LevelData>(const QuestMapJob& job, std::string_view file, std::stop_token stop)>
+        read_level;
 };
 
 // The worker's body: every level that reads is kept (spawns and gates only;
 // a later entry of one map id replaces the earlier), a level that is missing
-// or fails is left out without a message.
-QuestMapIndex build_quest_map_index(const QuestMapJob& job);
+// or fails is left out without a message. A stop asked for ends the reading
+// between two files; the index is then incomplete and not to be published.
+QuestMapIndex build_quest_map_index(const QuestMapJob& job, std::stop_token stop = {});
 
 // Fills the index's crow look-up from its maps' spawn lists.
 void index_crow_maps(QuestMapIndex& index);
@@ -67,7 +74,9 @@ std::vector<land::MapId> maps_with_crow(const QuestMapIndex& index, std::uint32_
 class QuestRouteWorker {
 public:
     QuestRouteWorker();
-    ~QuestRouteWorker();  // waits for a worker still reading
+    // Stops a worker still reading after the file it is in, and waits for it:
+    // leaving the stage does not wait for every level file.
+    ~QuestRouteWorker();
     QuestRouteWorker(const QuestRouteWorker&) = delete;
     QuestRouteWorker& operator=(const QuestRouteWorker&) = delete;
 
@@ -100,6 +109,7 @@ private:
     std::shared_ptr<Slot> slot_;
     bool started_ = false;  // the main thread's own
     std::optional<std::chrono::steady_clock::time_point> failed_at_;
+    std::stop_source stop_;
     std::thread thread_;
 };
 

@@ -51,6 +51,21 @@ float comment_scale(const KeyedTextTable& table, std::string_view key, std::uint
     return parse_token_f32(text).value_or(1.0f);
 }
 
+float random_option_scale(std::string_view entry) {
+    while (entry.ends_with('f')) entry.remove_suffix(1);
+    // parse_token_f32 would also drop an upper-case 'F'; here that entry is not a number.
+    if (entry.ends_with('F')) return 1.0f;
+    return parse_token_f32(entry).value_or(1.0f);
+}
+
+float random_option_scale(const KeyedTextTable& table, std::uint64_t kind) {
+    return random_option_scale(game_text_str(table, kRandomOptionScaleKey, kind, 0));
+}
+
+float random_option_scale(const data::GameTextTable& table, std::uint64_t kind) {
+    return random_option_scale(game_text_str(table, kRandomOptionScaleKey, kind, 0));
+}
+
 ClassNames scan_class_names(std::string_view text) {
     ClassNames names;
     bool inside = false;

@@ -46,6 +46,18 @@ KeyedTextTable keyed_texts_from_ini(const data::IniFile& ini);
 float comment_scale(const KeyedTextTable& table, std::string_view key, std::uint64_t index,
                     std::uint64_t position);
 
+// The scale of a random option kind, `EMRANDOM_OPT_SCALE` at the kind's index,
+// first string: every trailing lower-case 'f' removed and nothing else
+// trimmed, the rest a finite plain decimal; 1.0 when missing or not one
+// ("2f", "1.5ff" -> 2, 1.5; "1.5F", " 1.5", "inf", "" -> 1.0). Unlike
+// comment_scale, an upper-case 'F' is not removed. The text overload reads the
+// entry itself; the table overloads look it up in either table the data keeps
+// it in.
+inline constexpr std::string_view kRandomOptionScaleKey = "EMRANDOM_OPT_SCALE";
+float random_option_scale(std::string_view entry);
+float random_option_scale(const KeyedTextTable& table, std::uint64_t kind);
+float random_option_scale(const data::GameTextTable& table, std::uint64_t kind);
+
 // The class names of the [charclass] section of comment.ini's text; 16 names,
 // empty where the file gives none.
 using ClassNames = std::array<std::string, 16>;

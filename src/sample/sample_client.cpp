@@ -1,6 +1,7 @@
 #include "sample/sample_npc.hpp"
 #include "sample/sample_shop.hpp"
 #include "sample/sample_client.hpp"
+#include "sample/sample_character.hpp"
 
 #include <openssl/evp.h>
 
@@ -56,8 +57,10 @@
 #include "sample/sample_tooltip.hpp"
 #include "sample/sample_mall.hpp"
 #include "sample/sample_codex.hpp"
+#include "sample/sample_product.hpp"
 #include "sample/sample_trade.hpp"
 #include "sample/sample_locker.hpp"
+#include "sample/sample_workshop.hpp"
 #include "sample/sample_market.hpp"
 #include "sample/sample_skill_window.hpp"
 #include "sample/sample_party.hpp"
@@ -940,6 +943,7 @@ Result<void> write_texts(const fs::path& root) {
     TextTable word = word_texts();
     for (auto& entry : codex_word_texts()) word.push_back(std::move(entry));
     for (auto& entry : card_word_texts()) word.push_back(std::move(entry));
+    for (auto& entry : product_word_texts()) word.push_back(std::move(entry));
     TextTable in_text = in_texts();
     for (auto& entry : game_world_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : hud_in_texts()) in_text.push_back(std::move(entry));
@@ -956,6 +960,8 @@ Result<void> write_texts(const fs::path& root) {
     for (auto& entry : club_war_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : battle_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : card_in_texts()) in_text.push_back(std::move(entry));
+    for (auto& entry : workshop_in_texts()) in_text.push_back(std::move(entry));
+    for (auto& entry : product_in_texts()) in_text.push_back(std::move(entry));
     TextTable ex_text = ex_texts();
     for (auto& row : creation_extra_texts()) ex_text.push_back(std::move(row));
     const TextTable server_text{
@@ -985,13 +991,14 @@ constexpr std::size_t kManyHairClass = 1;
 Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
     if (auto r = write(root, "data/glogic/default.charclass",
                        "// Game constants of the sample client\r\n"
-                       "wGRADE_MAX 15\r\n"
+                       "wGRADE_MAX 10\r\n"
                        "wUSE_GRADE_NUM { 2, 3 }\r\n"
                        "strSimpleWearM { sm_body.cps, sm_leg.cps }\r\n"
                        "strSimpleWearF { sw_body.cps, sw_leg.cps }\r\n" +
                            sample_skin_file_constants() + sample_duel_constants() + sample_visual_constants() +
                            sample_plate_constants() + std::string(kSampleTooltipConstants) +
-                           sample_club_constants() + sample_club_war_constants());
+                           sample_club_constants() + sample_club_war_constants() +
+                           std::string(kSampleCharacterConstants));
         !r) {
         return r;
     }
@@ -1004,8 +1011,8 @@ Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
         for (std::size_t h = 0; h < hairs; ++h) text += fmt::format("{}hair{:02}.cps{}", h ? " " : "", h, h + 1 < hairs ? "," : "");
         // One class names more hair styles than the style card browses (25, used as 20).
         const std::size_t hair_styles = i == kManyHairClass ? 25 : hairs;
-        text += fmt::format(" }}\r\ndwHAIRNUM {}\r\ndwHAIRNUM_SELECT {}\r\nsBEGIN_STATS 5 5 5 5 5 5\r\n", hair_styles,
-                            hairs);
+        text += fmt::format(" }}\r\ndwHAIRNUM {}\r\ndwHAIRNUM_SELECT {}\r\n", hair_styles, hairs);
+        text += kSampleClassStatConstants;
         if (auto r = write(root, "data/glogic/" + name, text); !r) return r;
     }
     // A new character of every school and class is styled holding a blade.
@@ -1025,7 +1032,7 @@ Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
                             "7 = Swordsman, W\r\n8 = Archer, M\r\n9 = Shaman, M\r\n10 = Scientist, M\r\n"
                             "11 = Scientist, W\r\n12 = Assassin, M\r\n13 = Assassin, W\r\n14 = Tricker, M\r\n"
                             "15 = Tricker, W\r\n" +
-                                std::string(kSampleTooltipComments));
+                                std::string(kSampleTooltipComments) + std::string(kSampleCharacterComments));
     if (!comment) return fail(comment.error());
     if (auto r = write(root, "data/glogic/comment.ini", *comment); !r) return r;
     return write_sample_rule_tables(root, keys);

@@ -316,6 +316,25 @@ std::vector<std::uint8_t> sheet_picture(int w, int h, int columns, int rows, std
     return out;
 }
 
+namespace {
+
+// An upright billboard on a 4 x 2 sheet of flame frames of the curve's `size`,
+// its node `lift` above the ground so that it burns on the ground rather than
+// half in it.
+EgpNode standing_flame(float size, float lift) {
+    EgpNode flame = egp_billboard(0, 2, "fx_flame.tga", 0x1 | 0x80000);
+    EgpBlock blk(536);
+    blk.bytes = flame.block;
+    math::Mat4 standing = math::Mat4::identity();
+    standing.m[3][1] = lift;
+    blk.matrix(standing);
+    blk.f32(252, 0.1f).i32(256, 4).i32(260, 2).curve(148, {size, size, size, size}, 0, 100).i32(276, 1);
+    flame.block = blk.bytes;
+    return flame;
+}
+
+}  // namespace
+
 Result<void> write_sample_effects(const std::filesystem::path& root, const data::DataKeys& keys) {
     // fire: an upright billboard on a 4 x 2 sheet of flame frames, a spinning ground quad,
     // and a named node that plays the fire's loop; it burns until stopped.
@@ -323,16 +342,8 @@ Result<void> write_sample_effects(const std::filesystem::path& root, const data:
         EgpGroup g;
         g.version = 262;
         g.flags = 0x10000;
-        EgpNode flame = egp_billboard(0, 2, "fx_flame.tga", 0x1 | 0x80000);
-        EgpBlock blk(536);
-        blk.bytes = flame.block;
-        // The flame is 12 units high: its node stands 6 above the ground, so it
-        // burns on the ground rather than half in it.
-        math::Mat4 standing = math::Mat4::identity();
-        standing.m[3][1] = 6;
-        blk.matrix(standing);
-        blk.f32(252, 0.1f).i32(256, 4).i32(260, 2).curve(148, {24, 24, 24, 24}, 0, 100).i32(276, 1);
-        flame.block = blk.bytes;
+        // The flame is 12 units high: its node stands 6 above the ground.
+        const EgpNode flame = standing_flame(24, 6);
         EgpNode quad = egp_ground_quad(0, 2, "fx_ring.tga", 0x4);
         EgpBlock q(476);
         q.bytes = quad.block;
@@ -352,15 +363,7 @@ Result<void> write_sample_effects(const std::filesystem::path& root, const data:
         EgpGroup g;
         g.version = 262;
         g.flags = 0x10000;
-        EgpNode flame = egp_billboard(0, 2, "fx_flame.tga", 0x1 | 0x80000);
-        EgpBlock blk(536);
-        blk.bytes = flame.block;
-        math::Mat4 standing = math::Mat4::identity();
-        standing.m[3][1] = 3;
-        blk.matrix(standing);
-        blk.f32(252, 0.1f).i32(256, 4).i32(260, 2).curve(148, {6, 6, 6, 6}, 0, 100).i32(276, 1);
-        flame.block = blk.bytes;
-        g.nodes = {flame};
+        g.nodes = {standing_flame(6, 3)};
         if (auto r = put(root, std::string("data/effect/") + std::string(kSampleDuelPostEffect), egp_file(g)); !r)
             return r;
     }

@@ -1,8 +1,8 @@
 #pragma once
 // The sample client's pieces for the personal store: the Personal Store
-// permit (item type 21) and the store's game texts, with
-// EMPMARKET_OPEN_FB_FAIL and PRIVATE_MARKET_BUTTON's index 1 left out so
-// their built-in texts show.
+// permit (item type 21) and the store's game texts (every one the store
+// asks for, so a run logs no missing text; the built-in texts are the unit
+// tests' to show).
 #include <cstdint>
 #include <string_view>
 #include <utility>

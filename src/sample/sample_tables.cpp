@@ -13,12 +13,14 @@
 #include "sample/sample_touch.hpp"
 #include "sample/sample_friends.hpp"
 #include "sample/sample_locker.hpp"
+#include "sample/sample_workshop.hpp"
 #include "sample/sample_market.hpp"
 #include "sample/sample_quick.hpp"
 #include "sample/sample_tooltip.hpp"
 #include "sample/sample_mall.hpp"
 #include "sample/sample_trade.hpp"
 #include "sample/sample_cards.hpp"
+#include "sample/sample_character.hpp"
 #include "sample/sample_worldmap.hpp"
 #include "rules/exptable.hpp"
 #include "rules/items.hpp"
@@ -35,6 +37,7 @@
 #include "sample/sample_vehicle.hpp"
 #include "sample/sample_visuals.hpp"
 #include "sample/sample_quest.hpp"
+#include "sample/sample_product.hpp"
 #include "rules/skills.hpp"
 
 namespace vanto::sample {
@@ -142,6 +145,7 @@ std::vector<ItemData> items() {
     add_sample_vehicle_items(out);
     add_sample_touch_items(out);
     add_sample_tooltip_items(out);
+    add_sample_character_items(out);
     add_sample_card_items(out);
     add_sample_quick_items(out);
     add_sample_trade_items(out);
@@ -151,6 +155,8 @@ std::vector<ItemData> items() {
     add_sample_shop_items(out);
     add_sample_mall_items(out);
     add_sample_locker_items(out);
+    add_sample_workshop_items(out);
+    add_sample_product_items(out);
     return out;
 }
 
@@ -187,6 +193,7 @@ std::vector<SkillData> skills() {
     for (auto& l : strike.levels) l.mp_cost = 5;
     strike.learn[1].level = 10;
     strike.learn[1].skill_points = 1;
+    strike.learn[1].stats[0] = 20;  // and 20 Pow
     SkillData& whirl = add(1, 1);
     whirl.target_side = 1;
     whirl.target_mode = 0;
@@ -316,6 +323,9 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
     };
     auto codex_file = write_codex_file(codex);
     if (auto r = scramble(codex_file, keys, data::EncodeType::Activity); !r) return r;
+    const auto mix_records = sample_itemmix_records();
+    auto mix_file = itemmix_file(0x200, mix_records, keys);
+    if (!mix_file) return fail(mix_file.error().full());
     std::vector<std::uint64_t> exp;
     for (std::uint64_t level = 1; level <= 20; ++level) exp.push_back(100 * level * level);
 
@@ -325,6 +335,7 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
             .append(kSampleGameItemStrings)
             .append(kSampleVehicleItemStrings)
             .append(kSampleTooltipItemStrings)
+            .append(kSampleCharacterItemStrings)
             .append(kSampleCardItemStrings)
             .append(kSampleQuickItemStrings)
             .append(kSampleFriendItemStrings)
@@ -332,7 +343,9 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
             .append(kSampleNpcItemStrings)
             .append(kSampleShopItemStrings)
             .append(kSampleMallItemStrings)
-            .append(kSampleLockerItemStrings);
+            .append(kSampleLockerItemStrings)
+            .append(kSampleWorkshopItemStrings)
+            .append(kSampleProductItemStrings);
     const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings).append(kSampleVisualSkillStrings)
                                           .append(kSampleInfoSkillStrings).append(kSampleAimSkillStrings)
                                           .append(kSampleWindowSkillStrings);
@@ -342,7 +355,7 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
     for (auto r : {write(glogic, kItemFileName, item_file), write(glogic, kItemStringTable, item_strings),
                    write(glogic, kSkillFileName, skill_file), write(glogic, kSkillStringTable, skill_strings),
                    write(glogic, kCrowFileName, crow_file), write(glogic, kCrowStringTable, crow_strings),
-                   write(glogic, kCodexFileName, codex_file),
+                   write(glogic, kCodexFileName, codex_file), write(glogic, "itemmix.ims", *mix_file),
                    write(glogic, kExpTableFileName, write_exp_table_file(exp)),
                    // Zavidid's Box: one item (the sample's second item) and its prices.
                    write(glogic, kPandoraFile, "BOX_ITEMS 2, 0, 10.0f, 0, 1\r\nGOLD_VALUE 500\r\nEP_VALUE 5\r\n")}) {

@@ -133,6 +133,7 @@ std::vector<std::pair<std::string_view, std::vector<std::string_view>>> tooltip_
         {"ITEM_REFORM_SHOW", {"Its options can be rebuilt"}},
         {"INFO_BOX_CONTENTS_BUTTON_TEXT", {"Contents", "Choose %d of these"}},
         {"ITEM_BASIC_RANDOM_STAT_PREVIEW", {"", "Random stats are shown when made"}},
+        {"ITEM_USEPREVIEW_KN", {"Preview available"}},
     };
 }
 

@@ -11,6 +11,9 @@ namespace vanto::sample {
 
 namespace sample_vehicle_detail {
 
+constexpr std::uint32_t kSpeedAddon = 5;
+constexpr std::uint8_t kCountsForSpeed = 1;
+
 // The vehicle version field sits right after the serial header.
 constexpr std::size_t kVehicleBody = data::kSerialHeaderSize + 4;
 
@@ -81,11 +84,21 @@ void add_sample_vehicle_items(std::vector<rules::ItemData>& items) {
     mount.vehicle_id = kSampleVehicleItem;
     mount.vehicle = rules::ItemVehicle{1, kSampleVehiclePartsIndex};
     for (auto& f : mount.wear_files) f = std::string(kSampleVehicleFile);
-    // The parts: their piece is the wear file at the vehicle's parts index.
+    // The mount's own speed add-ons: the parts' bonuses join them (flat 0.5,
+    // scaled 1, which the worn mount's kind-17 option scales).
+    mount.addon_block[0] = {kSpeedAddon, 0.5f};
+    mount.addon_block[5] = {kSpeedAddon, 1.0f};
+    // The parts: their piece is the wear file at the vehicle's parts index;
+    // both count for speed (the saddle 1.5 flat and 10 scaled, the helm 2.25 flat).
     rules::ItemData& saddle = item(items, kSampleVehicleSaddle);
     saddle.wear_files[kSampleVehiclePartsIndex] = "sm_leg.cps";
+    saddle.vehicle_part_flags = kCountsForSpeed;
+    saddle.vehicle_part_addons[0] = {kSpeedAddon, 1.5f};
+    saddle.vehicle_part_addons[5] = {kSpeedAddon, 10.0f};
     rules::ItemData& helm = item(items, kSampleVehicleHelm);
     helm.wear_files[kSampleVehiclePartsIndex] = "head02.cps";
+    helm.vehicle_part_flags = kCountsForSpeed;
+    helm.vehicle_part_addons[2] = {kSpeedAddon, 2.25f};
 }
 
 Result<void> write_sample_vehicle(const std::filesystem::path& root, const data::DataKeys& keys) {

@@ -120,7 +120,8 @@ std::optional<Cooldown> cooldown_of(const game::GameState& state, std::uint32_t 
 // The weapon requirement: the skill's own text when it has one, else the
 // hands' weapon names ("Right: Sword · Left: Bow", "Any weapon", ...).
 std::string skill_weapon_text(const rules::SkillData& skill);
-// Two decimals at most, trailing zeros dropped, whole numbers bare; never "-0".
+// Two decimals at most, trailing zeros dropped, whole numbers bare (every
+// digit, however large); never "-0"; "inf", "-inf" and "nan" for the rest.
 std::string format_effect_number(float x);
 // "Max HP + amount" reads "max HP": the part before a sign, lower case but
 // for capital abbreviations; "stat" when nothing is left.

@@ -91,12 +91,6 @@ void walk(CharacterActor& a, const GroundQuery* ground, float dt) {
 
 }  // namespace
 
-float round_up_f32(double exact) {
-    float f = static_cast<float>(exact);
-    if (std::isfinite(f) && static_cast<double>(f) < exact) f = std::nextafter(f, std::numeric_limits<float>::infinity());
-    return f;
-}
-
 float scale_animation_step(const CharacterActor& actor, float dt) {
     if (actor.model) {
         const AnimationClip* c = actor.model->current_clip();

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "math/math.hpp"
+#include "math/upward.hpp"
 #include "skin/char.hpp"
 #include "skin/clip.hpp"
 
@@ -89,7 +90,7 @@ inline constexpr float kFacingMinDistance = 0.2f;
 
 // The product in double precision, rounded to the next f32 up when the
 // nearest one lies below it (finite values only).
-float round_up_f32(double exact);
+using math::round_up_f32;
 
 // The actor's animation step for a frame of `dt` seconds.
 float scale_animation_step(const CharacterActor& actor, float dt);

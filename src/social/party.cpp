@@ -138,6 +138,16 @@ void PartyBook::change_member(PartyMember member) {
     refresh();
 }
 
+void PartyOwnRename::own_renamed(game::GameState& state, std::string_view name) {
+    for (const PartyMember& m : book_.state().members)
+        if (m.character_id == state.own_id) {
+            PartyMember renamed = m;
+            renamed.name = std::string(name);
+            book_.change_member(std::move(renamed));
+            return;
+        }
+}
+
 void PartyBook::clear_party() {
     party_.members.clear();
     party_.party_id.reset();

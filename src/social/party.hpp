@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "game/hostility_facts.hpp"
+#include "game/own_rename.hpp"
 #include "game/party_view.hpp"
 #include "game/player_menu.hpp"
 #include "math/math.hpp"
@@ -197,6 +198,17 @@ private:
     std::vector<std::uint32_t> ids_;
     std::vector<PartyMemberView> roster_;
     std::vector<PartyMemberView> no_roster_;
+};
+
+// The own character's rename reaches its entry in the party list (keyed by
+// the own game id): the social feature's member of game::OwnRenamed.
+class PartyOwnRename final : public game::OwnRenamed {
+public:
+    explicit PartyOwnRename(PartyBook& book) : book_(book) {}
+    void own_renamed(game::GameState& state, std::string_view name) override;
+
+private:
+    PartyBook& book_;
 };
 
 // The server's news of the own party, applied through the book's calls.

@@ -80,6 +80,7 @@ void SocialFeature::attach(game::StageHost& host) {
     host.services().join<game::GameWindows>(this, name());
     attach_trade(host, trade_, TradeLook{loan_.config, loan_.texts, loan_.fonts});
     attach_party(host, party_, PartyLoan{loan_.config, loan_.texts, loan_.fonts});
+    host.services().join<game::OwnRenamed>(&party_rename_, "party");
     attach_party_finder(host, finder_, FinderLoan{{loan_.config, loan_.texts, loan_.fonts}, loan_.finder_button}, name());
 }
 

@@ -90,6 +90,7 @@ private:
     TradeRoom trade_;
     // The own party and its window, display and requests.
     PartyBook party_;
+    PartyOwnRename party_rename_{party_};
     // The party finder and the join requests to the own party.
     PartyFinderBook finder_;
 };

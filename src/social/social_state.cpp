@@ -1,5 +1,7 @@
 #include "social/social_state.hpp"
 
+#include <algorithm>
+
 #include "game/feature.hpp"
 #include "game/game_state.hpp"
 #include "hud/client.hpp"
@@ -22,6 +24,10 @@ void TradeRoom::on_trade_opened(game::GameState&) {
 }
 
 void TradeRoom::on_trade_ended(game::GameState&) { reset_trade_window(social_); }
+
+void TradeRoom::tick(game::GameState&, float dt) {
+    social_.window.review_countdown = std::max(0.0f, social_.window.review_countdown - dt);
+}
 
 bool TradeRoom::social_busy(const game::GameState& state) const {
     const game::TradeSession& s = state.tick.trade.session;

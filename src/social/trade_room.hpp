@@ -19,6 +19,7 @@ public:
     void on_trade_offer_updated(game::GameState& state) override;
     void on_trade_opened(game::GameState& state) override;
     void on_trade_ended(game::GameState& state) override;
+    void tick(game::GameState& state, float dt) override;
     // game::SocialBusy: a request or a duel setup is shown.
     bool social_busy(const game::GameState& state) const override;
     // game::DuelSetup

@@ -580,8 +580,6 @@ std::string_view trade_status_line(const game::GameState& state, const SocialSta
 }
 
 bool update_trade_window(SocialContext& c, const ui::FrameInput& input, std::uint32_t width, std::uint32_t height) {
-    TradeWindowState& w = c.social.window;
-    w.review_countdown = std::max(0.0f, w.review_countdown - input.frame_time);
     if (duel_modal_shown(c.state)) {
         update_duel_modal(c, input, width, height);
         return true;

@@ -7,6 +7,7 @@
 
 #include "platform/log.hpp"
 #include "platform/panic.hpp"
+#include "voice/voice_threads.hpp"
 
 namespace vanto::voice {
 
@@ -228,10 +229,10 @@ void start_mic_thread() {
     static std::once_flag once;
     std::call_once(once, [] {
         try {
-            vanto::spawn_thread("voice mic", [] {
+            spawn_voice_thread("voice mic", [] {
                 auto host = platform::audio::sdl_audio_host();
                 run_mic_thread(mic_shared(), *host, platform::process_shutdown());
-            }).detach();
+            });
         } catch (const std::system_error&) {
             log::warn(kCaptureTarget, "voice: the microphone thread could not start");
         }

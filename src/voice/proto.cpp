@@ -229,8 +229,11 @@ std::uint32_t voice_party_key(bool in_party, std::uint32_t party_id, std::uint32
                               std::span<const VoicePartyMember> members) {
     if (!in_party || members.empty()) return 0;
     const auto leader = std::ranges::find(members, leader_id, &VoicePartyMember::character_id);
-    const std::string_view name = leader != members.end() ? leader->name : members.front().name;
-    const std::uint32_t h = voice_party_hash(party_id, name);
+    return voice_party_key_of_leader(party_id, leader != members.end() ? leader->name : members.front().name);
+}
+
+std::uint32_t voice_party_key_of_leader(std::uint32_t party_id, std::string_view leader_name) {
+    const std::uint32_t h = voice_party_hash(party_id, leader_name);
     return h == 0 ? 1 : h;
 }
 

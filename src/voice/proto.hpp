@@ -112,6 +112,9 @@ struct VoicePartyMember {
 // 0 means no party, so a hash of 0 becomes 1.
 std::uint32_t voice_party_key(bool in_party, std::uint32_t party_id, std::uint32_t leader_id,
                               std::span<const VoicePartyMember> members);
+// The same key for a party whose leader's name (the first member's when the
+// leader is not listed) is known.
+std::uint32_t voice_party_key_of_leader(std::uint32_t party_id, std::string_view leader_name);
 // The plain hash, for the key above and its tests.
 std::uint32_t voice_party_hash(std::uint32_t party_id, std::string_view leader_name);
 

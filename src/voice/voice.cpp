@@ -18,29 +18,31 @@
 #include "voice/mic_prompt.hpp"
 #include "voice/voice_panel.hpp"
 #include "voice/voice_net.hpp"
+#include "voice/voice_threads.hpp"
 
 namespace vanto::voice {
 
 namespace {
 
+// Read every frame: the leader is looked up in the party's own list, with
+// no copy of it.
 std::uint32_t voice_party_key_of(const game::GameState& state) {
     const game::PartyView* party = state.services.find<game::PartyView>();
-    if (!party || !party->in_party()) return 0;
-    std::vector<VoicePartyMember> members;
-    members.reserve(party->member_count());
-    for (std::size_t i = 0; i < party->member_count(); ++i) {
-        const game::PartyMemberRef m = party->member(i);
-        members.push_back(VoicePartyMember{m.character_id, m.name});
-    }
-    return voice_party_key(true, party->party_id(), party->leader_id(), members);
+    if (!party || !party->in_party() || party->member_count() == 0) return 0;
+    std::string_view leader = party->member(0).name;
+    for (std::size_t i = 0; i < party->member_count(); ++i)
+        if (const game::PartyMemberRef m = party->member(i); m.character_id == party->leader_id()) {
+            leader = m.name;
+            break;
+        }
+    return voice_party_key_of_leader(party->party_id(), leader);
 }
 
 }  // namespace
 
 bool start_voice_thread(std::shared_ptr<VoiceShared> shared) {
     try {
-        vanto::spawn_thread("voice net", [shared = std::move(shared)]() mutable { run_voice_network(std::move(shared)); })
-            .detach();
+        spawn_voice_thread("voice net", [shared = std::move(shared)]() mutable { run_voice_network(std::move(shared)); });
         return true;
     } catch (const std::system_error&) {
         return false;

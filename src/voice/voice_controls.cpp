@@ -17,6 +17,7 @@
 #include "voice/mic.hpp"
 #include "voice/mic_prompt.hpp"
 #include "voice/voice_net.hpp"
+#include "voice/voice_threads.hpp"
 
 namespace vanto::voice {
 
@@ -105,7 +106,7 @@ void spawn_voice_worker() {
         return;
     }
     try {
-        vanto::spawn_thread("voice devices", run_voice_worker).detach();
+        spawn_voice_thread("voice devices", run_voice_worker);
     } catch (const std::system_error&) {
         w.running.store(false);  // the list keeps its old names
     }

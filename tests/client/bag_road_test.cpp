@@ -105,7 +105,7 @@ TEST_F(BagRoad, ISwordEquipDragAndSort) {
     const ui::UiRect d = layout().detail_rect;
     const float p = (d.width - 16.0f) / static_cast<float>(actions.size());
     click_at(d.left + 8.0f + p / 2.0f, d.bottom - 30.0f);
-    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kEquipRequestType).empty(); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kEquipRequestType).empty(); }));
     const auto equip = field_of(net::kEquipRequestType);
     ASSERT_EQ(equip.size(), 1u);
     EXPECT_EQ(equip[0].size(), 16u);
@@ -133,7 +133,7 @@ TEST_F(BagRoad, ISwordEquipDragAndSort) {
     button(platform::ElementState::released);
     EXPECT_FALSE(gate.is_open(ui::GateEntry::held_item));
     EXPECT_FALSE(ui::is_world_input_blocked(gate, off_x, off_y, W(), H()));
-    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kPlaceHeldType).empty(); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kPlaceHeldType).empty(); }));
     const auto field = peer.received(test::PeerRole::field);
     std::vector<std::uint32_t> moves;
     for (const auto& m : field)
@@ -148,7 +148,7 @@ TEST_F(BagRoad, ISwordEquipDragAndSort) {
     // Sort.
     const ui::UiRect i = layout().inventory_rect;
     click_at(i.left + 60.0f * layout().scale, i.bottom - 30.0f * layout().scale);
-    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kInventorySortType).empty(); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kInventorySortType).empty(); }));
     EXPECT_EQ(field_of(net::kInventorySortType)[0].size(), 1208u);
 }
 
@@ -175,7 +175,7 @@ TEST_F(BagRoad, SplitOnTheActionRowSendsTheRequestAndTheAnswerClosesIt) {
     const std::string opened = bag().split_amount_text;
     ASSERT_FALSE(opened.empty());
     key(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kSplitStackType).empty(); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kSplitStackType).empty(); }));
     const auto ask = field_of(net::kSplitStackType);
     ASSERT_EQ(ask.size(), 1u);
     ASSERT_EQ(ask[0].size(), 28u);
@@ -187,7 +187,7 @@ TEST_F(BagRoad, SplitOnTheActionRowSendsTheRequestAndTheAnswerClosesIt) {
     EXPECT_TRUE(test::has_text(list(), "Waiting\xE2\x80\xA6"));
     const test::item::Split sent{3, 0, net::get_u16(ask[0], 12), kTonic, net::get_u64(ask[0], 18), 15};
     peer.send(test::PeerRole::field, test::item::split_result(sent, 1));
-    ASSERT_TRUE(redraw_until([&] { return bag().split_press == inven::kSplitClosed; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return bag().split_press == inven::kSplitClosed; }));
     EXPECT_TRUE(std::ranges::any_of(state().player_state.notices.history,
                                     [](const auto& n) { return n.text == "Stack split"; }));
     EXPECT_EQ(field_of(net::kSplitStackType).size(), 1u);
@@ -218,6 +218,31 @@ TEST_F(BagRoad, AClickedItemsTooltipIsDrawnInTheDetailPanel) {
         EXPECT_TRUE(std::ranges::find(in_panel, text) != in_panel.end()) << text << " among " << seen;
 }
 
+// The Tempest Blade's school mask is 0: no school restriction, as its
+// tooltip reads ("All schools" in the default colour). A double click is no
+// longer refused for the school. (Its Pow 12 still refuses it: no feature
+// offers the own stat totals yet, so every stat reads 0.)
+TEST_F(BagRoad, TheTempestBladeWithSchoolMaskZeroIsWornByADoubleClick) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_the_bag());
+    const rules::ItemData* blade = rules::find_item_data(state().logic->items, kTempestBlade);
+    ASSERT_NE(blade, nullptr);
+    ASSERT_EQ(blade->school_mask, 0u);
+    EXPECT_NE(inven::check_item_usable(state(), *blade).value_or(""), "your campus can not use this item");
+    key(SDL_SCANCODE_I);
+    redraw();
+    const auto at = cell(1, 1);
+    click_at(at[0], at[1]);
+    ASSERT_EQ(bag().selected_x, 1);
+    redraw();
+    EXPECT_TRUE(test::has_text(list(), "All schools"));
+    const std::size_t notices = state().player_state.notices.history.size();
+    click_at(at[0], at[1]);
+    // Usable by the character's own numbers, the double click asks to wear it.
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kEquipRequestType).empty(); }));
+    for (std::size_t i = notices; i < state().player_state.notices.history.size(); ++i)
+        EXPECT_NE(state().player_state.notices.history[i].text, "your campus can not use this item");
+}
+
 // The sample's weapons are gear and its arrows ammunition: Equip puts the
 // short sword (which every class wears) in the right hand, where the arrows'
 // slot is the left.
@@ -237,7 +262,7 @@ TEST_F(BagRoad, WeaponsGoToTheRightHandAndArrowsToTheLeft) {
         click_at(d.left + 8.0f + p / 2.0f, d.bottom - 30.0f);
     };
     ASSERT_NO_FATAL_FAILURE(equip(0));
-    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kEquipRequestType).empty(); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kEquipRequestType).empty(); }));
     const auto blade = field_of(net::kEquipRequestType);
     ASSERT_EQ(blade.size(), 1u);
     EXPECT_EQ(net::get_u32(blade[0], 12), 5u);  // the right hand
@@ -324,7 +349,7 @@ TEST_F(BagPicture, SplitDialogNarrowWaiting640x480) {
     ASSERT_EQ(W(), 640u);
     ASSERT_NO_FATAL_FAILURE(open_split_at(3, 0));
     key(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kSplitStackType).empty(); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kSplitStackType).empty(); }));
     EXPECT_TRUE(test::has_text(list(), "Waiting\xE2\x80\xA6"));
     ASSERT_NO_FATAL_FAILURE(expect_frame_picture("split_dialog_narrow_waiting_640x480.png"));
 }

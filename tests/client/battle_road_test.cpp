@@ -76,7 +76,7 @@ TEST_F(BattleRoad, RegistrationOpensQueuesAndTheBattleSyncs) {
     ASSERT_TRUE(redraw_until([&] { return b().flags.zurodiv_in_battle == 1; }));
     redraw_after(20);
     redraw_after(20);
-    ASSERT_TRUE(redraw_until([&] { return requests(4542) >= 1; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return requests(4542) >= 1; }));
     // The membership asks for one at once, and the first frame in battle
     // schedules the cycle's first.
     for (int i = 0; i < 5; ++i) redraw_after(20);
@@ -93,7 +93,7 @@ TEST_F(BattleRoad, RegistrationOpensQueuesAndTheBattleSyncs) {
     // School Wars and Capture the Flag: every 30 s, never while dead.
     to_peer({tb::land_description(1, 1, 1)});
     ASSERT_TRUE(redraw_until([&] { return b().flags.ctf_in_battle == 1; }));
-    ASSERT_TRUE(redraw_until([&] { return requests(4649) == 1 && requests(4695) == 1; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return requests(4649) == 1 && requests(4695) == 1; }));
     state().own_actor.dead = 1;
     for (int i = 0; i < 130; ++i) redraw_after(250);  // 32.5 s
     EXPECT_EQ(requests(4649), 1u);

@@ -51,7 +51,7 @@ protected:
         const auto all = peer.received_of(test::PeerRole::game, kChatType);
         return all.empty() ? 0 : all.back()[8];
     }
-    bool wait_chats(std::size_t n) { return redraw_until([&] { return chats() >= n; }, 50); }
+    bool wait_chats(std::size_t n) { return redraw_until([&] { return chats() >= n; }); }
     std::uint32_t W() const { return interface_size()[0]; }
     std::uint32_t H() const { return interface_size()[1]; }
     chat::ChatFeature& feature() { return *state().services.find<chat::ChatFeature>(); }
@@ -62,7 +62,7 @@ protected:
     void receive(const std::vector<test::PeerBytes>& messages) {
         const std::size_t before = state().chat.lines.size();
         for (const auto& m : messages) peer.send(test::PeerRole::game, m);
-        ASSERT_TRUE(redraw_until([&] { return state().chat.lines.size() >= before + messages.size(); }, 100));
+        ASSERT_TRUE(redraw_until([&] { return state().chat.lines.size() >= before + messages.size(); }));
     }
     // The row of the list that shows the log line whose text has `part`.
     std::optional<ui::UiRect> row_of(std::string_view part) {
@@ -309,7 +309,7 @@ TEST_F(ChatRoad, AClickOnANameOpensItsMenuAndFriendAndPartyAnswerInTheLog) {
     click(*row_of("Bo  hey"));
     ASSERT_TRUE(feature().view().popup);
     click(menu.buttons[1]);
-    ASSERT_TRUE(redraw_until([&] { return received(2943, test::PeerRole::game) > friend_adds; }, 50));
+    ASSERT_TRUE(redraw_until([&] { return received(2943, test::PeerRole::game) > friend_adds; }));
     EXPECT_EQ(received(2943, test::PeerRole::game), friend_adds + 1);
     for (const test::PeerBytes& m : peer.received_of(test::PeerRole::game, 2943)) EXPECT_EQ(m.size(), 42u);
     EXPECT_EQ(last_line(), "[System] Friend request sent to Bo.");
@@ -495,7 +495,7 @@ TEST_F(ChatRoad, EquipOnANearbyPlayerInspectsHerAndAHiddenOneIsNotNearby) {
     ASSERT_TRUE(redraw_until([&] {
         const auto bo = state().player_map.find(10);
         return state().player_map.contains(9) && bo != state().player_map.end() && bo->second.hidden != 0;
-    }, 100));
+    }));
     ASSERT_NO_FATAL_FAILURE(receive({test::chat::chat_line(3, "Mira", "ready"), test::chat::chat_line(3, "Bo", "here")}));
     key(SDL_SCANCODE_RETURN);
     const chat::NameMenuLayout menu = chat::name_menu_layout(layout());
@@ -511,7 +511,7 @@ TEST_F(ChatRoad, EquipOnANearbyPlayerInspectsHerAndAHiddenOneIsNotNearby) {
     click(menu.buttons[5]);
     EXPECT_FALSE(state().chat.open);
     EXPECT_EQ(state().input.selected_target.id, 9u);
-    ASSERT_TRUE(redraw_until([&] { return received(4577, test::PeerRole::field) > asks; }, 50));
+    ASSERT_TRUE(redraw_until([&] { return received(4577, test::PeerRole::field) > asks; }));
     for (int i = 0; i < 5; ++i) redraw();
     const auto sent = peer.received_of(test::PeerRole::field, 4577);
     ASSERT_EQ(sent.size(), asks + 1);

@@ -38,7 +38,7 @@ protected:
         out << text;
     }
     std::size_t chats() { return received(kTouchChatType); }
-    bool wait_chats(std::size_t n) { return redraw_until([&] { return chats() >= n; }, 50); }
+    bool wait_chats(std::size_t n) { return redraw_until([&] { return chats() >= n; }); }
     std::string last_chat_text() {
         const auto all = peer.received_of(test::PeerRole::game, kTouchChatType);
         if (all.empty()) return {};
@@ -70,14 +70,14 @@ protected:
     void receive(const test::PeerBytes& m) {
         const std::size_t before = state().chat.lines.size();
         peer.send(test::PeerRole::game, m);
-        ASSERT_TRUE(redraw_until([&] { return state().chat.lines.size() > before; }, 100));
+        ASSERT_TRUE(redraw_until([&] { return state().chat.lines.size() > before; }));
     }
     void mira_appears() {
         const math::Vec3 own = state().own_actor.position;
         peer.send(test::PeerRole::field,
                   test::world::player_appear({.id = kTouchMiraId, .map_id = peer.script.map_id, .name = "Mira",
                                               .position = {own.x + 12, own.y, own.z + 4}}));
-        ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(kTouchMiraId); }, 100));
+        ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(kTouchMiraId); }));
     }
     // The bubble commands of the last frame: its frame and its texts.
     struct Drawn {
@@ -215,7 +215,7 @@ TEST_F(ChatTouchRoad, ABubbleWaitsForItsSpeakerAndASecondLineRestartsIt) {
     ASSERT_NO_FATAL_FAILURE(receive(test::chat::chat_line(2, "Mira", "first")));
     const platform::SteadyClock::time_point said = feature().bubbles().at(0).since;
     peer.send(test::PeerRole::field, test::world::leave_view({{0, static_cast<std::uint16_t>(kTouchMiraId)}}));
-    ASSERT_TRUE(redraw_until([&] { return !state().player_map.contains(kTouchMiraId); }, 100));
+    ASSERT_TRUE(redraw_until([&] { return !state().player_map.contains(kTouchMiraId); }));
     redraw();
     EXPECT_FALSE(bubble().frame);
     ASSERT_NO_FATAL_FAILURE(mira_appears());
@@ -307,7 +307,7 @@ TEST_F(ChatTouchRoad, BubblesPicture) {
     const math::Vec3 own = state().own_actor.position;
     peer.send(test::PeerRole::field, test::world::player_appear({.id = 10, .map_id = peer.script.map_id, .name = "Kell",
                                                                  .position = {own.x - 30, own.y, own.z - 20}}));
-    ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(10); }, 100));
+    ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(10); }));
     ASSERT_NO_FATAL_FAILURE(receive(test::chat::chat_line(2, "Mira", "Lovely day for a walk by the river, isn't it?")));
     ASSERT_NO_FATAL_FAILURE(receive(test::chat::chat_line(3, "Kell", "Party up at the gate?")));
     expect_frame_picture("chat_bubbles.png");

@@ -16,25 +16,13 @@
 #include "hud/hud.hpp"
 #include "hud/hud_panels.hpp"
 #include "net/feedback_wire.hpp"
+#include "platform/files.hpp"
+#include "platform/log.hpp"
 #include "quest/codex_stage.hpp"
 #include "support/draw_lists.hpp"
 
 namespace vanto::client {
 namespace codex_road_test {
-
-// The join's bag: the potion at the count entry 12 asks for, the tonic at
-// another count, the cap and the sword, all at grade 0.
-test::PeerBytes codex_bag_entry(std::uint32_t id, std::uint16_t count, std::uint16_t x) {
-    test::PeerBytes b(80, 0);
-    for (std::size_t i = 0; i < 4; ++i) {
-        b[i] = static_cast<std::uint8_t>(id >> (8 * i));
-        b[4 + i] = 0xFF;
-    }
-    b[32] = static_cast<std::uint8_t>(count);
-    b[33] = static_cast<std::uint8_t>(count >> 8);
-    b[72] = static_cast<std::uint8_t>(x);
-    return b;
-}
 
 // A progress or completion message: codex id @8, the five flags @48.
 test::PeerBytes codex_feedback(std::uint32_t type, std::uint32_t codex_id, std::array<std::uint32_t, 5> flags) {
@@ -66,7 +54,7 @@ protected:
         test::PeerBytes bag;
         std::uint16_t x = 0;
         for (const auto& [id, count] : {std::pair<std::uint32_t, std::uint16_t>{2, 5}, {0x30002, 15}, {0x10001, 1}, {1, 1}}) {
-            const test::PeerBytes e = codex_bag_entry(id, count, x++);
+            const test::PeerBytes e = join_bag_record(id, count, x++);
             bag.insert(bag.end(), e.begin(), e.end());
         }
         // The sample server's codex lists: 11 and 16 (not in the table) completed, 12 and 13 in progress.
@@ -84,17 +72,6 @@ protected:
     std::uint32_t W() const { return interface_size()[0]; }
     std::uint32_t H() const { return interface_size()[1]; }
     void press(const ui::UiRect& r, bool touch) { touch ? tap(r) : click(r); }
-    void menu_entry(std::string_view label, bool touch = false) {
-        auto* menu = stage_frame()->find<hud::GameMenu>();
-        ASSERT_NE(menu, nullptr);
-        press(hud::menu_button_rect(stage_frame()->hud_view(), W(), H()), touch);
-        ASSERT_TRUE(menu->state().open);
-        std::size_t index = hud::kMenuEntryCount;
-        for (std::size_t i = 0; i < hud::kMenuEntryCount; ++i)
-            if (hud::kMenuEntries[i].label == label) index = i;
-        ASSERT_LT(index, hud::kMenuEntryCount) << label;
-        press(hud::menu_cell_rect(W(), H(), index, menu->state().scroll), touch);
-    }
     ui::UiRect slot_rect(std::size_t row, std::size_t slot, bool touch = false) {
         const ui::TwoPaneLayout l = ui::compute_two_pane_layout(W(), H(), touch);
         return quest::codex_row_rects(l, row, window().scroll).slots[slot];
@@ -110,7 +87,7 @@ TEST_F(CodexRoad, RegisteringASlotTheServerMarksAndCompletesShowsInTheWindow) {
     ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
     // The server says two slots of entry 13 are registered.
     peer.send(test::PeerRole::field, codex_feedback(net::feedback_msg::kCodexProgress, 13, {1, 1, 0, 0, 0}));
-    ASSERT_TRUE(redraw_until([&] { return book().in_progress.at(13).flags[1] == 1; }, 50));
+    ASSERT_TRUE(redraw_until([&] { return book().in_progress.at(13).flags[1] == 1; }));
     ASSERT_NO_FATAL_FAILURE(menu_entry("Codex"));
     ASSERT_TRUE(window().open);
     redraw();
@@ -162,14 +139,14 @@ TEST_F(CodexRoad, RegisteringASlotTheServerMarksAndCompletesShowsInTheWindow) {
         quest::codex_dialog_rects(ui::compute_two_pane_layout(W(), H(), false), W(), H());
     click(d.yes);
     EXPECT_FALSE(window().pending.has_value());
-    ASSERT_TRUE(redraw_until([&] { return received(net::feedback_msg::kCodexRegister, test::PeerRole::field) == 1; }, 50));
+    ASSERT_TRUE(redraw_until([&] { return received(net::feedback_msg::kCodexRegister, test::PeerRole::field) == 1; }));
     const auto sent = peer.received_of(test::PeerRole::field, net::feedback_msg::kCodexRegister);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0], net::codex_register_request(2, 12, 0, 5));
 
     peer.send(test::PeerRole::field, codex_result(1));
     peer.send(test::PeerRole::field, codex_feedback(net::feedback_msg::kCodexProgress, 12, {1, 0, 0, 0, 0}));
-    ASSERT_TRUE(redraw_until([&] { return !book().notices.empty(); }, 50));
+    ASSERT_TRUE(redraw_until([&] { return !book().notices.empty(); }));
     EXPECT_EQ(notices_tagged("EMREQ_REGISTER_CODEX_FB_OK"), 1u);
     EXPECT_EQ(state().player_state.notices.on_screen.back().text, "The item was registered in the codex.");
     EXPECT_EQ(book().notices.back(), (game::CodexNotice{0, 12, book().notices.back().age}));
@@ -180,15 +157,40 @@ TEST_F(CodexRoad, RegisteringASlotTheServerMarksAndCompletesShowsInTheWindow) {
     click(slot_rect(2, 2));
     ASSERT_TRUE(window().pending.has_value());
     click(d.yes);
-    ASSERT_TRUE(redraw_until([&] { return received(net::feedback_msg::kCodexRegister, test::PeerRole::field) == 2; }, 50));
+    ASSERT_TRUE(redraw_until([&] { return received(net::feedback_msg::kCodexRegister, test::PeerRole::field) == 2; }));
     peer.send(test::PeerRole::field, codex_result(1));
     peer.send(test::PeerRole::field, codex_feedback(net::feedback_msg::kCodexCompleted, 12, {1, 0, 1, 0, 0}));
-    ASSERT_TRUE(redraw_until([&] { return book().completed.contains(12); }, 50));
+    ASSERT_TRUE(redraw_until([&] { return book().completed.contains(12); }));
     EXPECT_FALSE(book().in_progress.contains(12));
     EXPECT_EQ(book().result_marker.codex_id, 12u);
     redraw();
     EXPECT_TRUE(shows("Codex Completed: 2/6"));
     EXPECT_TRUE(shows("+120"));  // HP Increase
+}
+
+// The confirmation over a wearable item asks for the use-preview hint every
+// frame; with the text missing from the client's tables the stage tells the
+// miss once, not once a frame.
+TEST_F(CodexRoad, AMissingTextOfTheConfirmationIsToldOncePerStage) {
+    const std::filesystem::path texts = dir.path() / "data" / "gui" / "gameintext.xml";
+    const auto bytes = platform::read_file(texts);
+    ASSERT_TRUE(bytes.has_value());
+    std::string xml(bytes->begin(), bytes->end());
+    const std::size_t at = xml.find("ITEM_USEPREVIEW_KN");
+    ASSERT_NE(at, std::string::npos);
+    xml.replace(at, std::string_view("ITEM_USEPREVIEW_KN").size(), "ITEM_USEPREVIEW_XX");
+    ASSERT_TRUE(platform::write_file_atomic(texts, xml).has_value());
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Codex"));
+    ASSERT_TRUE(window().open);
+    log::Capture cap(log::Level::warn);
+    click(slot_rect(2, 2));  // the cap, which the own class may wear
+    ASSERT_TRUE(window().pending.has_value());
+    for (int i = 0; i < 60; ++i) redraw();
+    EXPECT_TRUE(window().pending.has_value());
+    std::size_t told = 0;
+    for (const std::string& line : cap.lines()) told += line.find("[GAME TEXT ERROR] ITEM_USEPREVIEW_KN") != std::string::npos;
+    EXPECT_EQ(told, 1u);
 }
 
 // At 1920 x 1080 the game menu's panel lies beside the window, so its
@@ -234,7 +236,7 @@ TEST_F(CodexRoad, ARowScrolledHalfOutIsCutAtTheListsEdge) {
 TEST_F(CodexRoad, ARegisteredSlotSaysDoneEscapeClosesAndTheRankingEntryCloses) {
     ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1920, 1080));
     peer.send(test::PeerRole::field, codex_feedback(net::feedback_msg::kCodexProgress, 13, {1, 1, 0, 0, 0}));
-    ASSERT_TRUE(redraw_until([&] { return book().in_progress.at(13).flags[1] == 1; }, 50));
+    ASSERT_TRUE(redraw_until([&] { return book().in_progress.at(13).flags[1] == 1; }));
     ASSERT_NO_FATAL_FAILURE(menu_entry("Codex"));
     ASSERT_TRUE(window().open);
     // Row 3 is entry 13: its sword slot is registered.

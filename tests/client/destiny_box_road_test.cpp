@@ -35,7 +35,7 @@ TEST_F(DestinyBoxRoad, APickupLightsTheButtonAndAClickOpensTheWindow) {
     EXPECT_EQ(test::find_image(list(), "qbox_power.png"), nullptr);  // no box runs yet
 
     peer.send(test::PeerRole::field, pickup(3, 10.0f, 30.0f));
-    ASSERT_TRUE(redraw_until([&] { return test::find_image(list(), "qbox_power.png") != nullptr; }, 50));
+    ASSERT_TRUE(redraw_until([&] { return test::find_image(list(), "qbox_power.png") != nullptr; }));
     EXPECT_NE(test::find_image(list(), "info_gauge_YELLOW.tga"), nullptr);  // a third of the time left
     EXPECT_TRUE(test::has_text(list(), "10s"));
     EXPECT_NE(test::find_image(list(), "qbanner_power.png"), nullptr);

@@ -120,7 +120,7 @@ TEST_F(FeatureHostRoad, ATestFeatureJoinsThroughTheListAndIsReachedByThePrograms
     EXPECT_EQ(probe().pings, std::vector<std::uint32_t>{7});
     // A message of the stage's time reaches it too.
     peer.send(test::PeerRole::field, probe_message(9));
-    ASSERT_TRUE(redraw_until([&] { return probe().pings.size() == 2; }, 50));
+    ASSERT_TRUE(redraw_until([&] { return probe().pings.size() == 2; }));
     EXPECT_EQ(probe().pings.back(), 9u);
     // Its frame step runs every frame, and the other feature reaches it through its service.
     const std::size_t steps = probe().steps;
@@ -166,6 +166,53 @@ TEST_F(FeatureHostRoad, ASecondOwnerOfASlotFailsItsAttachByName) {
     EXPECT_NE(error.find("late menu"), std::string::npos) << error;
     EXPECT_NE(error.find("game menu"), std::string::npos) << error;
 }
+
+// A second row for a message code, or for a record kind, that another
+// feature holds fails the second feature's attach like a slot does, naming
+// both; the first holder keeps its row.
+constexpr std::uint32_t kProbeRawCode = 5201;  // a raw code no part of the program handles
+struct ProbeEcho {
+    static constexpr net::EventScope kScope = net::EventScope::game;
+};
+void early_raw(game::GameState&, const net::RawGameMessage&, game::RawSubject) {}
+void late_raw(game::GameState&, const net::RawGameMessage&, game::RawSubject) {}
+
+struct RowTaker final : game::StageFeature {
+    std::string_view label;
+    bool raw = true;
+    game::RawRow row = nullptr;
+    RowTaker(std::string_view l, bool r, game::RawRow f) : label(l), raw(r), row(f) {}
+    std::string_view name() const override { return label; }
+    void attach(game::StageHost& host) override {
+        if (raw) host.events().raw(kProbeRawCode, 8, row);
+        else host.events().rows.on<ProbeEcho>(+[](game::GameState&, ProbeEcho&) {});
+    }
+};
+
+class RowConflictRoad : public FeatureHostRoad, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RowConflictRoad, ASecondRowForAMessageFailsItsAttachNamingBoth) {
+    const bool raw = GetParam();
+    start(false, 1024, 768);
+    controller().set_enter_game_stage([this, raw](std::unique_ptr<net::JoinRecord>& e) {
+        FeatureList list = stage_feature_list();
+        list.push_back([raw](StageFrame&) { return std::make_unique<RowTaker>("early rows", raw, early_raw); });
+        list.push_back([raw](StageFrame&) { return std::make_unique<RowTaker>("late rows", raw, late_raw); });
+        return build_stage_screen(*client, e, {}, list);
+    });
+    ASSERT_NO_FATAL_FAILURE(join());
+    ASSERT_TRUE(redraw_until([&] { return client->in_game() && stage_frame(); }));
+    const std::string& error = stage_frame()->error();
+    EXPECT_NE(error.find(raw ? "raw row of message code 5201" : "row of event variant"), std::string::npos) << error;
+    EXPECT_NE(error.find("\"late rows\" is held by \"early rows\""), std::string::npos) << error;
+    if (raw) {
+        const game::GameEvents::RawEntry* entry = stage_frame()->events().raw_row(kProbeRawCode);
+        ASSERT_NE(entry, nullptr);
+        EXPECT_EQ(entry->row, &early_raw);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(RawAndRecord, RowConflictRoad, ::testing::Bool());
 
 }  // namespace
 }  // namespace vanto::client

@@ -32,6 +32,7 @@
 #include "effect/play.hpp"
 #include "game/game_state.hpp"
 #include "game/world_input.hpp"
+#include "inven/inven.hpp"
 #include "lobby/outer_stage.hpp"
 #include "lobby/soft_keyboard.hpp"
 #include "lobby/touch_login.hpp"
@@ -39,6 +40,7 @@
 #include "net/crypto.hpp"
 #include "platform/gpu.hpp"
 #include "render/camera.hpp"
+#include "hud/hud_panels.hpp"
 #include "sample/sample_client.hpp"
 #include "support/env_guard.hpp"
 #include "support/golden.hpp"
@@ -47,6 +49,7 @@
 #include "support/sample_root.hpp"
 #include "support/temp_dir.hpp"
 #include "support/ui_picture.hpp"
+#include "support/wall_wait.hpp"
 #include "ui/textbox.hpp"
 #include "ui/widgets.hpp"
 
@@ -173,12 +176,43 @@ protected:
         client->shell->clock.advance(frame_step());
         send(platform::event::RedrawRequested{});
     }
-    bool redraw_until(const std::function<bool()>& done, int limit = 400) {
-        for (int i = 0; i < limit; ++i) {
+    // Redraws until `done`: what a road waits for (the loader's completion, a
+    // server's message, a state the messages make) comes on the machine's
+    // time, so the bound is the wall clock's, generous for a loaded machine,
+    // never a count of frames that a slow machine uses up first.
+    static constexpr std::chrono::seconds kRoadWait = test::kWallWait;
+    bool redraw_until(const std::function<bool()>& done, std::chrono::nanoseconds bound = kRoadWait) {
+        const auto until = std::chrono::steady_clock::now() + bound;
+        for (;;) {
+            redraw();
+            if (done()) return true;
+            if (std::chrono::steady_clock::now() >= until) return false;
+        }
+    }
+    // The client's messages of `type` the peer has, once it has `count` of
+    // them (a wall-clock wait, as redraw_until's) and three frames more, so a
+    // message too many shows too; fewer when they never came.
+    std::vector<test::PeerBytes> peer_got(std::uint32_t type, std::size_t count,
+                                          test::PeerRole role = test::PeerRole::field) {
+        if (redraw_until([&] { return peer.received_of(role, type).size() >= count; }))
+            for (int i = 0; i < 3; ++i) redraw();
+        return peer.received_of(role, type);
+    }
+    // What the game's own clock decides (a timer that has run out by then),
+    // once what it needs from the servers is in: the frames until `done`, for
+    // at most `game` of the shell's clock.
+    bool redraw_within(std::chrono::milliseconds game, const std::function<bool()>& done) {
+        const auto start = client->shell->clock.now();
+        while (client->shell->clock.now() - start < game) {
             redraw();
             if (done()) return true;
         }
         return false;
+    }
+    // `game` of the shell's clock passes, a frame at a time.
+    void redraw_for(std::chrono::milliseconds game) {
+        const auto start = client->shell->clock.now();
+        while (client->shell->clock.now() - start < game) redraw();
     }
     // Pointer and touch at interface units, sent in window pixels.
     void click_at(float x, float y, platform::MouseButton button = platform::MouseButton::left) {
@@ -253,6 +287,32 @@ protected:
         EXPECT_LT(row, box.paragraphs.size());
         return row < box.paragraphs.size() ? box.paragraphs[row].box : ui::UiRect{};
     }
+    // A join bag record (list kind 2): item id @0, no costume, count @32, cell x @72.
+    static test::PeerBytes join_bag_record(std::uint32_t id, std::uint16_t count, std::uint16_t x) {
+        test::PeerBytes b(80, 0);
+        for (std::size_t i = 0; i < 4; ++i) {
+            b[i] = static_cast<std::uint8_t>(id >> (8 * i));
+            b[4 + i] = 0xFF;
+        }
+        b[32] = static_cast<std::uint8_t>(count);
+        b[33] = static_cast<std::uint8_t>(count >> 8);
+        b[72] = static_cast<std::uint8_t>(x);
+        return b;
+    }
+    // The game menu's entry with the label, clicked (or tapped) through the menu button.
+    void menu_entry(std::string_view label, bool touch = false) {
+        auto* menu = stage_frame()->find<hud::GameMenu>();
+        ASSERT_NE(menu, nullptr);
+        const auto size = interface_size();
+        const auto press = [&](const ui::UiRect& r) { touch ? tap(r) : click(r); };
+        press(hud::menu_button_rect(stage_frame()->hud_view(), size[0], size[1]));
+        ASSERT_TRUE(menu->state().open);
+        std::size_t index = hud::kMenuEntryCount;
+        for (std::size_t i = 0; i < hud::kMenuEntryCount; ++i)
+            if (hud::kMenuEntries[i].label == label) index = i;
+        ASSERT_LT(index, hud::kMenuEntryCount) << label;
+        press(hud::menu_cell_rect(size[0], size[1], index, menu->state().scroll));
+    }
     std::size_t received(std::uint32_t type, test::PeerRole role = test::PeerRole::game) const {
         std::size_t n = 0;
         for (const test::PeerBytes& m : peer.received(role))
@@ -316,6 +376,19 @@ protected:
     }
     // The whole road into the game: joined, the game stage's screen standing
     // with its frame, and the loading screen gone.
+    // Local play without any server (--offline --page game): the program
+    // enters the game page with the offline test character.
+    std::optional<test::ScopedEnv> offline_lobby_env;
+    void enter_offline_game(std::uint32_t width = 1024, std::uint32_t height = 768) {
+        offline_lobby_env.emplace("VANTO_LOBBY", std::nullopt);
+        adjust_options = [](LaunchOptions& o) {
+            o.offline = true;
+            o.page = "game";
+            o.login.reset();
+        };
+        start(false, width, height);
+        ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
+    }
     void enter_game(bool touch = false, std::uint32_t width = 1024, std::uint32_t height = 768) {
         ASSERT_NO_FATAL_FAILURE(join_game(touch, width, height));
         ASSERT_NE(stage_frame(), nullptr);
@@ -377,6 +450,16 @@ protected:
         const std::vector<std::uint8_t> got = test::ui_picture(l, size[0], size[1], textures.source(), *client->fonts);
         ASSERT_FALSE(got.empty());
         EXPECT_EQ(test::check_golden(name, got, size[0], size[1]), "");
+    }
+    // The centre of bag cell (x, y) as the bag window lays it out at the
+    // interface's size now.
+    std::array<float, 2> bag_cell(std::uint16_t x, std::uint16_t y) {
+        const auto size = interface_size();
+        const inven::InventoryLayout l =
+            inven::compute_inventory_layout(size[0], size[1], state().settings.touch_layout);
+        const float c = 286.0f * l.scale / 6.0f;
+        return {l.inventory_rect.left + 12.0f * l.scale + (x + 0.5f) * c,
+                l.inventory_rect.top + 82.0f * l.scale + (y + 0.5f) * c};
     }
     // One more frame, then its interface list as a picture: the world under it
     // moves with the sample server's script, the interface does not.

@@ -74,7 +74,7 @@ TEST_F(FriendsRoad, GoToThenOkMovesWithTheCardAndWaitsInTheLobbysBox) {
     ASSERT_NO_FATAL_FAILURE(expect_frame_picture("friend_move_box_1024x768.png"));
 
     click(rect_of(stage->message.yes));
-    ASSERT_TRUE(redraw_until([&] { return !agent_of(3123).empty(); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !agent_of(3123).empty(); }));
     const auto moves = agent_of(3123);
     ASSERT_EQ(moves.size(), 1u);
     ASSERT_EQ(moves[0].size(), 45u);

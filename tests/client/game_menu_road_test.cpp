@@ -108,10 +108,10 @@ TEST_P(MenuExits, TheExitsGoBackToTheLobby) {
         EXPECT_TRUE(outer_page_shown(client->outer, lobby::kLoginPage));
         EXPECT_EQ(stage->server.group_number, group);
         EXPECT_EQ(stage->server.channel_number, channel);
-        ASSERT_TRUE(redraw_until([&] { return peer.connections_accepted(test::PeerRole::game) > game_links; }, 50));
+        ASSERT_TRUE(redraw_until([&] { return peer.connections_accepted(test::PeerRole::game) > game_links; }));
     } else {
         EXPECT_TRUE(outer_page_shown(client->outer, lobby::kServerPage));
-        ASSERT_TRUE(redraw_until([&] { return peer.connections_accepted(test::PeerRole::login) > login_links; }, 50));
+        ASSERT_TRUE(redraw_until([&] { return peer.connections_accepted(test::PeerRole::login) > login_links; }));
     }
 }
 INSTANTIATE_TEST_SUITE_P(GameMenuRoad, MenuExits, ::testing::Values("Chars", "Log Out"));
@@ -174,7 +174,7 @@ TEST_F(GameMenuRoad, AClaimedRewardBoxReachesTheServer) {
     click(l.claim);
     EXPECT_FALSE(stage_frame()->find<hud::RewardBox>()->is_open());
     EXPECT_TRUE(stage_frame()->find<hud::RewardBox>()->request_time.has_value());
-    ASSERT_TRUE(redraw_until([&] { return !peer.received_of(test::PeerRole::field, net::kSlotFlagsType).empty(); }, 5));
+    ASSERT_TRUE(redraw_until([&] { return !peer.received_of(test::PeerRole::field, net::kSlotFlagsType).empty(); }));
     const auto claims = peer.received_of(test::PeerRole::field, net::kSlotFlagsType);
     ASSERT_EQ(claims.size(), 1u);
     const test::PeerBytes& m = claims[0];

@@ -265,14 +265,7 @@ TEST_F(FrameRoad, TheEntryTakesOverTheLobbysDataAndReleasesItsScenes) {
 // test character. --offline alone joins nothing.
 TEST_F(FrameRoad, AnOfflineGamePageEntersWithTheOfflineTestCharacter) {
     game::test_fixture::LogCapture log("error,VantoClient::game_skill=info,VantoClient::game_inven=info");
-    test::ScopedEnv lobby("VANTO_LOBBY", std::nullopt);
-    adjust_options = [](LaunchOptions& o) {
-        o.offline = true;
-        o.page = "game";
-        o.login.reset();
-    };
-    start(false, 1024, 768);
-    ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
+    ASSERT_NO_FATAL_FAILURE(enter_offline_game());
     const game::GameState* state = frame->controller().game()->state();
     EXPECT_TRUE(state->offline);
     EXPECT_EQ(state->own_id, 100u);

@@ -30,9 +30,9 @@ TEST_F(GroundWalkRoad, AWalkerOnTheSlopeStaysOnTheGroundAtEveryFrame) {
     peer.send(test::PeerRole::field,
               test::world::player_appear({.id = kWalkerId, .map_id = peer.script.map_id, .name = "Walker",
                                           .position = {x0, y0, z0}}));
-    ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(kWalkerId); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(kWalkerId); }));
     peer.send(test::PeerRole::field, test::motion::player_move(kWalkerId, 1, {x0, y0, z0}, {x1, y1, z1}));
-    ASSERT_TRUE(redraw_until([&] { return !state().player_map.at(kWalkerId).path.empty(); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !state().player_map.at(kWalkerId).path.empty(); }));
     int frames = 0;
     float highest = -1e9f, lowest = 1e9f;
     while (!state().player_map.at(kWalkerId).path.empty() && frames < 2000) {

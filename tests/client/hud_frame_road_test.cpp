@@ -32,7 +32,7 @@ protected:
 TEST_F(HudFrameRoad, TheFieldProbeGoesOutEveryFiveSeconds) {
     ASSERT_NO_FATAL_FAILURE(enter_game());
     // The first whole frame sends it; the next one's poll hands it to the peer.
-    ASSERT_TRUE(redraw_until([&] { return probes() == 1; }, 3));
+    ASSERT_TRUE(redraw_until([&] { return probes() == 1; }));
     EXPECT_EQ(peer.received_of(test::PeerRole::field, hud::kFieldProbeType)[0].size(), 8u);
     const auto first = *stage_frame()->frame().probe().last_sent;
     const auto sent = [&] { return stage_frame()->frame().probe().sent; };
@@ -51,7 +51,7 @@ TEST_F(HudFrameRoad, TheFieldProbeGoesOutEveryFiveSeconds) {
     EXPECT_EQ(sent(), 3u);
     EXPECT_EQ(*stage_frame()->frame().probe().last_sent - first, std::chrono::seconds(10));
     // The peer has each of them, header only.
-    ASSERT_TRUE(redraw_until([&] { return probes() == 3; }, 5));
+    ASSERT_TRUE(redraw_until([&] { return probes() == 3; }));
     for (const test::PeerBytes& m : peer.received_of(test::PeerRole::field, hud::kFieldProbeType))
         EXPECT_EQ(m.size(), 8u);
 }
@@ -64,7 +64,7 @@ void HudFrameRoad::lose_field_connection(bool blank, const char* box) {
     if (blank) client->shell->texts[1].entries[std::string(lobby::kDisconnectedKey)] = {"  "};
     const std::uint32_t sent = stage_frame()->frame().probe().sent;
     peer.close(test::PeerRole::field);
-    ASSERT_TRUE(redraw_until([&] { return controller().disconnect_state() == lobby::kDisconnectMessageBox; }, 50));
+    ASSERT_TRUE(redraw_until([&] { return controller().disconnect_state() == lobby::kDisconnectMessageBox; }));
     EXPECT_TRUE(lobby::outer_message_box_visible(*stage));
     EXPECT_EQ(box_text(), box);
     EXPECT_EQ(stage->message.kind, lobby::kDisconnectBoxKind);
@@ -102,10 +102,10 @@ TEST_F(HudFrameRoad, ALostConnectionDropsTheShortcutWait) {
     send(platform::event::KeyboardInput{SDL_SCANCODE_LCTRL, platform::ElementState::released, false});
     redraw();
     ASSERT_EQ(shortcuts->pending.state, 0u) << "the clearing waits for the server";
-    ASSERT_TRUE(redraw_until([&] { return received(3328, test::PeerRole::field) == 1; }, 5));
+    ASSERT_TRUE(redraw_until([&] { return received(3328, test::PeerRole::field) == 1; }));
 
     peer.close(test::PeerRole::field);
-    ASSERT_TRUE(redraw_until([&] { return controller().disconnect_state() == lobby::kDisconnectMessageBox; }, 50));
+    ASSERT_TRUE(redraw_until([&] { return controller().disconnect_state() == lobby::kDisconnectMessageBox; }));
     EXPECT_EQ(shortcuts->pending.state, game::kShortcutNone);
     client->shell->clock.advance(std::chrono::seconds(6));
     redraw();
@@ -133,7 +133,7 @@ TEST_F(HudFrameRoad, ALostConnectionClosesTheLockerMoveUnderWay) {
     ASSERT_TRUE(shop.locker_move().since.has_value());
 
     peer.close(test::PeerRole::field);
-    ASSERT_TRUE(redraw_until([&] { return controller().disconnect_state() == lobby::kDisconnectMessageBox; }, 50));
+    ASSERT_TRUE(redraw_until([&] { return controller().disconnect_state() == lobby::kDisconnectMessageBox; }));
     EXPECT_FALSE(shop.locker_move().since.has_value());
     EXPECT_EQ(shop.locker_move().stage, game::kLockerPickUp);
     EXPECT_EQ(shop.locker_move().open_request, game::kNoLockerOpenRequest);
@@ -176,7 +176,7 @@ TEST_F(HudFrameRoad, TheSchoolCardRefusesWithTheSampleTexts) {
 TEST_F(HudFrameRoad, ThePendingRideConfirmationGoesOutOnce) {
     ASSERT_NO_FATAL_FAILURE(enter_game());
     state().tick.ride.pending_confirmation = 1;
-    ASSERT_TRUE(redraw_until([&] { return !peer.received_of(test::PeerRole::field, 4722).empty(); }, 5));
+    ASSERT_TRUE(redraw_until([&] { return !peer.received_of(test::PeerRole::field, 4722).empty(); }));
     for (int i = 0; i < 3; ++i) redraw();
     const auto rides = peer.received_of(test::PeerRole::field, 4722);
     ASSERT_EQ(rides.size(), 1u);
@@ -211,7 +211,7 @@ TEST_F(HudFrameRoad, ALostConnectionWhileTheMapLoadsDropsTheLoadingScreen) {
     ASSERT_NO_FATAL_FAILURE(join_game());
     ASSERT_TRUE(controller().loading().has_value());
     peer.close(test::PeerRole::field);
-    ASSERT_TRUE(redraw_until([&] { return controller().disconnect_state() == lobby::kDisconnectMessageBox; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return controller().disconnect_state() == lobby::kDisconnectMessageBox; }));
     EXPECT_FALSE(controller().loading().has_value());
     for (int i = 0; i < 5; ++i) {
         redraw();

@@ -111,7 +111,7 @@ TEST_F(InfoRoad, TheFieldServersNewsShowInTheFrame) {
     redraw();
     EXPECT_EQ(buff_hud.removal_open, 0u);
     EXPECT_FALSE(state().chat.editing) << "the confirm's Enter does not start typing in the chat";
-    ASSERT_TRUE(redraw_until([&] { return !peer.received_of(test::PeerRole::field, 5942).empty(); }, 10));
+    ASSERT_TRUE(redraw_until([&] { return !peer.received_of(test::PeerRole::field, 5942).empty(); }));
     const auto removal = peer.received_of(test::PeerRole::field, 5942)[0];
     ASSERT_EQ(removal.size(), 12u);
     EXPECT_EQ(net::get_u32(removal, 8), kEffectSlot);
@@ -139,7 +139,7 @@ TEST_F(InfoRoad, TheRemovalConfirmsYesIsTappedNotTheWorld) {
 
     const std::size_t moves = peer.received_of(test::PeerRole::field, 3034).size();
     tap(hud::confirm_layout(size[0], size[1]).yes);
-    ASSERT_TRUE(redraw_until([&] { return !peer.received_of(test::PeerRole::field, 5942).empty(); }, 10));
+    ASSERT_TRUE(redraw_until([&] { return !peer.received_of(test::PeerRole::field, 5942).empty(); }));
     EXPECT_EQ(net::get_u32(peer.received_of(test::PeerRole::field, 5942)[0], 8), kEffectSlot);
     EXPECT_EQ(buff_hud.removal_open, 0u);
     for (int i = 0; i < 5; ++i) redraw();

@@ -69,7 +69,7 @@ protected:
 TEST_F(ItemsRoad, QDrinksThePotionOfQuickSlotZero) {
     ASSERT_NO_FATAL_FAILURE(enter_with_the_bag());
     key(SDL_SCANCODE_Q);
-    ASSERT_TRUE(redraw_until([&] { return !field_of(3292).empty(); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !field_of(3292).empty(); }));
     wait_seconds(0.2);
     const auto uses = field_of(3292);
     ASSERT_EQ(uses.size(), 1u);
@@ -84,10 +84,10 @@ TEST_F(ItemsRoad, QDrinksThePotionOfQuickSlotZero) {
 TEST_F(ItemsRoad, WThenEPutTheRingsIntoBothRingSlots) {
     ASSERT_NO_FATAL_FAILURE(enter_with_the_bag());
     key(SDL_SCANCODE_W);
-    ASSERT_TRUE(redraw_until([&] { return field_of(net::kEquipRequestType).size() == 1; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return field_of(net::kEquipRequestType).size() == 1; }));
     wait_seconds(1.1);
     key(SDL_SCANCODE_E);
-    ASSERT_TRUE(redraw_until([&] { return field_of(net::kEquipRequestType).size() == 2; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return field_of(net::kEquipRequestType).size() == 2; }));
     const auto equips = field_of(net::kEquipRequestType);
     for (const auto& m : equips) ASSERT_EQ(m.size(), 16u);
     EXPECT_EQ(net::get_u16(equips[0], 8), 0);
@@ -100,7 +100,7 @@ TEST_F(ItemsRoad, WThenEPutTheRingsIntoBothRingSlots) {
 TEST_F(ItemsRoad, ERightAfterWIsHeldByTheCooldown) {
     ASSERT_NO_FATAL_FAILURE(enter_with_the_bag());
     key(SDL_SCANCODE_W);
-    ASSERT_TRUE(redraw_until([&] { return field_of(net::kEquipRequestType).size() == 1; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return field_of(net::kEquipRequestType).size() == 1; }));
     wait_seconds(0.5);
     key(SDL_SCANCODE_E);
     wait_seconds(0.2);
@@ -150,7 +150,7 @@ TEST_F(ItemsRoad, TheSurchargeWeaponLeavesTooLittleSpForStrike) {
     send(platform::event::MouseInput{platform::MouseButton::right, platform::ElementState::pressed});
     redraw();
     send(platform::event::MouseInput{platform::MouseButton::right, platform::ElementState::released});
-    ASSERT_TRUE(redraw_until([&] { return noticed("Not enough SP"); }, 100));
+    ASSERT_TRUE(redraw_until([&] { return noticed("Not enough SP"); }));
     wait_seconds(0.5);
     EXPECT_TRUE(field_of(3303).empty());
 }

@@ -152,8 +152,8 @@ protected:
 TEST_F(LobbySceneRoad, LoginWorldStandsBehindTheLoginPages) {
     draw_on_gl();
     start(false, 1280, 720);
-    for (int i = 0; i < 3; ++i) redraw();
-    ASSERT_TRUE(scenes().login.has_value());
+    ASSERT_TRUE(redraw_until([&] { return scenes().login.has_value(); }));
+    for (int i = 0; i < 2; ++i) redraw();
     EXPECT_FALSE(scenes().select.has_value());
     EXPECT_FALSE(scenes().login->scene.world.error.has_value());
     EXPECT_TRUE(client->scene_drawn);
@@ -240,7 +240,7 @@ TEST_F(LobbySceneRoad, DoubleClickOnTheSecondCharacterJoinsWithIt) {
     press_at(screen_spot(1), 2);
     EXPECT_EQ(stage->select.selected_character, 102u);
     EXPECT_EQ(count_lines(logged, "selected character 'Archer' Lv.9"), 1u);
-    ASSERT_TRUE(redraw_until([&] { return !joined_ids().empty(); }, 50));
+    ASSERT_TRUE(redraw_until([&] { return !joined_ids().empty(); }));
     EXPECT_EQ(joined_ids(), (std::vector<std::uint32_t>{102}));
 }
 
@@ -266,7 +266,7 @@ TEST_F(LobbySceneRoad, EnterWithoutAChoiceSendsNothingAndKeysStopAfterAJoin) {
     EXPECT_FALSE(stage->select.selected_character.has_value());
     // The box that says so goes with Enter; then choose and join.
     key(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(redraw_until([&] { return !lobby::outer_message_box_visible(*stage); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !lobby::outer_message_box_visible(*stage); }));
     key(SDL_SCANCODE_RIGHT);
     ASSERT_EQ(stage->select.selected_character, 101u);
     send(platform::event::KeyboardInput{SDL_SCANCODE_RETURN, platform::ElementState::pressed, false});
@@ -275,7 +275,7 @@ TEST_F(LobbySceneRoad, EnterWithoutAChoiceSendsNothingAndKeysStopAfterAJoin) {
     send(platform::event::KeyboardInput{SDL_SCANCODE_RETURN, platform::ElementState::released, false});
     key(SDL_SCANCODE_RIGHT);
     EXPECT_EQ(stage->select.selected_character, 101u);
-    ASSERT_TRUE(redraw_until([&] { return !joined_ids().empty(); }, 50));
+    ASSERT_TRUE(redraw_until([&] { return !joined_ids().empty(); }));
     EXPECT_EQ(joined_ids(), (std::vector<std::uint32_t>{101}));
 }
 
@@ -294,7 +294,7 @@ TEST_F(LobbySceneRoad, FourCharactersOnThreeMarkersShowOnlyTheFourthsGroup) {
     press_at(second_marker, 1);
     EXPECT_EQ(stage->select.selected_character, 104u);
     press_at(first_marker, 2);
-    ASSERT_TRUE(redraw_until([&] { return !joined_ids().empty(); }, 50));
+    ASSERT_TRUE(redraw_until([&] { return !joined_ids().empty(); }));
     EXPECT_EQ(joined_ids(), (std::vector<std::uint32_t>{104}));
 }
 
@@ -304,8 +304,8 @@ TEST_F(LobbySceneRoad, FourCharactersOnThreeMarkersShowOnlyTheFourthsGroup) {
 TEST_F(LobbySceneRoad, CharactersWearTheEffectsOfTheirPieces) {
     start(false, 1280, 720);
     log_in_with(2);
+    ASSERT_TRUE(redraw_until([&] { return world().effects.has_value(); }));
     for (int i = 0; i < 10; ++i) redraw();
-    ASSERT_TRUE(world().effects.has_value());
     const effect::EffectStore& store = *world().effects;
     const auto& groups = store.char_groups;
     const std::string glow = "lobby0/4/sample_sword.cps/0/sword_glow.egp";
@@ -388,7 +388,7 @@ TEST_F(LobbySceneRoadNoBackground, TheChosenCharacterSettlesIntoItsStanceWhenIts
     key(SDL_SCANCODE_RIGHT);
     ASSERT_EQ(stage->select.selected_character, 102u);
     ASSERT_TRUE(world().characters[0].model.has_value());
-    ASSERT_TRUE(redraw_until([&] { return world().characters[0].chosen == 2; }, 500));
+    ASSERT_TRUE(redraw_until([&] { return world().characters[0].chosen == 2; }));
     redraw();
     const skin::AnimationClip* clip = world().characters[0].model->current_clip();
     ASSERT_NE(clip, nullptr);

@@ -232,7 +232,7 @@ TEST_F(LockerPeerRoad, AConnectionClosedBehindThePickUpClosesTheLockerAndSendsNo
     ASSERT_NO_FATAL_FAILURE(open_at_mirel());
     peer.locker_answer->close_after_type = 3195;
     drag(bag_cell(2, 0), locker_cell(4, 2));
-    ASSERT_TRUE(redraw_until([&] { return !locker->state().open(); }, 600));
+    ASSERT_TRUE(redraw_until([&] { return !locker->state().open(); }));
     for (int i = 0; i < 10; ++i) redraw();
     EXPECT_FALSE(move().since.has_value());
     EXPECT_EQ(field_of(3195).size(), 1u);
@@ -252,9 +252,10 @@ TEST_F(LockerPeerRoad, AnUnansweredDepositGivesUpAfterEightSeconds) {
     press_keys("100");
     ok();
     ASSERT_EQ(field_of(3345).size(), 1u);
-    for (int frame = 0; frame < 380; ++frame) redraw();
+    redraw_for(std::chrono::milliseconds(7600));
     EXPECT_TRUE(locker->state().pending.waiting()) << "still waiting at 7.6 s";
-    ASSERT_TRUE(redraw_until([&] { return !locker->state().pending.waiting(); }, 40)) << "given up by 8.4 s";
+    ASSERT_TRUE(redraw_within(std::chrono::milliseconds(800), [&] { return !locker->state().pending.waiting(); }))
+        << "given up by 8.4 s";
     EXPECT_EQ(move().message, "The locker did not answer. Please try again.");
     EXPECT_EQ(move().message_error, 1);
     peer.locker_answer->silent_type.reset();

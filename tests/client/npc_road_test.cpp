@@ -29,6 +29,9 @@
 #include "support/status_messages.hpp"
 #include "support/summon_messages.hpp"
 #include "support/world_messages.hpp"
+#include "hud/hud.hpp"
+#include "support/draw_lists.hpp"
+#include "workshop/workshop.hpp"
 #include "workshop/workshop_entry.hpp"
 
 namespace vanto::client {
@@ -86,6 +89,38 @@ protected:
     void click_row(std::uint64_t j, std::uint64_t m) {
         const quest::NpcTalkLayout l = talk();
         click_at(l.left + 40, l.bottom - 48 - static_cast<float>(m - j) * 44 + 22);
+    }
+    // The menu's next page (Ardel's last three entries).
+    void next_page() {
+        const quest::NpcTalkLayout l = talk();
+        click_at(l.right - 30, l.bottom - 48 - 5 * 44 - 34 + 16);
+        EXPECT_EQ(npc->window().menu_page, 1u);
+    }
+    // "Item rebuild" at Ardel: the workshop's window takes the frame.
+    void open_workshop_at_ardel() {
+        ASSERT_NO_FATAL_FAILURE(click_actor(ardel_at(20)));
+        ASSERT_TRUE(open());
+        next_page();
+        click_row(0, 3);
+        redraw();
+        ASSERT_EQ(workshop().state().mode, workshop::WorkshopMode::ItemRebuild);
+        ASSERT_EQ(stage_frame()->last_result().path, hud::ExclusivePath::workshop);
+        ASSERT_TRUE(test::has_text(list(), "ITEM REBUILD"));
+    }
+    const workshop::Workshop& workshop() { return *st->services.find<workshop::Workshop>(); }
+    bool hud_buttons_shown() {
+        const auto [w, h] = interface_size();
+        return hud::hud_button_stack_rect(stage_frame()->hud_view(), w, h).has_value() &&
+               hud::party_finder_button_rect(stage_frame()->hud_view(), w, h).has_value();
+    }
+    // The workshop is closed and the frame is the game's again.
+    void expect_workshop_closed() {
+        redraw();
+        EXPECT_EQ(workshop().state().mode, workshop::WorkshopMode::Closed);
+        EXPECT_EQ(stage_frame()->hud_view().workshop_mode, hud::kWorkshopClosed);
+        EXPECT_NE(stage_frame()->last_result().path, hud::ExclusivePath::workshop);
+        EXPECT_FALSE(test::has_text(list(), "ITEM REBUILD"));
+        EXPECT_TRUE(hud_buttons_shown());
     }
     std::vector<test::PeerBytes> sent(std::uint32_t type, test::PeerRole role = test::PeerRole::field) {
         peer.step();
@@ -178,11 +213,6 @@ TEST_F(NpcRoad, TheMenuRunsTheHealerTheRespawnPointTheClubDialogAndTheWorkshop) 
 
     // The next page holds the last three entries. "Create club" gives the
     // window up for the club's name dialog, kept for Ardel; Escape drops it.
-    const auto next_page = [&] {
-        const quest::NpcTalkLayout l = talk();
-        click_at(l.right - 30, l.bottom - 48 - 5 * 44 - 34 + 16);
-        EXPECT_EQ(w.menu_page, 1u);
-    };
     next_page();
     click_row(1, 3);
     EXPECT_FALSE(open());
@@ -205,6 +235,40 @@ TEST_F(NpcRoad, TheMenuRunsTheHealerTheRespawnPointTheClubDialogAndTheWorkshop) 
     EXPECT_EQ(shop->state().mode, workshop::WorkshopMode::ItemRebuild);
     EXPECT_EQ(shop->state().npc_id, kNpcRoadArdelId);
     EXPECT_EQ(stage_frame()->hud_view().workshop_mode, 0u);
+}
+
+// The workshop opened at Ardel closes by Escape, its close control, the own
+// death and a lost field connection; each time the HUD's buttons come back
+// and the next "Item rebuild" opens it again.
+TEST_F(NpcRoad, TheWorkshopOpenedAtArdelClosesEveryWayAndTheHudButtonsComeBack) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    EXPECT_TRUE(hud_buttons_shown());
+    ASSERT_NO_FATAL_FAILURE(open_workshop_at_ardel());
+    EXPECT_EQ(workshop().state().npc_id, kNpcRoadArdelId);
+    EXPECT_FALSE(hud_buttons_shown());
+    key(SDL_SCANCODE_ESCAPE);
+    ASSERT_NO_FATAL_FAILURE(expect_workshop_closed());
+    // Nothing was accepted: closing tells the server nothing.
+    EXPECT_TRUE(sent(3917).empty());
+
+    ASSERT_NO_FATAL_FAILURE(open_workshop_at_ardel());
+    const auto [w, h] = interface_size();
+    click(workshop::workshop_layout(w, h, false, false).close_button);
+    ASSERT_NO_FATAL_FAILURE(expect_workshop_closed());
+
+    ASSERT_NO_FATAL_FAILURE(open_workshop_at_ardel());
+    peer.send(test::PeerRole::field, test::motion::actor_motion(0, st->own_id, 10));
+    ASSERT_TRUE(redraw_until([&] { return st->own_actor.dead != 0; }));
+    EXPECT_EQ(workshop().state().mode, workshop::WorkshopMode::Closed);
+    EXPECT_EQ(stage_frame()->hud_view().workshop_mode, hud::kWorkshopClosed);
+}
+
+TEST_F(NpcRoad, ALostFieldConnectionClosesTheWorkshop) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(open_workshop_at_ardel());
+    peer.close(test::PeerRole::field);
+    ASSERT_TRUE(redraw_until([&] { return workshop().state().mode == workshop::WorkshopMode::Closed; }));
+    EXPECT_EQ(stage_frame()->hud_view().workshop_mode, hud::kWorkshopClosed);
 }
 
 TEST_F(NpcRoad, TheTravelTabPicksADestinationAndTheTicketPaysForTheTrip) {
@@ -485,8 +549,8 @@ TEST_F(NpcRoad, AutoQuestWalksToArdelAnswersAndClaimsLostLetter) {
     const ui::UiRect autob = quest::quest_tracker_button(*panel);
     click_at(autob.left + 10, autob.top + 10);
     ASSERT_EQ(st->quests.auto_quest, 8u);
-    ASSERT_TRUE(redraw_until([&] { return !sent(3553).empty(); }, 2000)) << st->quests.status_text;
-    ASSERT_TRUE(redraw_until([&] { return st->quests.finished.contains(8); }, 2000)) << st->quests.status_text;
+    ASSERT_TRUE(redraw_until([&] { return !sent(3553).empty(); })) << st->quests.status_text;
+    ASSERT_TRUE(redraw_until([&] { return st->quests.finished.contains(8); })) << st->quests.status_text;
     EXPECT_EQ(sent(3553).size(), 1u);
     EXPECT_EQ(sent(3566).size(), 1u);
     EXPECT_FALSE(st->quests.auto_quest);
@@ -531,7 +595,7 @@ TEST_F(NpcRoad, AutoQuestHuntsTheWolvesAnswersArdelReachesTheWellAndClaimsWolves
     const ui::UiRect autob = quest::quest_tracker_button(*panel);
     click_at(autob.left + 10, autob.top + 10);
     ASSERT_EQ(st->quests.auto_quest, 7u);
-    ASSERT_TRUE(redraw_until([&] { return st->quests.in_progress.at(7).current_step == 1; }, 4000))
+    ASSERT_TRUE(redraw_until([&] { return st->quests.in_progress.at(7).current_step == 1; }))
         << st->quests.status_text;
     // Swings name their target in words, skill uses their first target in half-words.
     const std::vector<test::PeerBytes> swings = sent(3036), skills = sent(3303);
@@ -546,8 +610,8 @@ TEST_F(NpcRoad, AutoQuestHuntsTheWolvesAnswersArdelReachesTheWellAndClaimsWolves
         const std::uint32_t target = a[65] | a[66] << 8;
         EXPECT_NE(std::ranges::find(kRoadWolves, target), kRoadWolves.end()) << target;
     }
-    ASSERT_TRUE(redraw_until([&] { return !sent(3553).empty(); }, 4000)) << st->quests.status_text;
-    ASSERT_TRUE(redraw_until([&] { return st->quests.finished.contains(7); }, 4000)) << st->quests.status_text;
+    ASSERT_TRUE(redraw_until([&] { return !sent(3553).empty(); })) << st->quests.status_text;
+    ASSERT_TRUE(redraw_until([&] { return st->quests.finished.contains(7); })) << st->quests.status_text;
     EXPECT_EQ(sent(3553).size(), 1u);
     EXPECT_GE(sent(3566).size(), 1u);
     EXPECT_TRUE(st->quests.finished.at(7).completed);

@@ -91,7 +91,7 @@ TEST_F(NpcShopSellRoad, TheRingIsSoldRefusedOrPutBack) {
         ASSERT_EQ(hold.size(), ++holds);
         EXPECT_EQ(hold.back().size(), 12u);
         EXPECT_EQ(net::get_u32(hold.back(), 8), sell_road_cell(0, 0));
-        ASSERT_TRUE(redraw_until([&] { return !shop->shop().pending_sale; }, 600));
+        ASSERT_TRUE(redraw_until([&] { return !shop->shop().pending_sale; }));
         const auto offers = sent(kSellRoadSell);
         ASSERT_EQ(offers.size(), ++sales) << "one offer once the ring is on the hand";
         EXPECT_EQ(offers.back().size(), 16u);
@@ -147,7 +147,7 @@ TEST_F(NpcShopSellRoad, AQueueOfThreeWhoseSecondMovedSellsTwo) {
                                    test::item::Item{.id = sample::kSampleShopRing, .serial = kSellRoadRingSerial + 1}));
     peer.shop_answer->bag[sell_road_cell(5, 3)] = peer.shop_answer->bag.at(sell_road_cell(1, 0));
     peer.shop_answer->bag.erase(sell_road_cell(1, 0));
-    ASSERT_TRUE(redraw_until([&] { return shop->shop().queued_sales_total == 0 && !shop->shop().pending_sale; }, 600));
+    ASSERT_TRUE(redraw_until([&] { return shop->shop().queued_sales_total == 0 && !shop->shop().pending_sale; }));
     EXPECT_EQ(sent(kSellRoadSell).size(), 2u);
     EXPECT_EQ(status().status_text, "Sold 2 of 3. You now have 5,600 gold.");
     EXPECT_EQ(status().status_alert, 1);
@@ -158,7 +158,7 @@ TEST_F(NpcShopSellRoad, AClosedConnectionBehindThePickUpSendsNothingMore) {
     peer.shop_answer->close_after_type = kSellRoadHold;
     ASSERT_NO_FATAL_FAILURE(click_bag_item(0, 0));
     click(layout().confirm_button);
-    ASSERT_TRUE(redraw_until([&] { return !shop->shop().open; }, 600));
+    ASSERT_TRUE(redraw_until([&] { return !shop->shop().open; }));
     for (int i = 0; i < 10; ++i) redraw();
     EXPECT_TRUE(sent(kSellRoadSell).empty());
     EXPECT_TRUE(sent(kSellRoadPut).empty());

@@ -63,9 +63,9 @@ TEST_F(NpcShopTradeRoad, ASilentMerchantEndsThePurchaseAfterFourSeconds) {
     ASSERT_NO_FATAL_FAILURE(pick_goods(static_cast<std::size_t>(it - goods.begin())));
     click(layout().confirm_button);
     ASSERT_EQ(sent(3242).size(), 1u);
-    for (int frame = 0; frame < 190; ++frame) redraw();
+    redraw_for(std::chrono::milliseconds(3800));
     EXPECT_NE(status().running, 0) << "still waiting at 3.8 s";
-    ASSERT_TRUE(redraw_until([&] { return status().running == 0; }, 25)) << "given up by 4.3 s";
+    ASSERT_TRUE(redraw_within(std::chrono::milliseconds(500), [&] { return status().running == 0; })) << "given up by 4.3 s";
     EXPECT_EQ(status().status_text, "Purchase failed. Check your gold and bag space.");
     redraw();
     EXPECT_TRUE(shows("Purchase failed. Check your gold and bag space."));

@@ -38,28 +38,28 @@ TEST_F(PartyFinderRoad, TheButtonSearchesJoinAsksAndEscapeRefusesAJoinRequest) {
     const auto button = finder_button();
     ASSERT_TRUE(button.has_value());
     click(*button);
-    ASSERT_TRUE(redraw_until([&] { return received(4784) == 1; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return received(4784) == 1; }));
     EXPECT_TRUE(test::has_text(list(), "Searching for parties..."));
     const std::uint16_t school = state().own_actor.school;
     peer.send(test::PeerRole::game, pf::listing({.slot = 0, .party_id = 7, .leader_id = 70, .leader = "Arden",
                                                  .school = school}));
     peer.send(test::PeerRole::game, pf::list_code(0));
-    ASSERT_TRUE(redraw_until([&] { return finder().results.size() == 1; }, 50));
+    ASSERT_TRUE(redraw_until([&] { return finder().results.size() == 1; }));
     redraw();
     EXPECT_TRUE(test::has_text(list(), "1/1"));
     const auto [w, h] = interface_size();
     const social::PartyFinderLayout l = social::party_finder_layout(w, h, false);
     click(social::finder_join_rect(l, l.slots[0]));
-    ASSERT_TRUE(redraw_until([&] { return received(4786) == 1; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return received(4786) == 1; }));
     redraw();
     EXPECT_TRUE(test::has_text(list(), "Asked"));
 
     peer.send(test::PeerRole::game, pf::join_asked(31, "Tova", 0x0402, 24, school));
-    ASSERT_TRUE(redraw_until([&] { return finder().pending_request.has_value(); }, 50));
+    ASSERT_TRUE(redraw_until([&] { return finder().pending_request.has_value(); }));
     redraw();
     EXPECT_EQ(stage_frame()->last_result().path, hud::ExclusivePath::party_finder);
     key(SDL_SCANCODE_ESCAPE);
-    ASSERT_TRUE(redraw_until([&] { return received(4789) == 1; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return received(4789) == 1; }));
     EXPECT_FALSE(finder().pending_request);
     EXPECT_TRUE(finder().open);
 }
@@ -70,7 +70,7 @@ TEST_F(PartyFinderRoad, ATapOnTheButtonOpensTheWindowOverTheWholeTouchScreen) {
     const auto button = finder_button();
     ASSERT_TRUE(button.has_value());
     tap(*button);
-    ASSERT_TRUE(redraw_until([&] { return received(4784) == 1; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return received(4784) == 1; }));
     EXPECT_TRUE(finder().open);
     redraw();
     EXPECT_EQ(stage_frame()->last_result().path, hud::ExclusivePath::party_finder);

@@ -37,12 +37,12 @@ protected:
         const math::Vec3 own = state().own_actor.position;
         const math::Vec3 at{own.x + 4.0f, own.y, own.z + 3.0f};
         peer.send(test::PeerRole::field, im::ground_item(sample::kSampleSilverRing, kDrop, at.x, at.y, at.z, 0.0f));
-        EXPECT_TRUE(redraw_until([&] { return state().inventory.ground_items.contains(kDrop); }, 50));
+        EXPECT_TRUE(redraw_until([&] { return state().inventory.ground_items.contains(kDrop); }));
         return at;
     }
     // Reads the one pick-up request and answers it as the field server does.
     void answer_the_pick_up() {
-        ASSERT_TRUE(redraw_until([&] { return !field_of(3193).empty(); }, 50));
+        ASSERT_TRUE(redraw_until([&] { return !field_of(3193).empty(); }));
         const auto asks = field_of(3193);
         ASSERT_EQ(asks.size(), 1u);
         ASSERT_EQ(asks[0].size(), 17u);
@@ -51,7 +51,7 @@ protected:
         EXPECT_EQ(asks[0][16], 0);
         peer.send(test::PeerRole::field, im::picked_up(sample::kSampleSilverRing));
         peer.send(test::PeerRole::field, im::bag_put(0, 0, {sample::kSampleSilverRing, 0xFFFFFFFFu, 0x51, 1}));
-        ASSERT_TRUE(redraw_until([&] { return !state().inventory.bag.empty(); }, 50));
+        ASSERT_TRUE(redraw_until([&] { return !state().inventory.bag.empty(); }));
         const net::ItemRecord& got = state().inventory.bag.back();
         EXPECT_EQ(got.item_id, sample::kSampleSilverRing);
         EXPECT_EQ(got.serial, 0x51u);

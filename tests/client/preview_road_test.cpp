@@ -31,7 +31,7 @@ TEST_F(FrameRoad, TheCharacterFigureIsDrawnAndTurnsWithTheClock) {
     ASSERT_TRUE(client->gpu->ui_renderer->textures.contains("@character-preview"));
     // The own record was asked for once.
     const auto asked = [&] { return peer.received_of(test::PeerRole::field, net::status_msg::kInfoRequest).size(); };
-    EXPECT_TRUE(redraw_until([&] { return asked() >= 1; }, 20));
+    EXPECT_TRUE(redraw_until([&] { return asked() >= 1; }));
     EXPECT_EQ(asked(), 1u);
 
     ASSERT_NO_FATAL_FAILURE(expect_frames_on_gl());

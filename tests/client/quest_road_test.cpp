@@ -50,7 +50,7 @@ TEST_F(FrameRoad, APickedQuestItemIsNamedInItsNotice) {
     ASSERT_LT(named, items.size());
     const rules::ItemData& item = items.records()[named];
     peer.send(PeerRole::field, test::PeerMessage(3574, 12).u32(8, item.id));
-    ASSERT_TRUE(redraw_until([&] { return !state().player_state.notices.on_screen.empty(); }, 10));
+    ASSERT_TRUE(redraw_until([&] { return !state().player_state.notices.on_screen.empty(); }));
     EXPECT_EQ(state().player_state.notices.on_screen.back().text, "Quest item: " + item.name);
 }
 

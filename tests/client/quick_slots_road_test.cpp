@@ -17,8 +17,13 @@
 #include "net/wire.hpp"
 #include "sample/sample_hunt.hpp"
 #include "sample/sample_quick.hpp"
+#include "sample/sample_tooltip.hpp"
+#include "sample/sample_workshop.hpp"
 #include "support/draw_lists.hpp"
 #include "support/item_messages.hpp"
+#include "support/summon_messages.hpp"
+#include "support/world_messages.hpp"
+#include "workshop/workshop_entry.hpp"
 
 namespace vanto::client {
 namespace quick_slots_road_test {
@@ -35,13 +40,14 @@ class QuickSlotsRoad : public FrameRoad {
 protected:
     // The join's lists with a bag of five potions at (2, 1) and the wolf card
     // at (0, 0), quick slot 0 on the potions; the peer answers the slots.
-    void enter_with_the_bag(bool touch = false) {
+    void enter_with_the_bag(bool touch = false, const std::vector<BagItem>& extra = {}) {
         std::vector<test::PeerBytes> parts;
         for (test::PeerBytes& p : test::LoopbackPeer::every_join_list()) {
             const std::uint32_t kind = net::get_u32(p, 8);
             if (kind != 2 && kind != 14) parts.push_back(std::move(p));
         }
-        const BagItem bag[] = {{kPotion, 5, 2, 1}, {kCard, 1, 0, 0}, {sample::kSampleHuntersCache, 1, 1, 0}};
+        std::vector<BagItem> bag{{kPotion, 5, 2, 1}, {kCard, 1, 0, 0}, {sample::kSampleHuntersCache, 1, 1, 0}};
+        bag.insert(bag.end(), extra.begin(), extra.end());
         test::PeerMessage items(1035, 16 + 80 * std::size(bag));
         items.u32(8, 2).u32(12, static_cast<std::uint32_t>(std::size(bag)));
         test::LoopbackPeer::QuickSlotAnswer answer;
@@ -61,7 +67,7 @@ protected:
         peer.script.join_parts = parts;
         peer.quick_slot_answer = answer;
         ASSERT_NO_FATAL_FAILURE(enter_game_drawn(touch, touch ? 1280 : 1024, touch ? 720 : 768));
-        ASSERT_EQ(state().inventory.bag.size(), 3u);
+        ASSERT_EQ(state().inventory.bag.size(), bag.size());
         ASSERT_EQ(state().quick_item_slots[0], (game::QuickSlot{1, kPotion}));
     }
     std::vector<test::PeerBytes> field_of(std::uint32_t type) { return peer.received_of(test::PeerRole::field, type); }
@@ -119,12 +125,54 @@ TEST_F(QuickSlotsRoad, AClickOnSlotZeroDrinksItsPotion) {
     EXPECT_TRUE(test::has_text(list(), "Q"));
     EXPECT_TRUE(test::has_text(list(), "5"));
     click_rect(inven::quick_slot_rect(nullptr, W(), H(), false, 0));
-    ASSERT_TRUE(redraw_until([&] { return !field_of(3292).empty(); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !field_of(3292).empty(); }));
     const auto uses = field_of(3292);
     ASSERT_EQ(uses.size(), 1u);
     ASSERT_EQ(uses[0].size(), 12u);
     EXPECT_EQ(net::get_u16(uses[0], 8), 2);
     EXPECT_EQ(net::get_u16(uses[0], 10), 1);
+}
+
+// An open trade is an exclusive session of the own character: while it runs
+// Q sends no potion use and a workshop card (the Rando Card) double-clicked
+// in the bag opens nothing and asks the server nothing, both silently; once
+// the trade ends both work again. (The trade window holds the keys and the
+// bag by itself too; tests/game's stage services test shows the marker alone.)
+TEST_F(QuickSlotsRoad, WhileATradeHoldsTheCharacterQAndAWorkshopCardDoNothing) {
+    constexpr std::uint32_t kBob = 0x501;
+    ASSERT_NO_FATAL_FAILURE(enter_with_the_bag(false, {{sample::kSampleRandoCard, 1, 3, 0}}));
+    const math::Vec3 own = state().own_actor.position;
+    peer.send(test::PeerRole::field, test::world::player_appear({.id = kBob, .map_id = peer.script.map_id, .name = "Bob",
+                                                                 .position = {own.x + 3, own.y, own.z + 4}}));
+    ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(kBob); }));
+    peer.send(test::PeerRole::field, test::summon::trade_open(kBob, 0));
+    ASSERT_TRUE(redraw_until([&] { return state().tick.trade.active == 1; }));
+    const workshop::Workshop& shop = *state().services.find<workshop::Workshop>();
+    const std::size_t notices = state().player_state.notices.history.size();
+    const auto try_both = [&] {
+        key(SDL_SCANCODE_Q);
+        for (int i = 0; i < 5; ++i) redraw();
+        if (!window().ui.inventory_open) key(SDL_SCANCODE_I);
+        redraw();
+        const inven::InventoryLayout l = inven::compute_inventory_layout(W(), H(), false);
+        const float c = 286.0f * l.scale / 6.0f;
+        const float x = l.inventory_rect.left + 12.0f * l.scale + 3.5f * c, y = l.inventory_rect.top + 82.0f * l.scale + 0.5f * c;
+        click_at(x, y);
+        click_at(x, y);
+        redraw();
+    };
+    try_both();
+    EXPECT_TRUE(field_of(3292).empty());
+    EXPECT_TRUE(field_of(3496).empty());
+    EXPECT_EQ(shop.state().mode, workshop::WorkshopMode::Closed);
+    EXPECT_EQ(state().player_state.notices.history.size(), notices);  // silent
+
+    peer.send(test::PeerRole::field, test::summon::trade_done());
+    ASSERT_TRUE(redraw_until([&] { return state().tick.trade.active == 0; }));
+    try_both();
+    ASSERT_TRUE(redraw_until([&] { return !field_of(3292).empty(); }));
+    ASSERT_TRUE(redraw_until([&] { return field_of(3496).size() == 1; }));
+    EXPECT_EQ(shop.state().mode, workshop::WorkshopMode::ItemRebuild);
 }
 
 TEST_F(QuickSlotsRoad, AssignThenBoxTwoPutsTheCardOnSlotTwo) {
@@ -133,7 +181,7 @@ TEST_F(QuickSlotsRoad, AssignThenBoxTwoPutsTheCardOnSlotTwo) {
     const inven::ShortcutChooserLayout l = inven::shortcut_chooser_layout(W(), H(), false);
     click_rect(l.slots[2]);
     EXPECT_EQ(window().quick_slot_choose.flag, 0u);
-    ASSERT_TRUE(redraw_until([&] { return state().quick_item_slots[2].item_id == kCard; }, 40));
+    ASSERT_TRUE(redraw_until([&] { return state().quick_item_slots[2].item_id == kCard; }));
     EXPECT_EQ(state().quick_item_slots[2].set, 1u);
     std::vector<std::uint32_t> road;
     for (const auto& m : peer.received(test::PeerRole::field)) {
@@ -151,7 +199,7 @@ TEST_F(QuickSlotsRoad, AssignThenBoxTwoPutsTheCardOnSlotTwo) {
     EXPECT_EQ(net::get_u16(set[0], 10), 1);
     // The wait ended with the answer: the hold slot is empty again and no
     // failure follows.
-    redraw_until([] { return false; }, 300);
+    redraw_for(std::chrono::seconds(6));
     EXPECT_TRUE(state().inventory.equip_slots[game::kHoldSlot].empty());
     for (const auto& n : state().player_state.notices.history) EXPECT_NE(n.text, game::kShortcutFailedText);
 }
@@ -165,11 +213,11 @@ TEST_F(QuickSlotsRoad, WhileASlotRequestWaitsNothingStartsAnother) {
     const ui::UiRect slot0 = inven::quick_slot_rect(nullptr, W(), H(), false, 0);
     const ui::UiRect slot1 = inven::quick_slot_rect(nullptr, W(), H(), false, 1);
     right_click(slot0);
-    ASSERT_TRUE(redraw_until([&] { return field_of(3328).size() == 1; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return field_of(3328).size() == 1; }));
     click_rect(slot0);
     key(SDL_SCANCODE_Q);
     right_click(slot1);
-    redraw_until([] { return false; }, 20);
+    redraw_for(std::chrono::milliseconds(400));
     EXPECT_TRUE(field_of(3292).empty());
     EXPECT_EQ(field_of(3328).size(), 1u);
     EXPECT_EQ(state().quick_item_slots[0], (game::QuickSlot{1, kPotion}));
@@ -179,9 +227,9 @@ TEST_F(QuickSlotsRoad, WhileASlotRequestWaitsNothingStartsAnother) {
     };
     EXPECT_FALSE(failed());
     // 20 ms a frame: the 5 s run out within 250 frames.
-    ASSERT_TRUE(redraw_until(failed, 260));
+    ASSERT_TRUE(redraw_until(failed));
     click_rect(slot0);
-    ASSERT_TRUE(redraw_until([&] { return field_of(3292).size() == 1; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return field_of(3292).size() == 1; }));
 }
 
 // The server moves the chosen card to another cell while the chooser is
@@ -195,7 +243,7 @@ TEST_F(QuickSlotsRoad, AChosenItemTheServerMovedEndsTheChoiceSilently) {
     test::item::Item card;
     card.id = kCard;
     peer.send(test::PeerRole::field, test::item::bag_move(0, 0, 4, 3, card));
-    ASSERT_TRUE(redraw_until([&] { return window().quick_slot_choose.flag == 0; }, 40));
+    ASSERT_TRUE(redraw_until([&] { return window().quick_slot_choose.flag == 0; }));
     const auto& bag = state().inventory.bag;
     EXPECT_TRUE(std::any_of(bag.begin(), bag.end(), [](const net::ItemRecord& r) {
         return r.item_id == kCard && r.cell_x == 4 && r.cell_y == 3;
@@ -203,7 +251,7 @@ TEST_F(QuickSlotsRoad, AChosenItemTheServerMovedEndsTheChoiceSilently) {
     redraw();
     EXPECT_FALSE(test::has_text(list(), inven::kChooseSlotText));
     click_rect(inven::shortcut_chooser_layout(W(), H(), false).slots[4]);
-    redraw_until([] { return false; }, 10);
+    redraw_for(std::chrono::milliseconds(200));
     EXPECT_TRUE(field_of(3195).empty());
     EXPECT_TRUE(field_of(3327).empty());
     EXPECT_EQ(state().quick_item_slots[4].set, 0u);
@@ -213,14 +261,7 @@ TEST_F(QuickSlotsRoad, AChosenItemTheServerMovedEndsTheChoiceSilently) {
 // Offline the same road sets the slot at once and sends nothing; Q then
 // drinks one potion of the stack of five.
 TEST_F(QuickSlotsRoad, OfflineAssignThenQDrinksFromTheStack) {
-    test::ScopedEnv lobby("VANTO_LOBBY", std::nullopt);
-    adjust_options = [](LaunchOptions& o) {
-        o.offline = true;
-        o.page = "game";
-        o.login.reset();
-    };
-    start(false, 1024, 768);
-    ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
+    ASSERT_NO_FATAL_FAILURE(enter_offline_game());
     redraw();
     ASSERT_TRUE(state().offline);
     // The fixture's bag: five potions in the first free cell.
@@ -259,7 +300,7 @@ TEST_P(QuickSlotPictures, BarAndChooser) {
     ASSERT_FALSE(chooser.empty());
     expect_picture_of("quick_slot_chooser_" + size + ".png", chooser);
     poke(inven::shortcut_chooser_layout(W(), H(), touch).slots[3]);
-    ASSERT_TRUE(redraw_until([&] { return !field_of(3195).empty(); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !field_of(3195).empty(); }));
     ASSERT_NO_FATAL_FAILURE(close_bag());
     const auto* shortcuts = state().services.find<game::Shortcuts>();
     ASSERT_NE(shortcuts, nullptr);
@@ -271,7 +312,7 @@ TEST_P(QuickSlotPictures, BarAndChooser) {
     EXPECT_TRUE(test::has_text(bar, "0"));
     expect_picture_of("quick_slot_bar_" + size + ".png", bar);
     // The silence ends in the notice.
-    ASSERT_TRUE(redraw_until([&] { return shortcuts->pending.state == game::kShortcutNone; }, 400));
+    ASSERT_TRUE(redraw_until([&] { return shortcuts->pending.state == game::kShortcutNone; }));
     bool failed = false;
     for (const auto& n : state().player_state.notices.history) failed = failed || n.text == game::kShortcutFailedText;
     EXPECT_TRUE(failed);
@@ -282,14 +323,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, QuickSlotPictures, ::testing::Values(false, tr
 // choices enable the claim, and the claim puts the two rewards into the
 // bag's first free cells and takes the cache away.
 TEST_F(QuickSlotsRoad, OfflineRewardBoxClaimsTwoRewards) {
-    test::ScopedEnv lobby("VANTO_LOBBY", std::nullopt);
-    adjust_options = [](LaunchOptions& o) {
-        o.offline = true;
-        o.page = "game";
-        o.login.reset();
-    };
-    start(false, 1024, 768);
-    ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
+    ASSERT_NO_FATAL_FAILURE(enter_offline_game());
     redraw();
     const auto cell = inven::first_free_bag_cell(state());
     ASSERT_TRUE(cell.has_value());

@@ -95,7 +95,7 @@ TEST_F(RequestBoxRoad, AFriendRequestIsAcceptedWithItsName) {
     ASSERT_TRUE(friends.window_shown);
     EXPECT_FALSE(shows("Requests (1)"));
     click(l->cards[0].first_button);
-    redraw_until([] { return false; }, 5);
+    redraw_for(std::chrono::milliseconds(100));
     EXPECT_EQ(received(net::kFriendAnswerType), 0u);
     EXPECT_EQ(friends.incoming_requests.size(), 1u);
     if (friends.window_shown) key(SDL_SCANCODE_F);
@@ -104,7 +104,7 @@ TEST_F(RequestBoxRoad, AFriendRequestIsAcceptedWithItsName) {
     EXPECT_TRUE(shows("Requests (1)"));
 
     click(l->cards[0].first_button);
-    ASSERT_TRUE(redraw_until([&] { return received(net::kFriendAnswerType) == 1; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return received(net::kFriendAnswerType) == 1; }));
     const auto sent = peer.received_of(test::PeerRole::game, net::kFriendAnswerType);
     ASSERT_EQ(sent.size(), 1u);
     ASSERT_EQ(sent[0].size(), 43u);

@@ -272,7 +272,7 @@ void each_message(BootstrapResult& r, std::size_t table, const std::string& scen
     std::vector<std::string> keys;
     // The class names the creation page puts in its cells and the word tables
     // the item tooltip, the party window, the party finder, the item mall and the club window pick their labels
-    // from are no message.
+    // from, and the random options' scales, are no message.
     static constexpr std::string_view kWordTables[] = {
         "NEW_CHAR_SELECT_CLASS_NAME",     "ITEM_SHOP_SEARCH_CLASS",   "ITEM_ADDON_INFO",
         "ITEM_RANDOM_OPTION",             "ITEM_ADVANCED_INFO_SPECIAL_ADD", "ITEM_ADVANCED_INFO_CONDITION",
@@ -281,7 +281,7 @@ void each_message(BootstrapResult& r, std::size_t table, const std::string& scen
         "ITEMDRUG",                       "ITEMATTACK",               "PARTY_RENEWAL_INFO_TEXT",
         "PARTYFINDER_AREAS",              "PARTYFINDER_SLOT",         "ITEMMALL_MENU",
         "CLUB_TEXT_STATIC",               "CLUB_BATTLE_INFO",         "SUBMASTER_OPTION",
-        "CLUB_BUTTON"};
+        "CLUB_BUTTON",                    "EMRANDOM_OPT_SCALE"};
     for (const auto& [key, values] : s.texts[table].entries)
         if (std::ranges::find(kWordTables, key) == std::end(kWordTables)) keys.push_back(key);
     for (std::uint32_t kind = 0; kind <= 4; ++kind) {

@@ -20,6 +20,7 @@
 #include "support/net_pump.hpp"
 #include "support/sample_root.hpp"
 #include "support/temp_dir.hpp"
+#include "support/wall_wait.hpp"
 #include "ui/dispatch.hpp"
 #include "ui/edit_state.hpp"
 #include "ui/textbox.hpp"
@@ -83,12 +84,15 @@ protected:
         input.keys = {};
         if (clock) clock->advance(std::chrono::milliseconds(20));
     }
+    // Frames until `done`, for as long as the wall clock's generous bound:
+    // the peer's answers come on the machine's time.
     bool frames_until(const std::function<bool()>& done) {
-        for (int i = 0; i < 400; ++i) {
+        const auto until = std::chrono::steady_clock::now() + test::kWallWait;
+        for (;;) {
             frame();
             if (done()) return true;
+            if (std::chrono::steady_clock::now() >= until) return false;
         }
-        return false;
     }
     void point_at(const ui::UiRect& r) {
         input.cursor = {static_cast<std::int32_t>(r.left + r.width / 2), static_cast<std::int32_t>(r.top + r.height / 2)};

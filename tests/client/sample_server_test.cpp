@@ -51,12 +51,19 @@
 #include "social/trade_window.hpp"
 #include "commerce/npc_shop.hpp"
 #include "commerce/npc_shop/npc_shop_layout.hpp"
+#include "commerce/item_mall.hpp"
+#include "commerce/locker.hpp"
+#include "commerce/locker/view/locker_layout.hpp"
 #include "commerce/private_market.hpp"
 #include "quest/bus_travel.hpp"
 #include "quest/npc_service_window.hpp"
+#include "quest/npc_talk_data.hpp"
 #include "quest/quest_feature.hpp"
 #include "game/purchase.hpp"
+#include "ui/keypad_layout.hpp"
 #include "ui/number_format.hpp"
+#include "sample/sample_hunt.hpp"
+#include "sample/sample_mall.hpp"
 #include "sample/sample_shop.hpp"
 #include "sample/sample_client.hpp"
 #include "sample/sample_friends.hpp"
@@ -64,6 +71,9 @@
 #include "social/social.hpp"
 #include "support/client_root.hpp"
 #include "support/stage_features.hpp"
+#include "support/wall_wait.hpp"
+#include "sample/sample_workshop.hpp"
+#include "workshop/workshop.hpp"
 
 extern char** environ;
 
@@ -190,9 +200,25 @@ protected:
         GameScreen* g = controller().game();
         return g ? g->state() : nullptr;
     }
+    // The map loaded and the NPC `id` in view with its model.
+    bool npc_in_view(std::uint32_t id) {
+        return wait_for([&] {
+            const game::GameState* g = stage_state();
+            return g && !controller().loading() && g->creature_map.contains(id) && g->creature_map.at(id).model.has_value();
+        });
+    }
+    // A click where the window shows the NPC `id`.
+    void click_npc(std::uint32_t id) {
+        const auto shown = window_point_of(stage_state()->creature_map.at(id));
+        ASSERT_TRUE(shown.has_value());
+        click_at(std::round((*shown)[0]) / scale(), std::round((*shown)[1]) / scale());
+    }
     // The server is another process: frames wait for it as the program's do.
-    bool wait_for(const std::function<bool()>& done, int frames = 2000) {
-        for (int i = 0; i < frames && !done(); ++i) {
+    // The bound is the wall clock's (generous by default): a loaded machine
+    // draws fewer frames in it, and the server's clock is the wall's too.
+    bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds bound = test::kWallWait) {
+        const auto until = std::chrono::steady_clock::now() + bound;
+        while (!done() && std::chrono::steady_clock::now() < until) {
             redraw();
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
@@ -209,7 +235,7 @@ protected:
         ASSERT_TRUE(wait_for(asked));
         for (int i = 0; i < 20 && asked(); ++i) {
             key(SDL_SCANCODE_ESCAPE);
-            wait_for([&] { return !asked(); }, 100);
+            wait_for([&] { return !asked(); }, std::chrono::seconds(5));
         }
         ASSERT_FALSE(asked());
     }
@@ -224,8 +250,8 @@ protected:
         for (int attempt = 0; attempt < 30 && !reached(); ++attempt) {
             if (!wait_for([&] { return g.own_actor.dead == 0 && !game::own_character_busy(g); })) return false;
             ask();
-            const bool walking = wait_for([&] { return reached() || !g.own_actor.path.empty(); }, 50);
-            if (walking) wait_for([&] { return reached() || g.own_actor.dead != 0 || g.own_actor.path.empty(); }, 1000);
+            const bool walking = wait_for([&] { return reached() || !g.own_actor.path.empty(); }, std::chrono::seconds(5));
+            if (walking) wait_for([&] { return reached() || g.own_actor.dead != 0 || g.own_actor.path.empty(); }, std::chrono::seconds(60));
         }
         return reached();
     }
@@ -240,7 +266,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
                s->creature_map.contains(602);
     };
     // The server is another process: frames wait for it as the program's do.
-    wait_for([&] { return settled(); }, 1500);
+    wait_for([&] { return settled(); });
     ASSERT_TRUE(settled());
     const game::GameState& s = *stage_state();
     EXPECT_EQ(s.player_map.at(501).label, "Wanderer");
@@ -308,9 +334,9 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     // the two megaphones of the chat's "$" lines, and 60,000 gold; then the
     // bag window's pieces, the tooltip items, the pet card, the reward box and
     // the stack of Friend Cards, the Personal Store permit and the bus tickets;
-    // the NPC shop's arrows, ring and letter, the locker's four in row 4, and
-    // the join's points.
-    ASSERT_EQ(s.inventory.bag.size(), 24u);
+    // the NPC shop's arrows, ring and letter, the locker's four in row 4, the
+    // join's points, and the workshop's six put into free cells after the join.
+    ASSERT_EQ(s.inventory.bag.size(), 30u);
     EXPECT_EQ(s.inventory.bag[17].count, 7u);
     EXPECT_EQ(s.inventory.bag[18].item_id, sample::kSampleShopRing);
     EXPECT_EQ(s.inventory.bag[19].item_id, sample::kSampleShopLetter);
@@ -446,7 +472,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         }
         return p && a;
     };
-    wait_for([&] { return said(); }, 1500);
+    wait_for([&] { return said(); });
     ASSERT_TRUE(said());
     EXPECT_TRUE(stage_state()->player_map.contains(503));
     EXPECT_EQ(log.count(party), 0);
@@ -476,7 +502,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         return !controller().loading() && !stage_state()->own_actor.dead &&
                stage_frame()->last_result().end == hud::FrameEnd::normal;
     };
-    wait_for([&] { return interface_up(); }, 1500);
+    wait_for([&] { return interface_up(); });
     ASSERT_TRUE(interface_up());
     key(SDL_SCANCODE_RETURN);
     ASSERT_TRUE(stage_state()->chat.editing);
@@ -487,7 +513,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         return g && std::ranges::any_of(g->chat.lines, [&](const game::ChatLine& l) { return l.text == text; });
     };
     EXPECT_TRUE(has_line("[Whisper] To Mira  hello"));
-    wait_for([&] { return has_line("[Whisper] Mira  Hi yourself."); }, 1500);
+    wait_for([&] { return has_line("[Whisper] Mira  Hi yourself."); });
     EXPECT_TRUE(has_line("[Whisper] Mira  Hi yourself."));
     send(platform::event::KeyboardInput{SDL_SCANCODE_LALT, platform::ElementState::pressed, false});
     key(SDL_SCANCODE_1);
@@ -540,9 +566,9 @@ TEST_F(SampleServerRoad, SpacePicksUpTheServersDrops) {
     };
     const auto loot_until = [&](const std::function<bool()>& done) {
         for (int i = 0; i < 40 && !done(); ++i) {
-            wait_for([&] { return !game::own_character_busy(g); }, 400);
+            wait_for([&] { return !game::own_character_busy(g); }, std::chrono::seconds(30));
             key(SDL_SCANCODE_SPACE);
-            wait_for([&] { return done() || answered(); }, 100);
+            wait_for([&] { return done() || answered(); }, std::chrono::seconds(5));
         }
         return done();
     };
@@ -706,7 +732,7 @@ TEST_F(SampleServerRoad, TheScoutsTradeRunsToTheEnd) {
         << server.printed_tail(20);
     for (int i = 0; i < 10 && g.tick.trade.active; ++i) {
         click(l.confirm);
-        wait_for([&] { return !g.tick.trade.active; }, 200);
+        wait_for([&] { return !g.tick.trade.active; }, std::chrono::seconds(10));
     }
     ASSERT_FALSE(g.tick.trade.active) << server.printed_tail(20);
     EXPECT_TRUE(t.items[0].empty());
@@ -767,28 +793,20 @@ TEST_F(SampleServerRoad, ArdelOpensHisWindowAndTheBusTripIsAccepted) {
     ASSERT_NO_FATAL_FAILURE(join_the_server());
     ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
     constexpr std::uint32_t kServerArdel = 603;
-    ASSERT_TRUE(wait_for([&] {
-        const game::GameState* g = stage_state();
-        return g && !controller().loading() && g->creature_map.contains(kServerArdel) &&
-               g->creature_map.at(kServerArdel).model.has_value();
-    }));
+    ASSERT_TRUE(npc_in_view(kServerArdel));
     game::GameState& g = *stage_state();
     auto* quests = g.services.find<quest::QuestFeature>();
     ASSERT_NE(quests, nullptr);
     const quest::NpcServiceWindow& w = quests->window();
-    const auto click_ardel = [&] {
-        const auto shown = window_point_of(g.creature_map.at(kServerArdel));
-        ASSERT_TRUE(shown.has_value());
-        click_at(std::round((*shown)[0]) / scale(), std::round((*shown)[1]) / scale());
-    };
-    ASSERT_TRUE(ask_until_reached(click_ardel, [&] { return w.window_open != 0; })) << server.printed_tail(20);
+    ASSERT_TRUE(ask_until_reached([&] { click_npc(kServerArdel); }, [&] { return w.window_open != 0; }))
+        << server.printed_tail(20);
     EXPECT_EQ(w.npc_name, "Ardel");
     ASSERT_NE(quest::find_bus_ticket(g), nullptr);
 
     const auto size = interface_size();
     const quest::NpcTalkLayout l = quest::npc_talk_layout(size[0], size[1]);
     click_at(l.left + 14 + (l.pw - 28) * 0.75f, 74);  // TRAVEL
-    ASSERT_TRUE(wait_for([&] { return w.page == quest::NpcWindowPage::TravelList; }, 100));
+    ASSERT_TRUE(wait_for([&] { return w.page == quest::NpcWindowPage::TravelList; }));
     ASSERT_FALSE(w.destinations.empty());
     const quest::NpcTravelLayout t = quest::npc_travel_layout(size[0], size[1]);
     click_at(t.left + 40, t.top + 116 + 27);
@@ -799,7 +817,7 @@ TEST_F(SampleServerRoad, ArdelOpensHisWindowAndTheBusTripIsAccepted) {
     EXPECT_TRUE(wait_for([&] {
         std::lock_guard lock(server.printed_lock);
         return server.printed.find("sample server: travel 3300") != std::string::npos;
-    }, 200)) << server.printed_tail(20);
+    })) << server.printed_tail(20);
 }
 
 // Brisa's store against the server program: her sign stands over her head;
@@ -842,13 +860,13 @@ TEST_F(SampleServerRoad, BrisaSellsTwoPotions) {
             return store.view_mode == commerce::kViewSeller && s != store.seller_stores.end() &&
                    s->second.listings.size() == 3;
         };
-        if (!wait_for([&] { return shown() || g.own_actor.dead != 0; }, 1000) || !shown()) continue;
+        if (!wait_for([&] { return shown() || g.own_actor.dead != 0; }, std::chrono::seconds(60)) || !shown()) continue;
         click(commerce::store_grid_cell(l, l.store_grid, 0, 0));
         if (store.confirm_dialog != commerce::kConfirmBuyAmount) continue;
         redraw();
         type("2");
         click(commerce::store_confirm_dialog_rects(l, size[0], size[1]).first_button);
-        wait_for([&] { return g.inventory.money != gold || g.own_actor.dead != 0; }, 1000);
+        wait_for([&] { return g.inventory.money != gold || g.own_actor.dead != 0; }, std::chrono::seconds(60));
     }
     ASSERT_EQ(g.inventory.money, gold - 300) << server.printed_tail(20);
     ASSERT_TRUE(wait_for([&] { return potions() == potions_before + 2; })) << server.printed_tail(20);
@@ -885,8 +903,150 @@ TEST_F(SampleServerRoad, TheServersBattlefieldsOpenAndCaptureTheFlagStarts) {
     EXPECT_EQ(b.ctf.registered_team, battle::kRedTeam);
     EXPECT_EQ(b.ctf.team_player_counts, (std::array<std::uint16_t, 2>{4, 4}));
     const auto started = [&] { return phase_said("Capture the Flag", 2) && b.flags.ctf_in_battle == 1; };
-    ASSERT_TRUE(wait_for(started, 20000)) << server.printed_tail(20);
+    ASSERT_TRUE(wait_for(started)) << server.printed_tail(20);
     EXPECT_EQ(b.ctf.phase, battle::kPhaseBattle);
+}
+
+// Mirel's locker against the server program: a click on her and on "Locker"
+// opens it with the server's tab 0 (four items) and 1,200 gold; a deposit of
+// 100 typed on the keypad moves the gold, the bag's mana potions dragged into
+// a free locker cell arrive there, and dragged back they come into the bag.
+TEST_F(SampleServerRoad, MirelsLockerTakesADepositAndAPotionInAndOut) {
+    ASSERT_NO_FATAL_FAILURE(join_the_server());
+    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
+    constexpr std::uint32_t kServerMirel = 604;
+    ASSERT_TRUE(npc_in_view(kServerMirel));
+    game::GameState& g = *stage_state();
+    auto* quests = g.services.find<quest::QuestFeature>();
+    auto* locker = g.services.find<commerce::LockerFeature>();
+    ASSERT_NE(quests, nullptr);
+    ASSERT_NE(locker, nullptr);
+    const quest::NpcServiceWindow& w = quests->window();
+    const auto size = interface_size();
+    // She stands 120 units off: the walk there is her shop's (as a player's
+    // first visit), closed again by Escape; then a click on her and on
+    // "Locker".
+    auto* shop = g.services.find<commerce::NpcShop>();
+    ASSERT_NE(shop, nullptr);
+    ASSERT_TRUE(ask_until_reached([&] { shop->open(g, kServerMirel, game::kKindNpc); },
+                                  [&] { return shop->shop().open; }))
+        << server.printed_tail(20);
+    for (int i = 0; i < 5 && shop->shop().open; ++i) {
+        key(SDL_SCANCODE_ESCAPE);
+        wait_for([&] { return !shop->shop().open; }, std::chrono::seconds(5));
+    }
+    ASSERT_FALSE(shop->shop().open);
+    ASSERT_TRUE(ask_until_reached([&] { click_npc(kServerMirel); }, [&] { return w.window_open != 0; }))
+        << server.printed_tail(20);
+    const auto row = std::ranges::find(w.services, std::uint64_t{quest::kServiceLocker}, &quest::NpcService::service);
+    ASSERT_NE(row, w.services.end());
+    const quest::NpcTalkLayout l = quest::npc_talk_layout(size[0], size[1]);
+    const auto j = static_cast<std::uint64_t>(row - w.services.begin());
+    const std::uint64_t rows = std::min<std::uint64_t>(l.rows, w.services.size());
+    click_at(l.left + 40, l.bottom - 48 - static_cast<float>(rows - j) * 44 + 22);
+    const auto opened = [&] { return locker->state().open() && locker->state().tabs[0].size() == 4u; };
+    ASSERT_TRUE(wait_for(opened)) << server.printed_tail(20);
+    EXPECT_EQ(locker->state().gold, 1200u);
+    const commerce::LockerLayout lay = commerce::layout_locker_window(locker->state(), false, size[0], size[1]);
+
+    // The deposit: DEPOSIT, 1 0 0 on the keypad, OK.
+    const std::uint64_t gold = g.inventory.money;
+    click(lay.deposit);
+    ASSERT_EQ(locker->state().dialog_purpose, commerce::kDepositDialog);
+    const ui::AmountKeypadLayout keypad = ui::locker_amount_dialog_layout(size[0], size[1], false);
+    for (const std::size_t k : {std::size_t{0}, std::size_t{10}, std::size_t{10}}) click(keypad.keys[k]);
+    click(keypad.first_button);
+    ASSERT_TRUE(wait_for([&] { return locker->state().gold == 1300u && g.inventory.money == gold - 100; }))
+        << server.printed_tail(20);
+
+    // The bag's mana potions (1, 0) into the free locker cell (4, 2), and back.
+    const auto at = [](const auto& list, std::uint16_t x, std::uint16_t y) -> const net::ItemRecord* {
+        const auto it = std::ranges::find_if(list, [&](const net::ItemRecord& r) { return r.cell_x == x && r.cell_y == y; });
+        return it == list.end() ? nullptr : &*it;
+    };
+    const auto drag = [&](std::array<float, 2> from, std::array<float, 2> to) {
+        move_to(from[0], from[1]);
+        button(platform::ElementState::pressed);
+        move_to(from[0] + 20, from[1]);
+        move_to(to[0], to[1]);
+        button(platform::ElementState::released);
+    };
+    const auto locker_cell = [&](float x, float y) {
+        return std::array{lay.locker_origin.x + (x + 0.5f) * lay.cell, lay.locker_origin.y + (y + 0.5f) * lay.cell};
+    };
+    const auto bag_cell = [&](float x, float y) {
+        return std::array{lay.bag_origin.x + (x + 0.5f) * lay.cell, lay.bag_origin.y + (y + 0.5f) * lay.cell};
+    };
+    const net::ItemRecord* mana = at(g.inventory.bag, 1, 0);
+    ASSERT_NE(mana, nullptr);
+    ASSERT_EQ(mana->item_id, sample::kSampleManaPotion);
+    const std::uint16_t count = mana->count;
+    ASSERT_EQ(at(locker->state().tabs[0], 4, 2), nullptr);
+    drag(bag_cell(1, 0), locker_cell(4, 2));
+    ASSERT_TRUE(wait_for([&] {
+        const net::ItemRecord* stored = at(locker->state().tabs[0], 4, 2);
+        return stored && stored->item_id == sample::kSampleManaPotion && stored->count == count &&
+               !at(g.inventory.bag, 1, 0);
+    })) << server.printed_tail(20);
+    drag(locker_cell(4, 2), bag_cell(1, 0));
+    ASSERT_TRUE(wait_for([&] {
+        const net::ItemRecord* back = at(g.inventory.bag, 1, 0);
+        return back && back->item_id == sample::kSampleManaPotion && back->count == count &&
+               !at(locker->state().tabs[0], 4, 2);
+    })) << server.printed_tail(20);
+    EXPECT_EQ(locker->state().tabs[0].size(), 4u);
+    std::lock_guard lock(server.printed_lock);
+    EXPECT_NE(server.printed.find("sample server: locker deposit"), std::string::npos) << server.printed_tail(20);
+}
+
+// The item mall against the server program: U opens it, the wings are
+// bought for 1,200 of the 2,000 E-Points, the ITEM BANK shows them, and two
+// clicks on their cell take them into the bag (3092) as the bank says.
+TEST_F(SampleServerRoad, TheWingsAreBoughtAndTakenFromTheBankIntoTheBag) {
+    ASSERT_NO_FATAL_FAILURE(join_the_server());
+    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
+    ASSERT_TRUE(wait_for([&] { return !controller().loading(); }));
+    game::GameState& g = *stage_state();
+    auto* mall = g.services.find<commerce::ItemMall>();
+    ASSERT_NE(mall, nullptr);
+    commerce::ItemMallState& m = mall->mall();
+    const auto size = interface_size();
+    const auto wings_in_bag = [&] {
+        return std::ranges::count(g.inventory.bag, sample::kSampleMallWings, &net::ItemRecord::item_id);
+    };
+    ASSERT_EQ(wings_in_bag(), 0);
+    // The server's scripted fall closes the mall when it comes first: after
+    // the revive the player opens it again.
+    for (int attempt = 0; attempt < 3 && !(m.shop_open && !m.listings.empty()); ++attempt) {
+        ASSERT_TRUE(wait_for([&] { return g.own_actor.dead == 0; })) << server.printed_tail(20);
+        key(SDL_SCANCODE_U);
+        wait_for([&] { return (m.shop_open && !m.awaiting_catalog && !m.listings.empty()) || g.own_actor.dead != 0; });
+    }
+    ASSERT_TRUE(m.shop_open && !m.listings.empty()) << server.printed_tail(20);
+    EXPECT_EQ(m.points[0], 2000u);
+    const auto shown = commerce::shown_mall_listings(g, m, m.category);
+    const auto wings = std::ranges::find(shown, sample::kSampleMallWings, &commerce::MallListing::item_id);
+    ASSERT_NE(wings, shown.end());
+    const commerce::ShopGeometry shop = commerce::shop_geometry(size[0], size[1], shown.size());
+    click(commerce::listing_cell(shop, static_cast<std::size_t>(wings - shown.begin()), 0));
+    ASSERT_TRUE(m.selected_listing.has_value());
+    ASSERT_EQ(m.selected_listing->item_id, sample::kSampleMallWings);
+    click(shop.buy);
+    ASSERT_TRUE(m.confirm_open);
+    key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(wait_for([&] { return !m.pending_purchase && m.points[0] == 800u; })) << server.printed_tail(20);
+
+    click(shop.layout.page_switch);
+    ASSERT_TRUE(wait_for([&] { return m.bank_entries.size() == 1u; })) << server.printed_tail(20);
+    ASSERT_EQ(m.bank_entries[0].item_id, sample::kSampleMallWings);
+    const commerce::BankGeometry bank = commerce::bank_geometry(size[0], size[1], false);
+    const float s = bank.layout.cell;
+    const float x = bank.layout.grid.left + s / 2, y = 166 + s / 2;
+    click_at(x, y);
+    click_at(x, y);
+    ASSERT_TRUE(wait_for([&] { return m.bank_entries.empty() && wings_in_bag() == 1; })) << server.printed_tail(20);
+    ASSERT_TRUE(wait_for([&] { return m.status_text == "The item is in your bag."; })) << server.printed_tail(20);
+    EXPECT_FALSE(m.status_is_error);
 }
 
 // The sound of the first 20 seconds on the sample field, read from the
@@ -959,6 +1119,58 @@ TEST_F(SampleServerRoad, TheFieldsSoundStaysBelowFullScale) {
     EXPECT_GT(tap->samples, 48000u * 2 * 10);  // the device took most of the 20 s
     EXPECT_EQ(tap->at_full_scale, 0u) << "loudest " << tap->loudest;
     EXPECT_LT(tap->loudest, 0.999f);
+}
+
+}  // namespace sample_server_test
+}  // namespace vanto::client
+
+namespace vanto::client {
+namespace sample_server_test {
+
+// The workshop against the server program: after the scripted fall and
+// revive, the Rando Card used from the bag is accepted, the sword's fee is
+// paid and its goals come, and the confirmed rebuild comes back with new
+// options for the sword; Escape closes the workshop and tells the server.
+TEST_F(SampleServerRoad, TheRandoCardRebuildsTheSwordAtTheServer) {
+    ASSERT_NO_FATAL_FAILURE(join_the_server());
+    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
+    const auto printed = [&](std::string_view line) {
+        std::lock_guard lock(server.printed_lock);
+        return server.printed.find(line) != std::string::npos;
+    };
+    ASSERT_TRUE(wait_for([&] { return printed("sample server: the own character falls"); }))
+        << server.printed_tail(20);
+    game::GameState& g = *stage_state();
+    ASSERT_TRUE(wait_for([&] { return g.own_actor.dead != 0; }));
+    ASSERT_TRUE(wait_for([&] { return g.own_actor.dead == 0 && !controller().loading(); }));
+    const workshop::Workshop& shop = *g.services.find<workshop::Workshop>();
+    const auto size = interface_size();
+    if (!g.services.find<inven::InventoryWindow>()->ui.inventory_open) key(SDL_SCANCODE_I);
+    redraw();
+    const auto card = bag_cell(5, 0);
+    click_at(card[0], card[1]);
+    click_at(card[0], card[1]);
+    ASSERT_TRUE(wait_for([&] { return shop.state().rando_card_accepted && !shop.in_flight(); }))
+        << "mode " << int(shop.state().mode) << " pending " << int(g.pending_action.state) << " card "
+        << std::ranges::count_if(g.inventory.bag, [](const net::ItemRecord& r) {
+               return r.item_id == sample::kSampleRandoCard && r.cell_x == 5 && r.cell_y == 0;
+           })
+        << " open " << g.services.find<inven::InventoryWindow>()->ui.inventory_open << "\n"
+        << server.printed_tail(20);
+    const workshop::WorkshopLayout l = workshop::workshop_layout(size[0], size[1], false, false);
+    click(workshop::list_page_of(l, 1, 0).row(l, 0));
+    ASSERT_TRUE(wait_for([&] { return shop.state().gold_confirmed && shop.state().goals.has_value(); }))
+        << server.printed_tail(20);
+    EXPECT_EQ(shop.gear()->item_id, sample::kSampleRebuildSword);
+    key(SDL_SCANCODE_RETURN);  // the first rebuild asks
+    ASSERT_TRUE(shop.state().confirm_kind.has_value());
+    key(SDL_SCANCODE_RETURN);
+    ASSERT_TRUE(wait_for([&] { return shop.answers().message == "Options rebuilt"; })) << server.printed_tail(20);
+    EXPECT_TRUE(shop.state().rebuilt_item.has_value());
+    EXPECT_TRUE(printed("sample server: workshop rebuild 3917 kind 2"));
+    key(SDL_SCANCODE_ESCAPE);
+    EXPECT_EQ(shop.state().mode, workshop::WorkshopMode::Closed);
+    EXPECT_TRUE(wait_for([&] { return printed("sample server: workshop rebuild 3917 kind 5"); }));
 }
 
 }  // namespace sample_server_test

@@ -12,6 +12,7 @@
 
 #include "platform/panic.hpp"
 #include "support/temp_dir.hpp"
+#include "support/wall_wait.hpp"
 
 namespace vanto::client {
 namespace screenshot_test {
@@ -176,10 +177,10 @@ TEST(Screenshot, WriterThreadAnswersOverTheChannel) {
     spawn_screenshot_job(ch, std::move(job));
     EXPECT_TRUE(ch.in_progress);
     std::optional<ScreenshotResult> r;
-    for (int i = 0; i < 500 && !r; ++i) {
-        r = ch.try_receive();
-        if (!r) std::this_thread::sleep_for(milliseconds(10));
-    }
+    ASSERT_TRUE(test::wait_until([&] {
+        if (!r) r = ch.try_receive();
+        return r.has_value();
+    }));
     ASSERT_TRUE(r.has_value());
     ASSERT_TRUE(std::holds_alternative<ScreenshotSaved>(*r));
     EXPECT_TRUE(std::filesystem::exists(std::get<ScreenshotSaved>(*r).path));
@@ -285,10 +286,10 @@ TEST(Screenshot, FolderBesideTheExecutableOrHere) {
 
 std::optional<ScreenshotResult> wait_for_answer(ScreenshotChannel& ch) {
     std::optional<ScreenshotResult> r;
-    for (int i = 0; i < 500 && !r; ++i) {
-        r = ch.try_receive();
-        if (!r) std::this_thread::sleep_for(milliseconds(10));
-    }
+    test::wait_until([&] {
+        if (!r) r = ch.try_receive();
+        return r.has_value();
+    });
     return r;
 }
 

@@ -642,11 +642,11 @@ TEST_F(SettingsRoad, TheLayoutRowStopsTheJoystickWalkAndForcePk) {
     redraw();
     ASSERT_EQ(state().key_move.active, 1u);
     const math::Vec3 before = state().own_actor.position;
-    ASSERT_TRUE(redraw_until([&] { return state().own_actor.position.x != before.x; }, 100));
-    ASSERT_TRUE(redraw_until([&] { return moves(false) > 0; }, 50)) << "the walk goes out step by step";
+    ASSERT_TRUE(redraw_until([&] { return state().own_actor.position.x != before.x; }));
+    ASSERT_TRUE(redraw_until([&] { return moves(false) > 0; })) << "the walk goes out step by step";
     ASSERT_EQ(moves(true), 0u);
     ASSERT_NO_FATAL_FAILURE(open_from_menu("Settings"));
-    ASSERT_TRUE(redraw_until([&] { return moves(true) == 1; }, 20)) << "the menu ended the walk";
+    ASSERT_TRUE(redraw_until([&] { return moves(true) == 1; })) << "the menu ended the walk";
     const std::size_t walks = moves(false);
     ASSERT_NO_FATAL_FAILURE(click_option("Layout", "Mobile"));
     redraws(5);
@@ -707,11 +707,13 @@ TEST_F(SettingsRoad, TheJoystickRowPicksTheWayTheNextFingerFollows) {
         EXPECT_EQ(state().key_move.active, c.floating ? 1u : 0u) << "a push on the stick put down under the finger";
         if (c.floating) {
             EXPECT_GT(state().key_move.direction[0], 0.5f) << "the push is to the right";
-            ASSERT_TRUE(redraw_until([&] { return moves(false) > 0; }, 50));
+            ASSERT_TRUE(redraw_until([&] { return moves(false) > 0; }));
         }
         finger(platform::TouchPhase::ended, px + 0.8f * fixed.joystick_radius, py);
         EXPECT_EQ(state().key_move.active, 0u);
-        redraw_until([&] { return moves(true) > stops; }, 10);
+        // A walk's stop is waited for; without a walk, 10 frames show none goes out.
+        if (c.floating) ASSERT_TRUE(redraw_until([&] { return moves(true) > stops; }));
+        else redraw_for(std::chrono::milliseconds(200));
         EXPECT_EQ(moves(true), stops + (c.floating ? 1u : 0u)) << "the release stops only a walk";
     }
     // The game menu opened by another finger ends the hold and the walk.
@@ -722,7 +724,7 @@ TEST_F(SettingsRoad, TheJoystickRowPicksTheWayTheNextFingerFollows) {
     press(hud::menu_button_rect(stage_frame()->hud_view(), W(), H()));
     ASSERT_TRUE(menu().open);
     EXPECT_EQ(state().key_move.active, 0u);
-    ASSERT_TRUE(redraw_until([&] { return moves(true) == stops + 1; }, 20)) << "one stop for the walk";
+    ASSERT_TRUE(redraw_until([&] { return moves(true) == stops + 1; })) << "one stop for the walk";
     finger(platform::TouchPhase::moved, px + 0.9f * fixed.joystick_radius, py + 4);
     EXPECT_EQ(state().key_move.active, 0u) << "the finger no longer holds the stick";
     finger(platform::TouchPhase::ended, px + 0.9f * fixed.joystick_radius, py + 4);

@@ -37,9 +37,8 @@ protected:
 TEST_P(SimpleCharactersRoad, PlayersInViewAtEntryStayUnderTheSavedMode) {
     const bool simple = GetParam();
     ASSERT_NO_FATAL_FAILURE(enter_with_option(simple));
-    for (int i = 0; i < 5; ++i) redraw();
+    ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(kPlayerId); }));
     EXPECT_EQ(state().simple_characters, simple);
-    EXPECT_TRUE(state().player_map.contains(kPlayerId));
 }
 
 INSTANTIATE_TEST_SUITE_P(SavedMode, SimpleCharactersRoad, ::testing::Bool());

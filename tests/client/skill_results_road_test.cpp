@@ -69,7 +69,7 @@ TEST_F(FrameRoad, AWolfsPowerStrikeFromTheFieldServerPlaysAndLandsOnTheClock) {
         return std::chrono::duration<double>(client->shell->clock.now() - queued_at).count();
     };
     for (const auto& [count, at] : {std::pair{1u, 0.3}, std::pair{2u, 0.6}}) {
-        ASSERT_TRUE(redraw_until([&] { return queue.landed - landed >= count; }, 100));
+        ASSERT_TRUE(redraw_until([&] { return queue.landed - landed >= count; }));
         EXPECT_NEAR(seconds_since(), at, 0.025) << count;
     }
     EXPECT_TRUE(queue.pending.empty());

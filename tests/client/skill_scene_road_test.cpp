@@ -139,10 +139,12 @@ TEST_F(SkillSceneRoad, GuardsAuraTheStunnedWolfAndStrikesFirstBlowInOneFrame) {
     // is drawn again with the clock held. Every extra frame would add a
     // sample to the sword's trail.
     auto& g = *client->gpu;
-    for (int i = 0; i < 2000 && render::texture_requests_pending(*g.scene) != 0; ++i) {
-        render::collect_decoded_textures(*g.scene, g.device, g.queue);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    test::wait_until(
+        [&] {
+            render::collect_decoded_textures(*g.scene, g.device, g.queue);
+            return render::texture_requests_pending(*g.scene) == 0;
+        },
+        test::kWallWait, std::chrono::milliseconds(1));
     ASSERT_EQ(render::texture_requests_pending(*g.scene), 0u);
     peer.step();
     send(platform::event::RedrawRequested{});

@@ -68,7 +68,7 @@ TEST_F(SkillUiRoad, KeysAndTrayClicksSelectAndClearSlots) {
     ASSERT_NE(bar[4], game::kEmptySkillSlot);
     std::size_t from = field_count();
     key(SDL_SCANCODE_3);
-    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kTraySelectType, from).empty(); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kTraySelectType, from).empty(); }));
     redraw();
     auto selects = field_of(net::kTraySelectType, from);
     ASSERT_EQ(selects.size(), 1u);
@@ -82,14 +82,14 @@ TEST_F(SkillUiRoad, KeysAndTrayClicksSelectAndClearSlots) {
     const ui::UiRect slot = tray.slots[4];
     from = field_count();
     click(slot);
-    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kTraySelectType, from).empty(); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kTraySelectType, from).empty(); }));
     selects = field_of(net::kTraySelectType, from);
     ASSERT_EQ(selects.size(), 1u);
     EXPECT_EQ(net::get_u16(selects[0], 8), 4);
 
     from = field_count();
     right_click_at(slot.left + slot.width / 2, slot.top + slot.height / 2);
-    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kTrayClearType, from).empty(); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kTrayClearType, from).empty(); }));
     const auto clears = field_of(net::kTrayClearType, from);
     ASSERT_EQ(clears.size(), 1u);
     EXPECT_EQ(clears[0].size(), 10u);
@@ -152,11 +152,11 @@ TEST_F(SkillUiRoad, ATapOnASkillButtonUsesItAndADragIntoTheCancelZoneDoesNot) {
     touch_down(b.x, b.y);
     EXPECT_EQ(ui().pressed_button.kind, skill::kSkillButton);
     touch_up(b.x, b.y);
-    ASSERT_TRUE(redraw_until([&] { return !field_of(3303, from).empty(); }, 40));
+    ASSERT_TRUE(redraw_until([&] { return !field_of(3303, from).empty(); }));
     EXPECT_EQ(net::get_u32(field_of(3303, from)[0], 8), state().player_state.skill_bar[0]);
 
     // Held, dragged towards the cancel target and released on it.
-    ASSERT_TRUE(redraw_until([&] { return !skill::cooldown_of(state(), state().player_state.skill_bar[0]); }, 400));
+    ASSERT_TRUE(redraw_until([&] { return !skill::cooldown_of(state(), state().player_state.skill_bar[0]); }));
     const skill::CancelZone z = skill::aim_cancel_zone(w, h);
     from = field_count();
     touch_down(b.x, b.y);
@@ -217,11 +217,11 @@ TEST_F(SkillUiRoad, TheJoystickWalksAndItsReleaseStops) {
     touch_move(l.joystick.x + 0.8f * l.joystick_radius, l.joystick.y);
     EXPECT_EQ(state().key_move.active, 1u);
     const math::Vec3 before = state().own_actor.position;
-    ASSERT_TRUE(redraw_until([&] { return state().own_actor.position.x != before.x; }, 100));
+    ASSERT_TRUE(redraw_until([&] { return state().own_actor.position.x != before.x; }));
     std::size_t from = field_count();
     touch_up(l.joystick.x + 0.8f * l.joystick_radius, l.joystick.y);
     EXPECT_EQ(state().key_move.active, 0u);
-    ASSERT_TRUE(redraw_until([&] { return !field_of(3034, from).empty(); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !field_of(3034, from).empty(); }));
 }
 
 // The status panel (25) moved to the middle by the saved desktop layout: the
@@ -289,10 +289,10 @@ TEST_F(SkillUiRoad, TheChangeTargetButtonIsDrawnAndATapOnItTakesTheNextTarget) {
     const auto& target = state().input.selected_target;
     ASSERT_EQ(target.flags & 1u, 0u);
     tap(box);
-    EXPECT_TRUE(redraw_until([&] { return (target.flags & 1u) != 0; }, 10));
+    EXPECT_TRUE(redraw_until([&] { return (target.flags & 1u) != 0; }));
     EXPECT_EQ(target.id, near[0].id);
     tap(box);
-    EXPECT_TRUE(redraw_until([&] { return target.id == near[1].id; }, 10));
+    EXPECT_TRUE(redraw_until([&] { return target.id == near[1].id; }));
 }
 
 }  // namespace skill_ui_road_test

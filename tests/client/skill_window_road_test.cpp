@@ -148,7 +148,7 @@ TEST_F(SkillWindowRoad, StrikeDraggedOntoStripTargetThreeFillsSlot23) {
     const ui::UiRect target = layout(true).slots[3];
     move_to(target.left + target.width / 2, target.top + target.height / 2);
     left(platform::ElementState::released);
-    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kTrayAssignType).empty(); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kTrayAssignType).empty(); }));
     const auto assigns = field_of(net::kTrayAssignType);
     ASSERT_EQ(assigns.size(), 1u);
     EXPECT_EQ(assigns[0].size(), 14u);
@@ -157,7 +157,7 @@ TEST_F(SkillWindowRoad, StrikeDraggedOntoStripTargetThreeFillsSlot23) {
     EXPECT_FALSE(ui().assign_mode);
     EXPECT_EQ(state().player_state.skill_bar[23], kStrike) << "the bar holds the skill as soon as it asks";
     // The peer answers with the slot's content (3325), which the bar keeps.
-    ASSERT_TRUE(redraw_until([&] { return peer.skill_slot_answers == 1; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return peer.skill_slot_answers == 1; }));
     for (int i = 0; i < 5; ++i) redraw();
     EXPECT_EQ(state().player_state.skill_bar[23], kStrike);
 }
@@ -179,7 +179,7 @@ TEST_F(SkillWindowRoad, TheServersSlotMessageHasTheLastWordOnTheBar) {
     const ui::UiRect target = layout(true).slots[3];
     move_to(target.left + target.width / 2, target.top + target.height / 2);
     left(platform::ElementState::released);
-    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kTrayAssignType).empty(); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::kTrayAssignType).empty(); }));
     ASSERT_EQ(state().player_state.skill_bar[23], kStrike);
     struct Answer {
         std::uint16_t slot;
@@ -188,7 +188,7 @@ TEST_F(SkillWindowRoad, TheServersSlotMessageHasTheLastWordOnTheBar) {
     const Answer answers[] = {{23, game::kEmptySkillSlot}, {24, kStrike}, {24, game::kEmptySkillSlot}, {23, kStrike}};
     for (const Answer& a : answers) {
         peer.send(test::PeerRole::field, test::skill_msgs::skill_slot(a.slot, a.skill));
-        ASSERT_TRUE(redraw_until([&] { return state().player_state.skill_bar[a.slot] == a.skill; }, 20))
+        ASSERT_TRUE(redraw_until([&] { return state().player_state.skill_bar[a.slot] == a.skill; }))
             << "slot " << a.slot << " skill " << a.skill;
     }
     EXPECT_EQ(field_of(net::kTrayAssignType).size(), 1u) << "the answers ask for nothing";
@@ -207,9 +207,9 @@ TEST_F(SkillWindowRoad, TheActionButtonLearnsAndARowsPlusRaises) {
     // Shove's learn price comes from the sample's skill table.
     EXPECT_TRUE(drawn("Cost: 0 skill point(s)   500 gold"));
     click(layout().learn_bar);
-    ASSERT_TRUE(redraw_until([&] { return !field_of(skill::kLearnSkillType).empty(); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !field_of(skill::kLearnSkillType).empty(); }));
     EXPECT_EQ(net::get_u32(field_of(skill::kLearnSkillType)[0], 8), sample::kSampleShove);
-    ASSERT_TRUE(redraw_until([&] { return state().player_state.learned.contains(sample::kSampleShove); }, 40));
+    ASSERT_TRUE(redraw_until([&] { return state().player_state.learned.contains(sample::kSampleShove); }));
     redraw();
     EXPECT_TRUE(drawn("Skill learned"));
 
@@ -219,11 +219,11 @@ TEST_F(SkillWindowRoad, TheActionButtonLearnsAndARowsPlusRaises) {
     const float g = l.scale;
     click_at(l.list.right - 25 * g, l.list.top + l.row_height + 35 * g);
     EXPECT_EQ(ui().chosen_skill.skill_id, kWhirl);
-    ASSERT_TRUE(redraw_until([&] { return !field_of(skill::kRaiseSkillType).empty(); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !field_of(skill::kRaiseSkillType).empty(); }));
     const auto raises = field_of(skill::kRaiseSkillType);
     ASSERT_EQ(raises.size(), 1u);
     EXPECT_EQ(net::get_u32(raises[0], 8), kWhirl);
-    ASSERT_TRUE(redraw_until([&] { return state().player_state.learned.at(kWhirl) == 3; }, 40));
+    ASSERT_TRUE(redraw_until([&] { return state().player_state.learned.at(kWhirl) == 3; }));
 }
 
 // ---- Pictures ----

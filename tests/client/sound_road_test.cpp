@@ -145,7 +145,7 @@ protected:
     }
     void wait_buffers(std::size_t more) {
         const std::size_t until = buffers() + more;
-        for (int i = 0; i < 300 && buffers() < until; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        test::wait_until([&] { return buffers() >= until; }, test::kWallWait, std::chrono::milliseconds(10));
         ASSERT_GE(buffers(), until);
     }
     // Waits (real time: the device's own pace) until the tone is heard at least at `level`.
@@ -243,7 +243,7 @@ TEST_F(SoundRoad, TheDuelStartSoundsItsFirstCount) {
     // device's whole output from the event on is recorded, so the tone is
     // found even when it is over before the next frame is drawn.
     const float at_level = static_cast<float>(sample::kSampleEffectToneLevel) * audio::level_to_gain(-500);
-    ASSERT_TRUE(redraw_until([&] { return state().in_duel; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return state().in_duel; }));
     for (const auto until = Clock::now() + std::chrono::seconds(2); Clock::now() < until;) {
         redraw();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

@@ -72,7 +72,9 @@ protected:
         redraw();
     }
     commerce::PersonalStore& store() { return st->services.find<commerce::PrivateMarket>()->store(); }
-    std::vector<test::PeerBytes> views() {
+    // The view requests once `count` arrived; with 0, after five frames.
+    std::vector<test::PeerBytes> views(std::size_t count = 1) {
+        if (count > 0) return peer_got(3607, count);
         for (int i = 0; i < 5; ++i) redraw();
         return peer.received_of(test::PeerRole::field, 3607);
     }
@@ -163,11 +165,7 @@ TEST_F(StoreRoad, BuyingFromBrisaByClicks) {
     EXPECT_TRUE(shows("Do you want to purchase [", true));
     const commerce::StoreDialogRects d = commerce::store_confirm_dialog_rects(l, size[0], size[1]);
     click(d.first_button);
-    sent = peer.received_of(test::PeerRole::field, 3605);
-    for (int i = 0; i < 5 && sent.empty(); ++i) {
-        redraw();
-        sent = peer.received_of(test::PeerRole::field, 3605);
-    }
+    sent = peer_got(3605, 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].size(), 20u);
     const auto buy = test::store::read_buy_request(sent[0]);
@@ -188,8 +186,7 @@ TEST_F(StoreRoad, BuyingFromBrisaByClicks) {
     ASSERT_EQ(store().focused_field, commerce::kBuyAmountField);
     type("3");
     click(d.first_button);
-    for (int i = 0; i < 5; ++i) redraw();
-    sent = peer.received_of(test::PeerRole::field, 3605);
+    sent = peer_got(3605, 2);
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(test::store::read_buy_request(sent[1])->quantity, 3u);
     EXPECT_EQ(test::store::read_buy_request(sent[1])->x, 0);
@@ -218,7 +215,7 @@ TEST_F(StoreRoad, ALostConnectionWhileBuyingClosesTheStoreScreens) {
     const auto money = st->inventory.money;
     const std::size_t sent_before = peer.received(test::PeerRole::field).size();
     peer.close(test::PeerRole::field);
-    ASSERT_TRUE(redraw_until([&] { return store().view_mode == commerce::kViewNone; }, 50));
+    ASSERT_TRUE(redraw_until([&] { return store().view_mode == commerce::kViewNone; }));
     EXPECT_EQ(store().confirm_dialog, commerce::kNoConfirm);
     EXPECT_EQ(store().focused_field, commerce::kNoField);
     // Yes where the dialog stood finds nothing.
@@ -245,7 +242,7 @@ TEST_F(StoreRoad, ASignUnderAnotherWindowOpensNothing) {
     const float x = sign->rect.left + sign->rect.width / 2, y = sign->rect.top + sign->rect.height / 2;
     touch_down(x, y);
     touch_up(x, y);
-    EXPECT_TRUE(views().empty());
+    EXPECT_TRUE(views(0).empty());
     EXPECT_FALSE(store().visited_sellers.contains(kRoadBrisa));
     EXPECT_EQ(store().view_mode, commerce::kViewNone);
 }
@@ -461,7 +458,9 @@ protected:
     std::uint32_t H() const { return interface_size()[1]; }
     commerce::PersonalStoreLayout layout() { return commerce::personal_store_ui_scale(W(), H(), state().settings.touch_layout); }
     ui::UiRect bag_cell(int c) { return commerce::store_grid_cell(layout(), layout().bag_grid, c, 0); }
-    std::vector<test::PeerBytes> field_of(std::uint32_t type) {
+    // The requests of `type` once `count` arrived; with 0, after three frames.
+    std::vector<test::PeerBytes> field_of(std::uint32_t type, std::size_t count = 0) {
+        if (count > 0) return peer_got(type, count);
         for (int i = 0; i < 3; ++i) redraw();
         return peer.received_of(test::PeerRole::field, type);
     }
@@ -507,7 +506,7 @@ TEST_F(OwnStoreRoad, TheOwnStoreByClicks) {
     erase(3);
     type("My Shop");
     click(title.first_button);
-    auto sent = field_of(3593);
+    auto sent = field_of(3593, 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].size(), 109u);
     EXPECT_EQ(test::store::read_title_request(sent[0])->title_bytes, "My Shop");
@@ -525,7 +524,7 @@ TEST_F(OwnStoreRoad, TheOwnStoreByClicks) {
     EXPECT_TRUE(shows("1,500", true));
     click(commerce::store_register_dialog_rects(layout(), W(), H()).first_button);
     EXPECT_FALSE(store().register_form.has_value());
-    sent = field_of(3595);
+    sent = field_of(3595, 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].size(), 24u);
     const auto reg = test::store::read_register_request(sent[0]);
@@ -538,7 +537,7 @@ TEST_F(OwnStoreRoad, TheOwnStoreByClicks) {
 
     // "Begin" opens it with the permit's cell; the answer shows "Open" and only "End".
     click(layout().begin_button);
-    sent = field_of(3599);
+    sent = field_of(3599, 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].size(), 12u);
     EXPECT_EQ(test::store::read_open_request(sent[0])->x, 0);
@@ -549,7 +548,7 @@ TEST_F(OwnStoreRoad, TheOwnStoreByClicks) {
     EXPECT_FALSE(shows("Begin"));
     EXPECT_TRUE(shows("End"));
     click(layout().begin_button);  // where "Begin" stood: nothing
-    EXPECT_EQ(field_of(3599).size(), 1u);
+    EXPECT_EQ(field_of(3599, 1).size(), 1u);
 
     // "End" asks first; Yes closes the store and the window.
     click(layout().end_button);
@@ -558,7 +557,7 @@ TEST_F(OwnStoreRoad, TheOwnStoreByClicks) {
     EXPECT_TRUE(shows("Are you sure you want to close?"));
     EXPECT_TRUE(field_of(3602).empty());
     click(commerce::store_confirm_dialog_rects(layout(), W(), H()).first_button);
-    sent = field_of(3602);
+    sent = field_of(3602, 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].size(), 8u);
     EXPECT_EQ(store().view_mode, commerce::kViewNone);
@@ -578,7 +577,7 @@ TEST_F(OwnStoreRoad, DyingWithTheOwnStoreOpenClosesIt) {
     EXPECT_EQ(store().view_mode, commerce::kViewNone);
     EXPECT_FALSE(store().own_open);
     EXPECT_EQ(store().confirm_dialog, commerce::kNoConfirm);
-    const auto sent = field_of(3602);
+    const auto sent = field_of(3602, 1);
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_TRUE(test::store::read_close_request(sent[0]));
 }
@@ -680,7 +679,7 @@ TEST_F(OwnStoreRoad, TheKeypadByTaps) {
     tap(k.confirm_button);
     EXPECT_FALSE(store().register_form.has_value());
     EXPECT_EQ(store().keypad_field, commerce::kNoField);
-    const auto sent = field_of(3595);
+    const auto sent = field_of(3595, 1);
     ASSERT_EQ(sent.size(), 1u);
     const auto reg = test::store::read_register_request(sent[0]);
     ASSERT_TRUE(reg);
@@ -822,7 +821,7 @@ TEST_F(PeerOwnStoreRoad, TheOwnStoreAsThePeerAnswersIt) {
     // A click on the sword's listing takes it back.
     click(listing_cell(0, 0));
     ASSERT_TRUE(redraw_until([&] { return !store().own_listings.contains({0, 0}); }));
-    EXPECT_EQ(field_of(3597).size(), 1u);
+    EXPECT_EQ(field_of(3597, 1).size(), 1u);
     EXPECT_EQ(store().own_listings.size(), 1u);
     EXPECT_EQ(peer.store_answer->own.size(), 1u);
 
@@ -838,7 +837,7 @@ TEST_F(PeerOwnStoreRoad, TheOwnStoreAsThePeerAnswersIt) {
     click(layout().end_button);
     ASSERT_EQ(store().confirm_dialog, commerce::kConfirmClose);
     click(commerce::store_confirm_dialog_rects(layout(), W(), H()).first_button);
-    ASSERT_EQ(field_of(3602).size(), 1u);
+    ASSERT_EQ(field_of(3602, 1).size(), 1u);
     for (int i = 0; i < 5; ++i) redraw();
     EXPECT_FALSE(peer.store_answer->own_open);
     EXPECT_FALSE(store().own_open);
@@ -869,7 +868,8 @@ TEST_F(PeerOwnStoreRoad, RefusedAndUnansweredRegistersAddNoListing) {
         peer.store_answer->refuse_code = r.code;
         ASSERT_NO_FATAL_FAILURE(register_cell(2, "1500"));
         ASSERT_TRUE(redraw_until([&] { return last_notice_is(text_of(r.key), true); }));
-        EXPECT_EQ(field_of(3595).size(), ++sent);
+        ++sent;
+        EXPECT_EQ(field_of(3595, sent).size(), sent);
         EXPECT_TRUE(store().own_listings.empty());
     }
     ASSERT_NO_FATAL_FAILURE(register_cell(2, "1500"));
@@ -879,8 +879,7 @@ TEST_F(PeerOwnStoreRoad, RefusedAndUnansweredRegistersAddNoListing) {
     peer.store_answer->close_after_type = 3595;
     ASSERT_NO_FATAL_FAILURE(register_cell(1, "150", "4"));
     ASSERT_TRUE(redraw_until([&] { return !peer.connected(test::PeerRole::field); }));
-    for (int i = 0; i < 10; ++i) redraw();
-    EXPECT_EQ(peer.received_of(test::PeerRole::field, 3595).size(), sent + 2);
+    EXPECT_EQ(peer_got(3595, sent + 2).size(), sent + 2);
     ASSERT_EQ(store().own_listings.size(), 1u);
     EXPECT_EQ(store().own_listings.begin()->first, (commerce::StoreCell{0, 0}));
     EXPECT_EQ(store().own_listings.begin()->second.item.item_id, kRoadSword);
@@ -903,13 +902,13 @@ TEST_P(PeerOpenRefusedRoad, ARefusedOpenShowsItsTextAndKeepsTheStoreClosed) {
     EXPECT_FALSE(state().personal_store_open);
     EXPECT_EQ(store().view_mode, commerce::kViewOwn);
     click(layout().begin_button);
-    EXPECT_EQ(field_of(3599).size(), 1u);
+    EXPECT_EQ(field_of(3599, 1).size(), 1u);
     EXPECT_FALSE(store().own_open);
 }
 
-// The sample's texts leave out the failure's, so its built-in text shows.
+// The failure's text is the sample's own.
 INSTANTIATE_TEST_SUITE_P(Codes, PeerOpenRefusedRoad,
-                         testing::Values(std::pair<std::uint32_t, std::string_view>{4, "Opening private market failed."},
+                         testing::Values(std::pair<std::uint32_t, std::string_view>{4, "Your personal store could not be opened."},
                                          std::pair<std::uint32_t, std::string_view>{
                                              6, "Personal stores are closed for now. Try again later."}));
 

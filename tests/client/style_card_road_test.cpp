@@ -82,7 +82,7 @@ TEST_F(StyleCardRoad, ADoubleClickOpensTheCardAndTheServersYesSetsTheHair) {
     EXPECT_EQ(state().own_actor.look->hair, chosen);  // previewed on the character
     EXPECT_TRUE(peer.received_of(test::PeerRole::field, 3486).empty());
     key(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(redraw_until([&] { return !peer.received_of(test::PeerRole::field, 3486).empty(); }, 50));
+    ASSERT_TRUE(redraw_until([&] { return !peer.received_of(test::PeerRole::field, 3486).empty(); }));
     const test::PeerBytes ask = peer.received_of(test::PeerRole::field, 3486).front();
     ASSERT_EQ(ask.size(), 14u);
     EXPECT_EQ(net::get_u16(ask, 8), 2);
@@ -92,7 +92,7 @@ TEST_F(StyleCardRoad, ADoubleClickOpensTheCardAndTheServersYesSetsTheHair) {
     EXPECT_TRUE(test::has_text(list(), "Waiting for the server\xE2\x80\xA6"));
 
     peer.send(test::PeerRole::field, im::style_change(3484, 1, 7));
-    ASSERT_TRUE(redraw_until([&] { return noticed("hair style changed"); }, 50));
+    ASSERT_TRUE(redraw_until([&] { return noticed("hair style changed"); }));
     ASSERT_TRUE(state().own_actor.look.has_value());
     EXPECT_EQ(state().own_actor.look->hair, 7);
     EXPECT_EQ(card().kind, inven::kNoStyleCard);
@@ -135,7 +135,7 @@ TEST_F(StyleCardRoad, TheRenameCardRefusesABadNameAndSendsAGoodOne) {
         type(bad);
         redraw();
         key(SDL_SCANCODE_RETURN);
-        ASSERT_TRUE(redraw_until([&] { return noticed("That name can't be used."); }, 10)) << bad;
+        ASSERT_TRUE(redraw_until([&] { return noticed("That name can't be used."); })) << bad;
         state().player_state.notices.history.clear();
         EXPECT_TRUE(dialogs->dialog().has_value()) << bad;
         EXPECT_EQ(dialogs->name(), bad);
@@ -147,7 +147,7 @@ TEST_F(StyleCardRoad, TheRenameCardRefusesABadNameAndSendsAGoodOne) {
     type("Mira2");
     redraw();
     key(SDL_SCANCODE_RETURN);
-    ASSERT_TRUE(redraw_until([&] { return !peer.received_of(test::PeerRole::field, 3512).empty(); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !peer.received_of(test::PeerRole::field, 3512).empty(); }));
     EXPECT_FALSE(dialogs->dialog().has_value());
     const test::PeerBytes ask = peer.received_of(test::PeerRole::field, 3512).front();
     ASSERT_EQ(ask.size(), 45u);
@@ -157,7 +157,7 @@ TEST_F(StyleCardRoad, TheRenameCardRefusesABadNameAndSendsAGoodOne) {
     EXPECT_EQ(net::get_u16(ask, 41), 2);
     EXPECT_EQ(net::get_u16(ask, 43), 0);
     peer.send(test::PeerRole::field, test::replies::rename_result(1, "Mira2"));
-    ASSERT_TRUE(redraw_until([&] { return noticed("Name changed to [Mira2]"); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return noticed("Name changed to [Mira2]"); }));
     EXPECT_EQ(state().own_actor.label, "Mira2");
 }
 

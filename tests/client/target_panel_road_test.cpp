@@ -130,7 +130,9 @@ protected:
     // A click near the entry's left end (the quest tracker may cover the
     // right end of the grid's last columns).
     void press(const ui::UiRect& r) { click_at(r.left + 8, r.top + r.height / 2); }
-    std::vector<test::PeerBytes> on(test::PeerRole role, std::uint32_t type) {
+    // The client's messages of `type`, once `count` arrived; with 0, after five frames.
+    std::vector<test::PeerBytes> on(test::PeerRole role, std::uint32_t type, std::size_t count = 0) {
+        if (count > 0) peer_got(type, count, role);
         for (int i = 0; i < 5; ++i) redraw();
         std::vector<test::PeerBytes> out;
         for (const auto& m : peer.received(role))
@@ -167,13 +169,13 @@ TEST_F(TargetPanelRoad, TradeTwiceSendsOnceAndSaysSo) {
     ASSERT_EQ(e.size(), 6u);
     EXPECT_EQ(e[0].label, "Trade");
     press(entry("Trade"));
-    auto trades = on(test::PeerRole::field, game::kTradeRequestType);
+    auto trades = on(test::PeerRole::field, game::kTradeRequestType, 1);
     ASSERT_EQ(trades.size(), 1u);
     EXPECT_EQ(trades[0].size(), game::kTradeRequestSize);
     EXPECT_EQ(trades[0][8] | trades[0][9] << 8, static_cast<int>(kBobId));
     EXPECT_EQ(last_notice(), "Trade request sent to Bob");
     press(entry("Trade"));
-    EXPECT_EQ(on(test::PeerRole::field, game::kTradeRequestType).size(), 1u);
+    EXPECT_EQ(on(test::PeerRole::field, game::kTradeRequestType, 1).size(), 1u);
     EXPECT_EQ(last_notice(), "Trade request already sent to Bob");
 }
 
@@ -183,12 +185,12 @@ TEST_F(TargetPanelRoad, PartyAndFriendGoOnTheAgentConnection) {
     ASSERT_NO_FATAL_FAILURE(enter());
     ASSERT_NO_FATAL_FAILURE(select_bob());
     press(entry("Party"));
-    const auto invites = on(test::PeerRole::game, game::kPartyInviteType);
+    const auto invites = on(test::PeerRole::game, game::kPartyInviteType, 1);
     ASSERT_EQ(invites.size(), 1u);
     EXPECT_EQ(invites[0].size(), game::kPartyInviteSize);
     EXPECT_TRUE(on(test::PeerRole::field, game::kPartyInviteType).empty());
     press(entry("Friend"));
-    const auto friends = on(test::PeerRole::game, net::kFriendAddType);
+    const auto friends = on(test::PeerRole::game, net::kFriendAddType, 1);
     ASSERT_EQ(friends.size(), 1u);
     ASSERT_EQ(friends[0].size(), net::kFriendAddSize);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&friends[0][8]), 3), "Bob");
@@ -220,7 +222,7 @@ TEST_F(TargetPanelRoad, ThePartyWindowsPreferredRulesGoWithTheInvitation) {
     ASSERT_FALSE(book->state().gate.open);
     ASSERT_NO_FATAL_FAILURE(select_bob());
     press(entry("Party"));
-    const auto invites = on(test::PeerRole::game, game::kPartyInviteType);
+    const auto invites = on(test::PeerRole::game, game::kPartyInviteType, 1);
     ASSERT_EQ(invites.size(), 1u);
     ASSERT_EQ(invites[0].size(), 20u);
     const auto u32 = [&](std::size_t at) {
@@ -262,7 +264,7 @@ TEST_F(TargetPanelRoad, AnEnemyGetsNoMenuAndNoInspect) {
     ASSERT_NO_FATAL_FAILURE(enter());
     peer.send(test::PeerRole::field, test::world::region_land(15, 1, peer.script.map_id, 0.0f));
     peer.send(test::PeerRole::field, test::status::free_pk(1, 0));
-    ASSERT_TRUE(redraw_until([&] { return st->region_pvp_flag == 1 && st->status.free_pk == 1; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return st->region_pvp_flag == 1 && st->status.free_pk == 1; }));
     ASSERT_NO_FATAL_FAILURE(select_bob());
     redraw();
     EXPECT_TRUE(entries().empty());
@@ -280,13 +282,13 @@ TEST_F(TargetPanelRoad, APlayerOfAHostileClubIsAnEnemyInAPvpRegion) {
     ASSERT_NO_FATAL_FAILURE(enter());
     ASSERT_NO_FATAL_FAILURE(select_bob());
     peer.send(test::PeerRole::field, test::world::region_land(15, 1, peer.script.map_id, 0.0f));
-    ASSERT_TRUE(redraw_until([&] { return st->region_pvp_flag == 1; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return st->region_pvp_flag == 1; }));
     redraw();
     EXPECT_FALSE(entries().empty()) << "no club is hostile yet";
     EXPECT_FALSE(drawn_text("ENEMY"));
 
     peer.send(test::PeerRole::field, test::status::hostile_club_added(77, 0, 0, "Wolves"));
-    ASSERT_TRUE(redraw_until([&] { return st->hostile_clubs.contains(77); }, 20));
+    ASSERT_TRUE(redraw_until([&] { return st->hostile_clubs.contains(77); }));
     redraw();
     EXPECT_TRUE(entries().empty());
     EXPECT_TRUE(drawn_text("ENEMY"));
@@ -294,7 +296,7 @@ TEST_F(TargetPanelRoad, APlayerOfAHostileClubIsAnEnemyInAPvpRegion) {
     const math::Vec3 at = st->player_map.at(kBobId).position;
     peer.send(test::PeerRole::field, test::world::player_appear({.id = kBobId, .map_id = peer.script.map_id,
                                                                  .name = "Bob", .position = {at.x, at.y, at.z}}));
-    ASSERT_TRUE(redraw_until([&] { return !entries().empty(); }, 20)) << "Bob left his club";
+    ASSERT_TRUE(redraw_until([&] { return !entries().empty(); })) << "Bob left his club";
     redraw();
     EXPECT_FALSE(drawn_text("ENEMY"));
 }
@@ -332,12 +334,12 @@ TEST_F(TargetPanelRoad, AfterTheDuelsFightAndResultTheWolfCanBeAttackedAgain) {
         for (int i = 0; i < 2; ++i) ASSERT_NO_FATAL_FAILURE(click_actor(st->creature_map.at(kWolfId)));
     };
     peer.send(test::PeerRole::field, test::summon::duel_start(1, kBobId, {own.x, own.y, own.z}, 1));
-    ASSERT_TRUE(redraw_until([&] { return st->in_duel; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return st->in_duel; }));
     ASSERT_NO_FATAL_FAILURE(attack_the_wolf());
     EXPECT_EQ(attacks(), 0u);
 
     peer.send(test::PeerRole::field, test::PeerMessage(3409, 8));
-    ASSERT_TRUE(redraw_until([&] { return st->tick.duel && st->tick.duel->fight_running; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return st->tick.duel && st->tick.duel->fight_running; }));
     const game::TradeDuelFeature* trade_duel = st->services.find<game::TradeDuelFeature>();
     ASSERT_NE(trade_duel, nullptr);
     ASSERT_TRUE(trade_duel->countdown().count_sound.has_value());
@@ -345,10 +347,10 @@ TEST_F(TargetPanelRoad, AfterTheDuelsFightAndResultTheWolfCanBeAttackedAgain) {
     EXPECT_TRUE(st->in_duel);
 
     peer.send(test::PeerRole::field, test::PeerMessage(3411, 12).u32(8, 2));
-    ASSERT_TRUE(redraw_until([&] { return !st->in_duel; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return !st->in_duel; }));
     EXPECT_FALSE(st->tick.duel.has_value());
     ASSERT_NO_FATAL_FAILURE(attack_the_wolf());
-    const auto sent = on(test::PeerRole::field, 3036);
+    const auto sent = on(test::PeerRole::field, 3036, 1);
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent[0][12] | sent[0][13] << 8, static_cast<int>(kWolfId));
 }
@@ -362,7 +364,7 @@ TEST_F(TargetPanelRoad, ATeleportOnTheSameMapDropsTheSelectedTarget) {
     const auto& p = st->player_state.points;
     peer.send(test::PeerRole::field,
               test::motion::own_reposition(st->map_id, {own.x + 20, own.y, own.z}, {p[0], p[2], p[4]}));
-    ASSERT_TRUE(redraw_until([&] { return st->own_actor.position.x == own.x + 20; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return st->own_actor.position.x == own.x + 20; }));
     EXPECT_EQ(st->input.selected_target.id, 0u);
     EXPECT_EQ(st->input.selected_target.flags, 0u);
 }
@@ -393,7 +395,7 @@ TEST_F(TargetPanelRoad, MountingOnAnUnlistedMapSendsTheVehicleKey) {
     st->inventory.equip_slots[game::kMountVehicleSlot].item_id = 0x3344;
     st->own_actor.mounted = 0;
     key(SDL_SCANCODE_V);
-    const auto mounts = on(test::PeerRole::field, game::kMountRequestType);
+    const auto mounts = on(test::PeerRole::field, game::kMountRequestType, 1);
     ASSERT_EQ(mounts.size(), 1u);
     ASSERT_EQ(mounts[0].size(), game::kMountRequestSize);
     EXPECT_EQ(mounts[0][8] | mounts[0][9] << 8, 0x3344);
@@ -410,8 +412,7 @@ TEST_F(TargetPanelRoad, OnTheTouchLayoutTwoTapsOnTheWolfSelectThenAttack) {
     EXPECT_TRUE(drawn_text("MONSTER"));
     EXPECT_TRUE(on(test::PeerRole::field, 3036).empty());
     ASSERT_NO_FATAL_FAILURE(click_actor(st->creature_map.at(kWolfId)));
-    bool sent = false;
-    for (int i = 0; i < 20 && !sent; ++i) sent = !on(test::PeerRole::field, 3036).empty();
+    const bool sent = !on(test::PeerRole::field, 3036, 1).empty();
     ASSERT_TRUE(sent);
     const auto attacks = on(test::PeerRole::field, 3036);
     EXPECT_EQ(attacks[0][12] | attacks[0][13] << 8, static_cast<int>(kWolfId));

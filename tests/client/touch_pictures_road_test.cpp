@@ -76,7 +76,7 @@ protected:
                                          (gate->point1[2] + gate->point2[2]) / 2};
         field(test::motion::own_reposition(state().map_id, centre, {100, 50, 50}));
         ASSERT_TRUE(redraw_until([&] { return state().own_actor.position.x == centre[0]; }));
-        ASSERT_TRUE(redraw_until([&] { return state().tick.map_time >= 3.0f; }, 1000));
+        ASSERT_TRUE(redraw_until([&] { return state().tick.map_time >= 3.0f; }));
         redraw();
     }
 };
@@ -107,7 +107,7 @@ TEST_F(TouchPictures, ZurodivGauge1024x768) {
     ASSERT_NE(battle, nullptr);
     ASSERT_TRUE(redraw_until([&] { return battle->flags().zurodiv_in_battle == 1; }));
     ASSERT_NO_FATAL_FAILURE(fall());
-    ASSERT_TRUE(redraw_until([&] { return state().status.auto_revive_timer >= 6.0f; }, 1000));
+    ASSERT_TRUE(redraw_until([&] { return state().status.auto_revive_timer >= 6.0f; }));
     ASSERT_NO_FATAL_FAILURE(expect_picture("death_zurodiv_gauge_1024x768.png"));
 }
 

@@ -47,7 +47,7 @@ protected:
         const std::size_t before = moves();
         const ui::UiRect& m = window.map_rect;
         tap(ui::UiRect::from_xywh(m.left + m.width / 2 + 30, m.top + m.height / 2, 1, 1));
-        ASSERT_TRUE(redraw_until([&] { return moves() > before; }, 20)) << "the tap on the map walks there";
+        ASSERT_TRUE(redraw_until([&] { return moves() > before; })) << "the tap on the map walks there";
         tap(window.close_button);
         ASSERT_FALSE(map.open);
         ASSERT_FALSE(menu().open);
@@ -60,7 +60,7 @@ protected:
     void expect_walk_ended(std::size_t moves_before) {
         EXPECT_TRUE(state().own_actor.path.empty());
         EXPECT_EQ(state().move_target.active, 0u);
-        ASSERT_TRUE(redraw_until([&] { return moves() > moves_before; }, 10)) << "the stop goes out";
+        ASSERT_TRUE(redraw_until([&] { return moves() > moves_before; })) << "the stop goes out";
         for (int i = 0; i < 5; ++i) redraw();
         EXPECT_EQ(moves(), moves_before + 1);
         EXPECT_EQ(state().movement_stopped, 0);
@@ -79,7 +79,7 @@ TEST_F(TouchWalkRoad, OpeningTheMenuEndsTheWalk) {
 TEST_F(TouchWalkRoad, TheOwnDeathEndsTheWalk) {
     ASSERT_NO_FATAL_FAILURE(walk_by_touch());
     peer.send(test::PeerRole::field, test::world::points(state().own_id, 0, 100, 0));
-    ASSERT_TRUE(redraw_until([&] { return state().own_actor.dead != 0; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return state().own_actor.dead != 0; }));
     redraw();
     EXPECT_TRUE(state().own_actor.path.empty());
     EXPECT_EQ(state().move_target.active, 0u);

@@ -40,10 +40,8 @@ protected:
                                                                      .position = {own.x + 3, own.y, own.z + 4}}));
         ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(kTradeBobId); }));
     }
-    std::vector<test::PeerBytes> sent(std::uint32_t type, test::PeerRole role) {
-        for (int i = 0; i < 3; ++i) redraw();
-        return peer.received_of(role, type);
-    }
+    // Each use waits for one message.
+    std::vector<test::PeerBytes> sent(std::uint32_t type, test::PeerRole role) { return peer_got(type, 1, role); }
     static std::uint32_t u32(const test::PeerBytes& m, std::size_t at) {
         return m[at] | m[at + 1] << 8 | m[at + 2] << 16 | std::uint32_t(m[at + 3]) << 24;
     }
@@ -150,6 +148,37 @@ TEST_F(TradeRoad, ATradeRunsFromTheOfferToTheCompletion) {
     EXPECT_EQ(st.player_state.notices.on_screen.back().text, "Trade completed");
     redraw();
     EXPECT_FALSE(shows("Your offer"));
+}
+
+// The review countdown is the game's clock, not the window's: a full-screen
+// window (the world map, drawn alone, its input step before the trade's) that
+// is up for 3 s after an offer changed does not hold it back.
+TEST_F(TradeRoad, TheReviewRunsOutBehindTheWorldMap) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_bob());
+    game::GameState& st = state();
+    const ui::InputGate& gate = stage_frame()->frame().gate();
+    key(SDL_SCANCODE_M);
+    redraw();
+    ASSERT_TRUE(gate.is_open(ui::GateEntry::world_map));
+    // Bob's trade opens under the map, both sides lock, and his item arrives.
+    peer.send(test::PeerRole::field, sm::trade_open(kTradeBobId, 0));
+    peer.send(test::PeerRole::field, sm::trade_lock(st.own_id, 0));
+    peer.send(test::PeerRole::field, sm::trade_lock(kTradeBobId, 0));
+    ASSERT_TRUE(redraw_until([&] { return st.tick.trade.session.locked[1] == 1; }));
+    ASSERT_TRUE(gate.is_open(ui::GateEntry::world_map));
+    EXPECT_FALSE(shows("Your offer"));
+    const net::ItemRecord a = st.inventory.bag.at(0);
+    peer.send(test::PeerRole::field, sm::trade_item(kTradeBobId, a.item_id, 0, 0, 0));
+    ASSERT_TRUE(redraw_until([&] { return st.tick.trade.session.items[1].size() == 1; }));
+    // 3 s of the game's clock with the map over the trade.
+    for (int i = 0; i < 150; ++i) redraw();
+    key(SDL_SCANCODE_M);
+    redraw();
+    ASSERT_FALSE(gate.is_open(ui::GateEntry::world_map));
+    EXPECT_TRUE(shows("Both offers are locked: check them, then Confirm"));
+    EXPECT_FALSE(shows("Confirm in", true));
+    click(layout().confirm);
+    EXPECT_EQ(sent(social::kTradeConfirmType, test::PeerRole::field).size(), 1u);
 }
 
 // ---- Pictures ----

@@ -18,11 +18,14 @@
 
 #include "audio/opus.hpp"
 #include "audio/voice_playback.hpp"
+#include "client/app.hpp"
+#include "client/entry.hpp"
 #include "client/frame_road.hpp"
 #include "game/name_plates.hpp"
 #include "platform/audio.hpp"
 #include "social/social.hpp"
 #include "support/friend_messages.hpp"
+#include "support/own_process.hpp"
 #include "support/voice_relay.hpp"
 #include "support/world_messages.hpp"
 #include "voice/mic.hpp"
@@ -31,6 +34,7 @@
 #include "voice/voice.hpp"
 #include "voice/voice_controls.hpp"
 #include "voice/voice_panel.hpp"
+#include "voice/voice_threads.hpp"
 
 namespace vanto::client {
 namespace {
@@ -248,6 +252,49 @@ TEST_F(VoiceRoad, TypingInTheChatSendsNoVoice) {
     frames_for(600ms);
     talk_key(false);
     EXPECT_TRUE(relay.received_of<voice::VoiceUpPacket>().empty());
+}
+
+// Closing the window in the middle of the stage: the clean end gives the
+// voice threads their time before the audio subsystem stops, so the relay
+// hears one leave with the character's id and the microphone is closed. The
+// quit raises the process's shutdown signal, so the road runs in a process
+// of its own.
+TEST_F(VoiceRoad, TheCleanQuitSendsOneLeaveBeforeTheAudioStops) {
+    test::in_own_process([&] {
+        ASSERT_NO_FATAL_FAILURE(enter_game());
+        const std::uint32_t own = state().own_id;
+        ASSERT_NE(own, 0u);
+        ASSERT_TRUE(frames_until([&] {
+            for (const auto& s : relay.received_of<voice::StatePacket>())
+                if (s.own_id == own) return true;
+            return false;
+        }, 60s));
+        // Speaking: the microphone's thread holds a capture stream at the quit.
+        talk_key(true);
+        ASSERT_TRUE(frames_until([&] { return voice::mic_shared()->running.load(); }, 60s));
+        send(platform::event::CloseRequested{});
+        ASSERT_TRUE(loop.exiting());
+        stop_device_threads();
+        EXPECT_EQ(voice::voice_threads_running(), 0u);
+        EXPECT_FALSE(voice::mic_shared()->running.load());
+        // A datagram of the test's own after the quit: what the client sent
+        // before it is in the relay's record once it is.
+        constexpr std::uint32_t kAfterTheQuit = 0xC0FFEE;
+        auto socket = platform::UdpSocket::bind_loopback();
+        ASSERT_TRUE(socket);
+        const auto marker = voice::encode_voice_packet(voice::StatePacket{.own_id = kAfterTheQuit});
+        ASSERT_EQ(socket->send_to(marker, platform::UdpAddress::loopback(relay.port())).status,
+                  platform::IoResult::Status::ok);
+        const auto until = VoiceRoadClock::now() + 60s;
+        const auto marked = [&] {
+            for (const auto& s : relay.received_of<voice::StatePacket>())
+                if (s.own_id == kAfterTheQuit) return true;
+            return false;
+        };
+        while (!marked() && VoiceRoadClock::now() < until) std::this_thread::sleep_for(5ms);
+        ASSERT_TRUE(marked());
+        EXPECT_EQ(relay.received_of<voice::LeavePacket>(), std::vector<voice::LeavePacket>{voice::LeavePacket{own}});
+    });
 }
 
 // The saved microphone of the first entry reaches the microphone once the

@@ -25,6 +25,7 @@
 
 #include "support/sample_root.hpp"
 #include "support/temp_dir.hpp"
+#include "support/wall_wait.hpp"
 #include "support/xvfb.hpp"
 
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
@@ -399,10 +400,12 @@ TEST(WindowRun, FullScreenNotGrantedStillHitsWhatIsDrawn) {
     EXPECT_EQ(pixel_at(display->x(), client.window(), RunningClient::kChannels[0], RunningClient::kChannels[1]), 0u);
     client.click(RunningClient::kRealm);
     std::uint32_t pane = 0;
-    for (int i = 0; i < 100 && pane == 0; ++i) {
-        std::this_thread::sleep_for(100ms);
-        pane = pixel_at(display->x(), client.window(), RunningClient::kChannels[0], RunningClient::kChannels[1]);
-    }
+    test::wait_until(
+        [&] {
+            pane = pixel_at(display->x(), client.window(), RunningClient::kChannels[0], RunningClient::kChannels[1]);
+            return pane != 0;
+        },
+        test::kWallWait, 100ms);
     EXPECT_NE(pane, 0u) << "the channel pane did not open";
     kill(client.pid(), SIGTERM);
     auto status = client.exit_status();

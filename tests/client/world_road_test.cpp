@@ -173,7 +173,7 @@ protected:
     // The peer closes the agent connection; the frame after shows the box.
     void lose_connection() {
         peer.close(peer.connected(test::PeerRole::game) ? test::PeerRole::game : test::PeerRole::login);
-        ASSERT_TRUE(redraw_until([&] { return controller().disconnect_state() == lobby::kDisconnectMessageBox; }, 50));
+        ASSERT_TRUE(redraw_until([&] { return controller().disconnect_state() == lobby::kDisconnectMessageBox; }));
         redraw();
     }
     // Everything of the game stage is gone and the lobby is back at its start.
@@ -404,10 +404,10 @@ TEST_P(LeaveToLogin, ReconnectsTheChannelOrTheLoginServer) {
         EXPECT_TRUE(outer_page_shown(client->outer, lobby::kLoginPage));
         EXPECT_EQ(stage->server.group_number, static_cast<std::int32_t>(group));
         EXPECT_EQ(stage->server.channel_number, channel);
-        ASSERT_TRUE(redraw_until([&] { return peer.connections_accepted(test::PeerRole::game) > game_links; }, 50));
+        ASSERT_TRUE(redraw_until([&] { return peer.connections_accepted(test::PeerRole::game) > game_links; }));
     } else {
         EXPECT_TRUE(outer_page_shown(client->outer, lobby::kServerPage));
-        ASSERT_TRUE(redraw_until([&] { return peer.connections_accepted(test::PeerRole::login) > login_links; }, 50));
+        ASSERT_TRUE(redraw_until([&] { return peer.connections_accepted(test::PeerRole::login) > login_links; }));
     }
 }
 INSTANTIATE_TEST_SUITE_P(WorldRoad, LeaveToLogin, ::testing::Bool());

@@ -134,7 +134,7 @@ TEST_F(WorldMapRoad, AClickOnTheMapWalksThere) {
     const std::size_t moves = received(game::kMoveRequestType, test::PeerRole::field);
     const ui::UiRect m = window().map_rect;
     click_at(m.left + m.width / 2 + 30, m.top + m.height / 2);
-    ASSERT_TRUE(redraw_until([&] { return received(game::kMoveRequestType, test::PeerRole::field) > moves; }, 20));
+    ASSERT_TRUE(redraw_until([&] { return received(game::kMoveRequestType, test::PeerRole::field) > moves; }));
     EXPECT_EQ(map().route_mark_set, 1u);
     ASSERT_EQ(state().move_target.active, 1u);
     EXPECT_EQ(map().route_mark_point.x, state().move_target.point.x);

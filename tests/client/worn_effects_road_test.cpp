@@ -3,6 +3,8 @@
 // and they go when the player leaves.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include "client/frame_road.hpp"
 #include "client/game_screen.hpp"
 #include "game/characters.hpp"
@@ -37,8 +39,7 @@ protected:
                                               .class_bits = 2, .position = {own.x + 10, own.y, own.z + 10},
                                               .worn = worn}));
         ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(501); }));
-        for (int i = 0; i < 3; ++i) redraw();
-        ASSERT_TRUE(state().player_map.at(501).model.has_value());
+        ASSERT_TRUE(redraw_until([&] { return state().player_map.at(501).model.has_value(); }));
         ASSERT_TRUE(sword_slot_of(*state().player_map.at(501).model).has_value());
     }
 };
@@ -70,7 +71,7 @@ TEST_F(WornEffectsRoad, APlayerWearingTheSampleSwordCarriesItsGlowAndTrail) {
     EXPECT_FALSE(store.char_groups.contains(glow));
     EXPECT_EQ(effect::find_instance(store.instances, id), nullptr);
     EXPECT_TRUE(store.bone_trails.contains(trail));
-    ASSERT_TRUE(redraw_until([&] { return !store.bone_trails.contains(trail); }, 30));
+    ASSERT_TRUE(redraw_until([&] { return !store.bone_trails.contains(trail); }));
 }
 
 // The player swings at the own character: through its attack clip each

@@ -8,6 +8,7 @@
 
 #include "club/badge_cache.hpp"
 #include "club/club_handler.hpp"
+#include "club/club_rename.hpp"
 #include "club/club_results.hpp"
 #include "club/club_state.hpp"
 #include "game/game_state.hpp"
@@ -31,6 +32,35 @@ rules::GameConstants record_constants() {
     c.club_ranks = {{10, 4, 100000}, {20, 5, 500000}};
     c.club_rank_count = 2;
     return c;
+}
+
+// -- The own rename ----------------------------------------------------------------------
+
+// The own character's new name: its member entry always, the master's name
+// only when it is the master; without a club nothing changes.
+TEST(ClubOwnRename, MemberEntryAndMasterName) {
+    struct Case {
+        std::uint32_t club_id, master_id;
+        const char* member_after;
+        const char* master_after;
+    };
+    const Case cases[] = {
+        {5, 7, "Mira", "Mira"},  // the own character (7) is master
+        {5, 9, "Mira", "Ann"},   // another is master
+        {0, 7, "Ann", "Ann"},    // no club: the old record stays as it was
+    };
+    for (const Case& c : cases) {
+        ClubInfo info;
+        info.club_id = c.club_id;
+        info.master_id = c.master_id;
+        info.master_name = "Ann";
+        insert_club_member(info, 7, "Ann", 0);
+        insert_club_member(info, 8, "Bo", 0);
+        rename_own_club_entries(info, 7, "Mira");
+        EXPECT_EQ(info.members.at(7).name, c.member_after) << c.club_id << "/" << c.master_id;
+        EXPECT_EQ(info.master_name, c.master_after) << c.club_id << "/" << c.master_id;
+        EXPECT_EQ(info.members.at(8).name, "Bo");
+    }
 }
 
 // -- Result texts -----------------------------------------------------------------------

@@ -125,6 +125,28 @@ TEST(NpcShopSaleFile, PlacesGoodsInFreeBlocksOrWhereTheLineSays) {
     EXPECT_EQ(def.type_titles.at(0), "Traveller's kit");
 }
 
+// A place that does not fit is ignored, also where column + width or
+// row + height passes 2^32.
+TEST(NpcShopSaleFile, LinesPlacedPastThePageGiveNoGoods) {
+    const rules::ItemTable items = file_items();
+    struct Case {
+        std::uint32_t item, x, y;
+        bool placed;
+    };
+    const Case cases[] = {
+        {kFileArmour, 4294967295u, 0, false}, {kFileArmour, 0, 4294967295u, false},
+        {kFilePotion, 4294967295u, 0, false}, {kFilePotion, 0, 4294967295u, false},
+        {kFileArmour, 4294967294u, 4294967294u, false}, {kFileArmour, 5, 0, false},
+        {kFileSword, 0, 48, false},           {kFileArmour, 4, 48, true},
+    };
+    for (const Case& c : cases) {
+        NpcShopDefinition def;
+        read_sale_file(test::sale_line_at(c.item, c.x, c.y), 0, items, def);
+        read_sale_file(test::sale_line_at_price(c.item, c.x, c.y, 9), 1, items, def);
+        EXPECT_EQ(def.goods.size(), c.placed ? 2u : 0u) << c.x << "," << c.y;
+    }
+}
+
 TEST(NpcShopSaleFile, FullPageIgnoresFurtherGoods) {
     const rules::ItemTable items = file_items();
     NpcShopDefinition def;

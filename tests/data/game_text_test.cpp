@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -113,6 +114,44 @@ TEST(GameText, MissLogsKeyAndIndex) {
     EXPECT_FALSE(cap.contains("[GAME TEXT ERROR] EMPTY"));
     EXPECT_EQ(get_multiline_text(t, "NONE"), "");
     EXPECT_TRUE(cap.contains("[GAME TEXT ERROR] NONE 0"));
+}
+
+// With a miss record lent (as a game stage does), each missing key is told
+// once whatever its index; without it every miss is told; the record stops
+// telling at its bound.
+TEST(GameText, AMissRecordTellsEachKeyOnce) {
+    GameTextTable t;
+    t.entries["KEY"] = {"a"};
+    const auto told = [](const log::Capture& cap, std::string_view what) {
+        std::size_t n = 0;
+        for (const std::string& line : cap.lines()) n += line.find(what) != std::string::npos;
+        return n;
+    };
+    {
+        log::Capture cap(log::Level::warn);
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(get_game_text(t, "GONE", 0), "");
+        EXPECT_EQ(told(cap, "[GAME TEXT ERROR] GONE 0"), 3u);
+    }
+    t.misses = std::make_shared<TextMisses>();
+    {
+        log::Capture cap(log::Level::warn);
+        for (int i = 0; i < 60; ++i) EXPECT_EQ(get_game_text(t, "GONE", i % 2), "");
+        EXPECT_EQ(get_game_text(t, "KEY", 4), "");
+        EXPECT_EQ(get_game_text(t, "KEY", 4), "");
+        EXPECT_EQ(get_game_text(t, "KEY", 0), "a");
+        EXPECT_EQ(told(cap, "[GAME TEXT ERROR] GONE"), 1u);
+        EXPECT_EQ(told(cap, "[GAME TEXT ERROR] KEY 4"), 1u);
+    }
+    {
+        log::Capture cap(log::Level::warn);
+        for (std::size_t i = 0; i < kMaxTextMisses + 5; ++i) (void)get_game_text(t, "K" + std::to_string(i), 0);
+        EXPECT_EQ(told(cap, "[GAME TEXT ERROR]"), kMaxTextMisses - 2);  // GONE and KEY hold two places
+        EXPECT_EQ(told(cap, "no further miss is told"), 1u);
+    }
+    t.misses.reset();  // the stage ended: the next one tells again
+    log::Capture cap(log::Level::warn);
+    (void)get_game_text(t, "GONE", 0);
+    EXPECT_EQ(told(cap, "[GAME TEXT ERROR] GONE 0"), 1u);
 }
 
 // A key's word list: its non-empty texts joined by one blank, "" (and no

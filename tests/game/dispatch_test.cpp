@@ -50,6 +50,31 @@ TEST_F(Dispatch, RecordsNameTheirVariant) {
     for (std::size_t i = 0; i < events.size(); ++i) EXPECT_EQ(events[i].kind()->variant, want[i]) << i;
 }
 
+// Every code and record kind has one row: the game core's own parts hold no
+// row twice (the pet rename 1077 is the replies' alone), and a second row
+// for a held code or kind is refused, the first conflict naming both owners.
+TEST(GameEventRows, ASecondRowIsRefusedNamingBothOwners) {
+    const std::shared_ptr<GameEvents> core = make_game_events();
+    EXPECT_EQ(core->owners.take_conflict(), "");
+    const GameEvents::RawEntry* pet_renamed = core->raw_row(1077);
+    ASSERT_NE(pet_renamed, nullptr);
+    const RawRow replies_row = pet_renamed->row;
+
+    core->owners.set_owner("pet names");
+    core->raw(1077, 25, +[](GameState&, const net::RawGameMessage&, RawSubject) {});
+    EXPECT_EQ(core->owners.take_conflict(), "the raw row of message code 1077 of \"pet names\" is held by \"replies\"");
+    EXPECT_EQ(core->raw_row(1077)->row, replies_row);
+    EXPECT_EQ(core->owners.take_conflict(), "");  // taken once
+
+    core->owners.set_owner("badges");
+    core->rows.on<net::BadgeAdded>(+[](GameState&, net::BadgeAdded&) {});
+    core->owners.set_owner("more badges");
+    core->rows.on<net::BadgeAdded>(+[](GameState&, net::BadgeAdded&) {});
+    const std::string conflict = core->owners.take_conflict();
+    EXPECT_NE(conflict.find("of \"badges\" is held by \"stage rows\""), std::string::npos) << conflict;
+    EXPECT_EQ(conflict.find("more badges"), std::string::npos) << conflict;  // the first conflict is kept
+}
+
 // An event about a player not seen yet is held and handled right after that
 // player's appearance, in arrival order.
 TEST_F(Dispatch, HeldEventsFollowTheAppearance) {

@@ -14,6 +14,7 @@
 #include "game/characters.hpp"
 #include "game/dispatch.hpp"
 #include "game/game_fixture.hpp"
+#include "game/replies.hpp"
 #include "game/tick.hpp"
 #include "game/world_events.hpp"
 #include "land/navi.hpp"
@@ -216,7 +217,13 @@ TEST_F(Movement, PassiveSkillsFollowTheActiveWeaponPair) {
 
 TEST_F(Movement, TheVehicleSlotCountsOnlyWhileMountedButItsCostumeAlways) {
     add_item(600, 0, {{0, 0.2f}});          // the vehicle
-    add_item(601, 0, {{0, 0.1f}});          // a vehicle part
+    add_item(601, 0);                       // a vehicle part counting for speed
+    logic().items.insert(601, [&] {
+        rules::ItemData part = *rules::find_item_data(logic().items, 601);
+        part.vehicle_part_flags = kPartCountsForSpeed;
+        part.vehicle_part_addons[0] = {kAddonMoveSpeed, 0.1f};
+        return part;
+    }());
     add_item(602, 0, {{1, 0.05f}}, 0x10);   // a costume
     wear(kVehicleSlot, 600, 602);
     own().vehicle_item_override = 600;
@@ -226,7 +233,9 @@ TEST_F(Movement, TheVehicleSlotCountsOnlyWhileMountedButItsCostumeAlways) {
     const SpeedOffsets parts = vehicle_parts_speed_bonus(*state, own());
     EXPECT_NEAR(parts.flat, 0.1f, 1e-7);
     EXPECT_NEAR(own_speed_factor(*state), 1.0f + 0.1f + 0.2f + 0.05f, 1e-6);
-    own().vehicle_item_override = 0x12345;  // an unknown vehicle: no part bonus
+    own().vehicle_item_override = 0x12345;  // an unknown vehicle: the worn one counts
+    EXPECT_NEAR(vehicle_parts_speed_bonus(*state, own()).flat, 0.1f, 1e-7);
+    wear(kVehicleSlot, 0x12346, 602);  // neither known: no part bonus
     EXPECT_EQ(vehicle_parts_speed_bonus(*state, own()).flat, 0.0f);
 }
 
@@ -655,6 +664,7 @@ TEST_F(Movement, AnUpdateForAnotherMapWaitsForTheMapMove) {
 }
 
 TEST_F(Movement, RenamingInMode1PrefersTheOwnPetWithThatId) {
+    register_reply_events(table);  // the replies hold the one row of 3969 (1077)
     state->own_pet = GameState::PetRecord{{}, "Rex", 42};
     state->pets[42] = GameState::PetRecord{{}, "Other", 7};
     state->pets[9] = GameState::PetRecord{{}, "Nine", 8};

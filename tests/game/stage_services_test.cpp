@@ -12,6 +12,8 @@
 #include "game/duel.hpp"
 #include "game/game_state.hpp"
 #include "game/ground_items.hpp"
+#include "game/actors.hpp"
+#include "game/hostility_facts.hpp"
 #include "game/movement.hpp"
 #include "game/trade.hpp"
 #include "game/world_input.hpp"
@@ -150,6 +152,27 @@ TEST(TwoStagesInOneProcess, AStageWithoutOwnersReachesNoOtherStages) {
 }
 
 // Every owner of game windows joins the one close; each hears it once.
+// The trade and duel feature owns the own character's session marker: an
+// open trade holds the character (partner id as the marker), so every guard
+// that asks own_character_occupied (quick slots, the workshop card, the
+// travel items, the locker) waits; without the feature nothing holds it.
+TEST(StageServices, AnOpenTradeIsTheOwnCharactersSessionMarker) {
+    net::NetSession session;
+    GameState joined;
+    test::StageFeatures features(joined, session, {"trade and duel"});
+    EXPECT_FALSE(own_character_occupied(own_standing(joined)));
+    joined.tick.trade.active = 1;
+    joined.tick.trade.session.partner_id = 0x501;
+    EXPECT_TRUE(own_character_occupied(own_standing(joined)));
+    EXPECT_EQ(own_standing(joined).activity_a, std::optional<std::uint32_t>(0x501));
+    EXPECT_TRUE(own_character_busy(joined));
+    joined.tick.trade.active = 0;
+    EXPECT_FALSE(own_character_occupied(own_standing(joined)));
+    GameState bare;
+    bare.tick.trade.active = 1;
+    EXPECT_FALSE(own_character_occupied(own_standing(bare)));
+}
+
 TEST(StageServices, TheCommonCloseOfGameWindowsReachesEveryOwnerThatJoined) {
     std::vector<std::string> log;
     Stage stage("hud", &log);

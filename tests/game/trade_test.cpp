@@ -19,7 +19,7 @@ using summon_stage::SummonStage;
 namespace sm = test::summon;
 
 struct NeighbourLog : TradeWindow, NpcWindows, MenuWindowFlags {
-    int offers = 0, npc_closes = 0, menu_clears = 0, opened = 0, ended = 0;
+    int offers = 0, npc_closes = 0, menu_clears = 0, opened = 0, ended = 0, ticks = 0;
     void on_trade_offer_updated(GameState&) override { ++offers; }
     void on_trade_opened(GameState& state) override {
         ++opened;
@@ -30,6 +30,7 @@ struct NeighbourLog : TradeWindow, NpcWindows, MenuWindowFlags {
         ++ended;
         EXPECT_EQ(state.tick.trade.active, 0);
     }
+    void tick(GameState&, float) override { ++ticks; }
     void close_npc_windows(GameState&) override { ++npc_closes; }
     void clear_menu_window_flags(GameState&) override { ++menu_clears; }
 };

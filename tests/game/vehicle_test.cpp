@@ -9,6 +9,7 @@
 
 #include "game/characters.hpp"
 #include "game/dispatch.hpp"
+#include "game/movement.hpp"
 #include "game/world_events.hpp"
 #include "game_fixture.hpp"
 #include "net/session.hpp"
@@ -398,6 +399,111 @@ TEST(VehicleRoad, AMountedPlayerAppearsOnItsVehicle) {
     EXPECT_EQ(p.vehicle_type, 1u);
     EXPECT_EQ(p.vehicle_variant, sample::kSampleVehiclePartsIndex);
     EXPECT_EQ(p.vehicle_seat.bone, sample::kSampleSeatBone);
+}
+
+// -- The vehicle parts' speed bonus ------------------------------------------------------
+
+constexpr std::uint32_t kBonusMount = 300;
+constexpr std::uint32_t kOtherMount = 301;
+constexpr std::uint32_t kQuietMount = 302;  // the no-part-bonus byte set
+constexpr std::uint32_t kFirstPart = 310;   // add-ons 1.5 (pair 1) and 10 (pair 6)
+constexpr std::uint32_t kSecondPart = 311;  // add-on 2.25 (pair 3)
+constexpr std::uint32_t kIdlePart = 312;    // add-ons, but not counting for speed
+
+struct ShownOptions : RandomOptionValues {
+    float shown = 0;
+    float random_option_display_value(std::uint8_t, std::int16_t) const override { return shown; }
+};
+
+class VehicleBonus : public ::testing::Test {
+protected:
+    GameState state;
+    std::shared_ptr<rules::GameLogicData> logic = std::make_shared<rules::GameLogicData>();
+    ShownOptions options;
+
+    void SetUp() override {
+        rules::ItemData mount;
+        logic->items.insert(kBonusMount, mount);
+        logic->items.insert(kOtherMount, mount);
+        mount.no_part_bonus = 1;
+        logic->items.insert(kQuietMount, mount);
+        rules::ItemData first;
+        first.vehicle_part_flags = kPartCountsForSpeed;
+        first.vehicle_part_addons[0] = {kAddonMoveSpeed, 1.5f};
+        first.vehicle_part_addons[1] = {9, 4.0f};  // another kind
+        first.vehicle_part_addons[5] = {kAddonMoveSpeed, 10.0f};
+        first.addon_block[0] = {kAddonMoveSpeed, 50.0f};  // the item's own block is not the part's
+        logic->items.insert(kFirstPart, first);
+        rules::ItemData second;
+        second.vehicle_part_flags = kPartCountsForSpeed | 0x80;
+        second.vehicle_part_addons[2] = {kAddonMoveSpeed, 2.25f};
+        logic->items.insert(kSecondPart, second);
+        rules::ItemData idle = first;
+        idle.vehicle_part_flags = 0x80;
+        logic->items.insert(kIdlePart, idle);
+        state.logic = logic;
+        state.inventory.equip_slots.assign(kEquipSlots, net::empty_item_record());
+        state.own_actor.mounted = 1;
+        state.own_actor.vehicle_item_override = kBonusMount;
+        state.own_actor.vehicle_parts[0].item_id = kFirstPart;
+        state.own_actor.vehicle_parts[1].item_id = kSecondPart;
+        state.services.offer<RandomOptionValues>(&options, "test");
+    }
+    SpeedOffsets bonus() { return vehicle_parts_speed_bonus(state, state.own_actor); }
+};
+
+TEST_F(VehicleBonus, TheVehicleItemDecidesWhetherPartsCount) {
+    struct Case {
+        const char* what;
+        std::uint32_t first_id, worn_id;
+        std::uint8_t mounted;
+        bool counts;
+    } cases[] = {
+        {"the first id", kBonusMount, net::kNoItem, 1, true},
+        {"found only by the second id", 0x999, kOtherMount, 1, true},
+        {"missing from the item table", 0x999, 0x998, 1, false},
+        {"the no-part-bonus byte", kQuietMount, net::kNoItem, 1, false},
+        {"not riding", kBonusMount, net::kNoItem, 0, false},
+    };
+    for (const Case& c : cases) {
+        state.own_actor.vehicle_item_override = c.first_id;
+        state.inventory.equip_slots[kVehicleSlot].item_id = c.worn_id;
+        state.own_actor.mounted = c.mounted;
+        const SpeedOffsets o = bonus();
+        EXPECT_EQ(o.flat, c.counts ? 3.75f : 0.0f) << c.what;
+        EXPECT_EQ(o.scaled, c.counts ? 10.0f : 0.0f) << c.what;
+    }
+}
+
+TEST_F(VehicleBonus, PartsAndTheSixthPairsOption) {
+    EXPECT_EQ(bonus().flat, 3.75f);  // 1.5 + 2.25
+    state.own_actor.vehicle_parts[1].item_id = kIdlePart;
+    EXPECT_EQ(bonus().flat, 1.5f);  // without the counts-for-speed bit nothing
+    EXPECT_EQ(bonus().scaled, 10.0f);
+    auto& opts = state.own_actor.vehicle_parts[0].options;
+    opts[1] = {kOptionSpeedScale, 7};
+    opts[2] = {kOptionSpeedScale, 8};  // only the first kind-17 option counts
+    options.shown = 20;
+    EXPECT_EQ(bonus().scaled, 12.0f);  // 10 x 120 x 0.01
+    options.shown = 0;
+    EXPECT_EQ(bonus().scaled, 10.0f);
+    state.logic = std::make_shared<rules::GameLogicData>();  // an empty item table
+    EXPECT_EQ(bonus().flat, 0.0f);
+}
+
+// The speed the game tick gives a riding character includes both bonuses.
+TEST_F(VehicleBonus, TheOwnSpeedFactorIncludesBoth) {
+    state.own_actor.speeds = {5.0f, 10.0f};
+    state.inventory.equip_slots[kVehicleSlot].item_id = kBonusMount;
+    // The parts' sums join the vehicle's own speed add-ons (flat 0.5, scaled 1).
+    logic->items.insert(kBonusMount, [] {
+        rules::ItemData mount;
+        mount.is_equipment = 1;
+        mount.addon_block[0] = {kAddonMoveSpeed, 0.5f};
+        mount.addon_block[5] = {kAddonMoveSpeed, 1.0f};
+        return mount;
+    }());
+    EXPECT_NEAR(own_speed_factor(state), 1.0f + (0.5f + 3.75f) + (1.0f + 10.0f) / 10.0f, 1e-5);
 }
 
 }  // namespace vehicle_test

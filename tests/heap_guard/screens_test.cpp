@@ -17,6 +17,7 @@
 #include "client/frame_road.hpp"
 #include "club/club_feature.hpp"
 #include "effect/character.hpp"
+#include "game/party_view.hpp"
 #include "inven/inven.hpp"
 #include "lobby/outer_stage.hpp"
 #include "net/wire.hpp"
@@ -26,6 +27,7 @@
 #include "support/club_messages.hpp"
 #include "support/item_messages.hpp"
 #include "support/motion_messages.hpp"
+#include "support/party_messages.hpp"
 #include "support/world_messages.hpp"
 #include "steady_frames.hpp"
 
@@ -291,6 +293,22 @@ TEST_F(GameWorldHeapGuard, TheClubsMemberUpdatesEveryFrame) {
     EXPECT_EQ(m.online, (7 + last) % 2 == 0);
     EXPECT_EQ(m.position[0], static_cast<float>(7 + 100 * last));
     EXPECT_EQ(m.position[1], -7.0f);
+}
+
+// In a party of eight: the party list is drawn and the voice chat's party
+// key is read from it every frame.
+TEST_F(GameWorldHeapGuard, TheFieldInAPartyOfEight) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    game::GameState& st = state();
+    std::vector<test::party::PeerPartyMember> members{{.id = st.own_id, .name = st.own_actor.label, .level = 10}};
+    for (std::uint32_t i = 1; i < 8; ++i)
+        members.push_back({.id = 700 + i, .name = "Member" + std::to_string(i), .map = peer.script.map_id, .level = 9});
+    peer.send(test::PeerRole::field, test::party::party_info(77, 703, 0, 0, members));
+    const auto* party = st.services.find<game::PartyView>();
+    ASSERT_NE(party, nullptr);
+    ASSERT_TRUE(redraw_until([&] { return party->member_count() == 8; }));
+    for (int i = 0; i < 20; ++i) redraw();
+    expect_steady_frames_heap_free(kGameWorldCallsToday);
 }
 
 // The guard itself: the same steady pre-game frame with a string built in it

@@ -36,6 +36,36 @@ TEST(DestinyBoxGauge, TimeTextRoundsUp) {
     EXPECT_EQ(destiny_box_time_text(std::numeric_limits<float>::quiet_NaN()), "0s");
 }
 
+// Times from the server out of any real range: no cast overflows (the
+// sanitizers would stop the test), the text saturates and a time that is not
+// a finite number shows an empty gauge and ends the box at the next tick.
+TEST(DestinyBoxGauge, TimesOutOfRangeGiveStableTextsAndAnEmptyGauge) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    struct Case {
+        float remaining, total;
+        std::string_view text;
+        float share;
+        bool ends;
+    };
+    const Case cases[] = {
+        {kInf, 30.0f, "0s", 0.0f, true},         {kNaN, 30.0f, "0s", 0.0f, true},
+        {1e19f, 30.0f, "99999s", 1.0f, false},   {3.4e38f, 30.0f, "99999s", 1.0f, false},
+        {-1.0f, 30.0f, "0s", 0.0f, true},        {-kInf, 30.0f, "0s", 0.0f, true},
+        {99999.5f, 30.0f, "99999s", 1.0f, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(destiny_box_time_text(c.remaining), c.text) << c.remaining;
+        EXPECT_FLOAT_EQ(destiny_box_gauge(c.remaining, c.total).share, c.share) << c.remaining;
+        DestinyBoxState b;
+        b.active_kind = 3;
+        b.remaining = c.remaining;
+        b.total = c.total;
+        advance_destiny_box(b, 0.02f);
+        EXPECT_EQ(b.active_kind == 0, c.ends) << c.remaining;
+    }
+}
+
 TEST(DestinyBoxBanner, CopiesFadeInTurn) {
     const auto early = destiny_box_banner(0.25f);
     EXPECT_EQ(early[0].alpha, 92u);  // 100 · (1 − 0.05 / 0.7)

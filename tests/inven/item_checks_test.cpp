@@ -82,6 +82,21 @@ TEST(ItemChecks, SchoolAboveThirtyOneTestsBit31) {
     EXPECT_EQ(message_of(w, d), "usable");
 }
 
+// Mask 0 is no school restriction (the tooltip's "all schools"), for every
+// school number; a mask with bits set still refuses the others.
+TEST(ItemChecks, SchoolMaskZeroRestrictsNoSchool) {
+    ItemWorld w;
+    rules::ItemData& d = w.add_item(kItem);
+    d.school_mask = 0;
+    for (std::uint16_t school : {0, 1, 2, 31, 40}) {
+        w.state->own_actor.school = school;
+        EXPECT_EQ(message_of(w, d), "usable") << school;
+    }
+    d.school_mask = 0x2u;
+    w.state->own_actor.school = 0;
+    EXPECT_EQ(message_of(w, d), "your campus can not use this item");
+}
+
 TEST(ItemChecks, AlignmentFollowsTheBrightnessSign) {
     ItemWorld w;
     rules::ItemData& d = w.add_item(kItem);

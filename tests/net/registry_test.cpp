@@ -260,6 +260,12 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         {4675, 8}, {4676, 10}, {4677, 34}, {4679, 67}, {4681, 18}, {4682, 12}, {4684, 14}, {4686, 12},
         {4691, 10}, {4692, 10}, {4693, 12}, {4696, 34}, {4701, 24}, {4703, 14}, {4706, 22}, {4707, 13},
         {4708, 48}, {4712, 13},
+        // Workshop: the card, gear, seal, fee and gold answers, the rebuild, costume and enchant
+        // results, and the goals answer (taken only at exactly 152 bytes).
+        {3497, 12}, {3918, 12}, {3921, 12}, {3919, 16}, {3920, 16}, {3917, 36}, {3391, 12}, {3444, 12},
+        {3480, 12}, {3394, 18}, {6005, 152},
+        // Crafting: the answer (its code alone) and the outcome.
+        {4567, 12}, {4568, 12},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));

@@ -1098,8 +1098,7 @@ TEST_F(NetRoad, APeerThatFillsTheSocketIsReadToTheEnd) {
         [&] {
             got += take_events(s).size();
             return got == count;
-        },
-        100000))
+        }))
         << got << " of " << count;
     EXPECT_EQ(peer.unsent(PeerRole::game), 0u);
 }

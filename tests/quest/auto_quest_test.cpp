@@ -6,6 +6,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <stop_token>
 #include <thread>
 
 #include "data/keys.hpp"
@@ -171,6 +175,43 @@ TEST_F(QuestMapFiles, TheWorkerStartsOnceAndPublishes) {
     ASSERT_NE(index, nullptr);
     EXPECT_EQ(jobs, 1);
     EXPECT_EQ(maps_with_crow(*index, 7), (std::vector<land::MapId>{land::MapId{1}}));
+}
+
+// Leaving the stage while the worker reads: the file being read ends, no
+// other is opened, nothing is published, and the destructor returns.
+TEST_F(QuestMapFiles, AWorkerThatGoesStopsAfterTheFileItReads) {
+    put("a.lev", {7}, {});
+    const land::MapList list = maps({{1, "a.lev"}, {2, "a.lev"}, {3, "a.lev"}, {4, "a.lev"}});
+    std::mutex m;
+    std::condition_variable cv;
+    int reads = 0;
+    bool stopped_in_read = false;
+    auto worker = std::make_unique<QuestRouteWorker>();
+    const auto make = [&] {
+        QuestMapJob job = quest_map_job(dir.path(), keys, list);
+        // The first file reads until the stage goes, as a slow disk would.
+        job.read_level = [&](const QuestMapJob& j, std::string_view file, std::stop_token stop) {
+            std::unique_lock hold(m);
+            if (++reads == 1) {
+                cv.notify_all();
+                std::stop_callback wake(stop, [&] {
+                    std::lock_guard inner(m);
+                    cv.notify_all();
+                });
+                stopped_in_read = cv.wait_for(hold, std::chrono::seconds(60), [&] { return stop.stop_requested(); });
+            }
+            return land::load_level_file(j.root, file, j.keys);
+        };
+        return job;
+    };
+    EXPECT_EQ(worker->index(std::chrono::steady_clock::now(), make), nullptr);
+    {
+        std::unique_lock hold(m);
+        ASSERT_TRUE(cv.wait_for(hold, std::chrono::seconds(60), [&] { return reads == 1; }));
+    }
+    worker.reset();
+    EXPECT_TRUE(stopped_in_read);
+    EXPECT_EQ(reads, 1);
 }
 
 class AutoQuestState : public ::testing::Test {

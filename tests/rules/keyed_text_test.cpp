@@ -51,6 +51,41 @@ TEST(KeyedTexts, CommentScale) {
     EXPECT_FLOAT_EQ(comment_scale(table, "BLOW", 1, 4), 100.0f);
 }
 
+TEST(KeyedTexts, RandomOptionScaleReading) {
+    struct Case {
+        std::string_view entry;
+        float scale;
+    };
+    const Case cases[] = {
+        {"2f", 2.0f},     {"1.5f", 1.5f}, {"1.5ff", 1.5f}, {"0.5f", 0.5f}, {"2", 2.0f},   {"-0.5f", -0.5f},
+        {"1.5F", 1.0f},   {"1.5Ff", 1.0f}, {" 1.5", 1.0f}, {"1.5 ", 1.0f}, {"inf", 1.0f}, {"nan", 1.0f},
+        {"", 1.0f},       {"f", 1.0f},    {"0x10", 1.0f},  {"1e40", 1.0f},
+    };
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(random_option_scale(c.entry), c.scale) << '"' << c.entry << '"';
+}
+
+TEST(KeyedTexts, RandomOptionScaleFromEitherTable) {
+    KeyedTextTable keyed;
+    keyed.entries["EMRANDOM_OPT_SCALE"][22] = {"2f", "9"};
+    keyed.entries["EMRANDOM_OPT_SCALE"][23] = {""};
+    keyed.entries["EMRANDOM_OPT_SCALE"][24] = {"2F"};
+    EXPECT_FLOAT_EQ(random_option_scale(keyed, 22), 2.0f);  // first string only
+    EXPECT_FLOAT_EQ(random_option_scale(keyed, 23), 1.0f);
+    EXPECT_FLOAT_EQ(random_option_scale(keyed, 24), 1.0f);
+    EXPECT_FLOAT_EQ(random_option_scale(keyed, 25), 1.0f);  // missing index
+    EXPECT_FLOAT_EQ(random_option_scale(KeyedTextTable{}, 22), 1.0f);
+    // comment_scale, read for other texts, still takes the upper-case form.
+    EXPECT_FLOAT_EQ(comment_scale(keyed, "EMRANDOM_OPT_SCALE", 24, 0), 2.0f);
+
+    data::GameTextTable words;
+    words.entries["EMRANDOM_OPT_SCALE"] = {"1.0f", "1.5ff", "1.5F"};
+    log::Capture cap(log::Level::debug);
+    EXPECT_FLOAT_EQ(random_option_scale(words, 1), 1.5f);
+    EXPECT_FLOAT_EQ(random_option_scale(words, 2), 1.0f);
+    EXPECT_FLOAT_EQ(random_option_scale(words, 3), 1.0f);
+    EXPECT_TRUE(cap.lines().empty());
+}
+
 TEST(ClassNames, Scan) {
     auto names = scan_class_names(
         "[Other]\n"

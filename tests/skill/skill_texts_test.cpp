@@ -2,6 +2,7 @@
 // stat name and the effect sentence.
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 #include "rules/skills.hpp"
@@ -53,6 +54,25 @@ TEST(SkillTexts, EffectNumberRoundsToTwoDecimals) {
     const Case cases[] = {{0.999f, "1"},  {0.125f, "0.13"}, {-0.004f, "0"},   {1.5f, "1.5"}, {-3.1f, "-3.1"},
                           {2.0f, "2"},    {-0.125f, "-0.13"}, {0.0f, "0"},   {-0.0f, "0"},  {15.0f, "15"},
                           {0.05f, "0.05"}, {1234.567f, "1234.57"}};
+    for (const Case& c : cases) EXPECT_EQ(format_effect_number(c.x), c.text) << c.x;
+}
+
+// Skill-file values past any integer's range: printed whole, no cast that
+// overflows (the sanitizers would stop the test).
+TEST(SkillTexts, EffectNumberOutOfRangeIsStable) {
+    struct Case {
+        float x;
+        const char* text;
+    };
+    const Case cases[] = {
+        {1e19f, "9999999980506447872"},
+        {-1e19f, "-9999999980506447872"},
+        {3.4e38f, "339999995214436424907732413799364296704"},
+        {std::numeric_limits<float>::infinity(), "inf"},
+        {-std::numeric_limits<float>::infinity(), "-inf"},
+        {std::numeric_limits<float>::quiet_NaN(), "nan"},
+        {-std::numeric_limits<float>::quiet_NaN(), "nan"},
+    };
     for (const Case& c : cases) EXPECT_EQ(format_effect_number(c.x), c.text) << c.x;
 }
 

@@ -11,15 +11,17 @@ void pump(net::NetSession& session, LoopbackPeer& peer, int rounds) {
     }
 }
 
-bool pump_until(net::NetSession& session, LoopbackPeer& peer, const std::function<bool()>& done, int rounds) {
-    for (int i = 0; i < rounds; ++i) {
+bool pump_until(net::NetSession& session, LoopbackPeer& peer, const std::function<bool()>& done,
+                std::chrono::nanoseconds bound) {
+    const auto until = std::chrono::steady_clock::now() + bound;
+    for (int i = 0;; ++i) {
         if (done()) return true;
+        if (std::chrono::steady_clock::now() >= until) return false;
         peer.step();
         net::poll_network(session);
         // Loopback delivery is near-instant; yield so the kernel can move bytes.
         if (i > 20) std::this_thread::yield();
     }
-    return done();
 }
 
 net::NetSession peer_login_session(LoopbackPeer& peer, std::string_view key, const platform::Clock* clock) {

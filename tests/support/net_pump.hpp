@@ -6,14 +6,16 @@
 
 #include "net/session.hpp"
 #include "support/loopback_peer.hpp"
+#include "support/wall_wait.hpp"
 
 namespace vanto::test {
 
 // Alternates peer.step() and poll_network() `rounds` times.
 void pump(net::NetSession& session, LoopbackPeer& peer, int rounds = 20);
-// Pumps until `done` holds or `rounds` run out; true when it held.
+// Pumps until `done` holds, for at most `bound` of the wall clock (loopback
+// bytes come on the machine's time, late on a loaded one); true when it held.
 bool pump_until(net::NetSession& session, LoopbackPeer& peer, const std::function<bool()>& done,
-                int rounds = 500);
+                std::chrono::nanoseconds bound = kWallWait);
 
 // A closed session aimed at the loopback peer's login server with `key`.
 net::NetSession peer_login_session(LoopbackPeer& peer, std::string_view key, const platform::Clock* clock = nullptr);

@@ -39,11 +39,11 @@ std::string sale_line_auto(std::uint32_t item_id, std::uint32_t price) {
     return fmt::format("cInventory = {}, {}, 0, 0, 0, 0, 0, 0, 0, 0, {}", main_of(item_id), sub_of(item_id), price);
 }
 
-std::string sale_line_at(std::uint32_t item_id, std::uint16_t x, std::uint16_t y) {
+std::string sale_line_at(std::uint32_t item_id, std::uint32_t x, std::uint32_t y) {
     return fmt::format("cInventory = {}, {}, {}, {}, 0, 0, 0, 0, 0, 0, 0, 0", x, y, main_of(item_id), sub_of(item_id));
 }
 
-std::string sale_line_at_price(std::uint32_t item_id, std::uint16_t x, std::uint16_t y, std::uint32_t price) {
+std::string sale_line_at_price(std::uint32_t item_id, std::uint32_t x, std::uint32_t y, std::uint32_t price) {
     return fmt::format("cInventory = {}, {}, {}, {}, 0, 0, 0, 0, 0, 0, 0, 0, {}", x, y, main_of(item_id), sub_of(item_id),
                        price);
 }

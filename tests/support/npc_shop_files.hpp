@@ -31,8 +31,8 @@ std::string shop_item_line(std::uint32_t type, std::uint32_t item_id, std::size_
 // A sale-file cInventory line: 11 values (automatic place), 12 (explicit
 // place), 13 (explicit place and a price) or 10.
 std::string sale_line_auto(std::uint32_t item_id, std::uint32_t price = 0);
-std::string sale_line_at(std::uint32_t item_id, std::uint16_t x, std::uint16_t y);
-std::string sale_line_at_price(std::uint32_t item_id, std::uint16_t x, std::uint16_t y, std::uint32_t price);
+std::string sale_line_at(std::uint32_t item_id, std::uint32_t x, std::uint32_t y);
+std::string sale_line_at_price(std::uint32_t item_id, std::uint32_t x, std::uint32_t y, std::uint32_t price);
 
 // Writes data/glogic/<name> under "Data/GLogic": plain, or enciphered with
 // key `key_number` of test_data_keys().

@@ -85,21 +85,31 @@ TEST_F(WorkshopEntry, ARebuildCardAsksTheServerOnceAtATime) {
     EXPECT_EQ(shop.state().mode, WorkshopMode::ItemRebuild);
     EXPECT_EQ(shop.state().opened_by_card, 0xFF);
     EXPECT_TRUE(shop.state().first.present);
-    EXPECT_TRUE(shop.state().request_since.has_value());
+    EXPECT_TRUE(shop.answers().request_at.has_value());
+    EXPECT_EQ(shop.action_state(), WorkshopActionState::RandoCardSent);
     EXPECT_TRUE(st.status.workshop_item_request.pending);
-    // Closed while that request waits: a second card only resets the workshop.
+    // Shut while that request waits (not through its closed values): a second
+    // card only resets the workshop.
     shop.state().mode = WorkshopMode::Closed;
     shop.begin_workshop_card(st, session, 2, 1, kRebuildCardType);
     EXPECT_EQ(shop.state().mode, WorkshopMode::ItemRebuild);
     EXPECT_FALSE(shop.state().first.present);
     EXPECT_EQ(shop.state().opened_by_card, 0);
+    // The closed values end the mark: the next card asks again.
+    shop.close(st);
+    EXPECT_FALSE(st.status.workshop_item_request.pending);
+    shop.begin_workshop_card(st, session, 2, 1, kRebuildCardType);
+    EXPECT_TRUE(st.status.workshop_item_request.pending);
+    EXPECT_TRUE(shop.state().first.present);
 
-    // Without a server the two flags stand in for the request.
+    // Without a server the card counts as accepted at once and the gear list shows.
     st.status.workshop_item_request = {};
-    shop.state() = {};
+    shop.close(st);
     session.demo = true;
     shop.begin_workshop_card(st, session, 2, 1, kRebuildCardType);
-    EXPECT_TRUE(shop.state().demo_card_placed && shop.state().demo_answer_due);
+    EXPECT_TRUE(shop.state().rando_card_accepted);
+    EXPECT_EQ(shop.state().picker_slot, 1);
+    EXPECT_FALSE(shop.in_flight());
     EXPECT_EQ(shop.state().opened_by_card, 1);
     EXPECT_FALSE(st.status.workshop_item_request.pending);
     EXPECT_EQ(workshop_title(shop.state().mode), "ITEM REBUILD");

@@ -42,6 +42,11 @@ constexpr std::uint32_t kSampleMountId = 0x00000028;
 constexpr std::array<std::uint32_t, 2> kSampleMountParts{0x00010028, 0x00020028};
 // The equipment slot of the vehicle.
 constexpr std::uint32_t kVehicleSlot = 13;
+constexpr std::uint32_t kRightHandSlot = 5;
+// The sample character's sword and the two costumes (items 041/000..002).
+constexpr std::uint32_t kCharacterSwordId = 0x00000029;
+constexpr std::uint32_t kStatCostumeId = 0x00010029;
+constexpr std::uint32_t kPlainCostumeId = 0x00020029;
 
 volatile std::sig_atomic_t g_stop = 0;
 
@@ -265,14 +270,23 @@ private:
             // (150.4, 0, -249.6) on it.
             send(r, Message(1035, 48).u32(8, 9).u32(12, 1).u32(16, 1).u32(20, kSampleMap).u32(24, 3).u32(28, 1)
                         .u32(32, kSampleMap).f32(36, 150.4f).f32(40, 0.0f).f32(44, -249.6f).b);
-            // The equipment (join list kind 1): the sample mount in the
-            // vehicle slot (13), the slots before it empty.
+            // The equipment (join list kind 1): the Warden's Sword in the
+            // right hand (grade 6, a Pow option of 1, its mantle a costume
+            // that carries stats) and the sample mount in the vehicle slot
+            // (13; a speed-scale option of 20, its plume a costume that does
+            // not), the other slots before it empty.
             Message worn(1035, 16 + kVehicleSlot * 72 + 72);
             worn.u32(8, 1).u32(12, kVehicleSlot + 1);
             for (std::uint32_t i = 0; i <= kVehicleSlot; ++i) {
                 const std::size_t at = 16 + 72 * i;
-                worn.u32(at, i == kVehicleSlot ? kSampleMountId : kNoItem).u32(at + 4, kNoItem).u16(at + 32, 1);
+                worn.u32(at, kNoItem).u32(at + 4, kNoItem).u16(at + 32, 1);
             }
+            const std::size_t sword_at = 16 + 72 * kRightHandSlot;
+            worn.u32(sword_at, kCharacterSwordId).u32(sword_at + 4, kStatCostumeId).u8(sword_at + 37, 6);
+            worn.u8(sword_at + 8, 22).u16(sword_at + 9, 1);
+            const std::size_t mount_at = 16 + 72 * kVehicleSlot;
+            worn.u32(mount_at, kSampleMountId).u32(mount_at + 4, kPlainCostumeId);
+            worn.u8(mount_at + 8, 17).u16(mount_at + 9, 20);
             send(r, worn.b);
             // The bag (join list kind 2), seven rows: five healing and five
             // mana potions, and two megaphones for the chat's "$" lines (they
@@ -369,6 +383,7 @@ private:
             send(kField, Message(3548, 44).u32(8, 7).u32(12, 0).u32(16, 1).u32(20, 20).u32(24, 2).b);
             send(kField, Message(3555, 21).u32(8, 7).u32(12, 0).u8(16, 0).u32(17, 1).b);
             field_script();
+            workshop_bag();
             status_script();
             party_script();
         } else if (answer_friends(r, type, m)) {
@@ -379,6 +394,8 @@ private:
             // The skill bar road: answered in answer_tray.
         } else if (answer_chat(r, type, m)) {
             // The chat road: answered in answer_chat.
+        } else if (r == kField && answer_workshop(type, m)) {
+            // The workshop road: answered in answer_workshop.
         } else if (answer_npc(r, type, m)) {
             // The NPC road: answered in answer_npc.
         } else if (answer_club(r, type, m)) {
@@ -485,6 +502,16 @@ private:
                         unsigned(read32(m, 8) >> 16));
             std::fflush(stdout);
             send(kField, Message(1164, 16).u32(8, read32(m, 8)).u32(12, 0).b);
+            // The own vehicle (1105, other-player 0) with its two parts, whose
+            // add-ons give the riding speed its part bonus.
+            Message vehicle(1105, 136);
+            vehicle.u8(8, 0).u32(12, 0).u32(16, read32(m, 8)).u32(20, kNoItem);
+            for (std::size_t i = 0; i < 7; ++i) {
+                const std::uint32_t part = i < kSampleMountParts.size() ? kSampleMountParts[i] : kNoItem;
+                vehicle.u32(24 + 12 * i, part).u32(28 + 12 * i, kNoItem).u16(32 + 12 * i, 0x7FFF).u16(34 + 12 * i, 0x7FFF);
+            }
+            for (std::size_t i = 0; i < 12; ++i) vehicle.u16(108 + 2 * i, 0x7FFF);
+            send(kField, vehicle.b);
         } else if (r == kField && type == 4312 && m.size() >= 9) {
             // A mount or dismount request: done (code 1), in the state asked for.
             std::printf("sample server: ride request %u\n", unsigned(m[8]));
@@ -510,7 +537,108 @@ private:
             std::fflush(stdout);
         } else if (r == kField && type == 5968 && m.size() >= 20) {
             codex_register(read32(m, 8), read32(m, 12));
+        } else if (r == kField && type == 4566 && m.size() >= 16) {
+            craft_request(read32(m, 8), read32(m, 12));
+        } else if (r == kField && type == 4793) {
+            craft_cancel();
         }
+    }
+
+    // ---- Crafting (docs/protocol.md, "Crafting") ----
+    // The sample recipes' materials and times (sample_product.cpp): 4566
+    // starts a task of time x amount (4567 code 0); when it is over the
+    // materials leave the bag (3099, or 3093 for a used-up stack), the result
+    // goes to the first free cell (3092) and 4568 reports 0. The level-60
+    // recipe is refused (code 3); 4793 ends the task (code 12, not running).
+    static constexpr std::uint32_t kCraftOre = 0x000000D5, kCraftLeather = 0x000100D5, kCraftBlade = 0x000200D5;
+    struct CraftRecipe {
+        std::uint32_t id;
+        float time;
+        std::uint32_t result;
+        std::uint16_t made;
+        std::array<std::pair<std::uint32_t, std::uint16_t>, 2> materials;
+    };
+    static constexpr CraftRecipe kCraftRecipes[] = {
+        {101, 3.0f, 0x000300D5, 1, {{{kCraftOre, 3}, {kCraftLeather, 1}}}},
+        {102, 2.5f, 0x000700D5, 1, {{{kCraftBlade, 2}, {kNoItem, 0}}}},
+        {103, 0.5f, 0x000400D5, 5, {{{kCraftOre, 1}, {kNoItem, 0}}}},
+        {105, 20.0f, 0x000600D5, 1, {{{kCraftOre, 1}, {kNoItem, 0}}}},
+        {106, 1.0f, 0x000800D5, 1, {{{kCraftLeather, 1}, {kNoItem, 0}}}},
+        {108, 1.5f, 0x000800D5, 2, {{{kCraftLeather, 2}, {kNoItem, 0}}}},
+    };
+    struct CraftTask {
+        const CraftRecipe* recipe;
+        std::uint32_t amount;
+        std::chrono::steady_clock::time_point due;
+    };
+    std::optional<CraftTask> craft;
+    static Bytes craft_answer(std::uint32_t code, bool running, std::uint32_t recipe, float duration) {
+        return Message(4567, 28).u32(8, code).u32(12, running ? 1 : 0).u32(16, recipe).f32(20, duration).f32(24, 0).b;
+    }
+    void craft_request(std::uint32_t recipe, std::uint32_t amount) {
+        std::printf("sample server: craft request 4566 for recipe %u x %u\n", unsigned(recipe), unsigned(amount));
+        std::fflush(stdout);
+        if (recipe == 104) return send(kField, Message(4567, 28).u32(8, 3).u32(16, 0xFFFFFFFFu).b);
+        if (craft) return send(kField, Message(4567, 28).u32(8, 10).u32(12, 1).u32(16, craft->recipe->id).b);
+        const CraftRecipe* found = nullptr;
+        for (const CraftRecipe& c : kCraftRecipes)
+            if (c.id == recipe) found = &c;
+        if (!found) return send(kField, Message(4567, 28).u32(8, 1).u32(16, 0xFFFFFFFFu).b);
+        amount = std::clamp<std::uint32_t>(amount, 1, 99);
+        const float duration = found->time * float(amount);
+        craft = CraftTask{found, amount,
+                          std::chrono::steady_clock::now() + std::chrono::milliseconds(int(duration * 1000))};
+        send(kField, craft_answer(0, true, recipe, duration));
+    }
+    void craft_cancel() {
+        std::printf("sample server: craft cancel 4793\n");
+        std::fflush(stdout);
+        const std::uint32_t recipe = craft ? craft->recipe->id : 0xFFFFFFFFu;
+        craft.reset();
+        send(kField, craft_answer(12, false, recipe, 0));
+    }
+    void craft_timers(std::chrono::steady_clock::time_point now) {
+        if (!craft || now < craft->due) return;
+        const CraftTask t = *craft;
+        craft.reset();
+        for (const auto& [item, per] : t.recipe->materials) {
+            if (item == kNoItem) continue;
+            std::uint32_t need = std::uint32_t(per) * t.amount;
+            for (auto it = bag_cells.begin(); it != bag_cells.end() && need > 0;) {
+                if (item_of(it->second) != item) {
+                    ++it;
+                    continue;
+                }
+                const std::uint32_t have = std::max<std::uint32_t>(count_of(it->second), 1);
+                const std::uint32_t take = std::min(have, need);
+                need -= take;
+                if (take == have) {
+                    send_removed(it->first);
+                    it = bag_cells.erase(it);
+                    continue;
+                }
+                const std::uint16_t left = std::uint16_t(have - take);
+                it->second[32] = std::uint8_t(left), it->second[33] = std::uint8_t(left >> 8);
+                send(kField, Message(3099, 18).u16(8, it->first[0]).u16(10, it->first[1]).u16(16, left).b);
+                ++it;
+            }
+        }
+        std::optional<Cell> free;
+        for (std::uint16_t y = 0; y < kSortParkingRow && !free; ++y)
+            for (std::uint16_t x = 0; x < 6 && !free; ++x)
+                if (!bag_cells.contains(Cell{x, y})) free = Cell{x, y};
+        if (free) {
+            ItemBytes made{};
+            const std::uint32_t id = t.recipe->result;
+            for (std::size_t i = 0; i < 4; ++i) made[i] = std::uint8_t(id >> (8 * i)), made[4 + i] = 0xFF;
+            const std::uint16_t count = std::uint16_t(t.recipe->made * t.amount);
+            made[32] = std::uint8_t(count), made[33] = std::uint8_t(count >> 8);
+            bag_cells[*free] = made;
+            send_put(*free, made);
+        }
+        std::printf("sample server: craft of recipe %u x %u done\n", unsigned(t.recipe->id), unsigned(t.amount));
+        std::fflush(stdout);
+        send(kField, Message(4568, 12).u32(8, free ? 0 : 2).b);
     }
 
     // ---- The codex (docs/protocol.md, "Codex") ----
@@ -783,9 +911,9 @@ private:
         } else if (r == kGame && type == 3395 && m.size() >= 12) {
             std::printf("sample server: respawn point 3395 at NPC %u\n", unsigned(read32(m, 8)));
             send(kGame, Message(1196, 20).u32(8, 1).u32(12, kSampleMap).u32(16, 1).b);
-        } else if (r == kField && (type == 3496 || type == 4704) && m.size() >= 12) {
-            std::printf("sample server: %s %u (%zu bytes), first word %u\n", type == 3496 ? "rebuild card" : "take flag",
-                        unsigned(type), m.size(), unsigned(read32(m, 8)));
+        } else if (r == kField && type == 4704 && m.size() >= 12) {
+            std::printf("sample server: take flag %u (%zu bytes), first word %u\n", unsigned(type), m.size(),
+                        unsigned(read32(m, 8)));
         } else {
             return false;
         }
@@ -1662,6 +1790,7 @@ public:
         quest_wolf_timers(now);
         destiny_box_script(now);
         drop_timers(now);
+        craft_timers(now);
         if (!leave_due || now < *leave_due) return;
         leave_due.reset();
         send(kField, Message(1111, 16).u32(8, 1).u16(12, 0).u16(14, 501).b);
@@ -1782,6 +1911,159 @@ private:
     static constexpr std::uint32_t kWolfCard = 0x00000031;
     static constexpr std::uint32_t kReturnScroll = 0x00010031;
     static constexpr std::uint32_t kHuntersCache = 0x00020031;
+    // The workshop (docs/protocol.md, "Workshop"): the sample's rebuildable
+    // sword with four options, a Rando Card, a Seal Card, the sword's costume,
+    // the Costume Eraser and the Costume Remover (src/sample/sample_workshop.hpp).
+    static constexpr std::uint32_t kRunesmithSword = 0x0000005A;
+    static constexpr std::uint32_t kRandoCard = 0x0002005A;
+    static constexpr std::uint32_t kSealCard = 0x0003005A;
+    static constexpr std::uint32_t kFestivalCostume = 0x0004005A;
+    static constexpr std::uint32_t kCostumeEraser = 0x0005005A;
+    static constexpr std::uint32_t kCostumeRemover = 0x0006005A;
+    static constexpr std::int64_t kRebuildFee = 1500;
+    static constexpr std::array<std::array<int, 2>, 4> kSwordOptions{{{1, 250}, {3, 120}, {5, 40}, {22, 7}}};
+    // Each option's limits {kind, low, high}.
+    static constexpr std::array<std::array<int, 3>, 4> kSwordGoals{{{1, 100, 400}, {3, 50, 120}, {5, 10, 80}, {22, 1, 9}}};
+    Cell workshop_gear{0, 0};
+    std::uint32_t rolls = 0;
+
+    // The workshop's items come into the bag's free cells after the join (its
+    // bag list is at the message's size limit): the card (three) at (5, 0),
+    // the sword at (3, 3), the Seal Card, the costume, the eraser and the remover.
+    void workshop_bag() {
+        struct Put {
+            std::uint32_t item;
+            std::uint16_t count, x, y;
+        };
+        static constexpr Put kPuts[] = {{kRandoCard, 3, 5, 0},     {kRunesmithSword, 1, 3, 3}, {kSealCard, 1, 4, 3},
+                                        {kFestivalCostume, 1, 5, 3}, {kCostumeEraser, 1, 4, 4},  {kCostumeRemover, 1, 5, 4}};
+        for (std::size_t i = 0; i < std::size(kPuts); ++i) {
+            ItemBytes r = new_item(kPuts[i].item, 6000 + i);
+            r[32] = std::uint8_t(kPuts[i].count);
+            if (kPuts[i].item == kRunesmithSword)
+                for (std::size_t k = 0; k < kSwordOptions.size(); ++k) {
+                    const auto value = std::uint16_t(std::int16_t(kSwordOptions[k][1]));
+                    r[8 + 3 * k] = std::uint8_t(kSwordOptions[k][0]);
+                    r[9 + 3 * k] = std::uint8_t(value & 0xFF);
+                    r[10 + 3 * k] = std::uint8_t(value >> 8);
+                }
+            const Cell c{kPuts[i].x, kPuts[i].y};
+            bag_cells[c] = r;
+            send_put(c, r);
+        }
+    }
+
+    void send_refresh(Cell c, const ItemBytes& r) {
+        Message m(3101, 92);
+        m.u16(8, c[0]).u16(10, c[1]);
+        std::copy(r.begin(), r.end(), m.b.begin() + 12);
+        m.u16(84, c[0]).u16(86, c[1]);
+        send(kField, m.b);
+    }
+    static void set_costume(ItemBytes& r, std::uint32_t costume) {
+        for (int i = 0; i < 4; ++i) r[4 + i] = std::uint8_t(costume >> (8 * i));
+    }
+    // The hand's item used up (3095 with the used-up flag).
+    void use_up_held() {
+        held.reset();
+        send(kField, Message(3095, 13).u32(8, kHoldSlot).u8(12, 1).b);
+    }
+
+    // The workshop's requests: the Rando Card accepted, the gear echoed with
+    // the fee, the gold echoed, the goals of the sword, a rebuild that rolls
+    // the unlocked options anew, and the three costume actions on the item in
+    // the hand; true when the message was answered here.
+    bool answer_workshop(std::uint32_t type, const Bytes& m) {
+        const auto log = [&](const char* what) {
+            std::printf("sample server: workshop %s %u (%zu bytes)\n", what, unsigned(type), m.size());
+            std::fflush(stdout);
+        };
+        const auto cell_at = [&](std::size_t at) { return Cell{read16(m, at), read16(m, at + 2)}; };
+        if (type == 3496 && m.size() >= 12) {
+            log("Rando Card");
+            send(kField, Message(3497, 12).u32(8, 1).b);
+        } else if (type == 3918 && m.size() >= 12) {
+            log("gear");
+            workshop_gear = cell_at(8);
+            send(kField, Message(3918, 12).u16(8, workshop_gear[0]).u16(10, workshop_gear[1]).b);
+            send(kField, Message(3919, 16).u64(8, std::uint64_t(kRebuildFee)).b);
+        } else if (type == 3921 && m.size() >= 12) {
+            log("Seal Card");
+            send(kField, Message(3921, 12).u32(8, read32(m, 8)).b);
+            send(kField, Message(3919, 16).u64(8, std::uint64_t(kRebuildFee)).b);
+        } else if (type == 3920 && m.size() >= 16) {
+            log("gold");
+            send(kField, Message(3920, 16).u32(8, read32(m, 8)).u32(12, read32(m, 12)).b);
+        } else if (type == 6004 && m.size() >= 28) {
+            log("goals");
+            Message a(6005, 152);
+            a.u32(8, read32(m, 8)).u16(12, read16(m, 12)).u16(14, read16(m, 14)).u32(16, read32(m, 16));
+            a.u32(20, read32(m, 20)).u32(24, read32(m, 24)).u32(28, std::uint32_t(kSwordGoals.size()));
+            for (std::size_t i = 0; i < kSwordGoals.size(); ++i)
+                a.u16(32 + 6 * i, std::uint16_t(kSwordGoals[i][0]))
+                    .u16(34 + 6 * i, std::uint16_t(std::int16_t(kSwordGoals[i][1])))
+                    .u16(36 + 6 * i, std::uint16_t(std::int16_t(kSwordGoals[i][2])));
+            send(kField, a.b);
+        } else if (type == 3917 && m.size() >= 116) {
+            const std::uint32_t kind = read32(m, 12);
+            std::printf("sample server: workshop rebuild 3917 kind %u\n", unsigned(kind));
+            std::fflush(stdout);
+            if (kind == 6) send(kField, Message(3917, 116).u32(12, 6).u32(36, kNoItem).u32(40, kNoItem).b);
+            if (kind != 2) return true;
+            const auto it = bag_cells.find(workshop_gear);
+            if (it == bag_cells.end()) {
+                send(kField, Message(3917, 116).u32(12, 5).u32(36, kNoItem).u32(40, kNoItem).b);
+                return true;
+            }
+            std::array<std::uint32_t, 5> locked{};
+            for (std::size_t i = 0; i < locked.size(); ++i) locked[i] = read32(m, 16 + 4 * i);
+            ItemBytes& r = it->second;
+            ++rolls;
+            for (std::size_t k = 0; k < 4; ++k) {
+                const std::uint8_t option = r[8 + 3 * k];
+                if (option == 0 || std::find(locked.begin(), locked.end(), option) != locked.end()) continue;
+                const auto goal = std::find_if(kSwordGoals.begin(), kSwordGoals.end(),
+                                               [&](const auto& g) { return g[0] == option; });
+                if (goal == kSwordGoals.end()) continue;
+                const int span = (*goal)[2] - (*goal)[1] + 1;
+                const auto value = std::uint16_t(std::int16_t((*goal)[1] + int((rolls * 37 + k * 11) % std::uint32_t(span))));
+                r[9 + 3 * k] = std::uint8_t(value & 0xFF);
+                r[10 + 3 * k] = std::uint8_t(value >> 8);
+            }
+            Message result(3917, 116);
+            result.u32(12, 2);
+            std::copy(r.begin(), r.end(), result.b.begin() + 36);
+            result.u16(108, workshop_gear[0]).u16(110, workshop_gear[1]);
+            send(kField, result.b);
+            send_refresh(workshop_gear, r);
+        } else if ((type == 3390 || type == 3443 || type == 3479) && m.size() >= 12) {
+            const Cell c = cell_at(8);
+            log(type == 3390 ? "attach costume" : type == 3443 ? "wash the look off" : "take the costume off");
+            const auto it = bag_cells.find(c);
+            const std::uint32_t result = type == 3390 ? 3391 : type == 3443 ? 3444 : 3480;
+            if (it == bag_cells.end() || !held) {
+                send(kField, Message(result, 12).u32(8, 2).b);
+                return true;
+            }
+            const std::uint32_t material = item_of(held->item);
+            std::uint32_t costume = 0;
+            for (int i = 0; i < 4; ++i) costume |= std::uint32_t(it->second[4 + i]) << (8 * i);
+            if (type == 3479 && costume != kNoItem) {
+                // The costume comes back into the first free cell of row 6 on.
+                Cell free{0, 6};
+                while (bag_cells.contains(free)) ++free[0];
+                bag_cells[free] = new_item(costume, 9000 + rolls++);
+                send_put(free, bag_cells[free]);
+            }
+            set_costume(it->second, type == 3390 ? material : kNoItem);
+            use_up_held();
+            send_refresh(c, it->second);
+            send(kField, Message(result, 12).u32(8, 1).b);
+        } else {
+            return false;
+        }
+        return true;
+    }
     struct QuickSlots {
         std::map<std::uint32_t, std::uint32_t> bag;  // cell (x | y << 16) -> item id
         std::uint32_t held = kNoItem;                // the item in the hold slot
@@ -2368,11 +2650,17 @@ private:
             const std::uint32_t cell = read32(m, 8);
             const std::size_t index = (cell >> 16) * 6 + (cell & 0xFFFF);
             const bool held = index < mall_bank.size() && !mall_bank[index].first.empty();
-            if (held) {
+            // The item lands in the first free bag cell (3092), as the shops'
+            // do; a full bag keeps it in the bank (answer 3).
+            const auto bag_cell = held ? free_cell() : std::nullopt;
+            if (bag_cell) {
+                const ItemBytes r = new_item(mall_bank[index].second, next_shop_serial++);
+                bag_cells[*bag_cell] = r;
+                send_put(*bag_cell, r);
                 mall_bank[index].first.clear();
                 send(kField, Message(3475, 12).u32(8, cell).b);
             }
-            send(kField, Message(3474, 12).u32(8, held ? 1 : 2).b);
+            send(kField, Message(3474, 12).u32(8, !held ? 2 : bag_cell ? 1 : 3).b);
         } else {
             return false;
         }

@@ -215,7 +215,8 @@ void read_sale_file(std::string_view text, std::uint32_t page, const rules::Item
         if (n >= 12) {
             x = v[0];
             y = v[1];
-            if (x + w > kShopPageColumns || y + h > kShopPageRows) return;
+            // Compared without the sum, which a position near 2^32 would wrap.
+            if (x > kShopPageColumns - w || y > kShopPageRows - h) return;
         } else {
             bool found = false;
             for (std::uint16_t row = 0; !found && row + h <= kShopPageRows; ++row)

@@ -62,9 +62,13 @@ std::string skill_weapon_text(const rules::SkillData& skill) {
 std::string format_effect_number(float x) {
     // Half away from zero, as std::round does; the product of a float and 100
     // is exact in double, so 0.125 really is 12.5 here.
+    if (std::isnan(x)) return "nan";
+    if (std::isinf(x)) return x > 0 ? "inf" : "-inf";
     const double r = std::round(static_cast<double>(x) * 100.0) / 100.0;
     const double whole = std::round(r);
-    if (std::fabs(r - whole) < 0.0001) return fmt::format("{}", static_cast<long long>(whole));
+    // Printed, not cast: a skill file's value past 2^63 fits no integer.
+    // Adding 0 turns -0 into 0.
+    if (std::fabs(r - whole) < 0.0001) return fmt::format("{:.0f}", whole + 0.0);
     std::string s = fmt::format("{:.2f}", r);
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();

@@ -1,0 +1,231 @@
+// Crafting in the running program against the loopback peer: the game
+// menu's Craft opens the full-screen window over the sample recipe file on
+// tab 0; a click on the "Iron Sword" row, Max, the produce button and Yes
+// send one request; the peer's answer turns the button into the progress bar,
+// whose click sends the cancel; the outcome shows as the window's toast.
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL_scancode.h>
+
+#include "client/frame_road.hpp"
+#include "hud/client.hpp"
+#include "hud/hud_panels.hpp"
+#include "net/product_wire.hpp"
+#include "product/product_feature.hpp"
+#include "product/product_input.hpp"
+#include "product/product_window.hpp"
+#include "sample/sample_product.hpp"
+#include "support/draw_lists.hpp"
+#include "support/product_messages.hpp"
+
+namespace vanto::client {
+namespace product_road_test {
+
+namespace pm = test::product;
+
+class ProductRoad : public FrameRoad {
+protected:
+    void SetUp() override {
+        FrameRoad::SetUp();
+        std::vector<test::PeerBytes> parts = test::LoopbackPeer::every_join_list();
+        test::PeerBytes bag;
+        std::uint16_t x = 0;
+        for (const auto& [id, count] : {std::pair<std::uint32_t, std::uint16_t>{sample::kSampleIronOre, 12},
+                                        {sample::kSampleLeather, 3},
+                                        {sample::kSampleOldBlade, 1},
+                                        {sample::kSampleOldBlade, 1},
+                                        {sample::kSampleOldBlade, 1}}) {
+            const test::PeerBytes e = join_bag_record(id, count, x++);
+            bag.insert(bag.end(), e.begin(), e.end());
+        }
+        for (test::PeerBytes& p : parts)
+            if (p.size() >= 12 && p[8] == 2) p = test::LoopbackPeer::join_part(2, 5, bag);
+        peer.script.join_parts = std::move(parts);
+    }
+    product::ProductFeature& feature() { return *state().services.find<product::ProductFeature>(); }
+    product::ProductWindowState& window() { return feature().window(); }
+    std::uint32_t W() const { return interface_size()[0]; }
+    std::uint32_t H() const { return interface_size()[1]; }
+    product::ProductLayout layout() { return product::product_layout(static_cast<float>(W()), static_cast<float>(H()), window()); }
+    // The row of a visible recipe, by its result's id.
+    ui::UiRect row_of(std::uint32_t result) {
+        const auto visible = product::visible_recipes(window(), state());
+        for (std::size_t k = 0; k < visible.size(); ++k)
+            if (visible[k]->result_item.value == result) return product::recipe_row(layout(), k, window());
+        ADD_FAILURE() << "no row for " << result;
+        return {};
+    }
+    std::vector<test::PeerBytes> field_of(std::uint32_t type) { return peer.received_of(test::PeerRole::field, type); }
+};
+
+TEST_F(ProductRoad, CraftingTheSwordFromTheGameMenu) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1280, 720));
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Craft"));
+    ASSERT_TRUE(window().open);
+    redraw();
+    EXPECT_EQ(stage_frame()->last_result().path, hud::ExclusivePath::product);
+    EXPECT_EQ(window().category, 0u);
+    ASSERT_TRUE(window().recipes);
+    ASSERT_FALSE(product::visible_recipes(window(), state()).empty());
+    EXPECT_EQ(window().selected_recipe, product::visible_recipes(window(), state()).front()->recipe_id);
+    EXPECT_TRUE(shows("Iron Sword"));
+
+    click(row_of(sample::kSampleIronSword));
+    EXPECT_EQ(window().selected_recipe, sample::kSampleSwordRecipe);
+    const product::DetailBoxes d = product::detail_boxes(layout(), window());
+    click(d.max);
+    EXPECT_EQ(window().amount, 3u);  // 12 ore at 3 a craft would give 4; 3 leather give 3
+    redraw();
+    EXPECT_TRUE(shows("Compound  \xC3\x97" "3"));
+    click(d.produce);
+    ASSERT_TRUE(window().confirm_open);
+    redraw();
+    EXPECT_TRUE(shows("Start Produce Item?"));
+    click(product::confirm_button_boxes(static_cast<float>(W()), static_cast<float>(H())).yes);
+    EXPECT_FALSE(window().confirm_open);
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::product_msg::kRequest).empty(); }));
+    const auto sent = field_of(net::product_msg::kRequest);
+    ASSERT_EQ(sent.size(), 1u);
+    const auto r = pm::read_request(sent[0]);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->recipe, sample::kSampleSwordRecipe);
+    EXPECT_EQ(r->amount, 3u);
+
+    // The server starts the task: the next frame draws the progress bar.
+    peer.send(test::PeerRole::field, pm::answer(0, true, sample::kSampleSwordRecipe, 9.0f, 0.0f));
+    ASSERT_TRUE(redraw_until([&] { return window().task_running; }));
+    redraw();
+    EXPECT_TRUE(shows("Compounding\xE2\x80\xA6  ", true));
+    EXPECT_TRUE(shows("Compounding has started."));  // the toast looks the key up
+    click(product::detail_boxes(layout(), window()).produce);
+    ASSERT_TRUE(redraw_until([&] { return field_of(net::product_msg::kCancel).size() == 1; }));
+    EXPECT_TRUE(pm::is_cancel(field_of(net::product_msg::kCancel)[0]));
+    peer.send(test::PeerRole::field, pm::answer(12, false, sample::kSampleSwordRecipe, 0.0f, 0.0f));
+    ASSERT_TRUE(redraw_until([&] { return !window().task_running; }));
+
+    // An outcome shows its toast; a refused answer changes nothing.
+    peer.send(test::PeerRole::field, pm::outcome(0));
+    ASSERT_TRUE(redraw_until([&] { return shows("The item was compounded."); }));
+    const auto selected = window().selected_recipe;
+    peer.send(test::PeerRole::field, pm::answer(6, false, 0, 0.0f, 0.0f));
+    ASSERT_TRUE(redraw_until([&] { return shows("You lack the materials."); }));
+    EXPECT_EQ(window().selected_recipe, selected);
+    EXPECT_EQ(window().amount, 3u);
+
+    // Escape closes the window; the frame goes back to the HUD.
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(window().open);
+    EXPECT_NE(stage_frame()->last_result().path, hud::ExclusivePath::product);
+    // With the window closed, a failed outcome shows in the HUD's alert banner by its text.
+    peer.send(test::PeerRole::field, pm::outcome(1));
+    ASSERT_TRUE(redraw_until([&] { return shows("Compounding failed."); }));
+    EXPECT_FALSE(shows("KYN_PRODUCT_PROCESS_FB_FAILED"));
+}
+
+TEST_F(ProductRoad, ClicksDragsAndKeysInTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1280, 720));
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Craft"));
+    ASSERT_TRUE(window().open);
+    redraw();
+    // A press on a row moved 9 pixels is a drag: nothing is selected.
+    const auto first = window().selected_recipe;
+    const ui::UiRect row = row_of(sample::kSampleIronSword);
+    drag_at(row.left + 40, row.top + 30, 0, -9, 3);
+    EXPECT_EQ(window().selected_recipe, first);
+    // 8 pixels still clicks.
+    drag_at(row.left + 40, row.top + 30, 0, -8, 2);
+    EXPECT_EQ(window().selected_recipe, sample::kSampleSwordRecipe);
+    // A press on tab 3 released on tab 4 does nothing.
+    const product::ProductLayout l = layout();
+    const ui::UiRect t3 = product::category_tile(l, 3, window()), t4 = product::category_tile(l, 4, window());
+    move_to(t3.left + 5, t3.top + 5);
+    button(platform::ElementState::pressed);
+    move_to(t4.left + 5, t4.top + 5);
+    button(platform::ElementState::released);
+    EXPECT_EQ(window().category, 0u);
+    click(product::category_tile(l, 6, window()));
+    EXPECT_EQ(window().category, 6u);
+    // Plus and minus, within what the bag allows (the tick's clamp).
+    click(row_of(sample::kSampleIronSword));
+    const product::DetailBoxes d = product::detail_boxes(layout(), window());
+    click(d.minus);
+    EXPECT_EQ(window().amount, 1u);
+    click(d.plus);
+    click(d.plus);
+    EXPECT_EQ(window().amount, 3u);
+    click(d.plus);
+    EXPECT_EQ(window().amount, 3u);
+    // With the confirmation open, Enter sends; a release outside closes it.
+    click(d.produce);
+    ASSERT_TRUE(window().confirm_open);
+    click_at(5, 5);
+    EXPECT_FALSE(window().confirm_open);
+    click(d.produce);
+    ASSERT_TRUE(window().confirm_open);
+    key(SDL_SCANCODE_RETURN);
+    redraw();
+    EXPECT_FALSE(window().confirm_open);
+    ASSERT_TRUE(redraw_until([&] { return field_of(net::product_msg::kRequest).size() == 1; }));
+    // Escape: the confirmation first, then the window.
+    click(d.produce);
+    ASSERT_TRUE(window().confirm_open);
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(window().confirm_open);
+    EXPECT_TRUE(window().open);
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(window().open);
+}
+
+// The window's pictures: the column form with labels, the list beside the
+// detail (a row hovered, the crown's "Gold" badge), the confirmation, a
+// running task and the result's popup; then the narrow strip form and its
+// detail page.
+TEST_F(ProductRoad, WindowPictures) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1280, 720));
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Craft"));
+    ASSERT_TRUE(window().open);
+    const ui::UiRect bolts = row_of(sample::kSampleIronBolts);
+    move_to(bolts.left + 100, bolts.top + 20);
+    expect_frame_picture("product_window_1280x720.png");
+    click(row_of(sample::kSampleIronSword));
+    const product::DetailBoxes d = product::detail_boxes(layout(), window());
+    click(d.produce);
+    ASSERT_TRUE(window().confirm_open);
+    expect_frame_picture("product_confirm_1280x720.png");
+    click(product::confirm_button_boxes(static_cast<float>(W()), static_cast<float>(H())).yes);
+    ASSERT_TRUE(redraw_until([&] { return !field_of(net::product_msg::kRequest).empty(); }));
+    peer.send(test::PeerRole::field, pm::answer(0, true, sample::kSampleSwordRecipe, 9.0f, 4.5f));
+    ASSERT_TRUE(redraw_until([&] { return window().task_running; }));
+    move_to(5, 300);
+    expect_frame_picture("product_running_1280x720.png");
+    click(d.result_icon);
+    ASSERT_EQ(window().material_popup, product::kResultSlot);
+    expect_frame_picture("product_popup_1280x720.png");
+}
+
+TEST_F(ProductRoad, NarrowWindowPictures) {
+    // The lobby's pages stand landscape: the game is entered there and the
+    // window turned upright after.
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1280, 720));
+    send(platform::event::Resized{599, 900});
+    redraw();
+    ASSERT_EQ(W(), 599u);
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Craft"));
+    ASSERT_TRUE(window().open);
+    ASSERT_FALSE(layout().side_column);
+    move_to(5, 300);
+    expect_frame_picture("product_strip_599x900.png");
+    click(row_of(sample::kSampleIronSword));
+    ASSERT_TRUE(window().detail_open);
+    ASSERT_TRUE(layout().detail_page);
+    move_to(5, 300);
+    expect_frame_picture("product_detail_page_599x900.png");
+    click(layout().back_box);
+    EXPECT_FALSE(window().detail_open);
+}
+
+}  // namespace product_road_test
+}  // namespace vanto::client
