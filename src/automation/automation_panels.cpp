@@ -4,6 +4,7 @@
 #include "game/game_state.hpp"
 #include "hud/hud_panels.hpp"
 #include "hud/client.hpp"
+#include "skill/skill.hpp"
 
 namespace vanto::automation {
 
@@ -50,12 +51,15 @@ void AutomationPanels::attach(game::StageHost& host) {
     });
     // The hunt's AUTO button and strip (pointer layout) and its ring.
     host.input_slot(hud::InputSlot::auto_hunt_buttons, [this, &state](hud::FramePass& pass, const ui::FrameInput& in) {
-        if (pass.touch_layout) return false;
-        return handle_auto_hunt_input(state, hunt_view(state), in, pass.width, pass.height);
+        // The touch layout has no AUTO button yet: only the window (opened
+        // from the game menu) takes its input there.
+        if (pass.touch_layout && !state.auto_hunt.window_open) return false;
+        return handle_auto_hunt_input(state, hunt_view(state, pass.touch_layout), in, pass.width, pass.height);
     });
     host.draw_slot(hud::DrawSlot::auto_hunt_low, [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
-        if (pass.touch_layout || hidden_by_windows()) return;
-        draw_auto_hunt_panel(state, hunt_view(state), loan_.fonts, pass.main, list, pass.width, pass.height);
+        if (hidden_by_windows() || (pass.touch_layout && !state.auto_hunt.window_open)) return;
+        draw_auto_hunt_panel(state, hunt_view(state, pass.touch_layout), loan_.fonts, pass.main, list, pass.width,
+                             pass.height);
     });
     host.draw_slot(hud::DrawSlot::hunt_ring, [&state](const hud::FramePass& pass, ui::UiDrawList& list) {
         draw_hunt_radius_ring(state, list, pass.width, pass.height);
@@ -65,6 +69,7 @@ void AutomationPanels::attach(game::StageHost& host) {
         ui::GateHook{+[](const void* h) { return static_cast<const game::AutoHuntState*>(h)->window_open; }, nullptr,
                      &state.auto_hunt});
     game::ServiceTable& services = host.services();
+    services_ = &services;
     services.offer<AutomationPanels>(this, name());
     services.offer<AutoPotionOpener>(this, name());
     services.join<game::GameWindows>(this, name());
@@ -74,13 +79,22 @@ void AutomationPanels::link(game::StageHost& host) {
     // The game menu's "Auto" entry shows "ON" while the hunt runs.
     hud::GameMenu* menu = host.services().find<hud::GameMenu>();
     if (!menu) return;
-    const game::GameState& state = host.state();
+    game::GameState& state = host.state();
     menu->host().auto_hunt_running = [&state] { return state.auto_hunt.on; };
+    // Its "Auto" entry opens the hunt's settings window.
+    menu->host().open[static_cast<std::size_t>(hud::MenuAction::auto_hunt)] = [&state] {
+        state.auto_hunt.window_open = true;
+        state.auto_hunt.picker_open = false;
+    };
 }
 
-HuntView AutomationPanels::hunt_view(const game::GameState& state) const {
+HuntView AutomationPanels::hunt_view(const game::GameState& state, bool touch) const {
     HuntView v;
     v.gate = gate_;
+    v.touch = touch;
+    // Auto Make reads the skill bar's shown page first.
+    if (services_)
+        if (const skill::SkillFeature* skills = services_->find<skill::SkillFeature>()) v.tray_page = skills->state().ui.page;
     // With a target chosen the strip moves under the target panel.
     if (providers_ && providers_->target_panel_rect && state.target_marker.on != 0)
         v.target_panel = providers_->target_panel_rect();

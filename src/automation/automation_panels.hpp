@@ -51,13 +51,14 @@ public:
 
 private:
     PotionView potion_view(const game::GameState& state, bool touch) const;
-    HuntView hunt_view(const game::GameState& state) const;
+    HuntView hunt_view(const game::GameState& state, bool touch) const;
     bool hidden_by_windows() const;
 
     AutomationLoan loan_;
     PotionPanelState potion_;
     const ui::InputGate* gate_ = nullptr;
     const hud::HudProviders* providers_ = nullptr;
+    const game::ServiceTable* services_ = nullptr;
 };
 
 }  // namespace vanto::automation

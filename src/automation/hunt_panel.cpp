@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "automation/hunt_window.hpp"
 #include "game/auto_hunt.hpp"
 #include "game/world_input.hpp"
 #include "render/camera.hpp"
@@ -26,6 +27,11 @@ constexpr float kRingShadowGrow = 1.2f;
 
 bool inside(const ui::UiRect& r, const ui::FrameInput& in) {
     return ui::rect_contains_inclusive(r, in.cursor[0], in.cursor[1]);
+}
+
+void open_window(game::AutoHuntState& hunt) {
+    hunt.window_open = true;
+    hunt.picker_open = false;
 }
 
 }  // namespace hunt_panel_detail
@@ -56,6 +62,8 @@ bool handle_auto_hunt_input(game::GameState& state, const HuntView& view, const 
                             std::uint32_t h) {
     using namespace hunt_panel_detail;
     game::AutoHuntState& hunt = state.auto_hunt;
+    const HuntWindowView window{view.touch, view.tray_page};
+    if (hunt.window_open) return handle_auto_hunt_window_input(state, window, in, w, h);
     if (view.gate && ui::is_world_input_blocked(*view.gate, static_cast<float>(in.cursor[0]),
                                                 static_cast<float>(in.cursor[1]), w, h)) {
         hunt.button_state = kPressNone;
@@ -65,7 +73,7 @@ bool handle_auto_hunt_input(game::GameState& state, const HuntView& view, const 
     const bool on_auto = inside(b.auto_button, in);
     const bool click = ui::button_released(in.left);
     if (on_auto && ui::button_released(in.right)) {
-        game::toggle_auto_hunt(state);
+        game::toggle_auto_hunt(state, view.tray_page);
         return true;
     }
     if (ui::button_pressed(in.left)) {
@@ -75,11 +83,11 @@ bool handle_auto_hunt_input(game::GameState& state, const HuntView& view, const 
     if (hunt.button_state == kPressOnAuto) {
         if (hunt.button_timer >= kAutoHoldSeconds) {
             hunt.button_state = kPressNone;
-            game::toggle_auto_hunt(state);
+            game::toggle_auto_hunt(state, view.tray_page);
         } else if (click) {
-            // A short click is the settings window's; it opens nothing until
-            // that window is there.
+            // A short click opens the settings window.
             hunt.button_state = kPressNone;
+            if (on_auto) open_window(hunt);
         }
         return true;
     }
@@ -87,7 +95,10 @@ bool handle_auto_hunt_input(game::GameState& state, const HuntView& view, const 
     if (!hunt.on) return false;
     const HuntStrip s = auto_hunt_button_rects(w, h, view.target_panel);
     if (!inside(s.strip, in)) return false;
-    if (click && inside(s.stop, in)) game::stop_auto_hunt(state);
+    if (click && inside(s.stop, in))
+        game::stop_auto_hunt(state);
+    else if (click)
+        open_window(hunt);
     return true;
 }
 
@@ -95,6 +106,11 @@ void draw_auto_hunt_panel(const game::GameState& state, const HuntView& view, ui
                           const ui::FrameInput& in, ui::UiDrawList& list, std::uint32_t w, std::uint32_t h) {
     using namespace hunt_panel_detail;
     const game::AutoHuntState& hunt = state.auto_hunt;
+    const HuntWindowView window{view.touch, view.tray_page};
+    if (hunt.window_open && hunt.radius_popup_open) {
+        draw_radius_popup(state, fonts, list, w, h);
+        return;
+    }
     const HuntButtons b = auto_hunt_buttons(w);
     const ui::UiRect& a = b.auto_button;
     const std::uint32_t cell = hunt.on ? 10 : inside(a, in) ? 12 : 11;
@@ -110,7 +126,11 @@ void draw_auto_hunt_panel(const game::GameState& state, const HuntView& view, ui
         ui::draw_hunt_panel_text(list, *fonts, 8, cx, a.top + a.height / 2 + 5 - 4, hunt.on ? 0xFF6CD46A : 0xFFA8ACAC,
                                  hunt.on ? "ON" : "OFF");
     }
-    if (!hunt.on || hunt.window_open) return;
+    if (hunt.window_open) {
+        draw_auto_hunt_window(state, window, fonts, list, w, h);
+        return;
+    }
+    if (!hunt.on) return;
     const HuntStrip s = auto_hunt_button_rects(w, h, view.target_panel);
     ui::push_bordered_rect(list, s.strip, 0xE00E1014, kGold);
     const float pulse = std::clamp((0.55f + 0.45f * std::sin(4 * hunt.running_time)) * 255.0f, 0.0f, 255.0f);

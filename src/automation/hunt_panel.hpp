@@ -44,11 +44,16 @@ HuntStrip auto_hunt_button_rects(std::uint32_t w, std::uint32_t h, const std::op
 struct HuntView {
     const ui::InputGate* gate = nullptr;
     std::optional<ui::UiRect> target_panel;
+    bool touch = false;
+    std::size_t tray_page = 0;  // the skill bar's page, which Auto Make reads first
 };
 
-// The AUTO button and the strip; true when the pointer input was theirs.
+// The settings window and its radius popup while open (they take every
+// input), the AUTO button and the strip; true when the pointer input was theirs.
 bool handle_auto_hunt_input(game::GameState& state, const HuntView& view, const ui::FrameInput& in, std::uint32_t w,
                             std::uint32_t h);
+// The buttons and the strip, and the settings window while it is open; only
+// the radius popup while that is up.
 void draw_auto_hunt_panel(const game::GameState& state, const HuntView& view, ui::FontCell* fonts,
                           const ui::FrameInput& in, ui::UiDrawList& list, std::uint32_t w, std::uint32_t h);
 // The hunt area on the ground while the hunt runs and stays in its area.

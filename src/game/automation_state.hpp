@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/input_state.hpp"
@@ -56,6 +57,14 @@ struct AutoHuntState {
     // while both are, the camera and the listener pull back over the hunt area.
     bool window_open = false;
     bool radius_popup_open = false;
+    // The window's own state: the tab (0 skills, 1 buffs), the slot picker and
+    // the hovered slot, and the last Auto Make message (cleared by any change).
+    std::uint8_t tab = 0;
+    bool picker_open = false;
+    std::size_t picker_slot = 0;
+    bool slot_hovered = false;
+    std::size_t hovered_slot = 0;
+    std::optional<std::string> make_message;
 };
 
 // The standalone automatic potion: one cooldown per bar and one shared.

@@ -144,7 +144,7 @@ void act_on_monster(AutoQuest& aq, game::GameState& state, net::NetSession& sess
     if (monster && flat_distance(own, monster->position) < kAutoQuestHuntRange) {
         if (!hunting_crow(state, crow)) {
             if (state.auto_hunt.on) game::stop_auto_hunt(state);
-            game::toggle_auto_hunt(state);
+            game::start_auto_hunt(state);
             state.auto_hunt.class_filter = true;
             state.auto_hunt.class_id = crow;
         }

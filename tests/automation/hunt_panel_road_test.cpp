@@ -5,6 +5,7 @@
 #include <variant>
 
 #include "automation/hunt_panel.hpp"
+#include "automation/potion_panel.hpp"
 #include "client/game_screen.hpp"
 #include "game/auto_hunt.hpp"
 #include "game/automation_stage.hpp"
@@ -49,17 +50,6 @@ protected:
         screen->set_view_size(1280, 720);
         steps(2, 0.02f);
     }
-    void mouse(float x, float y, std::uint8_t left, std::uint8_t right = ui::kButtonUp, float dt = 0.02f) {
-        ui::FrameInput in = idle_input(dt);
-        in.cursor = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-        in.left = left;
-        in.right = right;
-        step(in);
-    }
-    void click(float x, float y) {
-        mouse(x, y, ui::kButtonPressed | ui::kButtonHeld);
-        mouse(x, y, ui::kButtonReleased);
-    }
     std::size_t ring_commands() {
         ui::UiDrawList list;
         screen->draw(list);
@@ -72,10 +62,15 @@ protected:
     static constexpr float kAutoY = 4 + 17;
 };
 
-TEST_F(HuntPanelRoad, HoldingAutoSwitchesTheHuntAndAShortClickDoesNot) {
+TEST_F(HuntPanelRoad, AShortClickOnAutoOpensTheSettingsWindow) {
     ASSERT_NO_FATAL_FAILURE(enter_wide());
     click(kAutoX, kAutoY);
     EXPECT_FALSE(st->auto_hunt.on);
+    EXPECT_TRUE(st->auto_hunt.window_open);
+}
+
+TEST_F(HuntPanelRoad, HoldingAutoSwitchesTheHuntWithoutOpeningTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(enter_wide());
     mouse(kAutoX, kAutoY, ui::kButtonPressed | ui::kButtonHeld);
     // Held until the hunt switches, for at most two seconds of frames.
     float held = 0;
@@ -106,6 +101,7 @@ TEST_F(HuntPanelRoad, APressThatBeganElsewhereSwitchesNothing) {
     for (int i = 0; i < 15; ++i) mouse(kAutoX, kAutoY, ui::kButtonHeld, ui::kButtonUp, 0.05f);
     mouse(kAutoX, kAutoY, ui::kButtonReleased);
     EXPECT_FALSE(st->auto_hunt.on);
+    EXPECT_FALSE(st->auto_hunt.window_open);
 }
 
 TEST_F(HuntPanelRoad, TheStripsStopButtonStopsTheHuntWithoutAWorldClick) {
@@ -113,8 +109,15 @@ TEST_F(HuntPanelRoad, TheStripsStopButtonStopsTheHuntWithoutAWorldClick) {
     mouse(kAutoX, kAutoY, ui::kButtonUp, ui::kButtonReleased);
     ASSERT_TRUE(st->auto_hunt.on);
     new_field();
+    // A click on the strip beside its buttons opens the settings window.
+    click(530, 100);
+    EXPECT_TRUE(st->auto_hunt.window_open);
+    EXPECT_TRUE(st->auto_hunt.on);
+    press_key(kEscapeScanCode);
+    ASSERT_FALSE(st->auto_hunt.window_open);
     click(726 + 17, 86.8f + 17);
     EXPECT_FALSE(st->auto_hunt.on);
+    EXPECT_FALSE(st->auto_hunt.window_open);
     EXPECT_TRUE(new_field_of(3034).empty());
 }
 

@@ -47,17 +47,6 @@ protected:
         steps(2, 0.02f);
     }
     const PotionPanelState& panel() const { return st->services.find<AutomationPanels>()->potion_panel(); }
-    void mouse(float x, float y, std::uint8_t left) {
-        ui::FrameInput in = idle_input(0.02f);
-        in.cursor = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
-        in.left = left;
-        step(in);
-    }
-    void click(float x, float y) {
-        mouse(x, y, ui::kButtonPressed | ui::kButtonHeld);
-        mouse(x, y, ui::kButtonReleased);
-    }
-    void click(const ui::UiRect& r) { click(r.left + r.width / 2, r.top + r.height / 2); }
     PotionWindowLayout layout() const { return auto_potion_window_layout(1280, 720, false); }
     std::string saved() const {
         auto bytes = platform::read_file(file());
