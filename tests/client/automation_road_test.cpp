@@ -5,7 +5,10 @@
 
 #include <string_view>
 
+#include <SDL2/SDL_scancode.h>
+
 #include "automation/automation_panels.hpp"
+#include "automation/hunt_window.hpp"
 #include "client/frame_road.hpp"
 #include "client/game_screen.hpp"
 #include "client/stage_settings.hpp"
@@ -30,12 +33,14 @@ protected:
     }
     const gamesettings::SettingsWindows& windows() { return stage_frame()->find<StageSettings>()->windows(); }
     hud::GameMenuState& menu() { return stage_frame()->find<hud::GameMenu>()->state(); }
-    void open_settings() {
+    void open_menu_entry(std::string_view label) {
         click(hud::menu_button_rect(stage_frame()->hud_view(), W(), H()));
         ASSERT_TRUE(menu().open);
         for (std::size_t i = 0; i < hud::kMenuEntryCount; ++i)
-            if (hud::kMenuEntries[i].label == std::string_view("Settings"))
-                click(hud::menu_cell_rect(W(), H(), i, menu().scroll));
+            if (hud::kMenuEntries[i].label == label) click(hud::menu_cell_rect(W(), H(), i, menu().scroll));
+    }
+    void open_settings() {
+        ASSERT_NO_FATAL_FAILURE(open_menu_entry("Settings"));
         ASSERT_TRUE(windows().settings.settings_open);
     }
     gamesettings::SettingsLayout layout() {
@@ -80,6 +85,32 @@ TEST_F(AutomationRoad, PicturesOfThePotionButtonWindowAndHuntStrip) {
     right_click_at(425 + 25, 4 + 17);
     ASSERT_TRUE(state().auto_hunt.on);
     ASSERT_NO_FATAL_FAILURE(expect_frame_picture("automation_hunt_on_1280x720.png"));
+}
+
+// The game menu's "Auto" entry opens the hunt's settings window; START
+// closes it and the menu then shows the hunt running; pictures of the window
+// with the picker open on the Skills tab and of the radius popup.
+TEST_F(AutomationRoad, TheGameMenusAutoEntryOpensTheHuntWindow) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(1280, 720));
+    ASSERT_NO_FATAL_FAILURE(open_menu_entry("Auto"));
+    ASSERT_TRUE(state().auto_hunt.window_open);
+    EXPECT_TRUE(shows("Auto Hunt"));
+    EXPECT_TRUE(shows("Stopped. Tip: right-click AUTO to start / stop without this panel."));
+    const automation::HuntWindowLayout l = automation::auto_hunt_window_layout(W(), H(), false);
+    click(l.slots[0]);
+    ASSERT_TRUE(state().auto_hunt.picker_open);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("automation_hunt_picker_1280x720.png"));
+    key(SDL_SCANCODE_ESCAPE);
+    ASSERT_FALSE(state().auto_hunt.picker_open);
+    click(l.radius_value);
+    ASSERT_TRUE(state().auto_hunt.radius_popup_open);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("automation_radius_popup_1280x720.png"));
+    click(automation::radius_popup_layout(W(), H()).back);
+    ASSERT_FALSE(state().auto_hunt.radius_popup_open);
+    click(l.start);
+    EXPECT_TRUE(state().auto_hunt.on);
+    EXPECT_FALSE(state().auto_hunt.window_open);
+    EXPECT_TRUE(stage_frame()->find<hud::GameMenu>()->host().auto_hunt_running());
 }
 
 }  // namespace automation_road_test
