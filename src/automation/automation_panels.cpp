@@ -49,15 +49,21 @@ void AutomationPanels::attach(game::StageHost& host) {
         table.add_circle(b.cx, b.cy, kPotionHitRadius * b.r);
         table.add_rect(ui::ltrb(b.cx, b.cy - b.r, b.cx + kPotionLabelStrip * b.r, b.cy + b.r));
     });
-    // The hunt's AUTO button and strip (pointer layout) and its ring.
+    // A touch on the AUTO or the stance circle is the HUD's.
+    host.hit_shapes([this, &state](hud::HudHitTable& table, std::uint32_t w, std::uint32_t h) {
+        if (state.auto_hunt.window_open) return;
+        const HuntView v = hunt_view(state, true);
+        const RoundPlace a = auto_button_circle(v.layout, w, h);
+        const RoundPlace s = stance_button_circle(v.layout, w, h);
+        table.add_circle(a.cx, a.cy, kAutoTouchReach * a.r);
+        table.add_circle(s.cx, s.cy, kStanceTouchReach * s.r);
+    });
+    // The hunt's AUTO button and strip, the touch layout's stance button, and the ring.
     host.input_slot(hud::InputSlot::auto_hunt_buttons, [this, &state](hud::FramePass& pass, const ui::FrameInput& in) {
-        // The touch layout has no AUTO button yet: only the window (opened
-        // from the game menu) takes its input there.
-        if (pass.touch_layout && !state.auto_hunt.window_open) return false;
         return handle_auto_hunt_input(state, hunt_view(state, pass.touch_layout), in, pass.width, pass.height);
     });
     host.draw_slot(hud::DrawSlot::auto_hunt_low, [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
-        if (hidden_by_windows() || (pass.touch_layout && !state.auto_hunt.window_open)) return;
+        if (hidden_by_windows()) return;
         draw_auto_hunt_panel(state, hunt_view(state, pass.touch_layout), loan_.fonts, pass.main, list, pass.width,
                              pass.height);
     });
@@ -70,6 +76,7 @@ void AutomationPanels::attach(game::StageHost& host) {
                      &state.auto_hunt});
     game::ServiceTable& services = host.services();
     services_ = &services;
+    session_ = &host.session();
     services.offer<AutomationPanels>(this, name());
     services.offer<AutoPotionOpener>(this, name());
     services.join<game::GameWindows>(this, name());
@@ -92,6 +99,10 @@ HuntView AutomationPanels::hunt_view(const game::GameState& state, bool touch) c
     HuntView v;
     v.gate = gate_;
     v.touch = touch;
+    v.session = session_;
+    v.layout = loan_.hud_view ? hud::active_layout(loan_.hud_view()) : &state.settings.hud_layout;
+    if (providers_ && providers_->party_display)
+        if (const auto party = providers_->party_display()) v.party_top = party->slot.top;
     // Auto Make reads the skill bar's shown page first.
     if (services_)
         if (const skill::SkillFeature* skills = services_->find<skill::SkillFeature>()) v.tray_page = skills->state().ui.page;

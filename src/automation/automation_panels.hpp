@@ -59,6 +59,7 @@ private:
     const ui::InputGate* gate_ = nullptr;
     const hud::HudProviders* providers_ = nullptr;
     const game::ServiceTable* services_ = nullptr;
+    net::NetSession* session_ = nullptr;
 };
 
 }  // namespace vanto::automation

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "game/game_state.hpp"
+#include "settings/options_file.hpp"
 #include "net/session.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/frame_input.hpp"
@@ -40,13 +41,31 @@ struct HuntStrip {
 };
 // The strip under the top bar; under the target panel (given) when a target is chosen.
 HuntStrip auto_hunt_button_rects(std::uint32_t w, std::uint32_t h, const std::optional<ui::UiRect>& target_panel);
+// The touch layout's strip: scaled by the screen height, at the party
+// display's top without a target.
+HuntStrip touch_hunt_strip(std::uint32_t w, std::uint32_t h, const std::optional<ui::UiRect>& target_panel,
+                           std::optional<float> party_top);
 
 struct HuntView {
     const ui::InputGate* gate = nullptr;
     std::optional<ui::UiRect> target_panel;
     bool touch = false;
     std::size_t tray_page = 0;  // the skill bar's page, which Auto Make reads first
+    const settings::HudLayout* layout = nullptr;  // the touch layout's placed buttons
+    std::optional<float> party_top;               // the touch strip's top without a target
+    net::NetSession* session = nullptr;           // the stance button's request
 };
+
+// The touch layout's round AUTO and stance buttons (HUD elements 33 and 34
+// on the action dock, as the layout places them). A touch counts within a
+// share of the radius.
+struct RoundPlace {
+    float cx = 0, cy = 0, r = 0;
+};
+inline constexpr float kAutoTouchReach = 1.25f;
+inline constexpr float kStanceTouchReach = 1.1f;
+RoundPlace auto_button_circle(const settings::HudLayout* layout, std::uint32_t w, std::uint32_t h);
+RoundPlace stance_button_circle(const settings::HudLayout* layout, std::uint32_t w, std::uint32_t h);
 
 // The settings window and its radius popup while open (they take every
 // input), the AUTO button and the strip; true when the pointer input was theirs.

@@ -10,6 +10,9 @@
 #include "game/auto_hunt.hpp"
 #include "game/automation_stage.hpp"
 #include "game/movement.hpp"
+#include "game/step.hpp"
+#include "net/wire.hpp"
+#include "platform/key_codes.hpp"
 
 namespace vanto::automation {
 namespace hunt_panel_road_test {
@@ -131,6 +134,68 @@ TEST_F(HuntPanelRoad, TheRingIsOnTheGroundWhileTheHuntStaysInItsArea) {
     st->settings.auto_hunt.settings.stay = false;
     steps(1, 0.02f);
     EXPECT_EQ(ring_commands(), 0u);
+}
+
+// Touch layout: a tap on the stance button flips the stance and sends the
+// action-state word (3031, 12 bytes, agent connection) with the visibility
+// bits, the run flag and, idle, bit value 4; the X key sends the same word.
+TEST_F(HuntPanelRoad, TheStanceButtonSendsTheActionStateWord) {
+    ASSERT_NO_FATAL_FAILURE(enter_wide());
+    st->settings.touch_layout = true;
+    st->visibility_word = 0x3000;  // as "/visible none" sets it
+    st->own_actor.run_mode = 0;    // the battle stance
+    st->own_actor.running = 1;
+    steps(1, 0.02f);
+    std::size_t seen = peer.received(PeerRole::game).size();
+    const auto words = [&] {
+        test::pump(s, peer, 10);
+        std::vector<std::uint32_t> out;
+        const auto& all = peer.received(PeerRole::game);
+        for (; seen < all.size(); ++seen)
+            if (net::get_u32(all[seen], 4) == game::kActionStateType) {
+                EXPECT_EQ(all[seen].size(), 12u);
+                out.push_back(net::get_u32(all[seen], 8));
+            }
+        return out;
+    };
+    const RoundPlace stance = stance_button_circle(nullptr, 1280, 720);
+    click(stance.cx, stance.cy);
+    EXPECT_EQ(words(), (std::vector<std::uint32_t>{0x3000u | 1u | 4u}));
+    EXPECT_EQ(notices("Idle stance"), 1u);
+    click(stance.cx + stance.r, stance.cy);  // within 1.1 r
+    EXPECT_EQ(words(), (std::vector<std::uint32_t>{0x3000u | 1u}));
+    EXPECT_EQ(notices("Battle stance"), 1u);
+    // The X key composes the same word.
+    press_key(platform::kKeyX);
+    ui::FrameInput up = idle_input(0.02f);
+    up.keys[platform::kKeyX] = ui::kKeyReleased;
+    step(up);
+    EXPECT_EQ(words(), (std::vector<std::uint32_t>{0x3000u | 1u | 4u}));
+    // Dead: the tap is taken and nothing is sent.
+    st->own_actor.dead = 1;
+    click(stance.cx, stance.cy);
+    EXPECT_TRUE(words().empty());
+    EXPECT_EQ(st->own_actor.run_mode, 1u);
+}
+
+// Touch layout: holding the AUTO circle 0.5 s switches the hunt, a short tap
+// opens the settings window.
+TEST_F(HuntPanelRoad, TheTouchAutoButtonHoldsAndTaps) {
+    ASSERT_NO_FATAL_FAILURE(enter_wide());
+    st->settings.touch_layout = true;
+    steps(1, 0.02f);
+    const RoundPlace a = auto_button_circle(nullptr, 1280, 720);
+    mouse(a.cx, a.cy, ui::kButtonPressed | ui::kButtonHeld);
+    float held = 0;
+    while (!st->auto_hunt.on && held < 2.0f) {
+        mouse(a.cx, a.cy, ui::kButtonHeld, ui::kButtonUp, 0.05f);
+        held += 0.05f;
+    }
+    EXPECT_TRUE(st->auto_hunt.on);
+    mouse(a.cx, a.cy, ui::kButtonReleased);
+    EXPECT_FALSE(st->auto_hunt.window_open);
+    click(a.cx + 1.2f * a.r, a.cy);
+    EXPECT_TRUE(st->auto_hunt.window_open);
 }
 
 }  // namespace hunt_panel_road_test

@@ -605,9 +605,12 @@ TEST_F(NpcRoad, AutoQuestHuntsTheWolvesAnswersArdelReachesTheWellAndClaimsWolves
         const std::uint32_t target = a[12] | a[13] << 8 | a[14] << 16 | std::uint32_t(a[15]) << 24;
         EXPECT_NE(std::ranges::find(kRoadWolves, target), kRoadWolves.end()) << target;
     }
+    // The hunt starts with an empty setup, which Auto Make fills from the
+    // tray: its buffs land on the character itself.
     for (const test::PeerBytes& a : skills) {
         if (a.size() < 67 || (a[61] | a[62] << 8) == 0) continue;
         const std::uint32_t target = a[65] | a[66] << 8;
+        if (target == (st->own_id & 0xFFFFu)) continue;
         EXPECT_NE(std::ranges::find(kRoadWolves, target), kRoadWolves.end()) << target;
     }
     ASSERT_TRUE(redraw_until([&] { return !sent(3553).empty(); })) << st->quests.status_text;
