@@ -8,6 +8,7 @@
 #include <SDL2/SDL_scancode.h>
 
 #include "automation/automation_panels.hpp"
+#include "automation/hunt_panel.hpp"
 #include "automation/hunt_window.hpp"
 #include "client/frame_road.hpp"
 #include "client/game_screen.hpp"
@@ -111,6 +112,36 @@ TEST_F(AutomationRoad, TheGameMenusAutoEntryOpensTheHuntWindow) {
     EXPECT_TRUE(state().auto_hunt.on);
     EXPECT_FALSE(state().auto_hunt.window_open);
     EXPECT_TRUE(stage_frame()->find<hud::GameMenu>()->host().auto_hunt_running());
+}
+
+// The top bar at a small pointer screen: the game menu's button keeps clear
+// of the potion, AUTO and PK buttons, and a click on it opens the menu.
+TEST_F(AutomationRoad, TheTopBarAt800x360KeepsTheMenuButtonClear) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(800, 360));
+    const ui::UiRect menu_button = hud::menu_button_rect(stage_frame()->hud_view(), W(), H());
+    const automation::PotionButtonPlace b = automation::auto_potion_button_rect(automation::PotionView{}, W(), H());
+    const automation::HuntButtons hunt = automation::auto_hunt_buttons(W());
+    EXPECT_TRUE(menu_button.top > b.cy + b.r || menu_button.left > b.cx + 1.3f * b.r);
+    EXPECT_GT(menu_button.left, hunt.pk_button.right);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("automation_top_bar_800x360.png"));
+    click(menu_button);
+    EXPECT_TRUE(menu().open);
+    EXPECT_FALSE(potion().window_open);
+}
+
+// The touch layout's stance and AUTO buttons, AUTO held for 0.3 s with its ring.
+TEST_F(AutomationRoad, PictureOfTheTouchButtonsWithTheHoldRing) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(true, 1280, 720));
+    ASSERT_TRUE(state().settings.touch_layout);
+    const automation::RoundPlace a =
+        automation::auto_button_circle(hud::active_layout(stage_frame()->hud_view()), W(), H());
+    touch_down(a.cx, a.cy);
+    redraw_for(std::chrono::milliseconds(300));
+    ASSERT_EQ(state().auto_hunt.button_state, automation::kPressOnAuto);
+    ASSERT_FALSE(state().auto_hunt.on);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("automation_touch_hold_1280x720.png"));
+    touch_up(a.cx, a.cy);
+    EXPECT_TRUE(state().auto_hunt.window_open);
 }
 
 }  // namespace automation_road_test
