@@ -447,11 +447,15 @@ void start_auto_hunt(GameState& state, std::size_t tray_page) {
     push_notice(state.player_state.notices, std::nullopt, "Auto hunt ON", false);
 }
 
-void stop_auto_hunt(GameState& state) {
-    if (!state.auto_hunt.on) return;
+void stop_auto_hunt_quietly(GameState& state) {
     state.auto_hunt.on = false;
     state.auto_hunt.target = {};
     auto_hunt_detail::set_status(state, kHuntStopped);
+}
+
+void stop_auto_hunt(GameState& state) {
+    if (!state.auto_hunt.on) return;
+    stop_auto_hunt_quietly(state);
     push_notice(state.player_state.notices, std::nullopt, "Auto hunt OFF", false);
 }
 

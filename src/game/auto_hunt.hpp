@@ -121,6 +121,8 @@ void auto_make(GameState& state, std::size_t tray_page);
 void start_auto_hunt(GameState& state, std::size_t tray_page = 0);
 // Stops a running hunt with the notice "Auto hunt OFF"; nothing while off.
 void stop_auto_hunt(GameState& state);
+// The same without the notice: a quest that leaves the book ends its hunt silently.
+void stop_auto_hunt_quietly(GameState& state);
 // The hunt's switch: stops it ("Auto hunt stopped" after the stop's notice)
 // or starts it ("Auto hunt started" after "Auto hunt ON" when it runs).
 void toggle_auto_hunt(GameState& state, std::size_t tray_page = 0);

@@ -183,8 +183,8 @@ Result<void> write_sample_player_settings(const std::filesystem::path& root) {
     const std::string automation = fmt::format(
         "[{}]\r\nSkills = {}, {}\r\nBuffs = \r\nAttack = 1\r\nLoot = 1\r\nStay = 0\r\nRadius = 150\r\n"
         "HP = 40, -2\r\nMP = 30, 1\r\nSP = 0, -1\r\n"
-        "[Auto Archer]\r\n; the archer keeps her distance\r\nRadius = 200\r\n\r\n"
-        "[AutoPotion Archer]\r\nOn = 0\r\n"
+        "[Auto Rowan]\r\n; Rowan hunts from afar\r\nRadius = 200\r\n\r\n"
+        "[AutoPotion Rowan]\r\nOn = 0\r\n"
         "[{}]\r\nOn = 1\r\nHP = 35, 4294967295\r\nMP = 20, {}\r\nSP = 0, 4294967295\r\n",
         hunt_section, 0x00010000, 0x00010001, potion_section, kSampleManaPotion);
     for (auto r : {write(root / "data" / "glogic" / "emoticon.ini",
