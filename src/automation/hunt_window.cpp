@@ -218,6 +218,12 @@ struct Painter {
     void label(const ui::UiRect& r, std::string_view t, float size, std::uint32_t colour) const {
         if (fonts) ui::draw_hunt_settings_label(list, *fonts, f, r, t, size, colour);
     }
+    // Centred and shortened with an ellipsis to the rectangle's width.
+    void fitted(const ui::UiRect& r, std::string_view t, float size, std::uint32_t colour) const {
+        if (!fonts) return;
+        const ui::DrawString shown = ui::ellipsize_text(*fonts, ui::hunt_settings_size(size, f), t, r.width);
+        ui::draw_hunt_settings_label(list, *fonts, f, r, shown.view(), size, colour);
+    }
     void button(const ui::UiRect& r, std::string_view t, float size = 10, std::uint32_t colour = kLabel) const {
         ui::draw_slot_atlas_cell(list, kButtonCell, r, 0xFFFFFFFF);
         label(r, t, size, colour);
@@ -243,8 +249,8 @@ void draw_slots(const game::GameState& state, const HuntWindowLayout& l, const P
                        ui::ltrb(r.left + 3 * f, r.top + 3 * f, r.right - 3 * f, r.bottom - 3 * f),
                        tray ? 0xFFFFFFFF : 0x70FFFFFF);
             const ui::UiRect name = ui::UiRect::from_xywh(r.left - 3 * f, r.bottom + 2 * f, r.width + 6 * f, 14 * f);
-            p.label(name, tray ? std::string_view(skill->name) : std::string_view("not on tray"), 8,
-                    tray ? kSkillName : kRed);
+            p.fitted(name, tray ? std::string_view(skill->name) : std::string_view("not on tray"), 8,
+                     tray ? kSkillName : kRed);
         } else {
             p.label(r, "+", 16, 0x80FFFFFF);
         }
@@ -315,8 +321,8 @@ void draw_picker(const game::GameState& state, const HuntWindowLayout& l, const 
         const rules::SkillData* skill = rules::find_skill_data(state.player_state.skills, candidates[i]);
         if (!skill) continue;
         skill_icon(p.list, *skill, ui::ltrb(c.left + 2, c.top + 2, c.right - 2, c.bottom - 2), 0xFFFFFFFF);
-        p.label(ui::UiRect::from_xywh(c.left - 6 * f, c.bottom + 1 * f, c.width + 12 * f, 14 * f), skill->name, 8,
-                kSkillName);
+        p.fitted(ui::UiRect::from_xywh(c.left - 6 * f, c.bottom + 1 * f, c.width + 12 * f, 14 * f), skill->name, 8,
+                 kSkillName);
         if (listed)
             ui::push_quad_command(p.list, ui::UiRect::from_xywh(c.right - 14 * f, c.top, 14 * f, 14 * f), kGold);
     }

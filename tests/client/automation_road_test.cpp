@@ -96,7 +96,8 @@ TEST_F(AutomationRoad, TheGameMenusAutoEntryOpensTheHuntWindow) {
     ASSERT_NO_FATAL_FAILURE(open_menu_entry("Auto"));
     ASSERT_TRUE(state().auto_hunt.window_open);
     EXPECT_TRUE(shows("Auto Hunt"));
-    EXPECT_TRUE(shows("Stopped. Tip: right-click AUTO to start / stop without this panel."));
+    // The tip, shortened with an ellipsis to the status box.
+    EXPECT_TRUE(shows("Stopped. Tip: right-click AUTO", true));
     const automation::HuntWindowLayout l = automation::auto_hunt_window_layout(W(), H(), false);
     click(l.slots[0]);
     ASSERT_TRUE(state().auto_hunt.picker_open);
