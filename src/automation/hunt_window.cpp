@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "automation/potion_panel.hpp"
+#include "automation/window_frame.hpp"
 #include "game/auto_hunt.hpp"
 #include "game/auto_potion.hpp"
 #include "game/state_lookups.hpp"
@@ -331,17 +332,10 @@ void draw_picker(const game::GameState& state, const HuntWindowLayout& l, const 
 }  // namespace hunt_window_detail
 
 HuntWindowLayout auto_hunt_window_layout(std::uint32_t w, std::uint32_t h, bool touch) {
-    const float fw = static_cast<float>(w);
-    const float fh = static_cast<float>(h);
-    float f = std::min(0.96f * fw / kHuntWindowWidth, 0.94f * fh / kHuntWindowHeight);
-    f = touch ? std::clamp(f, 0.6f, 1.6f) : std::min(f, 1.0f);
-    const float x0 = std::floor((fw - kHuntWindowWidth * f) / 2);
-    const float y0 = std::floor((fh - kHuntWindowHeight * f) / 2);
-    const auto at = [&](float x, float y, float bw, float bh) {
-        return ui::UiRect::from_xywh(x0 + x * f, y0 + y * f, bw * f, bh * f);
-    };
+    const WindowFrame frame = centred_window({kHuntWindowWidth, kHuntWindowHeight, 0.96f, 0.94f, 1.6f}, w, h, touch);
+    const auto at = [&](float x, float y, float bw, float bh) { return frame.at(x, y, bw, bh); };
     HuntWindowLayout l;
-    l.scale = f;
+    l.scale = frame.scale;
     l.window = at(0, 0, kHuntWindowWidth, kHuntWindowHeight);
     l.close = at(576, 6, 36, 30);
     l.tab_skills = at(16, 48, 140, 32);

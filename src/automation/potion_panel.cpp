@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "automation/window_frame.hpp"
 #include "game/auto_potion.hpp"
 #include "game/state_lookups.hpp"
 #include "hud/hud_panel.hpp"
@@ -264,17 +265,10 @@ PotionButtonPlace auto_potion_button_rect(const PotionView& view, std::uint32_t 
 
 PotionWindowLayout auto_potion_window_layout(std::uint32_t w, std::uint32_t h, bool touch) {
     using namespace potion_panel_detail;
-    const float fw = static_cast<float>(w);
-    const float fh = static_cast<float>(h);
-    float s = std::min(fw * 0.94f / kPanelWidth, fh * 0.92f / kPanelHeight);
-    s = touch ? std::clamp(s, 0.6f, 1.5f) : std::min(s, 1.0f);
-    const float x0 = std::floor((fw - kPanelWidth * s) / 2);
-    const float y0 = std::floor((fh - kPanelHeight * s) / 2);
-    const auto at = [&](float x, float y, float bw, float bh) {
-        return ui::UiRect::from_xywh(x0 + x * s, y0 + y * s, bw * s, bh * s);
-    };
+    const WindowFrame frame = centred_window({kPanelWidth, kPanelHeight, 0.94f, 0.92f, 1.5f}, w, h, touch);
+    const auto at = [&](float x, float y, float bw, float bh) { return frame.at(x, y, bw, bh); };
     PotionWindowLayout l;
-    l.scale = s;
+    l.scale = frame.scale;
     l.panel = at(0, 0, kPanelWidth, kPanelHeight);
     l.close = at(360, 8, 36, 32);
     l.toggle = at(16, 48, 372, 44);
