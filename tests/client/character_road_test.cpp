@@ -2,7 +2,6 @@
 // the bag window's tooltip compares a bag weapon with the worn Warden's Sword
 // by the character's 21 values, the skill window's requirement line reads
 // the character's Pow.
-#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL_scancode.h>
