@@ -324,20 +324,28 @@ bool select_skill_slot(GameState& state, net::NetSession& session, std::size_t s
 void leave_safe_area(GameState& state, net::NetSession& session, const std::array<float, 4>& rect) {
     auto_hunt_detail::set_status(state, kHuntLeavingSafeArea);
     if (!state.own_actor.path.empty()) return;
+    AutoHuntState& h = state.auto_hunt;
     const float x0 = std::min(rect[0], rect[2]);
     const float x1 = std::max(rect[0], rect[2]);
     const float z0 = std::min(rect[1], rect[3]);
     const float z1 = std::max(rect[1], rect[3]);
-    math::Vec3 goal = state.own_actor.position;
-    const std::array<float, 4> gaps{goal.x - x0, x1 - goal.x, goal.z - z0, z1 - goal.z};
-    const auto nearest = static_cast<std::size_t>(std::ranges::min_element(gaps) - gaps.begin());
-    switch (nearest) {
-    case 0: goal.x = x0 - kSafeAreaExit; break;
-    case 1: goal.x = x1 + kSafeAreaExit; break;
-    case 2: goal.z = z0 - kSafeAreaExit; break;
-    default: goal.z = z1 + kSafeAreaExit; break;
-    }
+    const math::Vec3 own = state.own_actor.position;
+    struct Exit {
+        float gap;
+        math::Vec3 at;
+    };
+    std::array<Exit, 4> exits{Exit{own.x - x0, {x0 - kSafeAreaExit, own.y, own.z}},
+                              Exit{x1 - own.x, {x1 + kSafeAreaExit, own.y, own.z}},
+                              Exit{own.z - z0, {own.x, own.y, z0 - kSafeAreaExit}},
+                              Exit{z1 - own.z, {own.x, own.y, z1 + kSafeAreaExit}}};
+    // Nearest edge first; a walk that does not start tries the next one.
+    std::ranges::stable_sort(exits, [](const Exit& a, const Exit& b) { return std::isless(a.gap, b.gap); });
+    math::Vec3 goal = exits[h.exit_attempt % exits.size()].at;
+    ++h.exit_attempt;
+    const math::Vec3 c = h.centre;
+    if (c.x > x0 && c.x < x1 && c.z > z0 && c.z < z1) h.centre = goal;
     request_move_to_point(state, session, goal);
+    if (!state.own_actor.path.empty()) h.exit_attempt = 0;
 }
 
 bool is_buff_skill(const GameState& state, std::uint32_t skill_id, std::uint16_t* level_index) {
@@ -440,6 +448,7 @@ void start_auto_hunt(GameState& state, std::size_t tray_page) {
     h.progress = {};
     h.skipped.clear();
     h.running_time = 0;
+    h.exit_attempt = 0;
     h.think_timer = 0;
     h.pause_timer = 0;
     h.kills = 0;

@@ -92,7 +92,9 @@ public:
     virtual ~SkillSlotSelect() = default;
     virtual bool select_skill_slot(GameState& state, net::NetSession& session, std::uint64_t slot) = 0;
 };
-// Walks 6 units past the nearest edge of the rectangle (x0, z0, x1, z1).
+// Walks 6 units past an edge of the rectangle (x0, z0, x1, z1): the nearest
+// first, the next-ranked after a walk that did not start. A centre inside the
+// rectangle moves to the exit.
 void leave_safe_area(GameState& state, net::NetSession& session, const std::array<float, 4>& rect);
 
 // A skill the hunt casts on itself before fighting: known to the table, not

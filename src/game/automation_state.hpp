@@ -47,6 +47,8 @@ struct AutoHuntState {
         float stuck = 0;
     } progress;
     std::vector<HuntSkip> skipped;
+    // Which exit of a safe area the next walk out tries (nearest edge first).
+    std::uint32_t exit_attempt = 0;
     // The hunt hunts only this monster class while the filter is on.
     bool class_filter = false;
     std::uint32_t class_id = 0;

@@ -138,5 +138,30 @@ TEST_F(HuntStart, BuffsArePassiveFreeSelfSkillsThatLast) {
     EXPECT_EQ(usable_tray_skills(*st), (std::vector<std::uint32_t>{kSlash, kGuard, kStab}));
 }
 
+// Leaving a safe area x 0..100, z 0..100 from (10, 30): the nearest edge's
+// exit first; when that walk does not start, the next-ranked one; a centre
+// inside the area moves to the exit.
+TEST_F(HuntStart, ASafeAreaIsLeftByTheNearestExitThenTheNext) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_tray());
+    st->own_actor.position = {10, 0, 30};
+    st->auto_hunt.centre = {50, 0, 50};
+    st->own_actor.path.clear();
+    const std::uint8_t free = st->own_actor.move_state;
+    st->own_actor.move_state = static_cast<std::uint8_t>(free + 1);  // busy: the walk does not start
+    leave_safe_area(*st, s, {0, 0, 100, 100});
+    EXPECT_TRUE(st->own_actor.path.empty());
+    EXPECT_EQ(st->auto_hunt.exit_attempt, 1u);
+    EXPECT_FLOAT_EQ(st->auto_hunt.centre.x, -6.0f);
+    EXPECT_FLOAT_EQ(st->auto_hunt.centre.z, 30.0f);
+    st->own_actor.move_state = free;
+    leave_safe_area(*st, s, {0, 0, 100, 100});
+    ASSERT_FALSE(st->own_actor.path.empty());
+    EXPECT_FLOAT_EQ(st->move_target.point.x, 10.0f);
+    EXPECT_FLOAT_EQ(st->move_target.point.z, -6.0f);
+    EXPECT_EQ(st->auto_hunt.exit_attempt, 0u);
+    // The centre outside the area stays where it is.
+    EXPECT_FLOAT_EQ(st->auto_hunt.centre.x, -6.0f);
+}
+
 }  // namespace auto_hunt_start_test
 }  // namespace vanto::game
