@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "automation/automation_panels.hpp"
 #include "character/character_feature.hpp"
 #include "chat/chat.hpp"
 #include "chat/chat_command.hpp"
@@ -346,6 +347,11 @@ FeatureList stage_feature_list() {
                 s.loan().fonts, [&s] { return hud::active_layout(s.hud_view()); });
         },
         with_stage<SkillsFeature>(),
+        // The automation's HUD buttons and windows (automation/automation_panels.hpp).
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<automation::AutomationPanels>(automation::AutomationLoan{
+                s.loan().fonts, [&s] { return s.panel_size(); }, [&s] { return s.hud_view(); }});
+        },
         with_stage<FriendsFeature>(),
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             const StageFrameLoan& loan = s.loan();
