@@ -5,9 +5,12 @@
 #include "battle/battle_feedback.hpp"
 #include "battle/battle_requests.hpp"
 #include "battle/battle_tick.hpp"
+#include "battle/match_panels.hpp"
+#include "battle/pk_combo.hpp"
 #include "game/game_state.hpp"
 #include "net/battle_wire.hpp"
 #include "net/world_wire.hpp"
+#include "ui/input_gate.hpp"
 
 namespace vanto::battle {
 
@@ -90,6 +93,29 @@ void BattleFeature::attach(game::StageHost& host) {
                                       battle_.schoolwars.notify_flag != 0 || c.notify_flag != 0, c.phase,
                                       c.team_player_counts[0], c.team_player_counts[1]};
     };
+    // The match panels (after the notify button's row) and the kill-streak banner.
+    const hud::GameFrame* frame = &host.frame();
+    host.draw_slot(hud::DrawSlot::battlefield_notify, [this, frame](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (!loan_.fonts || !game_) return;
+        const hud::HudView view = loan_.hud_view ? loan_.hud_view() : hud::HudView{};
+        const ui::HudInput in = hud::side_input(view);
+        const PanelView v{.game = *game_,
+                          .battle = battle_,
+                          .fonts = *loan_.fonts,
+                          .config = loan_.config,
+                          .texts = loan_.texts,
+                          .touch = pass.touch_layout,
+                          .capturing = ui::is_ui_capturing_input(frame->gate(), pass.width, pass.height),
+                          .hud = in,
+                          .overlay_bottom = ui::hud_overlay_bottom(in, 0.0f, {}),
+                          .now = pass.now,
+                          .width = pass.width,
+                          .height = pass.height};
+        draw_match_panels(v, list);
+    });
+    host.draw_slot(hud::DrawSlot::kill_streak, [this](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (loan_.config && game_) draw_pk_combo_banner(*game_, *loan_.config, pass.width, pass.height, list);
+    });
     provider_ = [this] { return battlefield_status(); };
     game::ServiceTable& services = host.services();
     services.offer<BattleFeature>(this, name());
@@ -98,6 +124,7 @@ void BattleFeature::attach(game::StageHost& host) {
     services.offer<game::BattlefieldState>(this, name());
     services.offer<quest::CaptureFlagBattle>(this, name());
     services.offer<hud::BattlefieldProvider>(&provider_, name());
+    services.offer<game::DuelNotices>(&duel_notices_, name());
     services.join<game::PlayerAppeared>(this, name());
 }
 

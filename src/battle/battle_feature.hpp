@@ -12,24 +12,35 @@
 
 #include "battle/battle.hpp"
 #include "battle/battle_state.hpp"
+#include "battle/duel_notices.hpp"
 #include "game/dispatch.hpp"
 #include "game/feature.hpp"
 #include "game/hostility_facts.hpp"
 #include "game/own_status.hpp"
 #include "hud/death.hpp"
+#include "hud/hud.hpp"
+#include "ui/cfg.hpp"
 #include "quest/npc_service_window.hpp"
 
 namespace vanto::data {
 struct GameTextTable;
 }
+namespace vanto::ui {
+class FontCell;
+}
 
 namespace vanto::battle {
 
-// What the stage lends: the in-game texts (the tower names) and the
-// client's current channel (none: channel 0).
+// What the stage lends: the in-game texts (the tower names), the client's
+// current channel (none: channel 0), and for the match panels and the
+// kill-streak banner the fonts, the interface controls and the HUD's view
+// (none of the three: nothing is drawn).
 struct BattleLoan {
     const data::GameTextTable* texts = nullptr;
     std::function<std::int32_t()> channel;
+    ui::FontCell* fonts = nullptr;
+    const ui::UiConfig* config = nullptr;
+    std::function<hud::HudView()> hud_view;
 };
 
 class BattleFeature final : public game::StageFeature,
@@ -77,6 +88,7 @@ private:
     game::GameState* game_ = nullptr;
     net::NetSession* session_ = nullptr;
     hud::BattlefieldProvider provider_;
+    DuelNoticeService duel_notices_;
     std::unique_ptr<Tick> tick_;
 };
 

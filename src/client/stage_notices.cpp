@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/game_text.hpp"
+#include "game/duel.hpp"
 #include "hud/hud_panels.hpp"
 #include "ui/font.hpp"
 #include "ui/hud_pieces.hpp"
@@ -69,10 +70,16 @@ void NoticesFeature::attach(game::StageHost& host) {
                                       .skill_points = static_cast<std::uint32_t>(std::max(s.skill_points, 0))};
             ui::draw_level_up_banner(list, up, *fonts, pass.width, pass.height);
         }
-        // The duel's countdown, its clock and the boundary warning.
-        if (s.tick.duel && stage_.loan().config) {
+        // The duel's picture (a count or a result, which outlives the duel),
+        // its countdown, its clock and the boundary warning.
+        if (!stage_.loan().config) return;
+        ui::DuelHudState hud;
+        if (const auto* countdown = s.services.find<game::DuelCountdown>(); countdown && countdown->count_sound) {
+            const game::DuelCountSound& p = *countdown->count_sound;
+            hud.image = ui::DuelImage{p.name, p.elapsed, p.duration};
+        }
+        if (s.tick.duel) {
             const game::DuelRecord& d = *s.tick.duel;
-            ui::DuelHudState hud;
             ui::DuelState duel{.running = d.fight_running,
                                .opponent = d.opponent_name,
                                .elapsed = d.fight_time,
@@ -80,8 +87,8 @@ void NoticesFeature::attach(game::StageHost& host) {
             if (d.ring_shown) duel.boundary = ui::DuelBoundary{{d.centre.x, d.centre.y, d.centre.z}, d.radius};
             hud.duel = std::move(duel);
             hud.player = {s.own_actor.position.x, s.own_actor.position.y, s.own_actor.position.z};
-            ui::draw_duel_hud(list, hud, *stage_.loan().config, *fonts, pass.width, pass.height);
         }
+        if (hud.image || hud.duel) ui::draw_duel_hud(list, hud, *stage_.loan().config, *fonts, pass.width, pass.height);
     });
 }
 

@@ -1,0 +1,150 @@
+#include "battle/schoolwars_panel.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "battle/battle_tick.hpp"
+#include "battle/schoolwars.hpp"
+#include "data/text.hpp"
+#include "data/text_case.hpp"
+#include "game/game_state.hpp"
+#include "platform/utf8.hpp"
+#include "ui/hud_pieces.hpp"
+#include "ui/ui_text_draw.hpp"
+#include "ui/ui_text_fit.hpp"
+#include "ui/window_text.hpp"
+
+namespace vanto::battle {
+
+namespace schoolwars_panel_detail {
+
+constexpr std::array<std::uint32_t, 3> kBoxFill{0xF0351210u, 0xF0102538u, 0xF0352A10u};
+constexpr std::array<std::uint32_t, 3> kSchoolColour{0xFFD8443Au, 0xFF3A8CE0u, 0xFFE0B23Au};
+constexpr std::uint32_t kPanelFill = 0xB8070708u;
+constexpr std::uint32_t kTopLine = 0xFF961A1Au;
+constexpr std::uint32_t kOwn = 0xFFADFF2Fu;
+constexpr std::uint32_t kBorder = 0xFF3E4042u;
+constexpr std::uint32_t kGrey = 0xFF9A9C9Eu;
+constexpr std::uint32_t kWhite = 0xFFF0F0F0u;
+constexpr std::uint32_t kRed = 0xFFFF5040u;
+constexpr std::uint32_t kGold = 0xFFECB04Au;
+constexpr std::uint32_t kBadgeLight = 0xFFFFD27Au;
+constexpr float kLowClock = 300.0f;
+
+bool is_space(std::uint32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+std::vector<std::uint32_t> code_points(std::string_view text) {
+    std::vector<std::uint32_t> out;
+    for (std::size_t pos = 0; pos < text.size();) out.push_back(data::next_code_point(text, pos));
+    return out;
+}
+
+std::string upper(const std::vector<std::uint32_t>& points, std::size_t count) {
+    std::string out;
+    for (std::size_t i = 0; i < std::min(count, points.size()); ++i)
+        platform::append_utf8(out, static_cast<char32_t>(data::upper_code_point(points[i])));
+    return out;
+}
+
+}  // namespace schoolwars_panel_detail
+
+std::string school_abbreviation(std::string_view name) {
+    using namespace schoolwars_panel_detail;
+    const std::string lower = data::to_lower_full(name);
+    if (lower == "tesmir") return "TSM";
+    const std::vector<std::uint32_t> points = code_points(name);
+    std::vector<std::uint32_t> initials;
+    bool in_word = false;
+    for (std::uint32_t c : points) {
+        if (is_space(c)) {
+            in_word = false;
+        } else if (!in_word) {
+            in_word = true;
+            initials.push_back(c);
+        }
+    }
+    if (initials.size() >= 2) return upper(initials, initials.size());
+    std::vector<std::uint32_t> capitals;
+    for (std::uint32_t c : points)
+        if (data::is_upper_code_point(c)) capitals.push_back(c);
+    if (capitals.size() >= 2) return upper(capitals, capitals.size());
+    const std::vector<std::uint32_t> lowered = code_points(lower);
+    return upper(lowered, lowered.size() >= 5 ? 3 : lowered.size());
+}
+
+void draw_schoolwars_match_panel(const PanelView& v, ui::UiDrawList& list) {
+    using namespace schoolwars_panel_detail;
+    const SchoolWarsState& sw = v.battle.schoolwars;
+    if (v.battle.flags.schoolwars_in_battle != 1 || v.capturing) return;
+    const ui::HudBlockLayout block = match_panel_rect(v);
+    if (block.kind == 0) return;
+    const ui::UiRect r = block.rect;
+    const float L = r.left, T = r.top, W = r.width;
+    const float lh = std::floor(15 * block_scale(v));
+    ui::push_quad_command(list, r, kPanelFill);
+    ui::push_quad_command(list, ui::UiRect::from_xywh(L, T, W, 2), kTopLine);
+
+    // The status line.
+    const bool shows_winner = sw.winner < 3 && sw.phase != kPhaseBattle;
+    std::string status;
+    std::uint32_t status_colour = kGrey;
+    if (shows_winner) {
+        status = school_name(v.game, sw.winner) + " wins";
+        status_colour = kGold;
+    } else if (sw.phase == kPhaseBattle && sw.time_left > 0) {
+        status = std::string(remaining_clock(sw.time_left).view()) + "  to " +
+                 std::to_string(std::max<std::uint16_t>(1, sw.kills_to_win));
+        status_colour = sw.time_left < kLowClock ? kRed : kWhite;
+    } else {
+        status = sw.phase == kPhaseRegistration ? "Sign-up" : sw.phase == kPhaseReward ? "Battle over" : "Waiting";
+    }
+    float status_w = W - 10;
+    if (sw.phase == kPhaseBattle) {
+        const bool on = sw.double_points != 0;
+        const ShortText<32> badge =
+            on ? ShortText<32>("x2 {}s", static_cast<std::int64_t>(std::ceil(std::clamp(sw.double_points_timer, 0.0f, 1e9f))))
+               : ShortText<32>("x2 in {}",
+                               remaining_clock(std::max(0.0f, kDoublePointsEverySeconds - sw.double_points_clock)).view());
+        const std::uint32_t colour =
+            !on ? kGrey : (std::fmod(3.0 * blink_seconds(v.now), 1.0) < 0.5 ? kRed : kBadgeLight);
+        const std::uint32_t size = text_size(v, kSmallText);
+        const float bw = ui::measure_window_text(v.fonts, ui::game_text_style(v.fonts, size), badge).width;
+        ui::push_text_aligned(list, v.fonts, size, ui::UiRect::from_xywh(r.right - 5 - bw, T + 3, bw, lh), colour, badge,
+                              false);
+        status_w -= bw + 4;
+    }
+    ui::push_text_aligned(list, v.fonts, text_size(v, kMediumText), ui::UiRect::from_xywh(L + 5, T + 3, status_w, lh),
+                          status_colour, status, false);
+
+    // The school boxes.
+    const SchoolOrder order = order_schools(sw.school_scores);
+    const std::optional<std::uint16_t> highlighted =
+        shows_winner ? std::optional<std::uint16_t>(sw.winner)
+                     : order.has_leader ? std::optional<std::uint16_t>(order.leader) : std::nullopt;
+    const std::uint16_t own = v.game.own_info ? v.game.own_info->school : kNoSchool;
+    const float cw = std::floor((W - 6) / 3);
+    for (std::uint16_t i = 0; i < 3; ++i) {
+        const float top = T + 5 + lh;
+        const ui::UiRect box = ui::UiRect::from_xywh(L + 3 + i * cw, top, cw - 3, r.bottom - 3 - top);
+        const bool is_own = own == i;
+        ui::push_bordered_rect(list, box, kBoxFill[i], is_own ? kOwn : kBorder);
+        ui::push_quad_command(list, ui::UiRect::from_xywh(box.left, box.top, box.width, 2),
+                              highlighted == i ? kGold : kSchoolColour[i]);
+        const ShortText<16> score("{}", sw.school_scores[i].score);
+        const std::uint32_t large = text_size(v, kLargeText);
+        const float sw_ = ui::measure_window_text(v.fonts, ui::game_text_style(v.fonts, large), score).width + 4;
+        ui::push_text_aligned(list, v.fonts, large, ui::UiRect::from_xywh(box.right - 2 - sw_, box.top, sw_, box.height),
+                              kSchoolColour[i], score, true);
+        ui::push_text_aligned(list, v.fonts, text_size(v, kSmallText),
+                              ui::UiRect::from_xywh(box.left + 4, box.top + 1, box.width - sw_ - 6, box.height),
+                              is_own ? kOwn : kWhite, school_abbreviation(school_name(v.game, i)), false);
+    }
+    if (!sw.banner.text.empty())
+        ui::draw_fading_banner({v.touch, v.overlay_bottom}, v.fonts, v.width, v.height, list, sw.banner.text,
+                               sw.banner.colour, static_cast<float>(seconds_since(v.now, sw.banner.at)),
+                               text_size(v, kLargeText));
+}
+
+}  // namespace vanto::battle
