@@ -55,6 +55,7 @@ public:
         const BattleLoan& loan = feature_.loan_;
         tick_battlefields(state_, feature_.battle_, session_,
                           BattleTickInput{pass.main.frame_time, pass.now, loan.channel ? loan.channel() : 0, loan.texts});
+        update_ctf_markers(state_, feature_.battle_, feature_.markers_);
     }
 
 private:
@@ -127,6 +128,9 @@ void BattleFeature::attach(game::StageHost& host) {
     services.offer<game::DuelNotices>(&duel_notices_, name());
     services.join<game::PlayerAppeared>(this, name());
 }
+
+void BattleFeature::map_changed(game::GameState& state) { clear_ctf_markers(state, markers_); }
+void BattleFeature::connection_lost(game::GameState& state) { clear_ctf_markers(state, markers_); }
 
 std::optional<hud::BattlefieldStatus> BattleFeature::battlefield_status() const {
     hud::BattlefieldStatus s;

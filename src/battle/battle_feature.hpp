@@ -12,6 +12,7 @@
 
 #include "battle/battle.hpp"
 #include "battle/battle_state.hpp"
+#include "battle/ctf_markers.hpp"
 #include "battle/duel_notices.hpp"
 #include "game/dispatch.hpp"
 #include "game/feature.hpp"
@@ -57,8 +58,12 @@ public:
     // The battlefield rows and follow-ups, the Zurodiv hand-off, the tick's
     // frame step, the HUD's notify flags and the services.
     void attach(game::StageHost& host) override;
+    // The Capture the Flag marker effects stop with the connection and the map.
+    void map_changed(game::GameState& state) override;
+    void connection_lost(game::GameState& state) override;
 
     BattleState& state() { return battle_; }
+    const CtfMarkers& ctf_markers() const { return markers_; }
     const BattleState& state() const { return battle_; }
     net::NetSession* session() const { return session_; }
 
@@ -89,6 +94,7 @@ private:
     net::NetSession* session_ = nullptr;
     hud::BattlefieldProvider provider_;
     DuelNoticeService duel_notices_;
+    CtfMarkers markers_;
     std::unique_ptr<Tick> tick_;
 };
 
