@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "battle/schoolwars.hpp"
+#include "data/game_text.hpp"
 #include "game/game_state.hpp"
 #include "game/name_plates.hpp"
 #include "game/world_input.hpp"
@@ -94,7 +95,9 @@ void draw_zurodiv_tower_panel(const PanelView& v, ui::UiDrawList& list) {
         if (!draw_picture(v, list, image, r)) ui::push_bordered_rect(list, r, tower_colour(owner), kBlack);
     }
     const std::string_view key = z.phase == kPhaseBattle ? "ZURODIV_TOWER_STATUS_BATTLE" : "ZURODIV_TOWER_STATUS_COMPLETE";
-    const std::string status = v.texts ? ui::lookup_window_text(*v.texts, key) : std::string();
+    // A missing status text draws nothing (and is not logged every frame).
+    const std::string status =
+        v.texts && v.texts->entries.contains(key) ? ui::lookup_window_text(*v.texts, key) : std::string();
     ui::push_text_vcentered_pair(list, v.fonts, size, at(5, 30, 200, 20), kOrange, status);
     if (z.phase == kPhaseBattle) {
         if (z.time_left > 0)
