@@ -105,7 +105,8 @@ void update_arrow(game::GameState& state, const BattleState& b, CtfMarkers& m) {
     if (!shown) return drop_arrow(state, m);
     if (m.arrow && (m.arrow->team != *team || !effect_runs(state, m.arrow->effect))) drop_arrow(state, m);
     const FlagTarget t = flag_target(ctf, *team);
-    if (t.kind == 0 || t.holder == state.own_id || (t.holder == 0 && t.x == 0 && t.y == 0 && t.z == 0)) return;
+    // The own character holding it, or no holder and no place: nothing to point at.
+    if (t.holder == state.own_id || (t.holder == 0 && t.x == 0 && t.y == 0 && t.z == 0)) return;
     math::Vec3 target{t.x, t.y, t.z};
     if (const game::FieldPlayer* holder = t.holder != 0 ? game::find_actor(state, t.holder, t.kind) : nullptr)
         target = holder->position;

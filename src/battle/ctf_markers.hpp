@@ -19,8 +19,8 @@ struct GameState;
 namespace vanto::battle {
 
 // Where each team's target flag is (the first 20 bytes of its flag position
-// record): u16 kind at 0, u32 holder id at 4 (0: lying at the position), f32
-// x, y, z at 8.
+// record): u16 kind at 0 (the holder's actor kind, 0 a player), u32 holder
+// id at 4 (0: lying at the position), f32 x, y, z at 8.
 struct FlagTarget {
     std::uint16_t kind = 0;
     std::uint32_t holder = 0;
