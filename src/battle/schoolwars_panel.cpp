@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <vector>
+#include <span>
 
 #include "battle/battle_tick.hpp"
 #include "battle/schoolwars.hpp"
@@ -35,43 +35,48 @@ constexpr float kLowClock = 300.0f;
 
 bool is_space(std::uint32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
-std::vector<std::uint32_t> code_points(std::string_view text) {
-    std::vector<std::uint32_t> out;
-    for (std::size_t pos = 0; pos < text.size();) out.push_back(data::next_code_point(text, pos));
-    return out;
-}
-
-std::string upper(const std::vector<std::uint32_t>& points, std::size_t count) {
-    std::string out;
-    for (std::size_t i = 0; i < std::min(count, points.size()); ++i)
-        platform::append_utf8(out, static_cast<char32_t>(data::upper_code_point(points[i])));
-    return out;
-}
+// Code points collected for a short name; a name is read this far at most.
+constexpr std::size_t kAbbreviationScan = 64;
+struct Points {
+    std::array<std::uint32_t, kAbbreviationScan> c{};
+    std::size_t n = 0;
+    void push(std::uint32_t v) {
+        if (n < c.size()) c[n++] = v;
+    }
+    std::string upper(std::size_t count) const {
+        std::string out;
+        for (std::size_t i = 0; i < std::min(count, n); ++i)
+            platform::append_utf8(out, static_cast<char32_t>(data::upper_code_point(c[i])));
+        return out;
+    }
+};
 
 }  // namespace schoolwars_panel_detail
 
 std::string school_abbreviation(std::string_view name) {
     using namespace schoolwars_panel_detail;
-    const std::string lower = data::to_lower_full(name);
-    if (lower == "tesmir") return "TSM";
-    const std::vector<std::uint32_t> points = code_points(name);
-    std::vector<std::uint32_t> initials;
+    Points all, initials, capitals;
     bool in_word = false;
-    for (std::uint32_t c : points) {
+    for (std::size_t pos = 0; pos < name.size();) {
+        const std::uint32_t c = data::next_code_point(name, pos);
+        all.push(c);
         if (is_space(c)) {
             in_word = false;
         } else if (!in_word) {
             in_word = true;
-            initials.push_back(c);
+            initials.push(c);
         }
+        if (data::is_upper_code_point(c)) capitals.push(c);
     }
-    if (initials.size() >= 2) return upper(initials, initials.size());
-    std::vector<std::uint32_t> capitals;
-    for (std::uint32_t c : points)
-        if (data::is_upper_code_point(c)) capitals.push_back(c);
-    if (capitals.size() >= 2) return upper(capitals, capitals.size());
-    const std::vector<std::uint32_t> lowered = code_points(lower);
-    return upper(lowered, lowered.size() >= 5 ? 3 : lowered.size());
+    // "tesmir" in any letter case first: its capitals would otherwise decide.
+    constexpr std::string_view kTesmir = "TESMIR";
+    if (all.n == kTesmir.size() &&
+        std::ranges::equal(std::span(all.c.data(), all.n), kTesmir,
+                           [](std::uint32_t c, char t) { return data::upper_code_point(c) == static_cast<std::uint32_t>(t); }))
+        return "TSM";
+    if (initials.n >= 2) return initials.upper(initials.n);
+    if (capitals.n >= 2) return capitals.upper(capitals.n);
+    return all.upper(all.n >= 5 ? 3 : all.n);
 }
 
 void draw_schoolwars_match_panel(const PanelView& v, ui::UiDrawList& list) {

@@ -95,10 +95,16 @@ void draw_zurodiv_tower_panel(const PanelView& v, ui::UiDrawList& list) {
         if (!draw_picture(v, list, image, r)) ui::push_bordered_rect(list, r, tower_colour(owner), kBlack);
     }
     const std::string_view key = z.phase == kPhaseBattle ? "ZURODIV_TOWER_STATUS_BATTLE" : "ZURODIV_TOWER_STATUS_COMPLETE";
-    // A missing status text draws nothing (and is not logged every frame).
-    const std::string status =
-        v.texts && v.texts->entries.contains(key) ? ui::lookup_window_text(*v.texts, key) : std::string();
-    ui::push_text_vcentered_pair(list, v.fonts, size, at(5, 30, 200, 20), kOrange, status);
+    // A missing status text draws nothing (and is not logged every frame);
+    // a text of one entry is drawn as it stands.
+    if (const auto it = v.texts ? v.texts->entries.find(key) : decltype(v.texts->entries.end()){};
+        v.texts && it != v.texts->entries.end()) {
+        if (it->second.size() == 1)
+            ui::push_text_vcentered_pair(list, v.fonts, size, at(5, 30, 200, 20), kOrange, it->second.front());
+        else
+            ui::push_text_vcentered_pair(list, v.fonts, size, at(5, 30, 200, 20), kOrange,
+                                         ui::lookup_window_text(*v.texts, key));
+    }
     if (z.phase == kPhaseBattle) {
         if (z.time_left > 0)
             ui::push_text_vcentered_pair(list, v.fonts, size, at(205, 30, 200, 20), z.time_left < kLowClock ? kRed : kOrange,
@@ -164,9 +170,9 @@ void draw_tower_capture_banner(const PanelView& v, ui::UiDrawList& list) {
     const double since = seconds_since(v.now, z.capture_time);
     if (!(since < kBannerSeconds)) return;
     const auto a = static_cast<std::uint32_t>(std::min(kBannerSeconds - since, 1.0) * 255.0);
-    const std::string text = z.capture_by_own_school != 0
-                                 ? std::string("Your school controls two towers! Capture the last one!")
-                                 : school_name_entry(v.game, z.capture_school) + " captured a tower";
+    const ShortText<160> text = z.capture_by_own_school != 0
+                                    ? ShortText<160>("Your school controls two towers! Capture the last one!")
+                                    : ShortText<160>("{} captured a tower", school_name_entry(v.game, z.capture_school));
     const std::uint32_t size = v.touch ? 16 : 14;
     const float width = ui::measure_window_text(v.fonts, ui::game_text_style(v.fonts, size), text).width + 40;
     const float left = (static_cast<float>(v.width) - width) / 2;

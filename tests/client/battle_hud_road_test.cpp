@@ -4,8 +4,11 @@
 // pictures of the sample client.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -13,10 +16,13 @@
 
 #include "audio/named_sound.hpp"
 #include "battle/battle_feature.hpp"
+#include "battle/ctf_panel.hpp"
+#include "battle/panel_view.hpp"
 #include "client/frame_road.hpp"
 #include "game/duel.hpp"
 #include "game/game_state.hpp"
 #include "hud/client.hpp"
+#include "sample/sample_battle_hud.hpp"
 #include "support/battle_messages.hpp"
 #include "support/draw_lists.hpp"
 #include "support/status_messages.hpp"
@@ -127,13 +133,14 @@ TEST_F(BattleHudRoad, EveryResultEndsTheDuelWithItsNoticeAndPicture) {
     };
     for (const Case& c : cases) {
         ASSERT_NO_FATAL_FAILURE(duel_with_bob()) << c.code;
-        const std::size_t before = notices(c.notice).size();
         const std::size_t sounded = c.picture.empty() ? 0 : sounds->plays(c.picture);
         peer.send(test::PeerRole::field, test::summon::duel_result(c.code));
         ASSERT_TRUE(redraw_until([&] { return !st->in_duel; })) << c.code;
-        const auto shown = notices(c.notice);
-        ASSERT_EQ(shown.size(), before + 1) << c.code;
-        EXPECT_EQ(shown.back().alert, c.alert) << c.code;
+        // The result's notice is the newest (the screen keeps a few).
+        ASSERT_FALSE(st->player_state.notices.on_screen.empty()) << c.code;
+        const game::NoticeEntry& shown = st->player_state.notices.on_screen.back();
+        EXPECT_EQ(shown.text, c.notice) << c.code;
+        EXPECT_EQ(shown.alert, c.alert) << c.code;
         EXPECT_FALSE(st->tick.duel.has_value()) << c.code;
         EXPECT_EQ(st->duel_opponent, 0u) << c.code;
         if (c.picture.empty()) {
@@ -186,6 +193,104 @@ TEST_F(BattleHudRoad, AKillStreakOfFiveShowsTheMasterKillPictureAndItsSound) {
     // The banner hangs where the sample's position control puts it (150 of 768).
     EXPECT_FLOAT_EQ(quads[0]->corners[0].y, 150.0f * interface_size()[1] / 768.0f);
 }
+
+// --- The pictures ---------------------------------------------------------------------
+
+namespace tb = test::battle;
+constexpr std::uint32_t kKestrel = 0x5A1;
+constexpr std::uint32_t kTower = 0x5B1;
+
+class BattleHudPictures : public BattleHudRoad, public ::testing::WithParamInterface<bool> {
+protected:
+    bool touch() const { return GetParam(); }
+    std::string name(std::string_view what) const {
+        return fmt::format("battle_hud_{}_{}.png", what, touch() ? "touch" : "pointer");
+    }
+    void enter_layout() {
+        if (touch()) ASSERT_NO_FATAL_FAILURE(enter(true, 1280, 720));
+        else ASSERT_NO_FATAL_FAILURE(enter(false, 1024, 768));
+    }
+    battle::BattleState& battle() { return st->services.find<battle::BattleFeature>()->state(); }
+    void send(const test::PeerBytes& m) { peer.send(test::PeerRole::game, m); }
+    void picture_of_row(std::string_view what, hud::DrawSlot slot) {
+        const ui::UiDrawList list = row(slot);
+        ASSERT_FALSE(list.empty()) << what;
+        expect_picture_of(name(what), list);
+    }
+};
+
+TEST_P(BattleHudPictures, CaptureTheFlagPanelWithTheCarryBarAndWithTheEnemyFlagLine) {
+    ASSERT_NO_FATAL_FAILURE(enter_layout());
+    send(tb::phase_change(tb::Field::capture_flag, 2, 412));
+    send(tb::land_description(0, 0, 1));
+    send(tb::team_assignment(st->own_id, 0));
+    send(tb::team_scores(1, 2));
+    send(tb::flag_carrier(st->own_id, true));
+    ASSERT_TRUE(redraw_until([&] { return battle().ctf.carrying_flag != 0 && battle().ctf.team_scores[1].score == 2; }))
+        << int(battle().ctf.carrying_flag) << " " << battle().ctf.team_scores[1].score << " " << battle().ctf.own_team << " "
+        << int(battle().flags.ctf_in_battle);
+    redraw_for(std::chrono::milliseconds(4200));  // the flag clock at 56 s, the team notice gone
+    ASSERT_NO_FATAL_FAILURE(picture_of_row("ctf_bar", hud::DrawSlot::battlefield_notify));
+    const math::Vec3 own = st->own_actor.position;
+    send(tb::flag_carrier(st->own_id, false));
+    send(tb::flag_positions({}, {.at = {own.x + 300, own.y, own.z + 400}}));
+    ASSERT_TRUE(redraw_until([&] { return battle().ctf.carrying_flag == 0 && battle::ctf_flag_position(battle().ctf, 1)[0] != 0; }));
+    ASSERT_NO_FATAL_FAILURE(picture_of_row("ctf_line", hud::DrawSlot::battlefield_notify));
+}
+
+TEST_P(BattleHudPictures, SchoolWarsPanelDuringDoublePointsWithALeadBanner) {
+    ASSERT_NO_FATAL_FAILURE(enter_layout());
+    send(tb::phase_change(tb::Field::school_wars, 2, 510));
+    send(tb::land_description(0, 1, 0));
+    send(tb::score_update({{{3, 0}, {5, 0}, {1, 0}}}));
+    send(tb::score_update({{{8, 0}, {6, 0}, {2, 0}}}));
+    send(tb::schoolwars_score_board({{{8, 0}, {6, 0}, {2, 0}}}, 3, 0, true));
+    ASSERT_TRUE(redraw_until([&] { return battle().schoolwars.double_points != 0; }));
+    ASSERT_FALSE(battle().schoolwars.banner.text.empty());
+    // The badge blinks three times a second on the frame clock: drawn in its red half.
+    ASSERT_TRUE(redraw_within(std::chrono::milliseconds(1000), [&] {
+        const double phase = std::fmod(3.0 * battle::blink_seconds(client->shell->clock.now()), 1.0);
+        return phase > 0.05 && phase < 0.4;
+    }));
+    ASSERT_NO_FATAL_FAILURE(picture_of_row("schoolwars", hud::DrawSlot::battlefield_notify));
+}
+
+TEST_P(BattleHudPictures, ZurodivPanelWithTheGaugesOverATargetedTowerAndTheCaptureBanner) {
+    ASSERT_NO_FATAL_FAILURE(enter_layout());
+    const math::Vec3 own = st->own_actor.position;
+    send(tb::phase_change(tb::Field::zurodiv, 2, 250));
+    send(tb::land_description(1, 0, 0));
+    send(tb::tower_owners({0, 3, 3}, 3));
+    peer.send(test::PeerRole::field,
+              test::world::creature_appear({.id = kTower, .map_id = peer.script.map_id, .class_id = sample::kSampleTowerClass,
+                                            .position = {own.x + 15, own.y, own.z - 15}, .zurodiv_side = 0,
+                                            .zurodiv_progress = {40, 0, 100}}));
+    ASSERT_TRUE(redraw_until([&] {
+        return st->creature_map.contains(kTower) && battle().zurodiv.zurodiv_players.contains(kTower) &&
+               battle().zurodiv.tower_owner[0] == 0;
+    })) << st->creature_map.contains(kTower) << battle().zurodiv.zurodiv_players.contains(kTower)
+        << battle().zurodiv.tower_owner[0];
+    st->input.selected_target = {1, kTower, 2};  // as a click on the tower selects it
+    send(tb::tower_capture(st->own_info ? st->own_info->school : 0, 1, 2));
+    ASSERT_TRUE(redraw_until([&] { return battle().zurodiv.capture_by_own_school != 0; }));
+    ASSERT_NO_FATAL_FAILURE(picture_of_row("zurodiv", hud::DrawSlot::battlefield_notify));
+}
+
+TEST_P(BattleHudPictures, KillStreakBannerAndDuelResultPicture) {
+    ASSERT_NO_FATAL_FAILURE(enter_layout());
+    peer.send(test::PeerRole::field, test::status::kill_streak(st->own_id, 14, 0, 0));
+    ASSERT_TRUE(redraw_until([&] { return st->tick.kill_streak[12].on; }));
+    ASSERT_TRUE(redraw_within(std::chrono::milliseconds(4000), [&] { return st->tick.kill_streak[12].age >= 3.25f; }));
+    ASSERT_NEAR(st->tick.kill_streak[12].age, 3.25f, 0.021f);
+    ASSERT_NO_FATAL_FAILURE(picture_of_row("kill_streak", hud::DrawSlot::kill_streak));
+    ASSERT_NO_FATAL_FAILURE(duel_with_bob());
+    peer.send(test::PeerRole::field, test::summon::duel_result(1));
+    ASSERT_TRUE(redraw_until([&] { return picture() && picture()->name == "CONFT_WIN"; }));
+    ASSERT_NO_FATAL_FAILURE(picture_of_row("duel_result", hud::DrawSlot::duel_banner));
+}
+
+INSTANTIATE_TEST_SUITE_P(Layouts, BattleHudPictures, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "touch" : "pointer"; });
 
 }  // namespace battle_hud_road_test
 }  // namespace vanto::client
