@@ -18,7 +18,6 @@ namespace ctf_markers_detail {
 // A status of this kind with value 0 hides a mark.
 constexpr std::uint32_t kMarkHidingStatus = 6;
 constexpr float kLeastArrowDistance = 0.001f;
-constexpr std::size_t kTargetBytes = net::battle_msg::kFlagPositionBytes / 2;
 
 using Carrier = CtfMarkers::Carrier;
 
@@ -147,17 +146,6 @@ void mark_creatures(const game::GameState& state, CtfMarkers& m) {
 }
 
 }  // namespace ctf_markers_detail
-
-FlagTarget flag_target(const CtfState& ctf, std::uint16_t team) {
-    const std::uint8_t* r = ctf.flag_positions.data() + std::size_t{team} * ctf_markers_detail::kTargetBytes;
-    FlagTarget t;
-    std::memcpy(&t.kind, r, 2);
-    std::memcpy(&t.holder, r + 4, 4);
-    std::memcpy(&t.x, r + 8, 4);
-    std::memcpy(&t.y, r + 12, 4);
-    std::memcpy(&t.z, r + 16, 4);
-    return t;
-}
 
 void update_ctf_markers(game::GameState& state, const BattleState& battle, CtfMarkers& markers) {
     using namespace ctf_markers_detail;

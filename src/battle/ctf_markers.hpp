@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "battle/battle_state.hpp"
+#include "battle/ctf_panel.hpp"
 #include "math/math.hpp"
 
 namespace vanto::game {
@@ -17,16 +18,6 @@ struct GameState;
 }
 
 namespace vanto::battle {
-
-// Where each team's target flag is (the first 20 bytes of its flag position
-// record): u16 kind at 0 (the holder's actor kind, 0 a player), u32 holder
-// id at 4 (0: lying at the position), f32 x, y, z at 8.
-struct FlagTarget {
-    std::uint16_t kind = 0;
-    std::uint32_t holder = 0;
-    float x = 0, y = 0, z = 0;
-};
-FlagTarget flag_target(const CtfState& ctf, std::uint16_t team);
 
 struct CtfMarkers {
     struct Carrier {

@@ -24,9 +24,8 @@ constexpr std::array<std::string_view, 2> kTeamShort{"Red", "Blue"};
 // The carrier's hold icon: A for a blue player, B for a red one.
 constexpr std::array<std::string_view, 2> kHoldIcon{"PVP_CAPTURE_THE_FLAG_HOLD_ICON_IMAGE_B",
                                                     "PVP_CAPTURE_THE_FLAG_HOLD_ICON_IMAGE_A"};
-constexpr std::uint32_t kPanelFill = 0xB8070708u;
+constexpr std::uint32_t kPanelFill = kMatchPanelFill;
 constexpr std::uint32_t kLineFill = 0xA0070708u;
-constexpr std::uint32_t kTopLine = 0xFF961A1Au;
 constexpr std::uint32_t kOwnBorder = 0xFFADFF2Fu;
 constexpr std::uint32_t kBorder = 0xFF3E4042u;
 constexpr std::uint32_t kGrey = 0xFF9A9C9Eu;
@@ -40,12 +39,6 @@ constexpr float kCarrySeconds = 60.0f;
 constexpr float kLowClock = 300.0f;
 constexpr float kDegrees = 57.29578f;
 constexpr float kDistanceUnit = 10.0f;
-
-float read_f32(const CtfState& ctf, std::size_t at) {
-    float f = 0;
-    std::memcpy(&f, ctf.flag_positions.data() + at, sizeof f);
-    return f;
-}
 
 void centre_column(const PanelView& v, const CtfState& c, std::optional<std::uint16_t> team, const ui::UiRect& col,
                    ui::UiDrawList& list) {
@@ -93,11 +86,11 @@ void carry_bar(const PanelView& v, const CtfState& c, std::uint16_t team, const 
 
 void enemy_flag_line(const PanelView& v, const CtfState& c, std::uint16_t team, const ui::UiRect& bar,
                      ui::UiDrawList& list) {
-    const std::array<float, 3> flag = ctf_flag_position(c, team ^ 1);
-    if (flag[0] == 0 && flag[1] == 0 && flag[2] == 0) return;
-    if (!std::isfinite(flag[0]) || !std::isfinite(flag[2])) return;
-    const float dx = flag[0] - v.game.own_actor.position.x;
-    const float dz = flag[2] - v.game.own_actor.position.z;
+    const FlagTarget flag = flag_target(c, static_cast<std::uint16_t>(team ^ 1));
+    if (flag.x == 0 && flag.y == 0 && flag.z == 0) return;
+    if (!std::isfinite(flag.x) || !std::isfinite(flag.z)) return;
+    const float dx = flag.x - v.game.own_actor.position.x;
+    const float dz = flag.z - v.game.own_actor.position.z;
     const float a = v.game.camera_yaw;
     const float deg = std::atan2(dx * std::cos(a) - dz * std::sin(a), dz * std::cos(a) + dx * std::sin(a)) * kDegrees;
     const double metres = std::round(std::sqrt(double{dx} * dx + double{dz} * dz) / kDistanceUnit);
@@ -126,25 +119,26 @@ std::string_view ctf_direction_arrow(float d) {
     return "\xE2\x86\x93";                                   // ↓
 }
 
-std::array<float, 3> ctf_flag_position(const CtfState& ctf, std::uint16_t team) {
-    using namespace ctf_panel_detail;
-    const std::size_t base = std::size_t{team} * net::battle_msg::kFlagPositionBytes / 2;
-    return {read_f32(ctf, base + 8), read_f32(ctf, base + 12), read_f32(ctf, base + 16)};
+FlagTarget flag_target(const CtfState& ctf, std::uint16_t team) {
+    const std::uint8_t* r = ctf.flag_positions.data() + std::size_t{team} * net::battle_msg::kFlagPositionBytes / 2;
+    FlagTarget t;
+    std::memcpy(&t.kind, r, 2);
+    std::memcpy(&t.holder, r + 4, 4);
+    std::memcpy(&t.x, r + 8, 4);
+    std::memcpy(&t.y, r + 12, 4);
+    std::memcpy(&t.z, r + 16, 4);
+    return t;
 }
 
 void draw_ctf_match_panel(const PanelView& v, ui::UiDrawList& list) {
     using namespace ctf_panel_detail;
     const CtfState& c = v.battle.ctf;
-    if (v.battle.flags.ctf_in_battle != 1 || v.capturing) return;
-    const ui::HudBlockLayout block = match_panel_rect(v);
-    if (block.kind == 0) return;
-    const ui::UiRect r = block.rect;
+    const std::optional<ui::UiRect> panel = open_match_panel(v, v.battle.flags.ctf_in_battle, list);
+    if (!panel) return;
+    const ui::UiRect r = *panel;
     const float L = r.left, T = r.top, W = r.width, H = r.height;
     const float s = block_scale(v);
     const std::optional<std::uint16_t> team = ctf_player_team(c);
-
-    ui::push_quad_command(list, r, kPanelFill);
-    ui::push_quad_command(list, ui::UiRect::from_xywh(L, T, W, 2), kTopLine);
 
     const float bw = std::floor(0.34f * W);
     const std::array<ui::UiRect, 2> boxes{ui::UiRect::from_xywh(L + 3, T + 4, bw, H - 7),
@@ -174,10 +168,7 @@ void draw_ctf_match_panel(const PanelView& v, ui::UiDrawList& list) {
         if (c.carrying_flag != 0) carry_bar(v, c, *team, bar, list);
         else if (c.phase == kPhaseBattle) enemy_flag_line(v, c, *team, bar, list);
     }
-    if (!c.banner.text.empty())
-        ui::draw_fading_banner({v.touch, v.overlay_bottom}, v.fonts, v.width, v.height, list, c.banner.text,
-                               c.banner.colour, static_cast<float>(seconds_since(v.now, c.banner.at)),
-                               text_size(v, kLargeText));
+    draw_event_banner(v, c.banner, list);
 }
 
 }  // namespace vanto::battle

@@ -15,8 +15,15 @@ namespace vanto::battle {
 std::optional<std::uint16_t> ctf_player_team(const CtfState& ctf);
 // The arrow of the enemy-flag line for an angle in degrees (0 is ahead).
 std::string_view ctf_direction_arrow(float degrees);
-// A team flag's position in the 40 flag position bytes (x, y, z at 8, 12, 16 of its record).
-std::array<float, 3> ctf_flag_position(const CtfState& ctf, std::uint16_t team);
+// Where each team's target flag is (its 20-byte flag position record): u16
+// kind at 0 (the holder's actor kind, 0 a player), u32 holder id at 4 (0:
+// lying at the position), f32 x, y, z at 8; all three 0: no place known.
+struct FlagTarget {
+    std::uint16_t kind = 0;
+    std::uint32_t holder = 0;
+    float x = 0, y = 0, z = 0;
+};
+FlagTarget flag_target(const CtfState& ctf, std::uint16_t team);
 
 void draw_ctf_match_panel(const PanelView& v, ui::UiDrawList& list);
 

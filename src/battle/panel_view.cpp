@@ -4,6 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "ui/hud_pieces.hpp"
+
 namespace vanto::battle {
 
 float block_scale(const PanelView& v) {
@@ -26,6 +28,22 @@ ShortText<24> remaining_clock(float seconds) {
     std::uint64_t s = 0;
     if (seconds > 0) s = seconds >= 4294967295.0f ? 4294967295u : static_cast<std::uint64_t>(seconds);
     return ShortText<24>("{:02}:{:02}", s / 60, s % 60);
+}
+
+std::optional<ui::UiRect> open_match_panel(const PanelView& v, std::uint8_t in_battle, ui::UiDrawList& list) {
+    if (in_battle != 1 || v.capturing) return std::nullopt;
+    const ui::HudBlockLayout block = match_panel_rect(v);
+    if (block.kind == 0) return std::nullopt;
+    const ui::UiRect& r = block.rect;
+    ui::push_quad_command(list, r, kMatchPanelFill);
+    ui::push_quad_command(list, ui::UiRect::from_xywh(r.left, r.top, r.width, 2), kMatchPanelTopLine);
+    return r;
+}
+
+void draw_event_banner(const PanelView& v, const Banner& banner, ui::UiDrawList& list) {
+    if (banner.text.empty()) return;
+    ui::draw_fading_banner({v.touch, v.overlay_bottom}, v.fonts, v.width, v.height, list, banner.text, banner.colour,
+                           static_cast<float>(seconds_since(v.now, banner.at)), text_size(v, kLargeText));
 }
 
 const ui::ControlCfg* picture(const PanelView& v, std::string_view id) {

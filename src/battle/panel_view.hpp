@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include <fmt/format.h>
@@ -43,6 +44,9 @@ struct PanelView {
     std::uint32_t height = 0;
 };
 
+inline constexpr std::uint32_t kMatchPanelFill = 0xB8070708u;
+inline constexpr std::uint32_t kMatchPanelTopLine = 0xFF961A1Au;
+
 // The panels' text sizes (points), one larger in the touch layout.
 inline constexpr std::uint32_t kSmallText = 7;
 inline constexpr std::uint32_t kMediumText = 8;
@@ -77,6 +81,13 @@ private:
 // The remaining-time clock: whole seconds (truncated, never below 0) as
 // minutes ":" seconds, two digits each at least.
 ShortText<24> remaining_clock(float seconds);
+
+// A match panel's start: nothing while its battle flag is not 1, while the
+// interface holds the input or without a block rectangle; else the dark
+// ground and the red top line drawn, and the rectangle.
+std::optional<ui::UiRect> open_match_panel(const PanelView& v, std::uint8_t in_battle, ui::UiDrawList& list);
+// The battle's event banner, while it holds a text.
+void draw_event_banner(const PanelView& v, const Banner& banner, ui::UiDrawList& list);
 
 // A picture control with its texture, or none.
 const ui::ControlCfg* picture(const PanelView& v, std::string_view id);

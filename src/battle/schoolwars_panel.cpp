@@ -22,8 +22,6 @@ namespace schoolwars_panel_detail {
 
 constexpr std::array<std::uint32_t, 3> kBoxFill{0xF0351210u, 0xF0102538u, 0xF0352A10u};
 constexpr std::array<std::uint32_t, 3> kSchoolColour{0xFFD8443Au, 0xFF3A8CE0u, 0xFFE0B23Au};
-constexpr std::uint32_t kPanelFill = 0xB8070708u;
-constexpr std::uint32_t kTopLine = 0xFF961A1Au;
 constexpr std::uint32_t kOwn = 0xFFADFF2Fu;
 constexpr std::uint32_t kBorder = 0xFF3E4042u;
 constexpr std::uint32_t kGrey = 0xFF9A9C9Eu;
@@ -82,14 +80,11 @@ std::string school_abbreviation(std::string_view name) {
 void draw_schoolwars_match_panel(const PanelView& v, ui::UiDrawList& list) {
     using namespace schoolwars_panel_detail;
     const SchoolWarsState& sw = v.battle.schoolwars;
-    if (v.battle.flags.schoolwars_in_battle != 1 || v.capturing) return;
-    const ui::HudBlockLayout block = match_panel_rect(v);
-    if (block.kind == 0) return;
-    const ui::UiRect r = block.rect;
+    const std::optional<ui::UiRect> panel = open_match_panel(v, v.battle.flags.schoolwars_in_battle, list);
+    if (!panel) return;
+    const ui::UiRect r = *panel;
     const float L = r.left, T = r.top, W = r.width;
     const float lh = std::floor(15 * block_scale(v));
-    ui::push_quad_command(list, r, kPanelFill);
-    ui::push_quad_command(list, ui::UiRect::from_xywh(L, T, W, 2), kTopLine);
 
     // The status line.
     const bool shows_winner = sw.winner < 3 && sw.phase != kPhaseBattle;
@@ -146,10 +141,7 @@ void draw_schoolwars_match_panel(const PanelView& v, ui::UiDrawList& list) {
                               ui::UiRect::from_xywh(box.left + 4, box.top + 1, box.width - sw_ - 6, box.height),
                               is_own ? kOwn : kWhite, school_abbreviation(school_name(v.game, i)), false);
     }
-    if (!sw.banner.text.empty())
-        ui::draw_fading_banner({v.touch, v.overlay_bottom}, v.fonts, v.width, v.height, list, sw.banner.text,
-                               sw.banner.colour, static_cast<float>(seconds_since(v.now, sw.banner.at)),
-                               text_size(v, kLargeText));
+    draw_event_banner(v, sw.banner, list);
 }
 
 }  // namespace vanto::battle

@@ -234,7 +234,7 @@ TEST_P(BattleHudPictures, CaptureTheFlagPanelWithTheCarryBarAndWithTheEnemyFlagL
     const math::Vec3 own = st->own_actor.position;
     send(tb::flag_carrier(st->own_id, false));
     send(tb::flag_positions({}, {.at = {own.x + 300, own.y, own.z + 400}}));
-    ASSERT_TRUE(redraw_until([&] { return battle().ctf.carrying_flag == 0 && battle::ctf_flag_position(battle().ctf, 1)[0] != 0; }));
+    ASSERT_TRUE(redraw_until([&] { return battle().ctf.carrying_flag == 0 && battle::flag_target(battle().ctf, 1).x != 0; }));
     ASSERT_NO_FATAL_FAILURE(picture_of_row("ctf_line", hud::DrawSlot::battlefield_notify));
 }
 
