@@ -24,19 +24,11 @@ constexpr std::array<std::string_view, 2> kTeamShort{"Red", "Blue"};
 // The carrier's hold icon: A for a blue player, B for a red one.
 constexpr std::array<std::string_view, 2> kHoldIcon{"PVP_CAPTURE_THE_FLAG_HOLD_ICON_IMAGE_B",
                                                     "PVP_CAPTURE_THE_FLAG_HOLD_ICON_IMAGE_A"};
-constexpr std::uint32_t kPanelFill = kMatchPanelFill;
 constexpr std::uint32_t kLineFill = 0xA0070708u;
-constexpr std::uint32_t kOwnBorder = 0xFFADFF2Fu;
-constexpr std::uint32_t kBorder = 0xFF3E4042u;
-constexpr std::uint32_t kGrey = 0xFF9A9C9Eu;
-constexpr std::uint32_t kWhite = 0xFFF0F0F0u;
-constexpr std::uint32_t kRed = 0xFFFF5040u;
-constexpr std::uint32_t kGold = 0xFFECB04Au;
 constexpr std::uint32_t kTrack = 0xFF0B0B0Cu;
 constexpr std::uint32_t kTrackLow = 0xFFE04030u;
 constexpr std::uint32_t kLineText = 0xFFFFD27Au;
 constexpr float kCarrySeconds = 60.0f;
-constexpr float kLowClock = 300.0f;
 constexpr float kDegrees = 57.29578f;
 constexpr float kDistanceUnit = 10.0f;
 
@@ -47,25 +39,25 @@ void centre_column(const PanelView& v, const CtfState& c, std::optional<std::uin
     const ui::UiRect lower = ui::UiRect::from_xywh(col.left, col.top + upper_h, col.width, col.height - upper_h);
     ui::FontCell& f = v.fonts;
     if (c.phase == kPhaseBattle && c.time_left > 0) {
-        ui::push_text_aligned(list, f, text_size(v, kLargeText), upper, c.time_left < kLowClock ? kRed : kWhite,
+        ui::push_text_aligned(list, f, text_size(v, kLargeText), upper, c.time_left < kLowClockSeconds ? kAlertRed : kTextWhite,
                               remaining_clock(c.time_left), true);
-        ui::push_text_aligned(list, f, text_size(v, kSmallText), lower, kGrey,
+        ui::push_text_aligned(list, f, text_size(v, kSmallText), lower, kQuietGrey,
                               ShortText<16>("to {}", std::max<std::uint16_t>(1, c.score_to_win)), true);
     } else if (c.phase == kPhaseBattle) {
-        ui::push_text_aligned(list, f, text_size(v, kMediumText), col, kGrey, "Waiting", true);
+        ui::push_text_aligned(list, f, text_size(v, kMediumText), col, kQuietGrey, "Waiting", true);
     } else if (c.winner < 2) {
         const bool won = team && *team == c.winner;
-        ui::push_text_aligned(list, f, text_size(v, kMediumText), upper, won ? kGold : kGrey,
+        ui::push_text_aligned(list, f, text_size(v, kMediumText), upper, won ? kWinnerGold : kQuietGrey,
                               won ? "WIN" : team ? "LOSE" : "Over", true);
-        ui::push_text_aligned(list, f, text_size(v, kSmallText), lower, kGrey, kTeamShort[c.winner], true);
+        ui::push_text_aligned(list, f, text_size(v, kSmallText), lower, kQuietGrey, kTeamShort[c.winner], true);
     } else {
         const std::string_view t = c.phase == kPhaseRegistration ? "Sign-up" : c.phase == kPhaseReward ? "Over" : "Waiting";
-        ui::push_text_aligned(list, f, text_size(v, kMediumText), col, kGrey, t, true);
+        ui::push_text_aligned(list, f, text_size(v, kMediumText), col, kQuietGrey, t, true);
     }
 }
 
 void carry_bar(const PanelView& v, const CtfState& c, std::uint16_t team, const ui::UiRect& bar, ui::UiDrawList& list) {
-    ui::push_quad_command(list, bar, kPanelFill);
+    ui::push_quad_command(list, bar, kMatchPanelFill);
     const float side = std::floor(bar.height - 4);
     const ui::UiRect icon = ui::UiRect::from_xywh(bar.left + 3, bar.top + 2, side, side);
     if (!draw_picture(v, list, kHoldIcon[team], icon)) ui::draw_notify_icon(list, icon, kTeamColour[team ^ 1]);
@@ -74,14 +66,14 @@ void carry_bar(const PanelView& v, const CtfState& c, std::uint16_t team, const 
     const std::uint32_t size = text_size(v, kMediumText);
     const float tw = ui::measure_window_text(v.fonts, ui::game_text_style(v.fonts, size), text).width + 6;
     const ui::UiRect box = ui::UiRect::from_xywh(bar.right - 2 - tw, bar.top, tw, bar.height);
-    ui::push_text_aligned(list, v.fonts, size, box, kWhite, text, true);
+    ui::push_text_aligned(list, v.fonts, size, box, kTextWhite, text, true);
     const float x0 = icon.right + 4, x1 = box.left - 4;
     if (x1 <= x0) return;
     const float y = std::floor(bar.top + (bar.height - 6) / 2);
     ui::push_quad_command(list, ui::UiRect::from_xywh(x0, y, x1 - x0, 6), kTrack);
     const float frac = std::clamp(c.flag_time_left / kCarrySeconds, 0.0f, 1.0f);
     if (frac > 0)
-        ui::push_quad_command(list, ui::UiRect::from_xywh(x0, y, (x1 - x0) * frac, 6), frac < 0.25f ? kTrackLow : kGold);
+        ui::push_quad_command(list, ui::UiRect::from_xywh(x0, y, (x1 - x0) * frac, 6), frac < 0.25f ? kTrackLow : kWinnerGold);
 }
 
 void enemy_flag_line(const PanelView& v, const CtfState& c, std::uint16_t team, const ui::UiRect& bar,
@@ -147,7 +139,7 @@ void draw_ctf_match_panel(const PanelView& v, ui::UiDrawList& list) {
     const bool blink_off = std::fmod(2.0 * blink_seconds(v.now), 1.0) >= 0.5;
     for (std::uint16_t t = 0; t < 2; ++t) {
         const ui::UiRect& box = boxes[t];
-        ui::push_bordered_rect(list, box, kBoxFill[t], team && *team == t ? kOwnBorder : kBorder);
+        ui::push_bordered_rect(list, box, kBoxFill[t], team && *team == t ? kOwnGreen : kBoxBorder);
         const float iy = std::floor(box.top + (box.height - side) / 2);
         const ui::UiRect icon = t == 0 ? ui::UiRect::from_xywh(L + 6, iy, side, side)
                                        : ui::UiRect::from_xywh(box.right - 3 - side, iy, side, side);

@@ -22,14 +22,7 @@ namespace schoolwars_panel_detail {
 
 constexpr std::array<std::uint32_t, 3> kBoxFill{0xF0351210u, 0xF0102538u, 0xF0352A10u};
 constexpr std::array<std::uint32_t, 3> kSchoolColour{0xFFD8443Au, 0xFF3A8CE0u, 0xFFE0B23Au};
-constexpr std::uint32_t kOwn = 0xFFADFF2Fu;
-constexpr std::uint32_t kBorder = 0xFF3E4042u;
-constexpr std::uint32_t kGrey = 0xFF9A9C9Eu;
-constexpr std::uint32_t kWhite = 0xFFF0F0F0u;
-constexpr std::uint32_t kRed = 0xFFFF5040u;
-constexpr std::uint32_t kGold = 0xFFECB04Au;
 constexpr std::uint32_t kBadgeLight = 0xFFFFD27Au;
-constexpr float kLowClock = 300.0f;
 
 bool is_space(std::uint32_t c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -89,14 +82,14 @@ void draw_schoolwars_match_panel(const PanelView& v, ui::UiDrawList& list) {
     // The status line.
     const bool shows_winner = sw.winner < 3 && sw.phase != kPhaseBattle;
     std::string status;
-    std::uint32_t status_colour = kGrey;
+    std::uint32_t status_colour = kQuietGrey;
     if (shows_winner) {
         status = school_name(v.game, sw.winner) + " wins";
-        status_colour = kGold;
+        status_colour = kWinnerGold;
     } else if (sw.phase == kPhaseBattle && sw.time_left > 0) {
         status = std::string(remaining_clock(sw.time_left).view()) + "  to " +
                  std::to_string(std::max<std::uint16_t>(1, sw.kills_to_win));
-        status_colour = sw.time_left < kLowClock ? kRed : kWhite;
+        status_colour = sw.time_left < kLowClockSeconds ? kAlertRed : kTextWhite;
     } else {
         status = sw.phase == kPhaseRegistration ? "Sign-up" : sw.phase == kPhaseReward ? "Battle over" : "Waiting";
     }
@@ -108,7 +101,7 @@ void draw_schoolwars_match_panel(const PanelView& v, ui::UiDrawList& list) {
                : ShortText<32>("x2 in {}",
                                remaining_clock(std::max(0.0f, kDoublePointsEverySeconds - sw.double_points_clock)).view());
         const std::uint32_t colour =
-            !on ? kGrey : (std::fmod(3.0 * blink_seconds(v.now), 1.0) < 0.5 ? kRed : kBadgeLight);
+            !on ? kQuietGrey : (std::fmod(3.0 * blink_seconds(v.now), 1.0) < 0.5 ? kAlertRed : kBadgeLight);
         const std::uint32_t size = text_size(v, kSmallText);
         const float bw = ui::measure_window_text(v.fonts, ui::game_text_style(v.fonts, size), badge).width;
         ui::push_text_aligned(list, v.fonts, size, ui::UiRect::from_xywh(r.right - 5 - bw, T + 3, bw, lh), colour, badge,
@@ -129,9 +122,9 @@ void draw_schoolwars_match_panel(const PanelView& v, ui::UiDrawList& list) {
         const float top = T + 5 + lh;
         const ui::UiRect box = ui::UiRect::from_xywh(L + 3 + i * cw, top, cw - 3, r.bottom - 3 - top);
         const bool is_own = own == i;
-        ui::push_bordered_rect(list, box, kBoxFill[i], is_own ? kOwn : kBorder);
+        ui::push_bordered_rect(list, box, kBoxFill[i], is_own ? kOwnGreen : kBoxBorder);
         ui::push_quad_command(list, ui::UiRect::from_xywh(box.left, box.top, box.width, 2),
-                              highlighted == i ? kGold : kSchoolColour[i]);
+                              highlighted == i ? kWinnerGold : kSchoolColour[i]);
         const ShortText<16> score("{}", sw.school_scores[i].score);
         const std::uint32_t large = text_size(v, kLargeText);
         const float sw_ = ui::measure_window_text(v.fonts, ui::game_text_style(v.fonts, large), score).width + 4;
@@ -139,7 +132,7 @@ void draw_schoolwars_match_panel(const PanelView& v, ui::UiDrawList& list) {
                               kSchoolColour[i], score, true);
         ui::push_text_aligned(list, v.fonts, text_size(v, kSmallText),
                               ui::UiRect::from_xywh(box.left + 4, box.top + 1, box.width - sw_ - 6, box.height),
-                              is_own ? kOwn : kWhite, school_abbreviation(school_name(v.game, i)), false);
+                              is_own ? kOwnGreen : kTextWhite, school_abbreviation(school_name(v.game, i)), false);
     }
     draw_event_banner(v, sw.banner, list);
 }

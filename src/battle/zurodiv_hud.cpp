@@ -36,8 +36,8 @@ constexpr std::array<std::string_view, 3> kGaugeFill{"AUTHENTICATOR_CTF_DISPLAY_
 constexpr std::array<std::string_view, 3> kGaugeOwner{"AUTHENTICATOR_CTF_DISPLAY_IMAGE_OA_OWNER",
                                                       "AUTHENTICATOR_CTF_DISPLAY_IMAGE_VL_OWNER",
                                                       "AUTHENTICATOR_CTF_DISPLAY_IMAGE_TR_OWNER"};
-constexpr std::uint32_t kBoxFill = 0xC0101418u;
-constexpr std::uint32_t kBoxBorder = 0xFF5A5040u;
+constexpr std::uint32_t kTowerBoxFill = 0xC0101418u;
+constexpr std::uint32_t kTowerBoxBorder = 0xFF5A5040u;
 constexpr std::uint32_t kBlack = 0xFF000000u;
 constexpr std::uint32_t kOrange = 0xFFFFA500u;
 constexpr std::uint32_t kRed = 0xFFFF0000u;
@@ -84,7 +84,7 @@ void draw_zurodiv_tower_panel(const PanelView& v, ui::UiDrawList& list) {
     const auto at = [&](float dx, float dy, float w, float h) { return ui::UiRect::from_xywh(x + dx * g, y + dy * g, w * g, h * g); };
     const bool first = draw_picture(v, list, "ZURODIV_TOWER_CAPTURE_BG1", at(0, 0, 210, kPanelH));
     const bool second = draw_picture(v, list, "ZURODIV_TOWER_CAPTURE_BG2", at(210, 0, 210, kPanelH));
-    if (!first || !second) ui::push_bordered_rect(list, at(0, 0, kPanelW, kPanelH), kBoxFill, kBoxBorder);
+    if (!first || !second) ui::push_bordered_rect(list, at(0, 0, kPanelW, kPanelH), kTowerBoxFill, kTowerBoxBorder);
     const std::uint32_t size = panel_text(v);
     for (std::size_t k = 0; k < 3; ++k) {
         const float kx = 140.0f * static_cast<float>(k);
@@ -142,7 +142,7 @@ void draw_tower_gauges(const PanelView& v, ui::UiDrawList& list) {
     for (std::size_t k = 0; k < 3; ++k) {
         const float kx = 53.0f * static_cast<float>(k);
         const ui::UiRect r = ui::UiRect::from_xywh(px + (kx + 2) * h, py + 2 * h, 52 * h, 52 * h);
-        if (!draw_picture(v, list, kGaugeBack[k], r)) ui::push_bordered_rect(list, r, kBoxFill, kBoxBorder);
+        if (!draw_picture(v, list, kGaugeBack[k], r)) ui::push_bordered_rect(list, r, kTowerBoxFill, kTowerBoxBorder);
         const float f = std::isfinite(progress[k]) ? std::clamp(progress[k] / 100.0f, 0.0f, 1.0f) : 0.0f;
         if (f > 0) {
             const float fh = 52 * h * f;
