@@ -58,6 +58,8 @@ void DuelNoticeService::show_duel_result(game::GameState& state, net::ByteView m
                              : std::string(cue.notice);
     state.duel_opponent = 0;
     state.tick.trade.session.duel_box.reset();
+    // No result motion is named anywhere: the pending one goes and none is played.
+    state.own_actor.clip_request = {};
     game::DuelCountdown* countdown = state.services.find<game::DuelCountdown>();
     if (countdown) countdown->count_sound.reset();
     if (!cue.picture.empty()) {

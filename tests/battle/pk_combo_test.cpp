@@ -94,6 +94,21 @@ TEST_F(PkCombo, ASlotWithoutItsPictureDrawsNothingAndTheOthersDraw) {
     EXPECT_EQ(quads[1].name, "PK_COMBO_OWNAGE.tga");
 }
 
+TEST_F(PkCombo, WithTheCharacterBehindTheCameraTheBannerIsCentred) {
+    // The camera right over the character, looking down steeply: the point
+    // 15 above the character lies behind it.
+    game.camera_distance = 0.0f;
+    game.camera_pitch = 1.25f;
+    const math::Vec3 p = game.own_actor.position;
+    const math::Vec4 c = math::transform({p.x, p.y + 15, p.z, 1},
+                                         render::camera_view_projection(game::game_camera_inputs(game), kW, kH));
+    ASSERT_LE(c.w, 0.001f);
+    game.tick.kill_streak[3] = {true, 1.0f};
+    const auto quads = draw();
+    ASSERT_EQ(quads.size(), 1u);
+    EXPECT_EQ(quads[0].left, kW / 2.0f - 100);
+}
+
 TEST_F(PkCombo, WithoutThePositionControlTheTopIs140OfThe768) {
     config.erase("PKCOMBO_DISPLAY_POSITION");
     game.tick.kill_streak[3] = {true, 1.0f};
