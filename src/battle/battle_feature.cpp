@@ -94,6 +94,9 @@ void BattleFeature::attach(game::StageHost& host) {
                                       battle_.schoolwars.notify_flag != 0 || c.notify_flag != 0, c.phase,
                                       c.team_player_counts[0], c.team_player_counts[1]};
     };
+    // The ranking popups: the competition window's frame step, path and row.
+    popups_ = std::make_unique<PopupFrame>(host.state(), host.session(), battle_, loan_.fonts, loan_.config, loan_.texts);
+    popups_->attach(host);
     // The match panels (after the notify button's row) and the kill-streak banner.
     const hud::GameFrame* frame = &host.frame();
     host.draw_slot(hud::DrawSlot::battlefield_notify, [this, frame](const hud::FramePass& pass, ui::UiDrawList& list) {
@@ -121,6 +124,7 @@ void BattleFeature::attach(game::StageHost& host) {
     game::ServiceTable& services = host.services();
     services.offer<BattleFeature>(this, name());
     services.offer<Battlefields>(this, name());
+    services.offer<PopupFrame>(popups_.get(), name());
     services.offer<game::BattlefieldTeams>(this, name());
     services.offer<game::BattlefieldState>(this, name());
     services.offer<quest::CaptureFlagBattle>(this, name());

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "battle/battle.hpp"
+#include "battle/battle_popup_step.hpp"
 #include "battle/battle_state.hpp"
 #include "battle/ctf_markers.hpp"
 #include "battle/duel_notices.hpp"
@@ -33,15 +34,15 @@ class FontCell;
 namespace vanto::battle {
 
 // What the stage lends: the in-game texts (the tower names), the client's
-// current channel (none: channel 0), and for the match panels and the
-// kill-streak banner the fonts, the interface controls and the HUD's view
-// (none of the three: nothing is drawn).
+// current channel (none: channel 0), and for the ranking popups, the match
+// panels and the kill-streak banner the fonts, the interface controls and
+// the HUD's view.
 struct BattleLoan {
     const data::GameTextTable* texts = nullptr;
     std::function<std::int32_t()> channel;
-    ui::FontCell* fonts = nullptr;
-    const ui::UiConfig* config = nullptr;
-    std::function<hud::HudView()> hud_view;
+    ui::FontCell* fonts = nullptr;            // none: the popups and the panels are not shown
+    const ui::UiConfig* config = nullptr;     // the controls (none: their fallbacks)
+    std::function<hud::HudView()> hud_view;   // the HUD's view the panels sit under
 };
 
 class BattleFeature final : public game::StageFeature,
@@ -88,6 +89,7 @@ public:
 
 private:
     class Tick;
+    std::unique_ptr<PopupFrame> popups_;
     BattleState battle_;
     BattleLoan loan_;
     game::GameState* game_ = nullptr;

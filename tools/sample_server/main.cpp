@@ -698,8 +698,7 @@ private:
         club_landed();
         club_war_landed();
         battle_out.clear();
-        battle.set_own(playing);
-        battle.landed(battle_out);
+        battle.landed(battle_out, playing);
         for (const Bytes& b : battle_out) send(kGame, b);
     }
 
@@ -1695,7 +1694,7 @@ public:
         battle_out.clear();
         battle.timers(now, battle_out);
         for (const Bytes& b : battle_out) send(kGame, b);
-        for (const Bytes& b : std::exchange(battle.field, {})) send(kField, b);
+        for (const Bytes& b : std::exchange(battle.field_out, {})) send(kField, b);
         // The wolf swings at the own character every kBiteEvery; its hit follows
         // when the swing's blow lands.
         if (next_bite && playing != 0 && now >= *next_bite) {
@@ -3013,7 +3012,7 @@ private:
         battle_out.clear();
         if (!battle.answer(type, m, std::chrono::steady_clock::now(), battle_out)) return false;
         for (const Bytes& b : battle_out) send(kGame, b);
-        for (const Bytes& b : std::exchange(battle.field, {})) send(kField, b);
+        for (const Bytes& b : std::exchange(battle.field_out, {})) send(kField, b);
         return true;
     }
 
