@@ -72,24 +72,40 @@ void NoticesFeature::attach(game::StageHost& host) {
         }
         // The duel's picture (a count or a result, which outlives the duel),
         // its countdown, its clock and the boundary warning.
-        if (!stage_.loan().config) return;
-        ui::DuelHudState hud;
-        if (const auto* countdown = s.services.find<game::DuelCountdown>(); countdown && countdown->count_sound) {
-            const game::DuelCountSound& p = *countdown->count_sound;
-            hud.image = ui::DuelImage{p.name, p.elapsed, p.duration};
-        }
-        if (s.tick.duel) {
-            const game::DuelRecord& d = *s.tick.duel;
-            ui::DuelState duel{.running = d.fight_running,
-                               .opponent = d.opponent_name,
-                               .elapsed = d.fight_time,
-                               .countdown = d.countdown};
-            if (d.ring_shown) duel.boundary = ui::DuelBoundary{{d.centre.x, d.centre.y, d.centre.z}, d.radius};
-            hud.duel = std::move(duel);
-            hud.player = {s.own_actor.position.x, s.own_actor.position.y, s.own_actor.position.z};
-        }
-        if (hud.image || hud.duel) ui::draw_duel_hud(list, hud, *stage_.loan().config, *fonts, pass.width, pass.height);
+        refresh_duel_hud(s);
+        if ((duel_hud_.duel || duel_hud_.image) && stage_.loan().config)
+            ui::draw_duel_hud(list, duel_hud_, *stage_.loan().config, *fonts, pass.width, pass.height);
     });
+}
+
+void NoticesFeature::refresh_duel_hud(const game::GameState& s) {
+    // The picture's key is copied only when it changes.
+    if (const auto* countdown = s.services.find<game::DuelCountdown>(); countdown && countdown->count_sound) {
+        const game::DuelCountSound& p = *countdown->count_sound;
+        if (!duel_hud_.image || duel_hud_.image->control != p.name) duel_hud_.image = ui::DuelImage{p.name};
+        duel_hud_.image->shown = p.elapsed;
+        duel_hud_.image->duration = p.duration;
+    } else {
+        duel_hud_.image.reset();
+    }
+    if (!s.tick.duel) {
+        duel_hud_.duel.reset();
+        duel_opponent_ = 0;
+        return;
+    }
+    const game::DuelRecord& d = *s.tick.duel;
+    // A new duel (another opponent, or none shown before) makes the record anew.
+    if (!duel_hud_.duel || duel_opponent_ != d.opponent_id || duel_hud_.duel->opponent != d.opponent_name) {
+        duel_hud_.duel = ui::DuelState{.opponent = d.opponent_name};
+        duel_opponent_ = d.opponent_id;
+    }
+    ui::DuelState& duel = *duel_hud_.duel;
+    duel.running = d.fight_running;
+    duel.elapsed = d.fight_time;
+    duel.countdown = d.countdown;
+    duel.boundary.reset();
+    if (d.ring_shown) duel.boundary = ui::DuelBoundary{{d.centre.x, d.centre.y, d.centre.z}, d.radius};
+    duel_hud_.player = {s.own_actor.position.x, s.own_actor.position.y, s.own_actor.position.z};
 }
 
 }  // namespace vanto::client

@@ -384,6 +384,7 @@ private:
             send(kField, Message(3555, 21).u32(8, 7).u32(12, 0).u8(16, 0).u32(17, 1).b);
             field_script();
             workshop_bag();
+            craft_bag();
             status_script();
             party_script();
         } else if (answer_friends(r, type, m)) {
@@ -572,6 +573,23 @@ private:
         std::chrono::steady_clock::time_point due;
     };
     std::optional<CraftTask> craft;
+    std::uint64_t next_craft_serial = 7000;
+    // The materials come after the join as the workshop's items do (3092 into
+    // free cells; the join's bag list is at the message size limit): 12 Iron
+    // Ore and 3 Leather for three Iron Swords, and three single-piece Old
+    // Blades for one Renewed Blade.
+    void craft_bag() {
+        static constexpr std::pair<std::uint32_t, std::uint16_t> kMaterials[] = {
+            {kCraftOre, 12}, {kCraftLeather, 3}, {kCraftBlade, 1}, {kCraftBlade, 1}, {kCraftBlade, 1}};
+        for (const auto& [item, count] : kMaterials) {
+            const std::optional<Cell> c = free_cell();
+            if (!c) return;
+            ItemBytes r = new_item(item, next_craft_serial++);
+            r[32] = std::uint8_t(count), r[33] = std::uint8_t(count >> 8);
+            bag_cells[*c] = r;
+            send_put(*c, r);
+        }
+    }
     static Bytes craft_answer(std::uint32_t code, bool running, std::uint32_t recipe, float duration) {
         return Message(4567, 28).u32(8, code).u32(12, running ? 1 : 0).u32(16, recipe).f32(20, duration).f32(24, 0).b;
     }
@@ -623,14 +641,9 @@ private:
                 ++it;
             }
         }
-        std::optional<Cell> free;
-        for (std::uint16_t y = 0; y < kSortParkingRow && !free; ++y)
-            for (std::uint16_t x = 0; x < 6 && !free; ++x)
-                if (!bag_cells.contains(Cell{x, y})) free = Cell{x, y};
+        const std::optional<Cell> free = free_cell();
         if (free) {
-            ItemBytes made{};
-            const std::uint32_t id = t.recipe->result;
-            for (std::size_t i = 0; i < 4; ++i) made[i] = std::uint8_t(id >> (8 * i)), made[4 + i] = 0xFF;
+            ItemBytes made = new_item(t.recipe->result, next_craft_serial++);
             const std::uint16_t count = std::uint16_t(t.recipe->made * t.amount);
             made[32] = std::uint8_t(count), made[33] = std::uint8_t(count >> 8);
             bag_cells[*free] = made;
