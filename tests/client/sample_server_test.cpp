@@ -965,6 +965,15 @@ TEST_F(SampleServerRoad, TheServersBattlefieldsOpenAndCaptureTheFlagStarts) {
     const auto started = [&] { return phase_said("Capture the Flag", 2) && b.flags.ctf_in_battle == 1; };
     ASSERT_TRUE(wait_for(started)) << server.printed_tail(20);
     EXPECT_EQ(b.ctf.phase, battle::kPhaseBattle);
+    // The match: the own character on the red team, Kestrel of the blue team
+    // in view takes the red flag and carries its marker.
+    constexpr std::uint32_t kKestrel = 0x5A1;
+    ASSERT_TRUE(wait_for([&] {
+        return b.ctf.own_team == battle::kRedTeam && g.player_map.contains(kKestrel) &&
+               feature->ctf_markers().carrier_effects.contains(kKestrel);
+    })) << server.printed_tail(20);
+    EXPECT_EQ(b.ctf.player_teams.at(kKestrel), battle::kBlueTeam);
+    EXPECT_NE(b.ctf.banner.text.find("Kestrel"), std::string::npos);
 }
 
 // Mirel's locker against the server program: a click on her and on "Locker"

@@ -1,3 +1,4 @@
+#include "sample/sample_battle_hud.hpp"
 #include "sample/sample_npc.hpp"
 #include "sample/sample_tables.hpp"
 
@@ -145,7 +146,8 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
         EXPECT_EQ(d->chf_file, c.chf);
         EXPECT_EQ(d->body_radius, c.radius);
     }
-    EXPECT_EQ(crows.size(), 11u);  // with the merchants Oswin and Tamsin and the Cave Bat
+    EXPECT_EQ(crows.size(), 12u);  // with the merchants Oswin and Tamsin, the Cave Bat and the Zurodiv tower
+    EXPECT_EQ(find_crow_data(crows, sample::kSampleTowerClass)->type, 2);
     // The NPCs of the conversation road: their talk files, Mirel's goods, the flag's team.
     EXPECT_EQ(find_crow_data(crows, sample::kSampleArdelClass)->talk_file, "ardel.ntk");
     EXPECT_EQ(find_crow_data(crows, sample::kSampleMirelClass)->talk_file, "mirel.ntk");

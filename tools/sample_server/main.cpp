@@ -1783,6 +1783,7 @@ public:
         battle_out.clear();
         battle.timers(now, battle_out);
         for (const Bytes& b : battle_out) send(kGame, b);
+        for (const Bytes& b : std::exchange(battle.field_out, {})) send(kField, b);
         // The wolf swings at the own character every kBiteEvery; its hit follows
         // when the swing's blow lands.
         if (next_bite && playing != 0 && now >= *next_bite) {
@@ -1832,7 +1833,7 @@ public:
         }
         if (duel_result_due && now >= *duel_result_due && playing != 0) {
             duel_result_due.reset();
-            send(kField, Message(3411, 12).u32(8, kDuelDraw).b);
+            send(kField, Message(3411, 12).u32(8, kDuelTimeExpired).b);
             std::printf("sample server: the duel ended\n");
             std::fflush(stdout);
         }
@@ -2990,7 +2991,8 @@ private:
     // The duel's countdown, then its fight time before the result.
     static constexpr auto kDuelCountdown = std::chrono::seconds(5);
     static constexpr auto kDuelTime = std::chrono::seconds(8);
-    static constexpr std::uint32_t kDuelDraw = 2;
+    // The result code of a duel whose time ran out (a draw); 2 is a defeat.
+    static constexpr std::uint32_t kDuelTimeExpired = 3;
     std::optional<std::chrono::steady_clock::time_point> fight_due;
     std::optional<std::chrono::steady_clock::time_point> duel_result_due;
     // The kill feed line, the own character's fall and its revive.
@@ -3150,6 +3152,7 @@ private:
         battle_out.clear();
         if (!battle.answer(type, m, std::chrono::steady_clock::now(), battle_out)) return false;
         for (const Bytes& b : battle_out) send(kGame, b);
+        for (const Bytes& b : std::exchange(battle.field_out, {})) send(kField, b);
         return true;
     }
 
