@@ -311,7 +311,9 @@ FeatureList stage_feature_list() {
         with_stage<SettingsFeature>(),
         alone<game::WornEffects>(),
         alone<game::HostilitySources>(),
-        alone<pet::PetFeature>(),
+        [](StageFrame& stage) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<pet::PetFeature>(stage.loan().fonts);
+        },
         alone<game::SummonsFeature>(),
         alone<game::TradeDuelFeature>(),
         alone<game::QuestFeature>(),

@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "game/dispatch.hpp"
+#include "hud/client.hpp"
 #include "net/pet_wire.hpp"
 #include "pet/pets.hpp"
 
@@ -13,7 +14,19 @@ void PetFeature::attach(game::StageHost& host) {
     host.services().offer<PetSummoner>(this, name());
     host.services().offer<PetDualSkillCard>(this, name());
     host.services().join<game::ObjectLeft>(this, name());
+    host.services().join<game::GameWindows>(this, name());
     host.events().rows.on<net::PetEvent>(handle_pet_feedback);
+    game::GameState& state = host.state();
+    net::NetSession& session = host.session();
+    host.input_slot(hud::InputSlot::pet, [this, &state, &session](hud::FramePass& pass, const ui::FrameInput& in) {
+        return handle_pet_window_actions(state, session, window_, in, pass.width, pass.height);
+    });
+    host.draw_slot(hud::DrawSlot::pet_window, [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (fonts_) draw_pet_window(list, state, window_, *fonts_, pass.width, pass.height);
+    });
+    host.frame().gate().register_entry(
+        ui::GateEntry::pet,
+        ui::GateHook{+[](const void* o) { return static_cast<const PetWindowState*>(o)->open; }, nullptr, &window_});
 }
 
 // The pet stays behind on the old map; it comes again with its card once
@@ -24,6 +37,7 @@ void PetFeature::map_changed(game::GameState& state) {
         state.pet.resummon.map_loads = state.tick.ride.map_loads;
     }
     state.own_pet.reset();
+    window_ = PetWindowState{};
     state.pets.clear();
     state.pet.pickup = {};
     for (auto& list : state.pet.pickup_lists) list.clear();

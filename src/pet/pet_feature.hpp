@@ -7,8 +7,10 @@
 
 #include "game/dispatch.hpp"
 #include "game/feature.hpp"
+#include "game/movement.hpp"
 #include "game/tick.hpp"
 #include "pet/actions.hpp"
+#include "pet/pet_window.hpp"
 
 namespace vanto::pet {
 
@@ -16,8 +18,11 @@ class PetFeature final : public game::StageFeature,
                          public game::PetStep,
                          public PetSummoner,
                          public PetDualSkillCard,
-                         public game::ObjectLeft {
+                         public game::ObjectLeft,
+                         public game::GameWindows {
 public:
+    // The interface fonts the window writes with (none: it draws nothing).
+    explicit PetFeature(ui::FontCell* fonts = nullptr) : fonts_(fonts) {}
     std::string_view name() const override { return "pets"; }
     void attach(game::StageHost& host) override;
     void map_changed(game::GameState& state) override;
@@ -28,6 +33,14 @@ public:
     void use_pet_dual_skill_card(game::GameState& state, net::NetSession& session, std::uint16_t x,
                                  std::uint16_t y) override;
     void object_left(game::GameState& state, std::uint16_t kind, std::uint32_t id) override;
+    void close_game_windows(game::GameState&) override { window_ = PetWindowState{}; }
+    void reset_death_screen(game::GameState&) override {}
+
+    const PetWindowState& window() const { return window_; }
+
+private:
+    ui::FontCell* fonts_ = nullptr;
+    PetWindowState window_;
 };
 
 }  // namespace vanto::pet

@@ -11,6 +11,8 @@
 #include "automation_stage.hpp"
 #include "net/item_record.hpp"
 #include "pet/actions.hpp"
+#include "pet/pet_feature.hpp"
+#include "pet/pet_window.hpp"
 #include "pet/pets.hpp"
 #include "sample/sample_quick.hpp"
 #include "support/pet_messages.hpp"
@@ -329,4 +331,129 @@ TEST_F(PetsRoad, TheDualSkillCardUnlocksSlotB) {
 }
 
 }  // namespace pets_road_test
+}  // namespace vanto::game
+
+namespace vanto::game {
+namespace pets_window_test {
+
+using namespace automation_stage;
+namespace pm = test::pet;
+
+TEST(PetWindowLayout, WideAndStackedScreens) {
+    const pet::PetWindowLayout wide = pet::pet_window_layout(1280, 720);
+    EXPECT_FLOAT_EQ(wide.frame.width, 630.0f);
+    EXPECT_FLOAT_EQ(wide.frame.height, 335.0f);
+    EXPECT_FLOAT_EQ(wide.frame.left, 325.0f);
+    EXPECT_FLOAT_EQ(wide.frame.top, 192.5f);
+    EXPECT_FLOAT_EQ(wide.preview.left, 331.0f);
+    EXPECT_NEAR(wide.preview.right, 663.2f, 1e-3f);
+    EXPECT_NEAR(wide.info.left, 666.2f, 1e-3f);
+    struct Case {
+        std::uint32_t w;
+        bool stacked;
+        float height;
+    };
+    for (const Case c : {Case{659, true, 580.0f}, Case{660, false, 335.0f}}) {
+        const pet::PetWindowLayout l = pet::pet_window_layout(c.w, 900);
+        EXPECT_EQ(l.stacked, c.stacked) << c.w;
+        EXPECT_FLOAT_EQ(l.frame.height, c.height) << c.w;
+    }
+}
+
+class PetWindowRoad : public AutomationStage {
+protected:
+    static constexpr std::uint32_t kW = 1024, kH = 768;
+    void enter_with_pet(std::vector<std::pair<std::int32_t, std::uint16_t>> learned = {}) {
+        ASSERT_NO_FATAL_FAILURE(enter_stage());
+        pm::PetSpec s;
+        s.owner_id = kOwn;
+        s.learned = std::move(learned);
+        s.position = {st->own_actor.position.x + 12, st->own_actor.position.y, st->own_actor.position.z + 6};
+        deliver({pm::summon_reply(s)});
+        ASSERT_TRUE(st->own_pet.has_value());
+        new_field();
+    }
+    const pet::PetWindowState& window() {
+        const pet::PetWindowState* w = nullptr;
+        st->services.each<GameWindows>([&](GameWindows& g) {
+            if (auto* f = dynamic_cast<pet::PetFeature*>(&g)) w = &f->window();
+        });
+        return *w;
+    }
+    void key(std::size_t code) {
+        ui::FrameInput in = idle_input(0.016f);
+        in.keys[code] = ui::kKeyTapped;
+        step(in);
+        steps(1, 0.016f);
+    }
+    void click(const ui::UiRect& r) {
+        ui::FrameInput in = idle_input(0.016f);
+        in.cursor = {static_cast<std::int32_t>(r.left + r.width / 2), static_cast<std::int32_t>(r.top + r.height / 2)};
+        in.left = ui::kButtonReleased;
+        step(in);
+        steps(1, 0.016f);
+    }
+    pet::PetWindowLayout layout() const { return pet::pet_window_layout(kW, kH); }
+};
+
+// L opens the window while a pet is out and closes it again; the arrows turn
+// the preview by 0.45 rad.
+TEST_F(PetWindowRoad, TheLKeyOpensAndClosesAndTheArrowsTurn) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_pet());
+    key(pet::kPetWindowKey);
+    ASSERT_TRUE(window().open);
+    click(layout().left_arrow);
+    EXPECT_FLOAT_EQ(window().yaw, -0.45f);
+    click(layout().right_arrow);
+    click(layout().right_arrow);
+    EXPECT_FLOAT_EQ(window().yaw, 0.45f);
+    key(pet::kPetWindowKey);
+    EXPECT_FALSE(window().open);
+    key(pet::kPetWindowKey);
+    ASSERT_TRUE(window().open);
+    deliver({pm::removed(0x4242, 0)});
+    steps(1, 0.016f);
+    EXPECT_FALSE(window().open);
+}
+
+// The chooser: 0 learned skills give the single row; "More skills" on the
+// last page returns to row 0; slot B ignores presses while locked; picks are
+// refused or sent (4035) and the peer's 4036 fills slot A.
+TEST_F(PetWindowRoad, TheSkillChooserRefusesOrSendsItsPick) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_pet({{501, 0}, {502, 0}}));
+    EXPECT_EQ(pet::ids_with_sentinel({}), (std::vector<std::int32_t>{-1}));
+    key(pet::kPetWindowKey);
+    click(layout().slots[1]);
+    EXPECT_FALSE(window().chooser_open);
+    click(layout().slots[0]);
+    ASSERT_TRUE(window().chooser_open);
+    const std::size_t rows = pet::chooser_rows(layout().info.height);
+    ASSERT_GE(rows, 3u);
+    click(layout().ret);  // "More skills": one page holds all three rows
+    EXPECT_EQ(window().first_row, 0u);
+    const auto row = [&](std::size_t i) {
+        const pet::PetWindowLayout l = layout();
+        return ui::xywh(l.info.left + 8.0f, l.info.top + 7.0f + static_cast<float>(i) * 30.0f, l.info.width - 16.0f,
+                        27.0f);
+    };
+    click(row(1));  // skill 501
+    EXPECT_FALSE(window().chooser_open);
+    const auto sent = new_field_of(pet::kPetSkillChangeA);
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].size(), pet::kPetSkillChangeSize);
+    EXPECT_EQ(net::get_u32(sent[0], 8), 501u);
+    EXPECT_EQ(net::get_u32(sent[0], 12), 1u);
+    deliver({pm::skill_change(0, 501, 1)});
+    EXPECT_EQ(st->own_pet->skill_a, 501u);
+    // Slot B unlocked: 501 is already in slot A; 600 is not learned.
+    st->own_pet->slot_b_unlocked = 1;
+    net::NetSession& session = s;
+    pet::request_pet_skill_change(*st, session, 1, 501);
+    EXPECT_EQ(st->player_state.notices.history.back().text, "That skill is already active in the other slot");
+    pet::request_pet_skill_change(*st, session, 1, 600);
+    EXPECT_EQ(st->player_state.notices.history.back().text, "Your pet must learn this skill first");
+    EXPECT_TRUE(new_field_of(pet::kPetSkillChangeB).empty());
+}
+
+}  // namespace pets_window_test
 }  // namespace vanto::game
