@@ -90,10 +90,14 @@ void BattleFeature::attach(game::StageHost& host) {
                                       battle_.schoolwars.notify_flag != 0 || c.notify_flag != 0, c.phase,
                                       c.team_player_counts[0], c.team_player_counts[1]};
     };
+    // The ranking popups: the competition window's frame step, path and row.
+    popups_ = std::make_unique<PopupFrame>(host.state(), host.session(), battle_, loan_.fonts, loan_.config, loan_.texts);
+    popups_->attach(host);
     provider_ = [this] { return battlefield_status(); };
     game::ServiceTable& services = host.services();
     services.offer<BattleFeature>(this, name());
     services.offer<Battlefields>(this, name());
+    services.offer<PopupFrame>(popups_.get(), name());
     services.offer<game::BattlefieldTeams>(this, name());
     services.offer<game::BattlefieldState>(this, name());
     services.offer<quest::CaptureFlagBattle>(this, name());

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "battle/battle.hpp"
+#include "battle/battle_popup_step.hpp"
 #include "battle/battle_state.hpp"
 #include "game/dispatch.hpp"
 #include "game/feature.hpp"
@@ -22,6 +23,9 @@
 namespace vanto::data {
 struct GameTextTable;
 }
+namespace vanto::ui {
+class FontCell;
+}
 
 namespace vanto::battle {
 
@@ -30,6 +34,8 @@ namespace vanto::battle {
 struct BattleLoan {
     const data::GameTextTable* texts = nullptr;
     std::function<std::int32_t()> channel;
+    ui::FontCell* fonts = nullptr;            // none: the popups are not shown
+    const ui::UiConfig* config = nullptr;     // the popups' controls (none: their fallbacks)
 };
 
 class BattleFeature final : public game::StageFeature,
@@ -72,6 +78,7 @@ public:
 
 private:
     class Tick;
+    std::unique_ptr<PopupFrame> popups_;
     BattleState battle_;
     BattleLoan loan_;
     game::GameState* game_ = nullptr;

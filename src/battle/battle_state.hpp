@@ -9,6 +9,7 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -107,7 +108,8 @@ struct CompetitionWindowState {
     std::uint64_t top_ranking_scroll = 0;
     std::array<float, 2> saved_position{};
     std::array<float, 2> drag_offset{};
-    std::array<float, 2> press_origin{};
+    // Where the pointer went down, from the press to the next release.
+    std::optional<std::array<float, 2>> press_origin;
     std::int32_t hovered_reward_item = -1;
 };
 

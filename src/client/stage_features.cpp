@@ -348,9 +348,12 @@ FeatureList stage_feature_list() {
             return std::make_unique<club::ClubFeature>(club::ClubLoan{s.loan().texts, s.loan().entry, s.loan().fonts});
         },
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
-            return std::make_unique<battle::BattleFeature>(battle::BattleLoan{s.loan().texts, [outer = s.loan().outer] {
-                return outer ? static_cast<std::int32_t>(outer->server.channel_number) : 0;
-            }});
+            return std::make_unique<battle::BattleFeature>(battle::BattleLoan{
+                s.loan().texts,
+                [outer = s.loan().outer] {
+                    return outer ? static_cast<std::int32_t>(outer->server.channel_number) : 0;
+                },
+                s.loan().fonts, s.loan().config});
         },
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             // Both store text sources read the in-game table, as the item texts do.

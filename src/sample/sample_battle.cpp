@@ -1,6 +1,66 @@
 #include "sample/sample_battle.hpp"
 
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "sample/file_out.hpp"
+#include "sample/picture_out.hpp"
+
 namespace vanto::sample {
+
+namespace sample_battle_detail {
+
+struct Picture {
+    std::string_view id;
+    std::string_view file;
+    std::array<std::uint8_t, 3> fill, mark;
+    float x = 0, y = 0;  // the control's place in its row (the class pictures are placed by their rows' keys)
+};
+
+// A class picture: a framed square in the class's colour with a lighter
+// chevron; the WIN picture a green one.
+constexpr std::array<Picture, 5> kPictures{{
+    {"CTF_RESULT_RANKSLOT_IMAGE_BRAWLER_MALE", "rank_brawler.png", {150, 60, 40}, {255, 200, 150}},
+    {"CTF_RESULT_RANKSLOT_IMAGE_SWORDMAN_MALE", "rank_swordman.png", {60, 80, 150}, {190, 210, 255}},
+    {"CTF_RESULT_RANKSLOT_IMAGE_ARCHER_FEMALE", "rank_archer.png", {50, 120, 60}, {190, 250, 180}},
+    {"CTF_RESULT_RANKSLOT_IMAGE_SHAMAN_FEMALE", "rank_shaman.png", {110, 60, 140}, {230, 190, 255}},
+    {"CAPTURE_THE_FLAG_RESULT_RANKSLOT_IMAGE_WIN", "rank_win.png", {40, 130, 40}, {230, 255, 120}, 45, 1},
+}};
+constexpr int kSide = 30;
+
+std::vector<std::uint8_t> picture(const Picture& p) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(kSide * kSide * 4));
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x) {
+            const bool edge = x < 2 || y < 2 || x >= kSide - 2 || y >= kSide - 2;
+            const int dx = x < kSide / 2 ? kSide / 2 - x : x - kSide / 2 + 1;
+            const bool chevron = y >= 8 + (kSide / 2 - dx) && y < 13 + (kSide / 2 - dx) && dx < 11;
+            std::uint8_t* q = &px[static_cast<std::size_t>((y * kSide + x) * 4)];
+            const auto& c = edge || chevron ? p.mark : p.fill;
+            q[0] = c[0];
+            q[1] = c[1];
+            q[2] = c[2];
+            q[3] = 255;
+        }
+    return png_bytes(kSide, kSide, 4, px.data());
+}
+
+}  // namespace sample_battle_detail
+
+std::vector<TouchControl> battle_popup_controls() {
+    std::vector<TouchControl> out;
+    for (const auto& p : sample_battle_detail::kPictures)
+        out.push_back({p.id, p.x, p.y, static_cast<float>(sample_battle_detail::kSide),
+                       static_cast<float>(sample_battle_detail::kSide), p.file});
+    return out;
+}
+
+Result<void> write_sample_battle_textures(const std::filesystem::path& root) {
+    for (const auto& p : sample_battle_detail::kPictures)
+        if (auto w = write_under(root, "textures/" + std::string(p.file), sample_battle_detail::picture(p)); !w) return w;
+    return {};
+}
 
 std::vector<std::pair<std::string_view, std::vector<std::string_view>>> battle_in_texts() {
     return {
@@ -70,6 +130,20 @@ std::vector<std::pair<std::string_view, std::vector<std::string_view>>> battle_i
         {"CAPTURE_THE_FLAG_REJOIN_FB_INVALID_TEAM", {"You are registered for the other team."}},
         {"PVP_SCHOOLWARS_DOUBLE_POINT_ON", {"Double points! Every kill counts twice."}},
         {"PVP_SCHOOLWARS_DOUBLE_POINT_OFF", {"Double points are over."}},
+        // The ranking popups' texts; the empty indexes take the built-in
+        // texts (the heal and score headings, the third school's tab, the
+        // exit label and the result button's).
+        {"CTF_RESULT_TEXT_BASE", {"Rank", "School", "Class", "Name", "Kill", "Death", "", "Rebirth", "Point", "Damage", ""}},
+        {"CTF_RESULT_BUTTON", {"Total", "OV", "VK", "", "Close"}},
+        {"CTF_RESULT_TEXT", {"", "Result"}},
+        {"COMPETITION_TOPRANKING", {"Close", "TOP 10 Rank"}},
+        {"COMPETITION_TOPRANKING_TEXT", {"Rank", "School", "Class", "Name"}},
+        {"SCHOOLWARS_TOPRANKING", {"Close", "School Wars TOP 10"}},
+        {"SCHOOLWARS_TOPRANKING_TEXT", {"Rank", "School", "Class", "Name"}},
+        {"CAPTURE_THE_FLAG_TOPRANKING", {"Close", "Capture the Flag TOP 10"}},
+        {"CAPTURE_THE_FLAG_TOPRANKING_TEXT", {"Rank", "Result", "Team", "School", "Class", "Name"}},
+        // The battlefields' names, as the competition window's tabs read them.
+        {"COMPETITION_BUTTON", {"Zurodiv Wars", "School Wars", "Capture the Flag"}},
     };
 }
 

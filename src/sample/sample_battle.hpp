@@ -4,13 +4,24 @@
 // the winners and School Wars' double points. ZURODIV_REGISTER_FB_QUEUED_NUM
 // and ZURODIV_TOWER_TEXT are left out on purpose: the key stands in the chat
 // line, and the towers take their built-in names.
+#include <filesystem>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "sample/sample_touch.hpp"
+#include "platform/error.hpp"
 
 namespace vanto::sample {
 
 // Rows of gameintext.xml.
 std::vector<std::pair<std::string_view, std::vector<std::string_view>>> battle_in_texts();
+
+// The ranking popups' controls: the class pictures of four classes and the
+// Capture the Flag TOP 10's WIN picture (not LOSE, so "LOSE" shows as text);
+// every other control of the popups is left out and takes its fallback.
+std::vector<TouchControl> battle_popup_controls();
+// Their pictures in the texture folder.
+Result<void> write_sample_battle_textures(const std::filesystem::path& root);
 
 }  // namespace vanto::sample

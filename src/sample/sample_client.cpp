@@ -757,7 +757,8 @@ Layouts basic_layouts() {
     Layouts rows = message_layouts();
     // Each window's controls, as the sample's interface files list them.
     for (std::vector<TouchControl> (*controls)() : {&touch_controls, &tooltip_controls, &duel_modal_controls,
-                                                    &destiny_box_controls, &skill_tray_controls, &card_controls})
+                                                    &destiny_box_controls, &skill_tray_controls, &card_controls,
+                                                    &battle_popup_controls})
         for (const TouchControl& c : controls())
             rows.push_back({std::string(c.id), c.x, c.y, c.w, c.h, ui::ALIGN_TOP, c.texture});
     return rows;
@@ -1288,6 +1289,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write_sample_info(root); !r) return r;
     if (auto r = write_sample_touch_textures(root); !r) return r;
     if (auto r = write_sample_destiny_box_textures(root); !r) return r;
+    if (auto r = write_sample_battle_textures(root); !r) return r;
     if (auto r = write_sample_sounds(root); !r) return r;
     auto stations = encipher(keys, 2, sample_bus_stations_text());
     if (!stations) return fail(stations.error());

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <fmt/format.h>
+
 #include "character/char_logic.hpp"
 #include "client/frame_road.hpp"
 #include "client/stage_features.hpp"

@@ -78,7 +78,8 @@ public:
 class CallerFeature final : public game::StageFeature, public hud::FrameStep {
 public:
     std::string_view name() const override { return "probe caller"; }
-    void attach(game::StageHost& host) override { host.frame_step(hud::InFrameSlot::competition, this); }
+    // A slot no feature of the program holds.
+    void attach(game::StageHost& host) override { host.frame_step(hud::InFrameSlot::pandora, this); }
     void link(game::StageHost& host) override { counter_ = host.services().find<ProbeCounter>(); }
     void run(hud::FramePass&) override {
         if (counter_) counter_->count_step();

@@ -271,8 +271,8 @@ void each_message(BootstrapResult& r, std::size_t table, const std::string& scen
     OuterStage& s = *r.outer.stage;
     std::vector<std::string> keys;
     // The class names the creation page puts in its cells and the word tables
-    // the item tooltip, the party window, the party finder, the item mall and the club window pick their labels
-    // from, and the random options' scales, are no message.
+    // the item tooltip, the party window, the party finder, the item mall, the club window and the
+    // battlefield ranking popups pick their labels from, and the random options' scales, are no message.
     static constexpr std::string_view kWordTables[] = {
         "NEW_CHAR_SELECT_CLASS_NAME",     "ITEM_SHOP_SEARCH_CLASS",   "ITEM_ADDON_INFO",
         "ITEM_RANDOM_OPTION",             "ITEM_ADVANCED_INFO_SPECIAL_ADD", "ITEM_ADVANCED_INFO_CONDITION",
@@ -281,7 +281,9 @@ void each_message(BootstrapResult& r, std::size_t table, const std::string& scen
         "ITEMDRUG",                       "ITEMATTACK",               "PARTY_RENEWAL_INFO_TEXT",
         "PARTYFINDER_AREAS",              "PARTYFINDER_SLOT",         "ITEMMALL_MENU",
         "CLUB_TEXT_STATIC",               "CLUB_BATTLE_INFO",         "SUBMASTER_OPTION",
-        "CLUB_BUTTON",                    "EMRANDOM_OPT_SCALE"};
+        "CLUB_BUTTON",                    "EMRANDOM_OPT_SCALE",       "CTF_RESULT_TEXT_BASE",
+        "CTF_RESULT_BUTTON",              "COMPETITION_TOPRANKING_TEXT", "SCHOOLWARS_TOPRANKING_TEXT",
+        "CAPTURE_THE_FLAG_TOPRANKING_TEXT"};
     for (const auto& [key, values] : s.texts[table].entries)
         if (std::ranges::find(kWordTables, key) == std::end(kWordTables)) keys.push_back(key);
     for (std::uint32_t kind = 0; kind <= 4; ++kind) {

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <string_view>
 
 namespace sample_battle {
@@ -48,6 +49,40 @@ Out& schedule(Out& m) {
     return m;
 }
 
+// The sample's fighters, by row number.
+constexpr std::array<std::string_view, 40> kFighters{
+    "Arwen",  "Borin",  "Cael",   "Dara",   "Eldric", "Fenna",  "Garrik", "Hale",   "Ilsa",   "Joren",
+    "Kestra", "Lorcan", "Maren",  "Nyx",    "Orrin",  "Perrin", "Quill",  "Rhosyn", "Soren",  "Talia",
+    "Ulric",  "Vessa",  "Wren",   "Xander", "Yara",   "Zeph",   "Aldous", "Brisa",  "Corwin", "Delphine",
+    "Edda",   "Faolan", "Greer",  "Hollis", "Isolde", "Jasper", "Kaia",   "Leif",   "Mira",   "Niall"};
+
+// One ranking row (docs/protocol.md "Battlefields"): Zurodiv Wars (stride
+// 72), School Wars (68) or Capture the Flag (76), at `at` of the message.
+struct SampleRow {
+    std::uint32_t id;
+    std::string_view name;
+    std::uint16_t school, cls, team, rank, school_rank, kills, deaths, rebirths, contribution, flags;
+    std::uint32_t damage, heal, score;
+};
+constexpr std::array<std::size_t, 3> kStrides{72, 68, 76};
+void put_row(Out& m, std::size_t field, std::size_t at, const SampleRow& r) {
+    m.u32(at, r.id);
+    for (std::size_t i = 0; i < r.name.size() && i < 32; ++i) m.u8(at + 4 + i, std::uint8_t(r.name[i]));
+    m.u16(at + 38, r.school).u16(at + 40, r.cls);
+    if (field == 2) {
+        m.u16(at + 42, r.team).u16(at + 44, r.rank).u16(at + 46, r.school_rank).u16(at + 48, r.flags);
+        m.u16(at + 50, r.kills).u16(at + 52, r.deaths).u32(at + 56, r.damage).u32(at + 60, r.heal);
+        m.u16(at + 64, r.rebirths).u32(at + 68, r.score).u16(at + 72, r.contribution);
+        return;
+    }
+    m.u16(at + 42, r.rank).u16(at + 44, r.school_rank).u16(at + 46, r.kills).u16(at + 48, r.deaths);
+    if (field == 0) {
+        m.u32(at + 52, r.damage).u32(at + 56, r.heal).u16(at + 60, r.rebirths).u32(at + 64, r.score).u16(at + 68, r.contribution);
+    } else {
+        m.u32(at + 52, r.heal).u16(at + 56, r.rebirths).u32(at + 60, r.score).u16(at + 64, r.contribution);
+    }
+}
+
 void say(const char* what, unsigned a = 0) {
     std::printf("sample server: battlefield %s %u\n", what, a);
     std::fflush(stdout);
@@ -60,7 +95,45 @@ Bytes BattleScript::membership() const {
         .u8(64, fields_[kCtf].in_battle).b;
 }
 
-void BattleScript::landed(std::vector<Bytes>& out) {
+void BattleScript::results(std::size_t f, std::vector<Bytes>& out) const {
+    // The ranking: scores falling with the rank, schools in turn, the own
+    // character near the end; School Wars ranks each school on its own.
+    const std::size_t total = f == kCtf ? 20 : 40;
+    const std::size_t own_at = f == kCtf ? 6 : 35;
+    std::vector<SampleRow> rows;
+    std::array<std::uint16_t, 3> per_school{};
+    for (std::size_t i = 0; i < total; ++i) {
+        const std::uint16_t school = std::uint16_t(i % 3);
+        const std::uint16_t n = std::uint16_t(i);
+        rows.push_back(SampleRow{i == own_at ? own_ : 0x5000u + n, i == own_at ? std::string_view("You") : kFighters[i],
+                                 school, std::uint16_t((i * 5) % 16), std::uint16_t(i % 2), std::uint16_t(n + 1),
+                                 ++per_school[school], std::uint16_t(30 - n / 2), std::uint16_t(n / 3),
+                                 std::uint16_t(n / 4), std::uint16_t(200 - 4 * n), std::uint16_t(i < 6 ? 3 - i / 2 : 0),
+                                 98000u - 2100u * n, 4000u + 150u * n, 5000u - 110u * n});
+    }
+    const std::uint32_t result_type = f == kZurodiv ? 4551 : f == kSchoolWars ? 4655 : 4691;
+    const std::uint32_t rows_type = f == kZurodiv ? 4548 : f == kSchoolWars ? 4658 : 4692;
+    const std::size_t stride = kStrides[f];
+    // The result: the winner and the first ten rows (Zurodiv Wars with its four reward skills).
+    Out result(result_type, f == kZurodiv ? 746 : 10 + 10 * stride);
+    result.u16(8, f == kCtf ? 0 : 1);
+    for (std::size_t i = 0; i < 10; ++i) put_row(result, f, 10 + i * stride, rows[i]);
+    if (f == kZurodiv) result.u32(730, 0x00010004).u32(734, 12).u32(738, 0x7001).u32(742, 0x7002);
+    out.push_back(result.b);
+    // The ranking in messages of at most 26 rows, then its end.
+    for (std::size_t from = 0; from < rows.size(); from += 26) {
+        const std::size_t n = std::min<std::size_t>(26, rows.size() - from);
+        Out list(rows_type, 10 + n * stride);
+        list.u16(8, std::uint16_t(n));
+        for (std::size_t i = 0; i < n; ++i) put_row(list, f, 10 + i * stride, rows[from + i]);
+        out.push_back(list.b);
+    }
+    out.push_back(Out(f == kZurodiv ? 4549 : f == kSchoolWars ? 4659 : 4693, f == kZurodiv ? 14 : f == kSchoolWars ? 8 : 12).b);
+    say("results sent for field", unsigned(f));
+}
+
+void BattleScript::landed(std::vector<Bytes>& out, std::uint32_t own) {
+    own_ = own;
     for (std::uint32_t type : {4527u, 4637u, 4677u}) {
         Out m(type, 34);
         out.push_back(schedule(m).b);
@@ -94,6 +167,7 @@ void BattleScript::enter_phase(std::size_t f, std::uint8_t phase, Clock::time_po
         case 3:
             field.next = now + kRewardTime;
             out.push_back(Out(kPhase1Types[f] + 2, 12).f32(8, float(kRewardTime.count())).b);
+            results(f, out);
             break;
         case 0:
             field = Field{0, false, false, now};  // the registration opens again at once

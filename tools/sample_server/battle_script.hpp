@@ -5,7 +5,9 @@
 // bytes; registrations, cancels and rejoins answered; 20 s after a
 // registration that battlefield's battle starts with the character in it,
 // ends after its battle time, and a minute later opens its registration
-// again. A Capture the Flag leave is answered on its second try.
+// again. A Capture the Flag leave is answered on its second try. Each battle
+// ends with its result and its ranking (the own character among the rows),
+// which opens the end-of-battle popup over the game.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -19,8 +21,8 @@ using Clock = std::chrono::steady_clock;
 
 class BattleScript {
 public:
-    // What goes out after landing.
-    void landed(std::vector<Bytes>& out);
+    // What goes out after landing; `own` is the landed character's number.
+    void landed(std::vector<Bytes>& out, std::uint32_t own);
     // A client request of the battlefield family: true when it was one, its
     // answers appended.
     bool answer(std::uint32_t type, const Bytes& m, Clock::time_point now, std::vector<Bytes>& out);
@@ -41,11 +43,14 @@ private:
     };
     void enter_phase(std::size_t field, std::uint8_t phase, Clock::time_point now, std::vector<Bytes>& out);
     Bytes membership() const;
+    // The result and the ranking of a battle that ended.
+    void results(std::size_t field, std::vector<Bytes>& out) const;
 
     std::array<Field, 3> fields_{};  // Zurodiv Wars, School Wars, Capture the Flag
     std::array<std::uint16_t, 2> ctf_counts_{3, 4};
     std::optional<Clock::time_point> zurodiv_registered_due;
     std::uint32_t ctf_leaves_ = 0;
+    std::uint32_t own_ = 0;
 };
 
 }  // namespace sample_battle

@@ -699,7 +699,7 @@ private:
         club_landed();
         club_war_landed();
         battle_out.clear();
-        battle.landed(battle_out);
+        battle.landed(battle_out, playing);
         for (const Bytes& b : battle_out) send(kGame, b);
     }
 
