@@ -25,7 +25,7 @@
 #include "game/summon_feature.hpp"
 #include "game/trade_duel_feature.hpp"
 #include "game/worn_effects.hpp"
-#include "pet/actions.hpp"
+#include "pet/pet_feature.hpp"
 #include "product/product_feature.hpp"
 #include "quest/codex_stage.hpp"
 #include "quest/quest_feature.hpp"
@@ -323,7 +323,9 @@ FeatureList stage_feature_list() {
         with_stage<SettingsFeature>(),
         alone<game::WornEffects>(),
         alone<game::HostilitySources>(),
-        alone<pet::PetActions>(),
+        [](StageFrame& stage) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<pet::PetFeature>(stage.loan().fonts);
+        },
         alone<game::SummonsFeature>(),
         alone<game::TradeDuelFeature>(),
         alone<game::QuestFeature>(),

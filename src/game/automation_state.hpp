@@ -103,10 +103,21 @@ struct PetCardRef {
     std::uint16_t sub = 0;
 };
 
+// One bag item: by its handle when it has one, else by its cell.
+struct BagItemRef {
+    std::uint64_t handle = 0;
+    std::uint32_t item_id = 0xFFFFFFFFu;
+    std::uint16_t cell_x = 0;
+    std::uint16_t cell_y = 0;
+    bool matches(std::uint32_t id, std::uint64_t serial, std::uint16_t x, std::uint16_t y) const {
+        return id == item_id && (handle != 0 ? serial == handle : (x == cell_x && y == cell_y));
+    }
+};
+
 struct PetUpgradeRequest {
     RequestClock clock;
-    PetCardRef card;
-    std::uint32_t bag_key = 0;
+    PetCardRef card;  // the Dual Skill Card: its cell in main and sub
+    std::uint32_t card_id = 0;  // the summoned pet's card
     bool sent = false;
 };
 
@@ -118,6 +129,7 @@ struct PetFeedRequest {
     std::uint32_t bag_key = 0;
     std::uint32_t value = 0;
     bool sent = false;
+    std::string pet_name{};  // for the answer's notice
 };
 
 // Something lying on the ground that the pet may pick up.
@@ -136,8 +148,15 @@ struct PetActionState {
     PetUpgradeRequest upgrade;
     std::optional<PetFeedRequest> feed;
     RequestClock skill_book_clock;
+    std::uint32_t skill_book_skill = 0;
+    std::uint16_t skill_book_cell_x = 0;
+    std::uint16_t skill_book_cell_y = 0;
     RequestClock summon_clock;
+    BagItemRef summon_card;  // the card of the pending summon
+    RequestClock last_summon;  // summons are at least 3 s apart
     RequestClock return_clock;
+    // The card whose pet is out.
+    std::optional<BagItemRef> card_in_use;
     struct ItemRefresh {
         bool due = false;
         PetCardRef card;

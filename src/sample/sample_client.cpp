@@ -1,6 +1,8 @@
 #include "sample/sample_npc.hpp"
 #include "sample/sample_shop.hpp"
 #include "sample/sample_client.hpp"
+#include "sample/sample_quick.hpp"
+#include "rules/logic.hpp"
 #include "sample/sample_character.hpp"
 
 #include <openssl/evp.h>
@@ -1038,6 +1040,9 @@ Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
                                 std::string(kSampleTooltipComments) + std::string(kSampleCharacterComments));
     if (!comment) return fail(comment.error());
     if (auto r = write(root, "data/glogic/comment.ini", *comment); !r) return r;
+    if (auto r = write(root, fmt::format("data/glogic/{}", rules::kPetKindFile), kSamplePetKinds); !r) return r;
+    if (auto r = write(root, "data/glogic/pet_01.charset", kSamplePetSettings01); !r) return r;
+    if (auto r = write(root, "data/glogic/pet_AA.charset", kSamplePetSettingsAA); !r) return r;
     return write_sample_rule_tables(root, keys);
 }
 

@@ -266,6 +266,10 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         {3480, 12}, {3394, 18}, {6005, 152},
         // Crafting: the answer (its code alone) and the outcome.
         {4567, 12}, {4568, 12},
+        // Pets: the summon reply, pets shown, removed and gone, places and moves, the answers.
+        {3925, 379}, {3922, 320}, {3923, 320}, {3927, 13}, {3928, 12}, {3947, 24}, {3949, 29}, {3948, 40},
+        {3982, 12}, {3951, 24}, {3954, 24}, {4003, 16}, {4036, 16}, {4041, 16}, {4037, 20}, {4042, 20},
+        {4038, 24}, {4043, 24}, {4039, 8}, {4044, 8}, {4046, 614}, {4048, 614},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));

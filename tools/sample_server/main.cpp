@@ -472,6 +472,7 @@ private:
                         unsigned(m[10] | m[11] << 8));
             std::fflush(stdout);
         } else if (r == kField && answer_quest(type, m)) {
+        } else if (r == kField && answer_pet(type, m)) {
         } else if (r == kField && answer_quick_slot(type, m)) {
         } else if (r == kField && answer_private_market(type, m)) {
         } else if (r == kField && answer_item_mall(type, m)) {
@@ -745,6 +746,10 @@ private:
         send(kField, chat_line(2, "Bo", "Who said that?"));
         send(kField, chat_line(3, "Mira", "Party up at the gate?"));
         send(kField, chat_line(4, "Mira", "Psst, over here."));
+        // The pet road (docs/protocol.md, "Pets"): Mira's fox comes along and walks.
+        send(kField, mira_pet());
+        send(kField, Message(3948, 40).u32(8, kMiraPetId).f32(12, 24.0f).f32(16, 0.0f).f32(20, -25.0f)
+                         .f32(24, 24.0f).f32(28, 0.0f).f32(32, 5.0f).u32(36, 0x01).b);
         const std::string_view notice = "The sample server greets you.";
         send(kField, Message(3839, 20 + notice.size()).u32(8, std::uint32_t(notice.size())).text(20, notice).b);
         send(kField, chat_line(1, "", "Welcome to the sample field."));
@@ -2672,6 +2677,73 @@ private:
         } else if (type == 3602) {
             log("close");
             send(kField, Message(3604, 12).u32(8, playing).b);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // The pet road (docs/protocol.md, "Pets"): the wolf card's pet (card id
+    // 77) comes beside the character; its requests are answered at once.
+    static constexpr std::uint32_t kOwnPetId = 0x4242;
+    static constexpr std::uint32_t kMiraPetId = 0x4243;
+    static constexpr std::uint32_t kPetCardId = 77;
+    bool pet_out = false;
+    Bytes mira_pet() const {
+        Message m(3922, 320);
+        m.text(8, "Ember");
+        m.u32(24, 14).u32(28, kMiraPetId).u32(32, 2).u32(36, 0xFFFFFFFFu).u32(40, 0xFFFFFFFFu);
+        m.u32(48, kMiraId).u16(54, 0x7FFF).f32(56, 18.0f).f32(60, 42.0f).u32(64, 1000);
+        m.u32(72, 0xFFFFFFFFu).u32(152, 0xFFFFFFFFu).u32(232, 0xFFFFFFFFu);
+        m.f32(240, 24.0f).f32(244, 0.0f).f32(248, -25.0f).f32(260, 1.0f).f32(288, 1.0f).u32(312, 5);
+        return m.b;
+    }
+    bool answer_pet(std::uint32_t type, const Bytes& m) {
+        const auto log = [&](const char* what) {
+            std::printf("sample server: pet %s (%u, %zu bytes)\n", what, type, m.size());
+            std::fflush(stdout);
+        };
+        if (type == 3924 && m.size() >= 12) {
+            log("summon");
+            Message r(3925, 379);
+            r.text(8, "Biscuit");
+            r.u32(21, 0).u32(25, kOwnPetId).u32(29, 1).u32(33, 0xFFFFFFFFu).u32(37, 0xFFFFFFFFu);
+            for (std::size_t k = 0; k < 11; ++k) r.u32(45 + 8 * k, 0xFFFFFFFFu);
+            r.u32(133, playing).u16(139, 0x7C00).f32(141, 20.0f).f32(145, 40.0f).u32(149, 800);
+            r.u32(153, 0xFFFFFFFFu).u32(233, 0xFFFFFFFFu).u32(313, 0xFFFFFFFFu);
+            r.f32(323, own_x + 12.0f).f32(327, own_y).f32(331, own_z + 6.0f).f32(343, 1.0f).f32(351, 1.0f).u32(375, kPetCardId);
+            send(kField, r.b);
+            pet_out = true;
+        } else if (type == 3926 && m.size() >= 16) {
+            log("return");
+            send(kField, Message(3927, 13).u32(8, read32(m, 8)).b);
+            pet_out = false;
+        } else if ((type == 4035 || type == 4040) && m.size() >= 16) {
+            log("skill change");
+            send(kField, Message(type == 4035 ? 4036 : 4041, 16).u32(8, read32(m, 8)).u32(12, 1).b);
+        } else if ((type == 4045 || type == 4047) && m.size() >= 16) {
+            // The loot skill asks what lies around: the wolf's drops.
+            Message r(type == 4045 ? 4046 : 4048, 614);
+            std::uint16_t n = 0;
+            for (const auto& [id, drop] : ground_items) {
+                if (n == 30) break;
+                const std::size_t e = 10 + 20 * std::size_t{n++};
+                r.u16(e, 3).u32(e + 2, id).f32(e + 6, drop.x).f32(e + 10, drop.y).f32(e + 14, drop.z);
+            }
+            r.u16(8, n);
+            send(kField, r.b);
+        } else if (type == 3953 && m.size() >= 16) {
+            log("upgrade");
+            send(kField, Message(3954, 24).u32(8, kPetCardId).u32(16, 1).u32(20, 0).b);
+        } else if (type == 3950 && m.size() >= 16) {
+            log("feed");
+            send(kField, Message(3951, 24).u32(8, kPetCardId).u32(16, 550).u32(20, 0).b);
+        } else if (type == 4002 && m.size() >= 12) {
+            log("skill book");
+            send(kField, Message(4003, 16).u32(8, 1).u16(12, std::uint16_t(m[8] | m[9] << 8))
+                             .u16(14, std::uint16_t(m[10] | m[11] << 8)).b);
+        } else if ((type == 3945 || type == 3946 || type == 3193) && pet_out) {
+            log("report");
         } else {
             return false;
         }
