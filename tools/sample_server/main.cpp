@@ -549,7 +549,7 @@ private:
             const std::uint32_t id = read32(m, 8);
             std::printf("sample server: info request 4577 for %u\n", unsigned(id));
             std::fflush(stdout);
-            send(kField, info_answer(id));
+            send(kField, other_info_answer(id));
         } else if (r == kField && type == 4722 && m.size() >= 9) {
             std::printf("sample server: ride confirmed %u\n", unsigned(m[8]));
             std::fflush(stdout);
@@ -710,6 +710,9 @@ private:
         for (std::size_t k = 0; k < 5; ++k) done = done && (e.items[k] == kNoCodexItem || e.flags[k] == 1);
         if (!done) return;
         send(kField, codex_feedback(5966, id, e));
+        // The completion line: the codex name in 33 bytes at 8, the text from 41.
+        const std::string_view done_text = "Every relic is in its place.";
+        send(kField, Message(5968, 42 + done_text.size()).text(8, "Sample Codex").text(41, done_text).b);
         codex.erase(it);
     }
 
@@ -725,6 +728,7 @@ private:
         badge_script();
         friend_script();
         finder_landed();
+        mira_party_landed(std::chrono::steady_clock::now());
         if (auto it = codex.find(13); it != codex.end()) send(kField, codex_feedback(5965, 13, it->second));
         club_landed();
         club_war_landed();
@@ -1156,6 +1160,34 @@ private:
         m.u16(68, c ? c->level : 1);
         for (std::size_t i = 0; i < 21; ++i) m.u32(124 + 80 * i, kNoItem).u32(128 + 80 * i, kNoItem).u16(156 + 80 * i, 1);
         for (std::size_t i = 0; i < 6; ++i) m.u16(1804 + 2 * i, 10);
+        return m.b;
+    }
+
+    // The inspect road (docs/protocol.md, "Character info"): Mira's profile in
+    // the long layout (four worn items, the last one no item table knows), Bo's
+    // private one, the Scout asked to wait once before his profile comes; any
+    // other id gets the short own-character answer.
+    std::uint32_t scout_waits = 1;
+    Bytes other_info_answer(std::uint32_t id) {
+        constexpr std::uint32_t kMira = 503, kBo = 504, kScout = 502, kUnknownItem = 0x00630063;
+        if (id == kScout && scout_waits > 0) {
+            --scout_waits;
+            return Message(4578, 12).u32(8, 1).b;
+        }
+        if (id != kMira && id != kBo) return info_answer(id);
+        Message m(4578, 1892);
+        m.u32(8, 2).u32(12, id).u32(16, id).text(20, id == kMira ? "Mira" : "Bo").u32(56, 1u << 3);
+        m.u16(68, id == kMira ? 24 : 18).text(70, id == kMira ? "Wayfarers" : "");
+        for (std::size_t i = 0; i < 21; ++i) m.u32(124 + 80 * i, kNoItem).u32(128 + 80 * i, kNoItem).u16(156 + 80 * i, 1);
+        if (id == kMira) {
+            const std::array<std::pair<std::size_t, std::uint32_t>, 4> worn{{{kRightHandSlot, kCharacterSwordId},
+                                                                              {kRightHandSlot + 1, 0x00000001},
+                                                                              {kVehicleSlot, kSampleMountId},
+                                                                              {0, kUnknownItem}}};
+            for (const auto& [slot, item] : worn) m.u32(124 + 80 * slot, item);
+        }
+        for (std::size_t i = 0; i < 6; ++i) m.u16(1804 + 2 * i, id == kMira ? 14 + i : 10);
+        m.u8(1845, id == kBo ? 1 : 0);
         return m.b;
     }
 
@@ -1781,6 +1813,7 @@ public:
         const auto now = std::chrono::steady_clock::now();
         chat_timers(now);
         trade_road_timers(now);
+        mira_party_timers(now);
         friend_timers(now);
         finder_timers(now);
         club_timers(now);
@@ -2352,6 +2385,7 @@ private:
     // forms the Scout's party with the player, and the Scout's place and
     // health follow, so the party window and the display beside the HUD fill.
     void form_party_with_scout(std::uint32_t party_id) {
+        scout_party_formed = true;
         const auto entry = [](Message& m, std::size_t at, std::uint32_t id, std::string_view name,
                               std::uint32_t classes, std::uint16_t level) {
             m.u32(at, id).text(at + 4, name.substr(0, 33)).u32(at + 40, classes).u32(at + 48, kSampleMap)
@@ -2371,6 +2405,64 @@ private:
                         .u16(40, 8).b);
         std::printf("sample server: party %u formed with the Scout\n", unsigned(party_id));
         std::fflush(stdout);
+    }
+    // The party road (docs/protocol.md, "Party"): ten seconds after landing
+    // Mira forms a party with the player, moves, Tova joins, Mira becomes the
+    // leader and obtains the sample sword, Tova leaves and the party ends, one
+    // step a second, each with its line in the chat.
+    static constexpr std::uint32_t kMiraParty = 903, kPartyMira = 503, kPartyTova = 531;
+    static constexpr auto kMiraPartyAfter = std::chrono::seconds(10);
+    std::optional<std::chrono::steady_clock::time_point> mira_party_due;
+    std::size_t mira_party_step = 0;
+    bool scout_party_formed = false;
+    static void party_entry(Message& m, std::size_t at, std::uint32_t id, std::string_view name, std::uint32_t classes,
+                            std::uint16_t level) {
+        m.u32(at, id).text(at + 4, name.substr(0, 33)).u32(at + 40, classes).u32(at + 48, kSampleMap)
+            .u16(at + 52, 0).u16(at + 54, level);
+    }
+    void mira_party_landed(std::chrono::steady_clock::time_point now) {
+        mira_party_due = now + kMiraPartyAfter;
+        mira_party_step = 0;
+        scout_party_formed = false;
+    }
+    void mira_party_timers(std::chrono::steady_clock::time_point now) {
+        if (playing == 0 || !mira_party_due || now < *mira_party_due) return;
+        // The Scout's party, once formed, stays the player's: Mira's road ends unsent.
+        if (scout_party_formed) return mira_party_due.reset();
+        std::string name = "Player";
+        for (const Character& c : characters)
+            if (c.id == playing) name = c.name;
+        switch (mira_party_step++) {
+        case 0: {
+            Message info(3363, 28 + 2 * 56);
+            info.u32(8, kMiraParty).u32(12, playing).u32(16, 1).u32(20, 1).u32(24, 2);
+            party_entry(info, 28, playing, name, 1, 1);
+            party_entry(info, 28 + 56, kPartyMira, "Mira", 1u << 3, 24);
+            send(kGame, info.b);
+            break;
+        }
+        case 1:
+            send(kGame, Message(3364, 42).u32(8, kPartyMira).f32(12, 20.0f).f32(20, -25.0f).u32(24, 90).u32(28, 120)
+                            .u16(40, 24).b);
+            break;
+        case 2: {
+            Message joined(3357, 68);
+            joined.u32(8, kMiraParty);
+            party_entry(joined, 12, kPartyTova, "Tova", 1u << 2, 19);
+            send(kGame, joined.b);
+            break;
+        }
+        case 3: send(kGame, Message(3361, 16).u32(8, kMiraParty).u32(12, kPartyMira).b); break;
+        case 4: send(kGame, Message(3368, 16).u32(8, kPartyMira).u32(12, kCharacterSwordId).b); break;
+        case 5: send(kGame, Message(3359, 16).u32(8, kMiraParty).u32(12, kPartyTova).b); break;
+        default:
+            send(kGame, Message(3362, 12).u32(8, kMiraParty).b);
+            mira_party_due.reset();
+            std::printf("sample server: Mira's party came and went\n");
+            std::fflush(stdout);
+            return;
+        }
+        *mira_party_due = now + std::chrono::seconds(1);
     }
     void trade_road_landed(std::chrono::steady_clock::time_point now) {
         trade_road_state = TradeRoad{};
