@@ -39,7 +39,7 @@ void centre_column(const PanelView& v, const CtfState& c, std::optional<std::uin
     const ui::UiRect lower = ui::UiRect::from_xywh(col.left, col.top + upper_h, col.width, col.height - upper_h);
     ui::FontCell& f = v.fonts;
     if (c.phase == kPhaseBattle && c.time_left > 0) {
-        ui::push_text_aligned(list, f, text_size(v, kLargeText), upper, c.time_left < kLowClockSeconds ? kAlertRed : kTextWhite,
+        ui::push_text_aligned(list, f, text_size(v, kLargeText), upper, c.time_left < kLowClockSeconds ? kAlertRed : kPanelTextWhite,
                               remaining_clock(c.time_left), true);
         ui::push_text_aligned(list, f, text_size(v, kSmallText), lower, kQuietGrey,
                               ShortText<16>("to {}", std::max<std::uint16_t>(1, c.score_to_win)), true);
@@ -66,7 +66,7 @@ void carry_bar(const PanelView& v, const CtfState& c, std::uint16_t team, const 
     const std::uint32_t size = text_size(v, kMediumText);
     const float tw = ui::measure_window_text(v.fonts, ui::game_text_style(v.fonts, size), text).width + 6;
     const ui::UiRect box = ui::UiRect::from_xywh(bar.right - 2 - tw, bar.top, tw, bar.height);
-    ui::push_text_aligned(list, v.fonts, size, box, kTextWhite, text, true);
+    ui::push_text_aligned(list, v.fonts, size, box, kPanelTextWhite, text, true);
     const float x0 = icon.right + 4, x1 = box.left - 4;
     if (x1 <= x0) return;
     const float y = std::floor(bar.top + (bar.height - 6) / 2);

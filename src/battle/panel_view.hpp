@@ -50,7 +50,7 @@ inline constexpr std::uint32_t kMatchPanelTopLine = 0xFF961A1Au;
 inline constexpr std::uint32_t kOwnGreen = 0xFFADFF2Fu;    // the own team's or school's border and name
 inline constexpr std::uint32_t kBoxBorder = 0xFF3E4042u;
 inline constexpr std::uint32_t kQuietGrey = 0xFF9A9C9Eu;
-inline constexpr std::uint32_t kTextWhite = 0xFFF0F0F0u;
+inline constexpr std::uint32_t kPanelTextWhite = 0xFFF0F0F0u;
 inline constexpr std::uint32_t kAlertRed = 0xFFFF5040u;    // a clock under five minutes
 inline constexpr std::uint32_t kWinnerGold = 0xFFECB04Au;
 // Below this many seconds left the clock turns red.

@@ -89,7 +89,7 @@ void draw_schoolwars_match_panel(const PanelView& v, ui::UiDrawList& list) {
     } else if (sw.phase == kPhaseBattle && sw.time_left > 0) {
         status = std::string(remaining_clock(sw.time_left).view()) + "  to " +
                  std::to_string(std::max<std::uint16_t>(1, sw.kills_to_win));
-        status_colour = sw.time_left < kLowClockSeconds ? kAlertRed : kTextWhite;
+        status_colour = sw.time_left < kLowClockSeconds ? kAlertRed : kPanelTextWhite;
     } else {
         status = sw.phase == kPhaseRegistration ? "Sign-up" : sw.phase == kPhaseReward ? "Battle over" : "Waiting";
     }
@@ -132,7 +132,7 @@ void draw_schoolwars_match_panel(const PanelView& v, ui::UiDrawList& list) {
                               kSchoolColour[i], score, true);
         ui::push_text_aligned(list, v.fonts, text_size(v, kSmallText),
                               ui::UiRect::from_xywh(box.left + 4, box.top + 1, box.width - sw_ - 6, box.height),
-                              is_own ? kOwnGreen : kTextWhite, school_abbreviation(school_name(v.game, i)), false);
+                              is_own ? kOwnGreen : kPanelTextWhite, school_abbreviation(school_name(v.game, i)), false);
     }
     draw_event_banner(v, sw.banner, list);
 }
