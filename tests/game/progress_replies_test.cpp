@@ -192,7 +192,7 @@ TEST_F(BattlePass, AnUnaskedRecordReplacesTheStoredOneAndEndsThePendingRequest) 
     ASSERT_TRUE(bp().stored.has_value());
     EXPECT_EQ(bp().stored->title, "First");
     EXPECT_FALSE(bp().pending.has_value());
-    EXPECT_EQ(bp().status, "Day 1 is immediate. New rewards unlock at PH midnight.");
+    EXPECT_EQ(bp().status, "Day 1 is immediate. New rewards unlock at QV midnight.");
     EXPECT_EQ(bp().stored_at, clock.now());
     // Both readings of a reward's four bytes.
     EXPECT_EQ(bp().stored->rewards[0].quantity, 0x00030002u);

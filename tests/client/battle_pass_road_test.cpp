@@ -1,0 +1,257 @@
+// The battle pass window through the program's own road: the game menu's
+// "Pass" and a key used from the bag open it, its requests reach the loopback
+// peer's field server, whose statuses come back through the dispatcher; clicks,
+// drags, the wheel and keys go through the window events.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "battlepass/battle_pass_window.hpp"
+#include "client/frame_road.hpp"
+#include "inven/inven.hpp"
+#include "net/wire.hpp"
+#include "support/reply_messages.hpp"
+
+namespace vanto::client {
+namespace battle_pass_road_test {
+
+constexpr std::uint32_t kSword = 0x00000001;
+constexpr std::uint32_t kTonic = 0x00030002;  // the sample's tonic, the key of these passes
+constexpr std::uint32_t kUnknownItem = 0x7FFF0001;
+constexpr std::int64_t kServerTime = 1'700'000'000;
+
+class BattlePassRoad : public FrameRoad {
+protected:
+    void SetUp() override {
+        FrameRoad::SetUp();
+        std::vector<test::PeerBytes> parts = test::LoopbackPeer::every_join_list();
+        test::PeerBytes bag;
+        std::uint16_t x = 0;
+        for (const auto& [id, count] : {std::pair<std::uint32_t, std::uint16_t>{kSword, 1}, {kTonic, 15}}) {
+            const test::PeerBytes e = join_bag_record(id, count, x++);
+            bag.insert(bag.end(), e.begin(), e.end());
+        }
+        for (test::PeerBytes& p : parts)
+            if (p.size() >= 12 && p[8] == 2) p = test::LoopbackPeer::join_part(2, 2, bag);
+        peer.script.join_parts = std::move(parts);
+        spec.server_time = kServerTime;
+        spec.end_time = kServerTime + 864'000;
+        spec.start_time = kServerTime - 2 * 86'400;
+        spec.unlocked_days = 3;
+        spec.claimed_mask = 1;
+        spec.key_item = kTonic;
+        spec.state_value = 0x1122334455667788ull;
+        spec.pass_id = "Season_One";
+        spec.title = "Spring Pass";
+        spec.active = spec.enabled = true;
+        for (std::size_t d = 0; d < 15; ++d) spec.rewards[d] = {d == 4 ? kUnknownItem : kSword, 1u | 2u << 16};
+    }
+    // The peer answers every request with `spec` (its sequence echoed).
+    void answer_with_spec() {
+        peer.battle_pass_answer = [this](const test::PeerBytes& request) {
+            test::replies::PassSpec s = spec;
+            s.request_id = net::get_u32(request, 8);
+            return test::replies::battle_pass(s);
+        };
+    }
+    void enter(std::uint32_t w = 1280, std::uint32_t h = 720) { ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, w, h)); }
+    battlepass::BattlePassWindowFeature& window() {
+        return *state().services.find<battlepass::BattlePassWindowFeature>();
+    }
+    game::BattlePassState& bp() { return *window().pass(); }
+    battlepass::BattlePassView& view() { return window().view(); }
+    battlepass::BattlePassLayout layout() {
+        const auto size = interface_size();
+        return battlepass::battle_pass_layout(size[0], size[1]);
+    }
+    std::vector<test::PeerBytes> requests() { return peer.received_of(test::PeerRole::field, 6002); }
+    // Opens the window from the menu and waits for the status its check brings.
+    void open_with_status() {
+        answer_with_spec();
+        ASSERT_NO_FATAL_FAILURE(enter());
+        ASSERT_TRUE(redraw_until([&] { return bp().stored.has_value() && !bp().pending; }));
+        const std::size_t before = requests().size();
+        ASSERT_NO_FATAL_FAILURE(menu_entry("Pass"));
+        ASSERT_TRUE(window().is_open());
+        ASSERT_TRUE(redraw_until(
+            [&] { return requests().size() > before && !bp().pending && bp().card_selection.has_value(); }));
+        redraw();
+    }
+    ui::UiRect card(std::uint64_t day) {
+        const battlepass::BattlePassLayout l = layout();
+        return ui::UiRect::from_xywh(l.carousel_left + static_cast<float>(day) * l.pitch - view().scroll, l.card_top,
+                                     l.card_w, l.card_h);
+    }
+    test::replies::PassSpec spec;
+};
+
+// "Pass" opens the window and the next step sends one 58-byte check.
+TEST_F(BattlePassRoad, PassInTheMenuOpensTheWindowAndSendsOneCheck) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    // The first check went out at the start; it stays unanswered and times out.
+    ASSERT_EQ(peer_got(6002, 1).size(), 1u);
+    ASSERT_TRUE(redraw_within(std::chrono::seconds(16), [&] { return !bp().pending; }));
+    EXPECT_EQ(bp().status, game::kBattlePassTimeoutText);
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Pass"));
+    EXPECT_TRUE(window().is_open());
+    const auto sent = peer_got(6002, 2);
+    ASSERT_EQ(sent.size(), 2u);
+    const test::PeerBytes& m = sent[1];
+    ASSERT_EQ(m.size(), 58u);
+    EXPECT_EQ(net::get_u32(m, 0), 58u);
+    EXPECT_EQ(m[12], 0);
+    EXPECT_EQ(net::get_u32(m, 8), net::get_u32(sent[0], 8) + 1);
+    redraw();
+    EXPECT_TRUE(shows("BATTLE PASS"));
+    EXPECT_TRUE(shows("KEY REQUIRED"));
+    EXPECT_TRUE(shows("0 / 15 rewards claimed"));
+    EXPECT_TRUE(shows("DAY 01  /  LOCKED REWARD"));
+    EXPECT_TRUE(shows("Waiting for reward data"));
+    EXPECT_TRUE(shows("Checking Battle Pass…"));
+    // The action waits for the answer, then says the pass is inactive.
+    EXPECT_TRUE(shows("Please wait…"));
+    ASSERT_TRUE(redraw_within(std::chrono::seconds(16), [&] { return !bp().pending; }));
+    EXPECT_TRUE(shows("BATTLE PASS INACTIVE"));
+    EXPECT_TRUE(shows(game::kBattlePassTimeoutText));
+}
+
+// The counter passes from its last value to 1, never 0; the season id goes
+// out as its first 31 bytes and a zero, the ticket at 50.
+TEST_F(BattlePassRoad, RequestsEchoTheSeasonAndTicketAndSkipSequenceZero) {
+    const std::string long_id(40, 'L');
+    spec.pass_id = long_id;
+    ASSERT_NO_FATAL_FAILURE(open_with_status());
+    EXPECT_EQ(bp().stored->pass_id, std::string(32, 'L'));
+    bp().request_counter = 0xFFFFFFFFu;
+    const std::size_t before = requests().size();
+    click(layout().refresh);
+    const auto sent = peer_got(6002, before + 1);
+    ASSERT_EQ(sent.size(), before + 1);
+    const test::PeerBytes& m = sent.back();
+    EXPECT_EQ(net::get_u32(m, 8), 1u);
+    EXPECT_EQ(std::string(m.begin() + 18, m.begin() + 49), std::string(31, 'L'));
+    EXPECT_EQ(m[49], 0);
+    EXPECT_EQ(net::get_u64(m, 50), 0x1122334455667788ull);
+}
+
+// A second request while one is in flight sends nothing.
+TEST_F(BattlePassRoad, OneRequestInFlightAndALostFieldClosesTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(open_with_status());
+    peer.battle_pass_answer = nullptr;
+    const std::size_t before = requests().size();
+    click(layout().refresh);
+    click(layout().refresh);
+    ASSERT_EQ(peer_got(6002, before + 1).size(), before + 1);
+    // Well within the time-out, nothing more came.
+    redraw_for(std::chrono::seconds(2));
+    EXPECT_EQ(requests().size(), before + 1);
+    ASSERT_TRUE(redraw_within(std::chrono::seconds(16), [&] { return !bp().pending; }));
+    // A lost field connection closes the window.
+    peer.close(test::PeerRole::field);
+    ASSERT_TRUE(redraw_until([&] { return !window().is_open(); }));
+}
+
+// While the window is open a check goes out every 30 seconds.
+TEST_F(BattlePassRoad, TheOpenWindowChecksEveryThirtySeconds) {
+    ASSERT_NO_FATAL_FAILURE(open_with_status());
+    const std::size_t before = requests().size();
+    redraw_for(std::chrono::seconds(29));
+    EXPECT_EQ(requests().size(), before);
+    EXPECT_TRUE(redraw_within(std::chrono::seconds(2), [&] { return requests().size() == before + 1; }));
+}
+
+// The key used from the bag opens the window and activates with its cell.
+TEST_F(BattlePassRoad, TheKeyFromTheBagActivatesWithItsCell) {
+    spec.active = false;
+    spec.start_time = 0;
+    answer_with_spec();
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_TRUE(redraw_until([&] { return bp().stored.has_value() && !bp().pending; }));
+    const std::size_t before = requests().size();
+    key(SDL_SCANCODE_I);
+    redraw();
+    const auto at = bag_cell(1, 0);
+    click_at(at[0], at[1]);
+    auto& bag = state().services.find<inven::InventoryWindow>()->ui;
+    const std::vector<inven::ItemAction> actions = inven::list_item_actions(bag, state());
+    const auto use = std::ranges::find_if(actions, [](const inven::ItemAction& a) {
+        return a.kind == inven::ItemActionKind::use;
+    });
+    ASSERT_NE(use, actions.end());
+    const inven::InventoryLayout il =
+        inven::compute_inventory_layout(interface_size()[0], interface_size()[1], state().settings.touch_layout);
+    const ui::UiRect d = il.detail_rect;
+    const float p = (d.width - 16.0f) / static_cast<float>(actions.size());
+    click_at(d.left + 8.0f + p * (static_cast<float>(use - actions.begin()) + 0.5f), d.bottom - 30.0f);
+    EXPECT_TRUE(window().is_open());
+    const auto sent = peer_got(6002, before + 1);
+    ASSERT_EQ(sent.size(), before + 1);
+    EXPECT_EQ(sent.back()[12], 1);
+    EXPECT_EQ(net::get_u16(sent.back(), 14), 1);
+    EXPECT_EQ(net::get_u16(sent.back(), 16), 0);
+}
+
+// Statuses from the peer: the sample-like status, a pushed one that opens the
+// window, one for another sequence, a refusal 12 for the same season.
+TEST_F(BattlePassRoad, StatusesFromTheServer) {
+    ASSERT_NO_FATAL_FAILURE(open_with_status());
+    EXPECT_TRUE(shows("Spring Pass"));
+    EXPECT_TRUE(shows("PASS ACTIVE"));
+    EXPECT_TRUE(shows("Ends in 10d 00h"));
+    EXPECT_TRUE(shows("1 / 15 rewards claimed"));
+    EXPECT_TRUE(shows("Season One"));
+    EXPECT_TRUE(shows("Day 1 is immediate. New rewards unlock at QV midnight."));
+
+    // Another sequence than the pending one changes nothing.
+    peer.battle_pass_answer = nullptr;
+    click(layout().refresh);
+    ASSERT_TRUE(bp().pending.has_value());
+    const std::string text = bp().status;
+    test::replies::PassSpec other = spec;
+    other.request_id = bp().pending_id + 7;
+    other.title = "Other";
+    peer.send(test::PeerRole::field, test::replies::battle_pass(other));
+    redraw_for(std::chrono::milliseconds(300));
+    EXPECT_EQ(bp().stored->title, "Spring Pass");
+    EXPECT_EQ(bp().status, text);
+
+    // Refusal 12 for the same season keeps the rewards and flags.
+    test::replies::PassSpec wait = spec;
+    wait.request_id = bp().pending_id;
+    wait.result = 12;
+    wait.claimed_mask = 0;
+    wait.rewards = {};
+    peer.send(test::PeerRole::field, test::replies::battle_pass(wait));
+    ASSERT_TRUE(redraw_until([&] { return !bp().pending; }));
+    EXPECT_EQ(bp().status, "Please wait a moment, then refresh.");
+    EXPECT_EQ(bp().stored->claimed_mask, 1u);
+    EXPECT_EQ(bp().stored->rewards[0].item_id, kSword);
+
+    // A pushed status with the open-window byte opens the closed window.
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    ASSERT_FALSE(window().is_open());
+    test::replies::PassSpec pushed = spec;
+    pushed.show = true;
+    pushed.unlocked_days = 20;
+    peer.send(test::PeerRole::field, test::replies::battle_pass(pushed));
+    ASSERT_TRUE(redraw_until([&] { return window().is_open(); }));
+    EXPECT_EQ(bp().stored->unlocked_days, 15u);
+}
+
+// A pass whose end passes on the projected clock ends on screen.
+TEST_F(BattlePassRoad, APassEndsOnTheProjectedClock) {
+    spec.end_time = kServerTime + 5;
+    ASSERT_NO_FATAL_FAILURE(open_with_status());
+    EXPECT_TRUE(shows("PASS ACTIVE"));
+    EXPECT_TRUE(shows("QV RESET", true));
+    EXPECT_TRUE(battlepass::is_battle_pass_day_claimable(bp(), 1, client->shell->clock.now()));
+    peer.battle_pass_answer = nullptr;
+    ASSERT_TRUE(redraw_within(std::chrono::seconds(7), [&] { return shows("PASS ENDED"); }));
+    EXPECT_FALSE(shows("QV RESET", true));
+    EXPECT_FALSE(battlepass::is_battle_pass_day_claimable(bp(), 1, client->shell->clock.now()));
+}
+
+}  // namespace battle_pass_road_test
+}  // namespace vanto::client
