@@ -253,5 +253,114 @@ TEST_F(BattlePassRoad, APassEndsOnTheProjectedClock) {
     EXPECT_FALSE(battlepass::is_battle_pass_day_claimable(bp(), 1, client->shell->clock.now()));
 }
 
+// A press on a card that travels 9 pixels scrolls the row and selects
+// nothing; a 7-pixel wobble still selects the card.
+TEST_F(BattlePassRoad, DragsScrollAndWobblesStillSelect) {
+    ASSERT_NO_FATAL_FAILURE(open_with_status());
+    ASSERT_EQ(view().selected_day, 0u);
+    view().scroll = 0;
+    const ui::UiRect c1 = card(1);
+    const float x = c1.left + c1.width / 2, y = c1.top + c1.height / 2;
+    drag_at(x, y, -7, 0, 7);
+    EXPECT_EQ(view().selected_day, 1u);
+    EXPECT_FLOAT_EQ(view().scroll, 0.0f);
+    const ui::UiRect c2 = card(2);
+    drag_at(c2.left + c2.width / 2, y, -9, 0, 9);
+    EXPECT_EQ(view().selected_day, 1u);
+    EXPECT_GT(view().scroll, 0.0f);
+    EXPECT_FALSE(view().details_open);
+}
+
+// The wheel steps the row by one card a notch; Left and Right step the
+// selection and bring it into view.
+TEST_F(BattlePassRoad, WheelAndArrowKeys) {
+    ASSERT_NO_FATAL_FAILURE(open_with_status());
+    const battlepass::BattlePassLayout l = layout();
+    move_to(l.carousel_left + 20, l.card_top + 20);
+    send(platform::event::MouseWheel{0.0f, -1.0f});
+    redraw();
+    EXPECT_NEAR(view().scroll, l.pitch, 1e-3);
+    send(platform::event::MouseWheel{0.0f, 1.0f});
+    redraw();
+    EXPECT_NEAR(view().scroll, 0.0f, 1e-3);
+    for (int i = 0; i < 14; ++i) {
+        key(SDL_SCANCODE_RIGHT);
+        redraw();
+    }
+    EXPECT_EQ(view().selected_day, 14u);
+    EXPECT_NEAR(view().scroll, l.scroll_limit, 1e-2);
+    key(SDL_SCANCODE_RIGHT);
+    redraw();
+    EXPECT_EQ(view().selected_day, 14u);
+    key(SDL_SCANCODE_LEFT);
+    redraw();
+    EXPECT_EQ(view().selected_day, 13u);
+}
+
+// A release over another control than the pressed one does nothing; a second
+// tap on the selected card opens the details only for a known item; Escape
+// closes the details first, then the window.
+TEST_F(BattlePassRoad, TapsDetailsAndEscape) {
+    ASSERT_NO_FATAL_FAILURE(open_with_status());
+    const battlepass::BattlePassLayout l = layout();
+    move_to(l.close.left + 10, l.close.top + 10);
+    button(platform::ElementState::pressed);
+    move_to(l.refresh.right - 2, l.refresh.top + 10);
+    button(platform::ElementState::released);
+    EXPECT_TRUE(window().is_open());
+    // Day 5's reward is not in the item table: no details.
+    click(card(4));
+    ASSERT_EQ(view().selected_day, 4u);
+    click(card(4));
+    EXPECT_FALSE(view().details_open);
+    click(card(2));
+    click(card(2));
+    ASSERT_TRUE(view().details_open);
+    EXPECT_TRUE(shows("DAY 03  /  ITEM DETAILS"));
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(view().details_open);
+    EXPECT_TRUE(window().is_open());
+    click(l.reward);
+    ASSERT_TRUE(view().details_open);
+    click(l.details_close);
+    EXPECT_FALSE(view().details_open);
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(window().is_open());
+}
+
+// The claim of an unlocked day goes out with its number; the Item Bank button
+// waits for the answer, then closes the window and asks for the bank.
+TEST_F(BattlePassRoad, ClaimAndTheItemBank) {
+    ASSERT_NO_FATAL_FAILURE(open_with_status());
+    click(card(1));
+    redraw();
+    EXPECT_TRUE(shows("CLAIM DAY 02"));
+    EXPECT_TRUE(shows("DAY 02  /  READY TO CLAIM"));
+    peer.battle_pass_answer = nullptr;
+    const std::size_t before = requests().size();
+    click(layout().action);
+    const auto sent = peer_got(6002, before + 1);
+    ASSERT_EQ(sent.size(), before + 1);
+    EXPECT_EQ(sent.back()[12], 2);
+    EXPECT_EQ(sent.back()[13], 2);
+    EXPECT_TRUE(shows("Please wait…"));
+    click(layout().bank);
+    EXPECT_TRUE(window().is_open());
+    test::replies::PassSpec claimed = spec;
+    claimed.request_id = bp().pending_id;
+    claimed.result = 2;
+    claimed.claimed_mask = 3;
+    peer.send(test::PeerRole::field, test::replies::battle_pass(claimed));
+    ASSERT_TRUE(redraw_until([&] { return !bp().pending; }));
+    EXPECT_TRUE(shows("Reward delivered to Item Bank. Open the bank to collect it."));
+    EXPECT_TRUE(shows("REWARD CLAIMED"));
+    const std::size_t bank_asks = peer.received_of(test::PeerRole::field, 3471).size();
+    click(layout().bank);
+    EXPECT_FALSE(window().is_open());
+    EXPECT_EQ(peer_got(3471, bank_asks + 1).size(), bank_asks + 1);
+}
+
 }  // namespace battle_pass_road_test
 }  // namespace vanto::client
