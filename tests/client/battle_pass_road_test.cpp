@@ -362,5 +362,55 @@ TEST_F(BattlePassRoad, ClaimAndTheItemBank) {
     EXPECT_EQ(peer_got(3471, bank_asks + 1).size(), bank_asks + 1);
 }
 
+// ---- Pictures ----
+
+// The reset countdown's seconds follow the frames the status took to come:
+// a digit's worth of pixels may differ.
+constexpr test::GoldenTolerance kCountdown{3, 600};
+
+class BattlePassPicture : public BattlePassRoad, public ::testing::WithParamInterface<std::array<std::uint32_t, 2>> {};
+
+TEST_P(BattlePassPicture, TheWindowWithTheSampleStatusAndDayTwo) {
+    const auto [w, h] = GetParam();
+    answer_with_spec();
+    // The lobby's pages stand landscape: the window is turned after entering.
+    ASSERT_NO_FATAL_FAILURE(enter());
+    send(platform::event::Resized{static_cast<int>(w), static_cast<int>(h)});
+    redraw();
+    ASSERT_EQ(interface_size()[0], w);
+    ASSERT_TRUE(redraw_until([&] { return bp().stored.has_value() && !bp().pending; }));
+    const std::size_t before = requests().size();
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Pass"));
+    ASSERT_TRUE(redraw_until([&] { return requests().size() > before && !bp().pending && bp().card_selection; }));
+    click(card(1));
+    ASSERT_EQ(view().selected_day, 1u);
+    redraw();
+    ASSERT_NO_FATAL_FAILURE(
+        expect_picture_of(fmt::format("battle_pass_status_{}x{}.png", w, h), list(), kCountdown));
+}
+INSTANTIATE_TEST_SUITE_P(Screens, BattlePassPicture,
+                         ::testing::Values(std::array<std::uint32_t, 2>{1280, 720}, std::array<std::uint32_t, 2>{600, 900},
+                                           std::array<std::uint32_t, 2>{1000, 500}));
+
+TEST_F(BattlePassRoad, PictureWithoutAnyStatus) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_TRUE(redraw_within(std::chrono::seconds(16), [&] { return !bp().pending; }));
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Pass"));
+    ASSERT_TRUE(redraw_within(std::chrono::seconds(16), [&] { return !bp().pending && bp().card_selection; }));
+    redraw();
+    EXPECT_TRUE(shows("Reward"));
+    EXPECT_TRUE(shows("×0"));
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("battle_pass_no_status_1280x720.png"));
+}
+
+TEST_F(BattlePassRoad, PictureOfTheDetails) {
+    ASSERT_NO_FATAL_FAILURE(open_with_status());
+    click(card(1));
+    click(card(1));
+    ASSERT_TRUE(view().details_open);
+    redraw();
+    ASSERT_NO_FATAL_FAILURE(expect_picture_of("battle_pass_details_1280x720.png", list(), kCountdown));
+}
+
 }  // namespace battle_pass_road_test
 }  // namespace vanto::client

@@ -444,12 +444,12 @@ protected:
     }
     // `l`, in interface units, drawn alone over a plain ground with the sample
     // folder's own textures and keys, compared with the stored picture `name`.
-    void expect_picture_of(const std::string& name, const ui::UiDrawList& l) {
+    void expect_picture_of(const std::string& name, const ui::UiDrawList& l, test::GoldenTolerance tolerance = {}) {
         const auto size = interface_size();
         const test::FolderTextures textures(dir.path(), client->shell->texture_keys);
         const std::vector<std::uint8_t> got = test::ui_picture(l, size[0], size[1], textures.source(), *client->fonts);
         ASSERT_FALSE(got.empty());
-        EXPECT_EQ(test::check_golden(name, got, size[0], size[1]), "");
+        EXPECT_EQ(test::check_golden(name, got, size[0], size[1], tolerance), "");
     }
     // The centre of bag cell (x, y) as the bag window lays it out at the
     // interface's size now.
