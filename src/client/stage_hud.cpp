@@ -24,6 +24,14 @@
 
 namespace vanto::client {
 
+namespace {
+// Places in the field step: the HUD layout editor first (it holds the whole
+// field input while it runs); the settings windows after the skill bar's keys
+// (200, stage_features.cpp) and before the bar itself (400).
+constexpr std::int32_t kHudEditorStep = 100;
+constexpr std::int32_t kSettingsWindowStep = 300;
+}  // namespace
+
 // ---- card dialogs ----
 
 CardsFeature::CardsFeature(StageFrame& stage)
@@ -159,12 +167,10 @@ void SettingsFeature::attach(game::StageHost& host) {
     });
     // The field step: the editor before the skill bar's keys, the settings
     // windows after them.
-    stage_.field_input_slot(FieldInputSlot::hud_editor, [windows](const ui::FrameInput& in, std::uint32_t w,
-                                                                  std::uint32_t h) {
+    stage_.field_input_step(kHudEditorStep, [windows](const ui::FrameInput& in, std::uint32_t w, std::uint32_t h) {
         return windows->editing() && windows->field_input(in, w, h);
     });
-    stage_.field_input_slot(FieldInputSlot::settings_window, [windows](const ui::FrameInput& in, std::uint32_t w,
-                                                                       std::uint32_t h) {
+    stage_.field_input_step(kSettingsWindowStep, [windows](const ui::FrameInput& in, std::uint32_t w, std::uint32_t h) {
         return windows->field_input(in, w, h);
     });
     host.services().offer(windows, name());

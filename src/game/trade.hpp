@@ -58,6 +58,14 @@ public:
     // window's own clocks (the review countdown) run on it.
     virtual void tick(GameState& state, float dt) = 0;
 };
+// The trade's dialogs as other windows ask about them: the trade window, an
+// incoming trade request's box, or an asked or accepted trade waiting for its
+// window. The trade and duel feature offers it.
+class TradeDialogs {
+public:
+    virtual ~TradeDialogs() = default;
+    virtual bool trade_dialog_open(const GameState& state) const = 0;
+};
 // The shops and quests: the NPC shop and the NPC talk window close when a trade opens.
 class NpcWindows {
 public:

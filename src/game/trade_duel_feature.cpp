@@ -13,6 +13,13 @@ void TradeDuelFeature::attach(StageHost& host) {
     host.services().offer<DuelCountdown>(&countdown_, name());
     host.services().offer<TradeDuelFeature>(this, name());
     host.services().offer<OwnStandingFacts>(this, name());
+    host.services().offer<TradeDialogs>(this, name());
+}
+
+bool TradeDuelFeature::trade_dialog_open(const GameState& state) const {
+    const TradeState& t = state.tick.trade;
+    const bool asked = t.session.request_box && t.session.request_box->kind == kTradeRequestBox;
+    return t.active != 0 || t.answer_awaited != 0 || t.window_waiting != 0 || asked;
 }
 
 OwnStanding TradeDuelFeature::own_standing(const GameState& state) const {

@@ -10,10 +10,14 @@
 #include "game/feature.hpp"
 #include "game/hostility_facts.hpp"
 #include "game/tick.hpp"
+#include "game/trade.hpp"
 
 namespace vanto::game {
 
-class TradeDuelFeature final : public StageFeature, public TradeDuelStep, public OwnStandingFacts {
+class TradeDuelFeature final : public StageFeature,
+                               public TradeDuelStep,
+                               public OwnStandingFacts,
+                               public TradeDialogs {
 public:
     std::string_view name() const override { return "trade and duel"; }
     // Registers the rows and offers the step, the countdown and the own
@@ -25,6 +29,8 @@ public:
     // partner the marker): bag item uses, quick slots, the workshop's card
     // entry and the locker wait for its end.
     OwnStanding own_standing(const GameState& state) const override;
+    // The workshop opens from the bag only while none of these is open.
+    bool trade_dialog_open(const GameState& state) const override;
 
     const DuelCountdown& countdown() const { return countdown_; }
 

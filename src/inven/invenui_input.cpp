@@ -663,6 +663,7 @@ bool update_inventory_window(InventoryWindow& window, game::GameState& state, ne
     // the record with its entry values meanwhile.
     InventoryUiState ui = std::move(window.ui);
     window.ui = InventoryUiState{};
+    const std::uint32_t closes = window.window_closes;
     bool took = false;
     const bool was_dragging = ui.held_state == kDragging;
     if (ui.split_press != kSplitClosed)
@@ -680,7 +681,14 @@ bool update_inventory_window(InventoryWindow& window, game::GameState& state, ne
             shortcuts->held.held = false;
     }
     window.ui = std::move(ui);
+    if (window.window_closes != closes) close_bag_windows(window.ui);
     return took;
+}
+
+void close_bag_windows(InventoryUiState& ui) {
+    ui.inventory_open = ui.character_open = false;
+    ui.selection_kind = kNothingSelected;
+    ui.held_state = kNothingHeld;
 }
 
 }  // namespace vanto::inven

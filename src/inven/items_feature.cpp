@@ -103,9 +103,8 @@ struct ItemsFeature::Services final : skill::SkillEquipment,
     }
 
     void close_game_windows(game::GameState&) override {
-        window.ui.inventory_open = window.ui.character_open = false;
-        window.ui.selection_kind = kNothingSelected;
-        window.ui.held_state = kNothingHeld;
+        close_bag_windows(window.ui);
+        ++window.window_closes;
     }
     void reset_death_screen(game::GameState&) override {}
 

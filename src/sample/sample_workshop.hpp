@@ -20,6 +20,14 @@ inline constexpr std::uint32_t kSampleSealCard = 0x0003005A;       // 90/3: type
 inline constexpr std::uint32_t kSampleCostume = 0x0004005A;        // 90/4: type 0 with the costume mark
 inline constexpr std::uint32_t kSampleCostumeEraser = 0x0005005A;  // 90/5: type 13
 inline constexpr std::uint32_t kSampleCostumeRemover = 0x0006005A; // 90/6: type 23
+// The forge's: a blade that takes enchants (in the bag at grades 3 and 9), an
+// Attack stone, a Fire stone without risk and two protection necklaces.
+inline constexpr std::uint32_t kSampleForgeBlade = 0x0007005A;      // 90/7: type 0, option-lock capacity 2
+inline constexpr std::uint32_t kSampleAttackStone = 0x0008005A;     // 90/8: type 6, kind 1, class 0
+inline constexpr std::uint32_t kSampleFireStone = 0x0009005A;       // 90/9: type 6, kind 3, class 0, no risk
+inline constexpr std::uint32_t kSampleNecklace = 0x000A005A;        // 90/10: type 43
+inline constexpr std::uint32_t kSampleGuardNecklace = 0x000B005A;   // 90/11: type 43 (the server never answers it)
+inline constexpr std::uint8_t kSampleBladeGrade = 3, kSampleHighBladeGrade = 9;
 inline constexpr std::uint32_t kSampleWorkshopSuit = 7;
 inline constexpr std::int64_t kSampleCostumeSeconds = 7 * 24 * 3600;
 // The sword's options: attack rate, hit, HP and kind 22 (no name: "Option 22"; scale 2).
@@ -39,6 +47,8 @@ inline constexpr std::int64_t kSampleRebuildFee = 1500;
 extern const std::string_view kSampleWorkshopItemStrings;
 
 void add_sample_workshop_items(std::vector<rules::ItemData>& items);
+// The enchant rates of grades 0 to 14 and the destroy switch, as game constants.
+std::string_view sample_forge_constants();
 std::vector<std::pair<std::string_view, std::vector<std::string_view>>> workshop_in_texts();
 
 }  // namespace vanto::sample

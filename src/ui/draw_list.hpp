@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ostream>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -56,6 +57,22 @@ public:
 
     DrawString() = default;
     DrawString(std::string_view s) { assign(s); }
+    // A text its owner keeps for longer than any list that holds it (a
+    // literal, or a string the owner keeps between frames): referred to, not
+    // copied, so even a long one makes no heap call.
+    static DrawString kept(std::string_view s) {
+        DrawString d;
+        if (s.size() <= kInlineSize) {
+            d.assign(s);
+            return d;
+        }
+        const char* p = s.data();
+        const std::size_t n = s.size();
+        std::memcpy(d.inline_.data(), &p, sizeof p);
+        std::memcpy(d.inline_.data() + sizeof p, &n, sizeof n);
+        d.size_ = kKept;
+        return d;
+    }
     DrawString(const std::string& s) { assign(s); }
     DrawString(const char* s) { assign(s); }
 
@@ -71,6 +88,10 @@ public:
     }
     // Appends in place while the whole still fits, else moves to the heap.
     DrawString& append(std::string_view s) {
+        if (size_ == kKept) {
+            long_.assign(view());
+            size_ = kLong;
+        }
         if (size_ != kLong && size_ + s.size() <= kInlineSize) {
             s.copy(inline_.data() + size_, s.size());
             size_ = static_cast<std::uint8_t>(size_ + s.size());
@@ -88,6 +109,13 @@ public:
     }
 
     std::string_view view() const {
+        if (size_ == kKept) {
+            const char* p = nullptr;
+            std::size_t n = 0;
+            std::memcpy(&p, inline_.data(), sizeof p);
+            std::memcpy(&n, inline_.data() + sizeof p, sizeof n);
+            return {p, n};
+        }
         return size_ == kLong ? std::string_view(long_) : std::string_view(inline_.data(), size_);
     }
     operator std::string_view() const { return view(); }
@@ -116,6 +144,7 @@ public:
 
 private:
     static constexpr std::uint8_t kLong = 0xFF;
+    static constexpr std::uint8_t kKept = 0xFE;  // inline_ holds the pointer and the length
     std::array<char, kInlineSize> inline_{};
     std::uint8_t size_ = 0;  // kLong: the string is in long_
     std::string long_;
@@ -158,7 +187,8 @@ void push_bordered_rect(UiDrawList& list, const UiRect& rect, std::uint32_t fill
 // it; returns whether the command is kept. A text is measured translated, holding
 // the font system for the call.
 bool clip_draw_cmd(FontCell& fonts, const UiRect& clip, UiDrawCmd& cmd);
-// Keeps, in order, the commands clip_draw_cmd keeps.
-void clip_draw_list(UiDrawList& list, FontCell& fonts, const UiRect& clip);
+// Keeps, in order, the commands clip_draw_cmd keeps; those before `from` are
+// not looked at (a window clips the part it just drew without a list of its own).
+void clip_draw_list(UiDrawList& list, FontCell& fonts, const UiRect& clip, std::size_t from = 0);
 
 }  // namespace vanto::ui

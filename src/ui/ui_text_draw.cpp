@@ -129,6 +129,14 @@ void push_text_top_left(UiDrawList& list, FontCell& fonts, const UiRect& rect, s
     append(list, ellipsize_text_in_style(fonts, style, text, rect.width), style, rect.left, rect.top, colour);
 }
 
+void push_kept_text_top_left(UiDrawList& list, FontCell& fonts, const UiRect& rect, std::string_view kept_text,
+                             std::uint32_t point_size, std::uint32_t colour) {
+    const std::size_t style = game_text_style(fonts, point_size);
+    if (kept_text.empty() || text_draw_detail::measured(fonts, style, kept_text).w > rect.width)
+        return push_text_top_left(list, fonts, rect, kept_text, point_size, colour);
+    list.emplace_back(TextCmd{DrawString::kept(kept_text), style, rect.left, rect.top, colour});
+}
+
 void push_text_vcentered(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, const UiRect& rect,
                          std::uint32_t colour, std::string_view text) {
     text_draw_detail::place_vcentered(list, fonts, point_size, rect, colour, text, rect.width, false);

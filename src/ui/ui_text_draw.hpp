@@ -51,6 +51,10 @@ void push_text_per_char(UiDrawList& list, FontCell& fonts, float x, float y, std
 // Texts placed in a rectangle; all but the last two are shortened to fit.
 void push_text_top_left(UiDrawList& list, FontCell& fonts, const UiRect& rect, std::string_view text,
                         std::uint32_t point_size, std::uint32_t colour);
+// The same for a text its owner keeps beyond the frame (DrawString::kept):
+// referred to while it fits, so a long one makes no heap call either.
+void push_kept_text_top_left(UiDrawList& list, FontCell& fonts, const UiRect& rect, std::string_view kept_text,
+                             std::uint32_t point_size, std::uint32_t colour);
 void push_text_vcentered(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, const UiRect& rect,
                          std::uint32_t colour, std::string_view text);
 void push_text_vcentered_pair(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, const UiRect& rect,

@@ -18,6 +18,7 @@
 #include "game/purchase.hpp"
 #include "platform/key_codes.hpp"
 #include "rules/items.hpp"
+#include "workshop/refiner.hpp"
 #include "workshop/workshop_requests.hpp"
 
 namespace vanto::workshop {
@@ -176,6 +177,10 @@ void workshop_candidates(const game::GameState& state, const Workshop& shop, std
             take = check_costume_fit(shop, state, item.item_id, item.costume_id);
         } else if (slot == 1 && tab == WorkshopMode::RemoveCostume) {
             take = item.costume_id != kNoCostume && d->item_type != kNeverCostumeType;
+        } else if (tab == WorkshopMode::ItemEnchant) {
+            if (slot == 0) take = d->item_type == kEnchantCardType;
+            else if (slot == 1) take = check_enchant(shop, state, item).ok;
+            else take = d->item_type == kNecklaceType;
         }
         if (take) out.push_back(&item);
     }
@@ -400,6 +405,23 @@ void start_workshop_action(Workshop& shop, game::GameState& state, net::NetSessi
             shop.start_request(WorkshopActionState::RebuildSent, state.clock->now());
             return;
         }
+        case WorkshopMode::ItemEnchant: {
+            if (session.demo) return fail(kEnchantUnavailableText);
+            const rules::ItemData* md = material ? data_of(state, material->item_id) : nullptr;
+            const EnchantCheck check = check_enchant(shop, state, *gear);
+            if (!material || !check.ok || !md || !md->enchant_material || !hand_empty(state))
+                return fail("Choose compatible equipment and free the held-item slot");
+            net::send_u16_pair_message(session, game::kBagHoldType, w.first.x, w.first.y);
+            const auto now = state.clock->now();
+            shop.start_request(WorkshopActionState::PickupSent, now);
+            a.enchant_second_at = now;
+            a.enchant_result_at.reset();
+            a.enchant_stat_index = md->enchant_material->enchant_kind;
+            a.enchant_new_grade.reset();
+            w.grade_before = check.grade;
+            a.message.clear();
+            return;
+        }
         default: return;
     }
     if (session.demo) {
@@ -446,9 +468,8 @@ bool update_workshop(Workshop& shop, game::GameState& state, net::NetSession& se
     WorkshopState& w = shop.state();
     if (w.mode == WorkshopMode::Closed) return false;
     if (w.mode == WorkshopMode::ItemEnchant) {
-        // The forge is not part of this window: an enchant material opens nothing.
-        shop.close(state);
-        return false;
+        update_forge(shop, state, session, raw, width, height);
+        return true;
     }
     if (w.mode == WorkshopMode::ItemRebuild && run_stat_guide(shop, raw, width, height)) return true;
     const WorkshopLayout l = workshop_layout(width, height, touch, w.mode != WorkshopMode::ItemRebuild);

@@ -7,6 +7,7 @@
 #include "game/hostility_facts.hpp"
 #include "game/movement.hpp"
 #include "game/state_lookups.hpp"
+#include "game/trade.hpp"
 #include "game/world_input.hpp"
 #include "hud/client.hpp"
 #include "net/buff_wire.hpp"
@@ -17,6 +18,7 @@
 #include "ui/input_gate.hpp"
 #include "workshop/goals.hpp"
 #include "workshop/option_value.hpp"
+#include "workshop/refiner.hpp"
 #include "workshop/workshop.hpp"
 #include "workshop/workshop_requests.hpp"
 #include "workshop/workshop_window.hpp"
@@ -129,6 +131,10 @@ void Workshop::begin_workshop_card(game::GameState& state, net::NetSession& sess
     if (state.pending_action.state != 2 || state.own_actor.dead || state_.mode != WorkshopMode::Closed ||
         game::own_character_occupied(game::own_standing(state)))
         return;
+    // Nor while a trade's window or request is open or on its way.
+    if (const game::TradeDialogs* trade = state.services.find<game::TradeDialogs>();
+        trade && trade->trade_dialog_open(state))
+        return;
     const net::ItemRecord* found = workshop_bag_item(state, x, y);
     if (!found) return;
     const net::ItemRecord card = *found;
@@ -228,6 +234,13 @@ void WorkshopFeature::attach(game::StageHost& host) {
                                   pass.now, &candidates_};
         draw_workshop_window(list, env);
     };
+    // The forge draws over the game under its own dim, outside the exclusive path.
+    host.draw_slot(hud::DrawSlot::workshop, [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (!fonts_ || workshop_.state().mode != WorkshopMode::ItemEnchant) return;
+        const WorkshopDrawEnv env{state, workshop_, *fonts_, texts_, pass.width, pass.height, pass.touch_layout,
+                                  pass.now, &candidates_};
+        draw_enchant_forge(list, env);
+    });
     host.frame().gate().register_entry(
         ui::GateEntry::workshop,
         ui::GateHook{+[](const void* p) { return static_cast<const Workshop*>(p)->state().mode != WorkshopMode::Closed; },

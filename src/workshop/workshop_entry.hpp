@@ -90,6 +90,11 @@ struct WorkshopState {
     bool guide_open = false;
     bool guide_press_hit = false;
     std::uint64_t guide_press_button = 0;  // 0 Stat guide, 1 close, 2 Previous, 3 Next
+    // The forge's: the grade before the enchant (its start, outcome, kind and
+    // new grade are the answers' enchant fields) and the necklace being put on.
+    std::uint8_t grade_before = 0;
+    WorkshopItemRef necklace;
+    std::optional<platform::SteadyClock::time_point> necklace_equip_started_at;
 };
 
 // Card item types the bag hands over.

@@ -14,6 +14,7 @@
 #include "rules/constants.hpp"
 #include "rules/items.hpp"
 #include "workshop/goals.hpp"
+#include "workshop/refiner.hpp"
 
 namespace vanto::workshop {
 
@@ -145,6 +146,19 @@ void select_workshop_item(Workshop& shop, game::GameState& state, net::NetSessio
         shop.set_gear(item);
         return;
     }
+    if (w.mode == WorkshopMode::ItemEnchant) {
+        // A new choice ends the shown outcome.
+        a.enchant_second_at.reset();
+        if (slot == 0) {
+            w.first = chosen;
+            shop.set_gear(std::nullopt);
+            w.picker_slot = 1;
+            w.list_page = 0;
+        } else if (slot == 1) {
+            shop.set_gear(item);
+        }
+        return;
+    }
     if (w.mode != WorkshopMode::ItemRebuild) return;
     if (slot == 0) {
         w.first = chosen;
@@ -182,6 +196,7 @@ void request_workshop_action(Workshop& shop, game::GameState& state, net::NetSes
     inven::WorkshopAnswers& a = shop.answers();
     if (w.mode == WorkshopMode::Closed) return;
     if (w.mode == WorkshopMode::ItemRebuild) run_goals(shop, state, session);
+    run_necklace_wait(shop, state);
     const auto now = state.clock->now();
     if (shop.in_flight()) {
         const State s = shop.action_state();
@@ -201,6 +216,11 @@ void request_workshop_action(Workshop& shop, game::GameState& state, net::NetSes
             a.message = std::string(kRequestTimedOutText);
         }
     }
+    // An enchant whose request ended without a result (the time-out, gear
+    // that changed, a refused pickup) stops its animation: the forge shows the
+    // status line and takes the input again.
+    if (w.mode == WorkshopMode::ItemEnchant && a.enchant_second_at && !a.enchant_result_at && !shop.in_flight())
+        a.enchant_second_at.reset();
     if (w.mode != WorkshopMode::ItemRebuild) return;
     if (w.rando_card_accepted && shop.in_flight() && shop.action_state() == State::RandoCardSent) {
         send_rebuild(session, w.npc_id, kRebuildAfterCard, {});
@@ -255,6 +275,13 @@ bool check_costume_fit(const Workshop& shop, const game::GameState& state, std::
     return md && gd && gd->item_type == 0 && gear_costume_id == net::kNoItem && (gd->item_flags & 0x10) == 0 &&
            (md->class_mask & gd->class_mask) != 0 && md->suit_data && gd->suit_data &&
            md->suit_data->suit_type == gd->suit_data->suit_type;
+}
+
+std::uint8_t enchant_outcome(const net::WorkshopResultEvent& e) {
+    if (e.success) return kEnchantSuccess;
+    if (e.destroyed) return kEnchantDestroyed;
+    if (e.protected_) return kEnchantProtected;
+    return e.reset ? kEnchantReset : kEnchantKept;
 }
 
 void handle_workshop_result(Workshop& shop, game::GameState& state, const net::WorkshopResultEvent& e) {
@@ -349,10 +376,11 @@ void handle_workshop_result(Workshop& shop, game::GameState& state, const net::W
             return;
         }
         case K::enchant_result:
-            // The forge's: not shown by this window.
             if (w.mode != WorkshopMode::ItemEnchant || s != State::ActionSent) return;
             shop.start_request(State::ResultReceived, now);
-            a.enchant_result_kind = e.success ? 0 : e.destroyed ? 3 : e.protected_ ? 4 : e.reset ? 2 : 1;
+            if (!a.enchant_second_at) return;
+            a.enchant_result_kind = enchant_outcome(e);
+            a.enchant_result_at = now;
             return;
     }
 }

@@ -35,6 +35,12 @@ EnchantCheck check_enchant(const Workshop& shop, const game::GameState& state, c
 bool check_costume_fit(const Workshop& shop, const game::GameState& state, std::uint32_t gear_item_id,
                        std::uint32_t gear_costume_id);
 
+// The enchant's outcomes: success beats destroyed, destroyed beats protected,
+// protected beats a reset.
+inline constexpr std::uint8_t kEnchantSuccess = 0, kEnchantKept = 1, kEnchantReset = 2, kEnchantDestroyed = 3,
+                              kEnchantProtected = 4;
+std::uint8_t enchant_outcome(const net::WorkshopResultEvent& event);
+
 void handle_workshop_result(Workshop& shop, game::GameState& state, const net::WorkshopResultEvent& event);
 // The character's gold, as the fee compares with it.
 std::int64_t workshop_gold(const game::GameState& state);

@@ -22,6 +22,8 @@
 #include "ui/window_buttons.hpp"
 #include "ui/window_text.hpp"
 #include "workshop/goals.hpp"
+#include "workshop/inline_text.hpp"
+#include "workshop/refiner.hpp"
 #include "workshop/option_value.hpp"
 #include "workshop/workshop.hpp"
 #include "workshop/workshop_requests.hpp"
@@ -51,34 +53,6 @@ constexpr std::string_view kCoinImage = "@currency-native-hd.png";
 constexpr std::uint32_t kBadgeCell = 15, kGuideButtonCell = 14;
 constexpr std::uint32_t kCheckIcon = 23, kLockIcon = 23, kOpenLockIcon = 12;
 constexpr std::uint32_t kPlaceholderIcons[] = {18, 15, 12};
-
-// A short text put together in place: no heap call for it.
-class Text {
-public:
-    Text& operator<<(std::string_view s) {
-        const std::size_t n = std::min(s.size(), buffer_.size() - size_);
-        std::copy_n(s.data(), n, buffer_.data() + size_);
-        size_ += n;
-        return *this;
-    }
-    template <std::integral I>
-    Text& operator<<(I v) {
-        const auto r = std::to_chars(buffer_.data() + size_, buffer_.data() + buffer_.size(), v);
-        if (r.ec == std::errc()) size_ = static_cast<std::size_t>(r.ptr - buffer_.data());
-        return *this;
-    }
-    operator std::string_view() const { return {buffer_.data(), size_}; }
-
-private:
-    std::array<char, 160> buffer_{};
-    std::size_t size_ = 0;
-};
-template <class... A>
-Text cat(const A&... parts) {
-    Text t;
-    (t << ... << parts);
-    return t;
-}
 
 ui::UiRect uv_rect(float u0, float u1, float v0, float v1) { return ui::ltrb(u0, v0, u1, v1); }
 
@@ -201,7 +175,9 @@ void Painter::header() {
         help = w.eraser_variant ? "The Costume Remover takes the costume off; it goes back to your bag"
                                 : "The Costume Eraser washes the costume look off; the gear keeps its stats";
     }
-    text(ui::xywh(x, h.bottom - 22, text_right - x, 18), help, sz(10), kMuted);
+    // The help lines are literals: referred to by the list, never copied.
+    const ui::UiRect help_box = ui::xywh(x, h.bottom - 22, text_right - x, 18);
+    if (help_box.width > 1) ui::push_kept_text_top_left(list, env.fonts, help_box, help, sz(10), kMuted);
     if (rebuild) {
         const ui::UiRect gold = wide_header
                                     ? ui::xywh(l.close_button.left - reserve, h.top + 4, reserve - 150, l.close_button.height)
@@ -546,6 +522,7 @@ void draw_link_icon(ui::UiDrawList& list, float cx, float cy) {
 
 void draw_workshop_window(ui::UiDrawList& list, const WorkshopDrawEnv& env) {
     const WorkshopState& w = env.shop.state();
+    if (w.mode == WorkshopMode::ItemEnchant) return draw_enchant_forge(list, env);
     if (w.mode != WorkshopMode::ItemRebuild && w.mode != WorkshopMode::AttachCostume &&
         w.mode != WorkshopMode::RemoveCostume)
         return;

@@ -28,7 +28,7 @@ struct WorkshopDrawEnv {
     std::vector<const net::ItemRecord*>* candidates = nullptr;
 };
 
-// Appends the window; nothing while the workshop is closed or on the forge's tab.
+// Appends the window (on ITEM ENCHANT the forge's); nothing while the workshop is closed.
 void draw_workshop_window(ui::UiDrawList& list, const WorkshopDrawEnv& env);
 // The link icon between the gear and the costume: 18 x 18 centred on the point.
 void draw_link_icon(ui::UiDrawList& list, float cx, float cy);

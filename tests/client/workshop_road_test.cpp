@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "client/frame_road.hpp"
@@ -16,8 +17,12 @@
 #include "inven/inven.hpp"
 #include "sample/sample_workshop.hpp"
 #include "support/draw_lists.hpp"
+#include "social/request_modal.hpp"
 #include "support/item_messages.hpp"
+#include "support/summon_messages.hpp"
+#include "support/world_messages.hpp"
 #include "support/workshop_messages.hpp"
+#include "workshop/refiner.hpp"
 #include "workshop/workshop.hpp"
 #include "workshop/workshop_requests.hpp"
 
@@ -33,6 +38,7 @@ struct BagRow {
     std::uint64_t serial;
     bool options;
     std::uint32_t costume = 0xFFFFFFFFu;
+    std::uint8_t grade = 0;
 };
 // The sword with its four options at (0, 0), the bare sword in the costume's
 // look, the Rando Card (three), the Seal Card, the costume, the Costume Eraser
@@ -45,18 +51,31 @@ constexpr BagRow kRows[] = {{sample::kSampleRebuildSword, 0, 0, 1, 700, true},
                             {sample::kSampleCostumeEraser, 5, 0, 1, 705, false},
                             {sample::kSampleCostumeRemover, 0, 1, 1, 706, false}};
 
+// The forge's bag: the Tempered Blade at grades 3 and 9, two Attack stones,
+// the Fire stone and the two necklaces.
+constexpr BagRow kForgeRows[] = {{sample::kSampleForgeBlade, 0, 0, 1, 800, false, 0xFFFFFFFFu, 3},
+                                 {sample::kSampleForgeBlade, 1, 0, 1, 801, false, 0xFFFFFFFFu, 9},
+                                 {sample::kSampleAttackStone, 2, 0, 1, 802, false},
+                                 {sample::kSampleFireStone, 3, 0, 2, 803, false},
+                                 {sample::kSampleNecklace, 4, 0, 1, 804, false},
+                                 {sample::kSampleGuardNecklace, 5, 0, 1, 805, false},
+                                 {sample::kSampleAttackStone, 0, 1, 1, 806, false},
+                                 {sample::kSampleForgeBlade, 1, 1, 1, 807, false, 0xFFFFFFFFu, 3}};
+
 class WorkshopRoad : public FrameRoad {
 protected:
+    std::span<const BagRow> rows{kRows};
     void enter(bool touch = false, std::uint32_t width = 1280, std::uint32_t height = 720) {
         std::vector<test::PeerBytes> parts;
         for (test::PeerBytes& p : test::LoopbackPeer::every_join_list())
             if (net::get_u32(p, 8) != 2) parts.push_back(std::move(p));
-        test::PeerMessage items(1035, 16 + 80 * std::size(kRows));
-        items.u32(8, 2).u32(12, static_cast<std::uint32_t>(std::size(kRows)));
-        for (std::size_t i = 0; i < std::size(kRows); ++i) {
-            const BagRow& r = kRows[i];
+        test::PeerMessage items(1035, 16 + 80 * rows.size());
+        items.u32(8, 2).u32(12, static_cast<std::uint32_t>(rows.size()));
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const BagRow& r = rows[i];
             const std::size_t at = 16 + 80 * i;
             items.u32(at, r.id).u32(at + 4, r.costume).u64(at + 24, r.serial).u16(at + 32, r.count);
+            items.u8(at + 37, r.grade);
             if (r.options)
                 for (std::size_t k = 0; k < 4; ++k)
                     items.u8(at + 8 + 3 * k, sample::kSampleSwordOptions[k].kind)
@@ -316,6 +335,9 @@ TEST_F(WorkshopRoad, AnUnansweredCardTimesOutAndTheNextCardAsksAgain) {
     key(SDL_SCANCODE_ESCAPE);
     redraw();
     ASSERT_EQ(ws().mode, WorkshopMode::Closed);
+    // The bag closed when the card opened the workshop; the game menu opens it again.
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Bag"));
+    ASSERT_TRUE(bag().inventory_open);
     ASSERT_NO_FATAL_FAILURE(use_from_bag(2, 0));
     EXPECT_EQ(await(3496, 2).size(), 2u);
 }
@@ -530,6 +552,279 @@ TEST_F(WorkshopRoad, PicturesOfTheCostumeTabs) {
     EXPECT_TRUE(drawn("REMOVE COSTUME"));
     EXPECT_TRUE(test::has_text_starting(list(), "Costume: Festival Blade Costume"));
     ASSERT_NO_FATAL_FAILURE(expect_frame_picture("workshop_remove_1280x720.png"));
+}
+
+
+// The bag opens the workshop only while no trade's dialog is open or on its
+// way: with Bob's trade request accepted and its window not yet there, the
+// Rando Card used from the bag does nothing; once the trade is called off the
+// same use opens ITEM REBUILD.
+TEST_F(WorkshopRoad, NoCardOpensTheWorkshopWhileATradeIsOnItsWay) {
+    constexpr std::uint32_t kBob = 0x501;
+    ASSERT_NO_FATAL_FAILURE(enter());
+    const math::Vec3 own = state().own_actor.position;
+    field(test::world::player_appear({.id = kBob, .map_id = peer.script.map_id, .name = "Bob",
+                                      .position = {own.x + 3, own.y, own.z + 4}}));
+    ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(kBob); }));
+    field(test::summon::trade_request(kBob));
+    ASSERT_TRUE(redraw_until([&] { return shows("TRADE REQUEST"); }));
+    const auto size = interface_size();
+    click(social::request_modal_layout(size[0], size[1]).accept);
+    ASSERT_EQ(state().tick.trade.window_waiting, 1);
+    ASSERT_EQ(state().tick.trade.active, 0);
+    ASSERT_NO_FATAL_FAILURE(use_from_bag(2, 0));
+    EXPECT_EQ(ws().mode, WorkshopMode::Closed);
+    EXPECT_TRUE(sent(3496).empty());
+    field(test::summon::trade_cancel(0));
+    ASSERT_TRUE(redraw_until([&] { return state().tick.trade.window_waiting == 0; }));
+    ASSERT_NO_FATAL_FAILURE(use_from_bag(2, 0));
+    EXPECT_EQ(ws().mode, WorkshopMode::ItemRebuild);
+    EXPECT_EQ(await(3496, 1).size(), 1u);
+}
+
+// ITEM ENCHANT: the forge over the game, its clicks, the hold of the stone,
+// the enchant and its answer, all by the frame's own road.
+class ForgeRoad : public WorkshopRoad {
+protected:
+    void SetUp() override {
+        WorkshopRoad::SetUp();
+        rows = kForgeRows;
+    }
+    workshop::ForgeLayout forge() {
+        const auto [width, height] = interface_size();
+        return workshop::forge_layout(width, height);
+    }
+    void click_cell(std::size_t i) { click(workshop::forge_cell_rect(forge(), i)); }
+    void click_tab(std::size_t k) { click(workshop::forge_tab_rect(forge(), k)); }
+    std::chrono::duration<float> since_start() {
+        return state().clock->now() - *shop().answers().enchant_second_at;
+    }
+    static test::item::Item blade(std::uint8_t grade, std::uint64_t serial = 800) {
+        test::item::Item b;
+        b.id = sample::kSampleForgeBlade;
+        b.serial = serial;
+        b.grades[0] = grade;
+        return b;
+    }
+    // The Attack stone opened from the bag at (2, 0) and the +3 blade chosen.
+    void blade_ready() {
+        ASSERT_NO_FATAL_FAILURE(use_from_bag(2, 0));
+        ASSERT_EQ(ws().mode, WorkshopMode::ItemEnchant);
+        click_cell(0);
+        ASSERT_TRUE(shop().gear().has_value());
+        redraw();
+        ASSERT_TRUE(drawn("READY"));
+    }
+    // ENCHANT, CONFIRM, and the stone at `stone` picked up into the hand: the
+    // peer reads the enchant of the blade at `gear`.
+    void confirmed(std::array<std::uint16_t, 2> stone, std::uint64_t serial, std::size_t enchants,
+                   std::array<std::uint16_t, 2> gear = {0, 0}) {
+        click(forge().enchant_button);
+        click(forge().enchant_button);
+        const auto holds = await(3195, enchants);
+        ASSERT_EQ(holds.size(), enchants);
+        EXPECT_EQ(w::read_cell(holds.back()), stone);
+        test::item::Item held;
+        held.id = sample::kSampleAttackStone;
+        held.serial = serial;
+        field(test::item::bag_remove(stone[0], stone[1]));
+        field(test::item::equip_move(0xFFFFFFFFu, 21, held));
+        const auto sent = await(3393, enchants);
+        ASSERT_EQ(sent.size(), enchants);
+        EXPECT_EQ(sent.back().size(), 12u);
+        EXPECT_EQ(w::read_cell(sent.back()), gear);
+    }
+};
+
+TEST_F(ForgeRoad, AnAttackStoneEnchantsTheBladeAndTheSuccessIsRevealedAfterTheSmithsWork) {
+    ASSERT_NO_FATAL_FAILURE(enter(false, 1920, 1080));
+    ASSERT_NO_FATAL_FAILURE(use_from_bag(2, 0));
+    ASSERT_EQ(ws().mode, WorkshopMode::ItemEnchant);
+    EXPECT_EQ(ws().first.item_id, sample::kSampleAttackStone);
+    EXPECT_EQ(ws().picker_slot, 1);
+    // The other windows closed when the forge opened.
+    EXPECT_FALSE(bag().inventory_open);
+    redraw();
+    // Drawn in the workshop's row over the game, not on the exclusive path.
+    EXPECT_NE(stage_frame()->last_result().path, hud::ExclusivePath::workshop);
+    EXPECT_TRUE(drawn("ITEM ENCHANT"));
+    EXPECT_TRUE(drawn("ENCHANT INVENTORY"));
+    EXPECT_TRUE(drawn("2 items   \u00b7   1/1"));  // the +3 blades; the +9 one takes no class-0 stone
+    click_cell(0);
+    redraw();
+    EXPECT_TRUE(drawn("READY"));
+    EXPECT_TRUE(drawn("Attack  +3  \u2192  +4"));
+    EXPECT_TRUE(drawn("100.0%"));
+    // ENCHANT asks; Back and Escape only withdraw the question.
+    click(forge().enchant_button);
+    redraw();
+    EXPECT_TRUE(drawn("CONFIRM"));
+    EXPECT_TRUE(drawn("Confirm enchantment"));
+    click(forge().back_button);
+    EXPECT_FALSE(ws().confirm_kind.has_value());
+    EXPECT_EQ(ws().mode, WorkshopMode::ItemEnchant);
+    click(forge().enchant_button);
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(ws().confirm_kind.has_value());
+    EXPECT_EQ(ws().mode, WorkshopMode::ItemEnchant);
+    ASSERT_NO_FATAL_FAILURE(confirmed({2, 0}, 802, 1));
+    // Clicks and Escape do nothing while the smith works.
+    key(SDL_SCANCODE_ESCAPE);
+    click(workshop::forge_tab_rect(forge(), 2));
+    EXPECT_EQ(ws().mode, WorkshopMode::ItemEnchant);
+    EXPECT_EQ(ws().picker_slot, 1);
+    field(w::enchant_result(false, false, 0, 1));
+    field(test::item::equip_clear(21, true));
+    field(test::item::bag_refresh(0, 0, blade(4)));
+    ASSERT_TRUE(redraw_until([&] { return drawn("SUCCESS") != nullptr; }));
+    EXPECT_GE(since_start().count(), workshop::kRevealSeconds);
+    EXPECT_LT(since_start().count(), workshop::kRevealSeconds + 0.05f);
+    EXPECT_TRUE(drawn("Attack  +3  \u2192  +4"));
+    EXPECT_EQ(shop().answers().enchant_result_kind, workshop::kEnchantSuccess);
+    // Nothing to put back: the stone was used up.
+    EXPECT_TRUE(sent(3200).empty());
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_EQ(ws().mode, WorkshopMode::Closed);
+}
+
+// The outcome the server's answer names, revealed as its banner: success beats
+// destroyed, destroyed beats protected, protected beats a reset.
+TEST_F(ForgeRoad, TheServersAnswerNamesTheOutcome) {
+    struct Case {
+        bool reset, destroyed;
+        std::uint32_t protection, success;
+        std::uint8_t outcome;
+        std::string_view banner;
+    };
+    const Case cases[] = {{false, true, 0, 1, workshop::kEnchantSuccess, "SUCCESS"},
+                          {true, true, 2, 0, workshop::kEnchantDestroyed, "DESTROYED"},
+                          {true, false, 2, 0, workshop::kEnchantProtected, "PROTECTED  \u00b7  necklace saved the item"},
+                          {true, false, 0, 0, workshop::kEnchantReset, "FAILED  \u00b7  grade reset"},
+                          {false, false, 0, 0, workshop::kEnchantKept, "FAILED  \u00b7  grade kept"}};
+    ASSERT_NO_FATAL_FAILURE(enter(false, 1920, 1080));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.banner);
+        ASSERT_NO_FATAL_FAILURE(blade_ready());
+        ASSERT_NO_FATAL_FAILURE(confirmed({2, 0}, 802, i + 1));
+        field(w::enchant_result(c.reset, c.destroyed, c.protection, c.success));
+        // The stone goes back as it came (the server kept it in the hand).
+        ASSERT_EQ(await(3200, i + 1).size(), i + 1);
+        test::item::Item stone;
+        stone.id = sample::kSampleAttackStone;
+        stone.serial = 802;
+        field(test::item::equip_clear(21, false));
+        field(test::item::bag_put(2, 0, stone));
+        ASSERT_TRUE(redraw_until([&] { return drawn(c.banner) != nullptr; }));
+        EXPECT_EQ(shop().answers().enchant_result_kind, c.outcome);
+        key(SDL_SCANCODE_ESCAPE);
+        ASSERT_TRUE(redraw_until([&] { return ws().mode == WorkshopMode::Closed; }));
+    }
+}
+
+// A necklace from the Protection list goes on at once; the second, never
+// answered, is given up after more than 4 s.
+TEST_F(ForgeRoad, NecklacesGoOnFromTheProtectionList) {
+    ASSERT_NO_FATAL_FAILURE(enter(false, 1920, 1080));
+    ASSERT_NO_FATAL_FAILURE(blade_ready());
+    click(forge().protection_row);
+    EXPECT_EQ(ws().picker_slot, 2);
+    redraw();
+    EXPECT_TRUE(drawn("No Protection Necklace"));
+    click_cell(0);
+    const auto wear = await(4496, 1);
+    ASSERT_EQ(wear.size(), 1u);
+    ASSERT_TRUE(ws().necklace_equip_started_at.has_value());
+    EXPECT_EQ(ws().necklace.item_id, sample::kSampleNecklace);
+    redraw();
+    EXPECT_TRUE(drawn("Equipping Protection Necklace\u2026"));
+    test::item::Item necklace;
+    necklace.id = sample::kSampleNecklace;
+    necklace.serial = 804;
+    field(test::item::bag_remove(4, 0));
+    field(test::item::equip_move(0xFFFFFFFFu, workshop::kNecklaceSlot, necklace));
+    ASSERT_TRUE(redraw_until([&] { return !ws().necklace_equip_started_at.has_value(); }));
+    redraw();
+    EXPECT_TRUE(drawn("Protection Necklace  \u00d71"));
+    EXPECT_TRUE(drawn("Protected: a failure cannot destroy the item"));
+    // Within the equipment change's cool-down a wear is refused: nothing waits.
+    click_cell(0);  // the Guardian Necklace now leads the list
+    EXPECT_FALSE(ws().necklace_equip_started_at.has_value());
+    EXPECT_EQ(ws().necklace.item_id, sample::kSampleNecklace);
+    redraw_for(std::chrono::milliseconds(1100));
+    click_cell(0);
+    ASSERT_EQ(await(4496, 2).size(), 2u);
+    ASSERT_TRUE(ws().necklace_equip_started_at.has_value());
+    const auto asked = *ws().necklace_equip_started_at;
+    ASSERT_TRUE(redraw_within(std::chrono::seconds(6), [&] { return !ws().necklace_equip_started_at.has_value(); }));
+    EXPECT_GT(std::chrono::duration<float>(state().clock->now() - asked).count(), workshop::kNecklaceWaitSeconds);
+    redraw();
+    EXPECT_TRUE(drawn("UNAVAILABLE"));
+    EXPECT_TRUE(drawn("Couldn't equip the necklace."));
+}
+
+// An enchant that never gets its answer ends after more than 8 s: the stone
+// goes back to its own cell with one 16-byte 3200 and the forge takes clicks again.
+TEST_F(ForgeRoad, AnUnansweredEnchantPutsTheStoneBack) {
+    ASSERT_NO_FATAL_FAILURE(enter(false, 1920, 1080));
+    ASSERT_NO_FATAL_FAILURE(blade_ready());
+    ASSERT_NO_FATAL_FAILURE(confirmed({2, 0}, 802, 1));
+    ASSERT_TRUE(redraw_within(std::chrono::seconds(10), [&] { return !shop().in_flight(); }));
+    EXPECT_GT(since_start().count(), workshop::kWorkshopRequestSeconds);
+    const auto back = await(3200, 1);
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_EQ(back[0].size(), 16u);
+    EXPECT_EQ(w::read_cell(back[0]), (std::array<std::uint16_t, 2>{2, 0}));
+    redraw();
+    EXPECT_TRUE(drawn("UNAVAILABLE"));
+    EXPECT_TRUE(drawn(workshop::kRequestTimedOutText));
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_EQ(ws().mode, WorkshopMode::Closed);
+}
+
+TEST_F(ForgeRoad, PicturesOfTheForge) {
+    ASSERT_NO_FATAL_FAILURE(enter(false, 1920, 1080));
+    ASSERT_NO_FATAL_FAILURE(use_from_bag(2, 0));
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("forge_idle_1920x1080.png"));
+    click_cell(0);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("forge_ready_1920x1080.png"));
+    click(forge().enchant_button);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("forge_confirm_1920x1080.png"));
+    ASSERT_NO_FATAL_FAILURE(confirmed({2, 0}, 802, 1));
+    ASSERT_TRUE(redraw_within(std::chrono::seconds(2), [&] { return since_start().count() >= 0.999f; }));
+    EXPECT_NEAR(since_start().count(), 1.0f, 0.001f);
+    ASSERT_NO_FATAL_FAILURE(expect_picture_of("forge_hammering_1920x1080.png", list()));
+    field(w::enchant_result(false, false, 0, 1));
+    field(test::item::equip_clear(21, true));
+    field(test::item::bag_refresh(0, 0, blade(4)));
+    ASSERT_TRUE(redraw_within(std::chrono::seconds(3), [&] {
+        return since_start().count() >= workshop::kRevealSeconds + 0.499f;
+    }));
+    EXPECT_TRUE(drawn("SUCCESS"));
+    ASSERT_NO_FATAL_FAILURE(expect_picture_of("forge_success_1920x1080.png", list()));
+    // The second stone on the other +3 blade (the +4 one takes no class-0 stone): destroyed.
+    click_tab(1);
+    click_cell(1);  // after the Fire stone at (3, 0)
+    ASSERT_EQ(ws().first.item_id, sample::kSampleAttackStone);
+    ASSERT_EQ(ws().first.x, 0);
+    ASSERT_EQ(ws().first.y, 1);
+    click_cell(0);
+    ASSERT_EQ(shop().gear()->serial, 807u);
+    ASSERT_NO_FATAL_FAILURE(confirmed({0, 1}, 806, 2, {1, 1}));
+    field(w::enchant_result(true, true, 0, 0));
+    field(test::item::equip_clear(21, true));
+    field(test::item::bag_remove(1, 1));
+    ASSERT_TRUE(redraw_until([&] { return drawn("DESTROYED") != nullptr; }));
+    redraw_for(std::chrono::milliseconds(3000));
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("forge_destroyed_1920x1080.png"));
+    // Upright: the bag panel under the buttons.
+    send(platform::event::Resized{640, 900});
+    redraw();
+    ASSERT_EQ(interface_size()[0], 640u);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("forge_portrait_640x900.png"));
 }
 
 }  // namespace workshop_road_test

@@ -18,6 +18,7 @@
 #include "workshop/goals.hpp"
 #include "workshop/option_value.hpp"
 #include "workshop/workshop.hpp"
+#include "workshop/workshop_input.hpp"
 #include "workshop/workshop_requests.hpp"
 
 namespace vanto::workshop {
@@ -79,17 +80,8 @@ public:
     bool frame(const ui::FrameInput& in, std::uint32_t w = 1280, std::uint32_t h = 720) {
         return update_workshop(shop, st, session, in, w, h, false);
     }
-    static ui::FrameInput key(std::uint8_t code) {
-        ui::FrameInput in;
-        in.keys[code] = ui::kKeyPressed | ui::kKeyReleased;
-        return in;
-    }
-    static ui::FrameInput click_at(const ui::UiRect& r) {
-        ui::FrameInput in;
-        in.cursor = {static_cast<std::int32_t>(r.left + r.width / 2), static_cast<std::int32_t>(r.top + r.height / 2)};
-        in.left = ui::kButtonReleased;
-        return in;
-    }
+    static ui::FrameInput key(std::uint8_t code) { return test_input::key(code); }
+    static ui::FrameInput click_at(const ui::UiRect& r) { return test_input::click_at(r); }
     net::WorkshopResultEvent result(net::WorkshopResultKind kind, std::uint32_t code = 0) {
         net::WorkshopResultEvent e;
         e.kind = kind;

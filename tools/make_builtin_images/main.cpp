@@ -392,6 +392,69 @@ void icon_grid(Canvas& c, int cols, int rows, int first_glyph) {
         }
 }
 
+// The smith in one cell of the 4 x 2 sheet: row 0 the hammer at four points
+// of its swing, row 1 the poses (0 success, arms up; 1 grade lost, bowed; 2
+// grade kept, hammer lowered). The cell's number in its corner.
+void forge_smith(Canvas& c, float x, float y, float cw, float ch, int row, int col) {
+    const float u = ch / 100;  // the figure stands about 75 units tall
+    const float fx = x + cw / 2, ground = y + ch - 4 * u;
+    const Colour skin = rgb(0xD9A27A), apron = rgb(0x6A3E22), iron = rgb(0x9098A8);
+    const bool bowed = row == 1 && col == 1;
+    const float lean = bowed ? 8 * u : 0;
+    const float hip = ground - 24 * u, shoulder = hip - 26 * u + (bowed ? 6 * u : 0);
+    const Vec head{fx + lean, shoulder - 10 * u};
+    line(c, {fx - 6 * u, ground}, {fx - 4 * u, hip}, 6 * u, apron);
+    line(c, {fx + 6 * u, ground}, {fx + 4 * u, hip}, 6 * u, apron);
+    polygon(c, {{fx - 11 * u, hip}, {fx + 11 * u, hip}, {fx + 9 * u + lean, shoulder}, {fx - 9 * u + lean, shoulder}}, apron);
+    circle(c, head.x, head.y, 8 * u, skin);
+    const Vec arm{fx + 8 * u + lean, shoulder + 3 * u};
+    if (row == 0) {
+        // The swing: raised, over the shoulder, coming down, on the anvil.
+        static constexpr float kAngles[4] = {-2.4f, -1.6f, -0.7f, 0.25f};
+        const float a = kAngles[col];
+        const Vec hand{arm.x + std::cos(a) * 18 * u, arm.y + std::sin(a) * 18 * u};
+        line(c, arm, hand, 4 * u, skin);
+        const Vec head_of_hammer{hand.x + std::cos(a) * 12 * u, hand.y + std::sin(a) * 12 * u};
+        line(c, hand, head_of_hammer, 2.5f * u, rgb(0x8C6A2E));
+        const float px = -std::sin(a) * 6 * u, py = std::cos(a) * 6 * u;
+        line(c, {head_of_hammer.x - px, head_of_hammer.y - py}, {head_of_hammer.x + px, head_of_hammer.y + py}, 6 * u, iron);
+    } else if (col == 0) {
+        for (const float side : {-1.0f, 1.0f}) line(c, {fx + side * 8 * u, shoulder + 3 * u}, {fx + side * 16 * u, shoulder - 18 * u}, 4 * u, skin);
+        glyph(c, check, fx + 30 * u, shoulder - 8 * u, 16 * u, kGreen);
+    } else {
+        line(c, arm, {arm.x + 6 * u, hip + 4 * u}, 4 * u, skin);
+        line(c, {arm.x + 6 * u, hip + 4 * u}, {arm.x + 10 * u, ground - 2 * u}, 2.5f * u, rgb(0x8C6A2E));
+        rect(c, arm.x + 6 * u, ground - 6 * u, arm.x + 16 * u, ground - 1 * u, iron);
+        if (col == 1) glyph(c, close, fx + 24 * u, shoulder - 20 * u, 12 * u, kRed);
+        else glyph(c, minus, fx + 24 * u, shoulder - 20 * u, 12 * u, kGrey);
+    }
+    text(c, std::to_string(row * 4 + col), x + 10 * u, y + 10 * u, std::max(u, 1.0f), kWhite);
+}
+
+void forge_smith_sheet(Canvas& c) {
+    const float cw = float(c.width()) / 4, ch = float(c.height()) / 2;
+    // Three poses: the last cell of row 1 stays empty.
+    for (int row = 0; row < 2; ++row)
+        for (int col = 0; col < (row == 0 ? 4 : 3); ++col) forge_smith(c, float(col) * cw, float(row) * ch, cw, ch, row, col);
+}
+
+// The 16 frames of the spark and the flash: a white burst that grows and
+// fades (the forge tints it), numbered.
+void forge_flash_sheet(Canvas& c) {
+    const float cell = float(c.width()) / 4;
+    for (int k = 0; k < 16; ++k) {
+        const float x = float(k % 4) * cell, y = float(k / 4) * cell, cx = x + cell / 2, cy = y + cell / 2;
+        const float t = float(k) / 15, r = cell * (0.12f + 0.34f * t), fade = 1 - 0.8f * t;
+        radial(c, cx, cy, r, rgb(0xFFFFFF, 0.95f * fade), rgb(0xFFFFFF, 0.0f));
+        for (int ray = 0; ray < 8; ++ray) {
+            const float a = float(ray) * 3.14159265f / 4 + t;
+            line(c, {cx + std::cos(a) * r * 0.5f, cy + std::sin(a) * r * 0.5f}, {cx + std::cos(a) * r * 1.05f, cy + std::sin(a) * r * 1.05f},
+                 cell * 0.02f, rgb(0xFFFFFF, 0.8f * fade));
+        }
+        text(c, std::to_string(k), x + cell * 0.1f, y + cell * 0.1f, 2, rgb(0xFFFFFF, 0.7f));
+    }
+}
+
 // A single round button with an icon.
 void round_button(Canvas& c, int glyph_id, Colour accent) {
     const float cx = float(c.width()) / 2, cy = float(c.height()) / 2, r = float(c.width()) * 0.46f;
@@ -562,14 +625,9 @@ void draw_image(const vanto::render::BuiltinImage& image, Canvas& c) {
         background(c, rgb(0x2A1A14), rgb(0x5A2A14), rgb(0xFFB060, 0.05f));
         radial(c, cx, h, h * 0.6f, rgb(0xFF8030, 0.6f), rgb(0xFF8030, 0.0f));
     } else if (name == "@forge-result.png") {
-        for (int k = 0; k < 16; ++k) {
-            const float a = float(k) * 3.14159265f / 8;
-            line(c, {cx, cy}, {cx + std::cos(a) * w * 0.48f, cy + std::sin(a) * w * 0.48f}, w * 0.03f, rgb(0xFFE0A0, 0.4f));
-        }
-        ring(c, cx, cy, w * 0.3f, w * 0.03f, kGold);
-        glyph(c, check, cx, cy, w * 0.4f, kGreen);
+        forge_flash_sheet(c);
     } else if (name == "@forge-smith.png") {
-        icon_grid(c, 8, 3, sword);
+        forge_smith_sheet(c);
     } else if (name == "@hud-attack-round.png" || name == "@hud-attack.png") {
         if (name == "@hud-attack.png") {
             round_rect_gradient(c, w * 0.06f, h * 0.06f, w * 0.94f, h * 0.94f, w * 0.2f, rgb(0x7A2A20), rgb(0x3A1410));
