@@ -26,14 +26,8 @@ protected:
     void SetUp() override {
         FrameRoad::SetUp();
         std::vector<test::PeerBytes> parts = test::LoopbackPeer::every_join_list();
-        test::PeerBytes bag;
-        std::uint16_t x = 0;
-        for (const auto& [id, count] : {std::pair<std::uint32_t, std::uint16_t>{kSword, 1}, {kTonic, 15}}) {
-            const test::PeerBytes e = join_bag_record(id, count, x++);
-            bag.insert(bag.end(), e.begin(), e.end());
-        }
         for (test::PeerBytes& p : parts)
-            if (p.size() >= 12 && p[8] == 2) p = test::LoopbackPeer::join_part(2, 2, bag);
+            if (p.size() >= 12 && p[8] == 2) p = join_bag_list({{kSword, 1}, {kTonic, 15}});
         peer.script.join_parts = std::move(parts);
         spec.server_time = kServerTime;
         spec.end_time = kServerTime + 864'000;
