@@ -13,6 +13,7 @@
 #include "client/stage_notices.hpp"
 #include "client/stage_worldmap.hpp"
 #include "battle/battle_feature.hpp"
+#include "battlepass/battle_pass_window.hpp"
 #include "club/club_feature.hpp"
 #include "commerce/commerce.hpp"
 #include "lobby/outer_stage.hpp"
@@ -392,6 +393,10 @@ FeatureList stage_feature_list() {
         // requests (workshop/workshop_entry.hpp).
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<workshop::WorkshopFeature>(s.loan().fonts, s.loan().texts);
+        },
+        // The battle pass window over the pass's requests (battlepass/battle_pass_window.hpp).
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<battlepass::BattlePassWindowFeature>(s.loan().fonts);
         },
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<voice::VoiceFeature>(voice::VoiceLoan{s.loan().fonts, [&s] { return s.hud_view(); }});

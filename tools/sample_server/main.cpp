@@ -431,7 +431,17 @@ private:
             std::printf("sample server: battle-pass request %u, action %u\n", unsigned(read32(m, 8)),
                         unsigned(m.size() > 12 ? m[12] : 0));
             std::fflush(stdout);
-            send(kField, battle_pass(read32(m, 8)));
+            const std::uint8_t action = m.size() > 12 ? m[12] : 0;
+            const std::uint8_t day = m.size() > 13 ? m[13] : 0;
+            // A claim sets the day's bit and is delivered; an activation is taken.
+            std::uint32_t result = 0;
+            if (action == 2 && day >= 1 && day <= 15) {
+                pass_claimed |= 1u << (day - 1);
+                result = 2;
+            } else if (action == 1) {
+                result = 1;
+            }
+            send(kField, battle_pass(read32(m, 8), result, pass_claimed, false));
         } else if (r == kField && type == kAttackRequest && m.size() >= 24) {
             // The combat road (docs/protocol.md, "Combat family"): every swing of
             // the own character hits, with the shock flag.
@@ -1024,13 +1034,23 @@ private:
         send(kField, Message(1252, 20).u8(8, 1).u64(12, static_cast<std::uint64_t>(unix_now + 86400)).b);
     }
 
-    // The sample season's battle-pass record (6003, 280 bytes): activated, day 1 unlocked.
-    static Bytes battle_pass(std::uint32_t request_id) {
+    // The sample season's battle-pass record (6003, 280 bytes): owned and
+    // active, 3 days unlocked, ending 10 days after the server's time; the
+    // rewards cycle over the three sample potions and one id no item table knows.
+    static constexpr std::int64_t kPassServerTime = 1'700'000'000;
+    static constexpr std::uint32_t kPassRewards[] = {0x00000002, 0x00010002, 0x00020002, 0x7FFF0001};
+    std::uint32_t pass_claimed = 1;  // day 1 claimed
+    static Bytes battle_pass(std::uint32_t request_id, std::uint32_t result, std::uint32_t claimed, bool open_window) {
         Message m(6003, 280);
-        m.u32(8, request_id).u32(12, request_id == 0 ? 0 : 1).u64(16, 1'800'000'000).u64(24, 1'799'990'000);
-        m.u64(32, 1'801'296'000).u32(44, 1).u32(48, 0x0700).text(60, "sample-season").text(92, "Sample Season");
-        m.u8(156, 1).u8(157, 1);
-        for (std::uint32_t d = 0; d < 15; ++d) m.u32(160 + 8 * d, 0x0200 + d).u32(164 + 8 * d, 1);
+        m.u32(8, request_id).u32(12, result).u64(16, kPassServerTime).u64(24, kPassServerTime - 86'400);
+        m.u64(32, kPassServerTime + 864'000).u32(40, claimed).u32(44, 3).u32(48, 0);
+        m.text(60, "Season_One").text(92, "Spring Pass");
+        m.u8(156, 1).u8(157, 1).u8(158, open_window ? 1 : 0);
+        for (std::uint32_t d = 0; d < 15; ++d) {
+            const std::uint32_t item = kPassRewards[d % 4];
+            const std::uint32_t count = 1 + d % 3, multiplier = d == 14 ? 2 : 1;
+            m.u32(160 + 8 * d, item).u32(164 + 8 * d, count | multiplier << 16);
+        }
         return m.b;
     }
 
