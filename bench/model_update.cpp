@@ -128,12 +128,21 @@ void trail_frame(benchmark::State& state, bool with_trail) {
             skin::update_character_model(m, math::Mat4::identity(), true);
         }
     }
+    // A frame's list and store as the scene keeps them: the list is recycled
+    // into the store before each frame.
+    std::vector<skin::MeshDrawRecord> items;
+    skin::MeshRecordStore store;
+    auto frame = [&] {
+        m.current_slot.time += 160;
+        skin::recycle_mesh_records(items, store);
+        skin::update_character_model(m, math::Mat4::identity(), true, {items, store});
+        benchmark::DoNotOptimize(items.data());
+    };
+    for (int f = 0; f < 3; ++f) frame();  // the list and store reach their sizes
     const auto before = bench::heap_calls();
     std::uint64_t frames = 0;
     for (auto _ : state) {
-        m.current_slot.time += 160;
-        auto items = skin::update_character_model(m, math::Mat4::identity(), true);
-        benchmark::DoNotOptimize(items.data());
+        frame();
         ++frames;
     }
     bench::report_heap_calls(state, bench::heap_calls() - before, static_cast<double>(frames), "frame");

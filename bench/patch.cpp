@@ -2,7 +2,8 @@
 // the loopback release server (goal: 150 MB/s or more, beside the plain
 // SHA-256 of the same bytes in memory as the anchor), the installed-prefix
 // test at its worst (512 packages, no match; goal: under 0.5 s), the merge of
-// a 50,000-file patch (goal: under 3 s) and the pruning of a 10,000-entry pack
+// a 50,000-file patch and its activation beside the old release (goal: under
+// 3 s) and the pruning of a 10,000-entry pack
 // cache. Each reports its heap calls per run.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -70,12 +71,13 @@ struct ServedPackage {
     ServedPackage() {
         auto certs = sample::make_release_certificates();
         if (!certs || !sample::write_release_certificates(*certs, dir.path / "certs")) std::abort();
-        fs::create_directories(dir.path / "client");
+        // A name a package may hold (the release maker leaves out the rest).
+        fs::create_directories(dir.path / "client" / "textures");
         {
             std::mt19937_64 random(7);
             std::vector<std::uint64_t> noise(kPackageBytes / 8);
             for (auto& v : noise) v = random();
-            std::ofstream(dir.path / "client" / "big.bin", std::ios::binary)
+            std::ofstream(dir.path / "client" / "textures" / "big.dds", std::ios::binary)
                 .write(reinterpret_cast<const char*>(noise.data()), static_cast<std::streamsize>(kPackageBytes));
         }
         sample::ReleaseOptions options;
@@ -147,37 +149,44 @@ void BM_InstalledPrefixWorstCase(benchmark::State& state) {
 }
 BENCHMARK(BM_InstalledPrefixWorstCase)->Unit(benchmark::kMillisecond);
 
-// Arg 0: every file is new to the release; arg 1: half replace a file.
+// Arg 0: merge_tree of 50,000 files all new to the release. Arg 1: the
+// activation road, apply_patch_files of a 50,000-file patch of which half
+// replace files of the old release (those stay the old release's; nothing is
+// replaced or freed). Arg 2, for comparison: merge_tree of the same patch
+// straight over the old files, each rename freeing the file it replaces.
 void BM_MergeTree50000Files(benchmark::State& state) {
-    const bool replacing = state.range(0) != 0;
+    const int mode = static_cast<int>(state.range(0));
     ScratchFolder dir;
     heap_count::HeapCalls heap{};
     int run = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        // A fresh pair of folders each run; all go when the benchmark ends.
-        const fs::path source = dir.path / fmt::format("source{}", run);
+        // A fresh set of folders each run; all go when the benchmark ends.
+        const fs::path staging = dir.path / fmt::format("staging{}", run);
+        const fs::path source = staging / "files";
+        const fs::path old = dir.path / fmt::format("old{}", run);
         const fs::path release = dir.path / fmt::format("release{}", run++);
+        const fs::path target = mode == 2 ? old : release;
         for (std::size_t i = 0; i < kMergeFiles; ++i) {
             const std::string sub = fmt::format("d{:03}", i % 250);
             if (i < 250) fs::create_directories(source / sub);
-            if (i < 250) fs::create_directories(release / sub);
+            if (i < 250) fs::create_directories(target / sub);
+            if (i < 250 && mode != 0) fs::create_directories(old / sub);
             std::ofstream(source / sub / fmt::format("f{:05}.bin", i)) << i;
-            // Files that replace files of the installed release: each frees the old one.
-            if (replacing && i % 2 == 0) std::ofstream(release / sub / fmt::format("f{:05}.bin", i)) << "old";
+            if (mode != 0 && i % 2 == 0) std::ofstream(old / sub / fmt::format("f{:05}.bin", i)) << "old";
         }
         // The set-up's writes reach the disk before the clock runs: the
         // measure is the merge alone.
         ::sync();
         state.ResumeTiming();
         heap_count::HeapCallScope scope;
-        auto merged = patch::merge_tree(source, release);
+        auto merged = mode == 1 ? patch::apply_patch_files(staging, old, release) : patch::merge_tree(source, target);
         heap = plus(heap, scope.stop());
         if (!merged) state.SkipWithError(merged.error().full().c_str());
     }
     bench::report_heap_calls(state, heap, static_cast<double>(state.iterations()), "merge");
 }
-BENCHMARK(BM_MergeTree50000Files)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MergeTree50000Files)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 void BM_PrunePackCache10000(benchmark::State& state) {
     ScratchFolder dir;

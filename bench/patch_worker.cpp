@@ -13,6 +13,7 @@
 #include "alloc_count.hpp"
 #include "patch/package_extract.hpp"
 #include "patch/release_assets.hpp"
+#include "patch/release_folders.hpp"
 #include "patch/release_window_draw.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
@@ -101,7 +102,7 @@ void BM_ActivatePatchByLinks(benchmark::State& state) {
         (void)platform::write_file_atomic(staging / "files" / "textures" / "new.dds", std::string_view("n"));
         state.ResumeTiming();
         bench::HeapCallScope scope;
-        auto done = patch::build_patched_release(staging, old, dir.path() / "new");
+        auto done = patch::apply_patch_files(staging, old, dir.path() / "new");
         add(calls, scope.stop());
         if (!done) state.SkipWithError(done.error().full().c_str());
         ++runs;
@@ -110,24 +111,30 @@ void BM_ActivatePatchByLinks(benchmark::State& state) {
 }
 BENCHMARK(BM_ActivatePatchByLinks)->Unit(benchmark::kMillisecond)->Iterations(2);
 
+// Arg 0: steady frames, the window's picture kept while the record stays.
+// Arg 1: a new progress record before every frame, the list and its texts
+// made again (what a record's arrival costs).
 void BM_DrawReleaseWindowDownloading(benchmark::State& state) {
+    const bool new_record = state.range(0) != 0;
     ui::FontSystem fonts_system;
     ui::set_font_style(fonts_system, 3);
     ui::FontCell fonts(std::move(fonts_system));
-    const std::optional<patch::ReleaseProgress> progress =
+    std::optional<patch::ReleaseProgress> progress =
         patch::ReleaseProgress{patch::kDownloadingLabel, 1, 2, 512 << 20, 1000 << 20};
-    (void)patch::draw_release_window(fonts, std::nullopt, progress, 960, 700);  // styles and glyphs made
+    patch::ReleaseWindowPicture picture;
+    (void)picture.draw(fonts, std::nullopt, progress, 960, 700);  // styles, glyphs and texts made
     bench::HeapCalls calls{};
     std::uint64_t frames = 0;
     for (auto _ : state) {
+        if (new_record) progress->done += 4096;
         bench::HeapCallScope scope;
-        auto list = patch::draw_release_window(fonts, std::nullopt, progress, 960, 700);
+        const ui::UiDrawList& list = picture.draw(fonts, std::nullopt, progress, 960, 700);
         benchmark::DoNotOptimize(list.data());
         add(calls, scope.stop());
         ++frames;
     }
     bench::report_heap_calls(state, calls, static_cast<double>(frames), "frame");
 }
-BENCHMARK(BM_DrawReleaseWindowDownloading);
+BENCHMARK(BM_DrawReleaseWindowDownloading)->Arg(0)->Arg(1);
 
 }  // namespace

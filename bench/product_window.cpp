@@ -90,7 +90,8 @@ void run_product_frames(benchmark::State& bs, bool open) {
         benchmark::DoNotOptimize(product::update_product_window(b.w, *b.state, b.session, input, kProductBenchW, kProductBenchH));
         product::tick_product_task(b.w, input.frame_time);
         product::clamp_product_amount(b.w, *b.state);
-        list = product::draw_product_window(kProductBenchW, kProductBenchH, *b.state, b.w, look);
+        list.clear();
+        product::draw_product_window(list, kProductBenchW, kProductBenchH, *b.state, b.w, look);
         benchmark::DoNotOptimize(list.data());
     };
     for (int i = 0; i < 16; ++i) frame();

@@ -5,9 +5,12 @@
 #include "battle/battle_feedback.hpp"
 #include "battle/battle_requests.hpp"
 #include "battle/battle_tick.hpp"
+#include "battle/battle_hud.hpp"
+#include "battle/competition_window.hpp"
 #include "game/game_state.hpp"
 #include "net/battle_wire.hpp"
 #include "net/world_wire.hpp"
+#include "ui/input_gate.hpp"
 
 namespace vanto::battle {
 
@@ -90,9 +93,12 @@ void BattleFeature::attach(game::StageHost& host) {
                                       battle_.schoolwars.notify_flag != 0 || c.notify_flag != 0, c.phase,
                                       c.team_player_counts[0], c.team_player_counts[1]};
     };
-    // The ranking popups: the competition window's frame step, path and row.
+    // The ranking popups and the competition window share the window's frame
+    // step, its path and its row: the popups' result turn, then the window's
+    // steps (with the TOP 10 popup's turn among them); the window drawn under
+    // the popups.
     popups_ = std::make_unique<PopupFrame>(host.state(), host.session(), battle_, loan_.fonts, loan_.config, loan_.texts);
-    popups_->attach(host);
+    attach_competition_window(host);
     provider_ = [this] { return battlefield_status(); };
     game::ServiceTable& services = host.services();
     services.offer<BattleFeature>(this, name());
@@ -103,6 +109,70 @@ void BattleFeature::attach(game::StageHost& host) {
     services.offer<quest::CaptureFlagBattle>(this, name());
     services.offer<hud::BattlefieldProvider>(&provider_, name());
     services.join<game::PlayerAppeared>(this, name());
+}
+
+std::optional<ui::UiRect> BattleFeature::notify_button(const hud::FramePass& pass) const {
+    if (!loan_.hud_view) return std::nullopt;
+    if (gate_ && ui::is_ui_capturing_input(*gate_, pass.width, pass.height)) return std::nullopt;
+    return hud::hud_button_stack_rect(loan_.hud_view(), pass.width, pass.height);
+}
+
+// The window's steps: the battlefield input snapshot (a world the interface
+// blocks gets neither wheel nor button unless a battlefield window is up),
+// then the window's input with the TOP 10 popup's turn.
+bool BattleFeature::window_input(hud::FramePass& pass, const PopupTop10& top10) {
+    ui::FrameInput snapshot = pass.main;
+    const bool battle_window_up = battle_.window.open != 0 || result_popup_open(battle_);
+    if (pass.window_blocks_world && !battle_window_up) {
+        snapshot.wheel = 0;
+        snapshot.left = 0;
+    }
+    const bool took = handle_competition_input(
+        *game_, battle_, *session_, config(),
+        CompetitionInput{snapshot, pass.touch_layout, pass.width, pass.height, notify_button(pass), &top10});
+    competition_took_ = took;
+    return took;
+}
+
+void BattleFeature::attach_competition_window(game::StageHost& host) {
+    game::GameState& state = host.state();
+    gate_ = &host.frame().gate();
+    popups_->set_window(
+        [this](hud::FramePass& pass, const PopupTop10& top10) { return window_input(pass, top10); },
+        [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
+            if (!loan_.fonts) return;
+            draw_competition_window(state, battle_, CompetitionLook{*loan_.fonts, loan_.texts, config()},
+                                    pass.touch_layout, pass.width, pass.height, list);
+        });
+    // The TOP 10 popups stand by the window where the player put it.
+    popups_->set_window_anchor([this](std::uint32_t w, std::uint32_t h) {
+        const CompetitionLayout l = competition_window_layout(w, h, false, battle_.window.saved_position);
+        return WindowAnchor{l.window_rect, l.scale, l.font_size};
+    });
+    popups_->attach(host);
+    // The screen is the battlefield's while a result popup is up, and while
+    // the window took the pointer open on the touch layout.
+    host.frame().exclusive(hud::ExclusivePath::battlefield).guard = [this](const hud::FramePass& pass) {
+        return result_popup_open(battle_) || (competition_took_ && battle_.window.open != 0 && pass.touch_layout);
+    };
+    host.draw_slot(hud::DrawSlot::battlefield_notify, [this](const hud::FramePass& pass, ui::UiDrawList& list) {
+        notify_drawn_ = false;
+        if (!loan_.fonts) return;
+        notify_drawn_ = draw_battlefield_hud(battle_, CompetitionLook{*loan_.fonts, loan_.texts, config()},
+                                             pass.touch_layout, notify_button(pass), list);
+    });
+    host.hud_providers().battlefield_button_shown = [this] { return notify_drawn_; };
+    // A touch on the notify button is the HUD's, and every touch is the
+    // window's while it is open on the touch layout.
+    host.hit_shapes([this](hud::HudHitTable& table, std::uint32_t w, std::uint32_t h) {
+        if (!loan_.hud_view) return;
+        const hud::HudView view = loan_.hud_view();
+        if (battle_.window.open != 0 && view.touch_layout) {
+            table.add_rect(ui::xywh(0, 0, static_cast<float>(w), static_cast<float>(h)));
+            return;
+        }
+        if (const auto r = hud::hud_button_stack_rect(view, w, h)) table.add_rect(*r);
+    });
 }
 
 std::optional<hud::BattlefieldStatus> BattleFeature::battlefield_status() const {

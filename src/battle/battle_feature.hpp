@@ -3,7 +3,9 @@
 // Zurodiv Wars, School Wars and Capture the Flag, applies the server's
 // battlefield messages, runs the battlefield tick, and answers the
 // neighbours' questions (the death screen's battlefield, the hostility
-// rule's teams, the flag NPCs' battle, the HUD's notify flags).
+// rule's teams, the flag NPCs' battle, the HUD's notify flags). Its
+// competition window and the HUD's notify button that opens it are the
+// player's side of the battlefields (battle/competition_window.hpp).
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -18,6 +20,8 @@
 #include "game/hostility_facts.hpp"
 #include "game/own_status.hpp"
 #include "hud/death.hpp"
+#include "hud/hud.hpp"
+#include "ui/cfg.hpp"
 #include "quest/npc_service_window.hpp"
 
 namespace vanto::data {
@@ -29,13 +33,17 @@ class FontCell;
 
 namespace vanto::battle {
 
-// What the stage lends: the in-game texts (the tower names) and the
-// client's current channel (none: channel 0).
+// What the stage lends: the in-game texts (the tower names and the
+// competition window's words), the client's current channel (none: channel
+// 0), the interface fonts (none: the window and the notify button take input
+// but draw nothing), the interface controls (none: every control takes its
+// built-in place) and the HUD's view (the notify button's place).
 struct BattleLoan {
     const data::GameTextTable* texts = nullptr;
     std::function<std::int32_t()> channel;
-    ui::FontCell* fonts = nullptr;            // none: the popups are not shown
-    const ui::UiConfig* config = nullptr;     // the popups' controls (none: their fallbacks)
+    ui::FontCell* fonts = nullptr;            // none: the window and the popups are not shown
+    const ui::UiConfig* config = nullptr;     // the controls (none: their built-in places)
+    std::function<hud::HudView()> hud_view;   // the notify button's place (none: no button)
 };
 
 class BattleFeature final : public game::StageFeature,
@@ -79,12 +87,23 @@ public:
 private:
     class Tick;
     std::unique_ptr<PopupFrame> popups_;
+    // The notify button's place this frame (none: not shown).
+    std::optional<ui::UiRect> notify_button(const hud::FramePass& pass) const;
+    // The window's input step between the popups' and its drawing under theirs.
+    bool window_input(hud::FramePass& pass, const PopupTop10& top10);
+    void attach_competition_window(game::StageHost& host);
+    const ui::UiConfig& config() const { return loan_.config ? *loan_.config : empty_config_; }
     BattleState battle_;
     BattleLoan loan_;
     game::GameState* game_ = nullptr;
     net::NetSession* session_ = nullptr;
     hud::BattlefieldProvider provider_;
     std::unique_ptr<Tick> tick_;
+    ui::UiConfig empty_config_;
+    const ui::InputGate* gate_ = nullptr;
+    // The window's step took the pointer this frame (the exclusive path asks).
+    bool competition_took_ = false;
+    bool notify_drawn_ = false;
 };
 
 }  // namespace vanto::battle

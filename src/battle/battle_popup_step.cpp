@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "battle/battle_requests.hpp"
+#include "battle/competition_window.hpp"
 #include "game/feature.hpp"
 #include "hud/touch_routing.hpp"
 #include "ui/frame_input.hpp"
@@ -12,12 +13,8 @@
 namespace vanto::battle {
 
 WindowAnchor centred_window_anchor(std::uint32_t width, std::uint32_t height) {
-    constexpr float kWindowWidth = 530, kWindowHeight = 450;
-    const float w = static_cast<float>(width), h = static_cast<float>(height);
-    const float s = std::clamp(h / 620.0f, 1.0f, 1.6f);
-    const float x = std::floor(std::max((w - kWindowWidth * s) / 2, 0.0f));
-    const float y = std::floor(std::max((h - kWindowHeight * s) / 2, 0.0f));
-    return WindowAnchor{ui::xywh(x, y, kWindowWidth * s, kWindowHeight * s), s, s < 1.3f ? 9u : 10u};
+    const CompetitionLayout l = competition_window_layout(width, height, false, std::nullopt);
+    return WindowAnchor{l.window_rect, l.scale, l.font_size};
 }
 
 PopupFrame::PopupFrame(game::GameState& state, net::NetSession& session, BattleState& battle, ui::FontCell* fonts,
@@ -50,7 +47,11 @@ PopupView PopupFrame::view(const hud::FramePass& pass, const PopupUi& ui) {
 }
 
 void PopupFrame::run(hud::FramePass& pass) {
-    if (!fonts_) return;
+    if (!fonts_) {
+        // No popup is shown: the window's steps alone.
+        if (window_input_ && window_input_(pass, PopupTop10{})) pass.consume(true);
+        return;
+    }
     const PopupUi ui{config_ ? *config_ : no_config(), texts_ ? *texts_ : no_texts(), *fonts_};
     const PopupView v = view(pass, ui);
     const ui::FrameInput& in = pass.main;
@@ -58,7 +59,11 @@ void PopupFrame::run(hud::FramePass& pass) {
     if (ui::button_pressed(in.left))
         w.press_origin = std::array{static_cast<float>(in.cursor[0]), static_cast<float>(in.cursor[1])};
     PopupAnswer answer = handle_result_popups_input(state_, battle_, session_, v, in);
-    if (!answer.stop && w.open) {
+    if (!answer.stop && window_input_) {
+        const PopupTop10 top10 = [&] { return w.open ? handle_top10_popup_input(battle_, v, in) : PopupAnswer{}; };
+        answer.took = window_input_(pass, top10) || answer.took;
+        answer.stop = true;  // the window's steps ended the step and cleared what a release ends
+    } else if (!answer.stop && w.open) {
         const PopupAnswer top10 = handle_top10_popup_input(battle_, v, in);
         answer.stop = top10.stop;
         answer.took = answer.took || top10.took;
@@ -70,6 +75,7 @@ void PopupFrame::run(hud::FramePass& pass) {
 
 void PopupFrame::draw(const hud::FramePass& pass, ui::UiDrawList& list) {
     if (!fonts_) return;
+    if (window_draw_) window_draw_(pass, list);
     const PopupUi ui{config_ ? *config_ : no_config(), texts_ ? *texts_ : no_texts(), *fonts_};
     const PopupView v = view(pass, ui);
     draw_window_top10_popup(list, v);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "net/battle_wire.hpp"
+#include "ui/draw_list.hpp"
 
 namespace vanto::battle {
 
@@ -106,11 +107,11 @@ struct CompetitionWindowState {
     std::uint8_t zurodiv_top_open = 0;
     std::uint64_t top_ranking_tab = 0;
     std::uint64_t top_ranking_scroll = 0;
-    std::array<float, 2> saved_position{};
-    std::array<float, 2> drag_offset{};
+    std::optional<ui::UiPoint> saved_position;  // chosen by dragging (pointer layout)
+    std::optional<ui::UiPoint> drag_offset;     // while dragging: pointer minus window origin
     // Where the pointer went down, from the press to the next release.
     std::optional<std::array<float, 2>> press_origin;
-    std::int32_t hovered_reward_item = -1;
+    std::optional<std::uint64_t> hovered_reward_item;
 };
 
 struct SchoolWarsState {

@@ -274,7 +274,7 @@ const rules::ClassRecord* own_class_record(const game::GameState& state) {
     return r && r->loaded ? r : nullptr;
 }
 
-StatPoints spent_stat_points(const game::GameState&) { return {}; }
+StatPoints spent_stat_points(const game::GameState& state) { return state.status.attributes; }
 
 StatPoints primary_stats(const game::GameState& state, const StatPoints& spent, const StatPoints& pending) {
     std::array<std::int64_t, kPrimaryStats> t{};

@@ -31,8 +31,8 @@ std::size_t stat_class_index(std::uint32_t class_mask);
 // constant then reads 0).
 const rules::ClassRecord* own_class_record(const game::GameState& state);
 
-// The points the character has distributed. The join carries none yet, so
-// they read 0 until a message brings them.
+// The points the character has distributed: the attribute answers (3278,
+// 3280) and the offline application add them to the status record.
 StatPoints spent_stat_points(const game::GameState& state);
 
 // The six totals from explicit spent and pending points (the pending-points

@@ -72,8 +72,8 @@ void redraw_and_poll(ReleaseWindow& w, platform::ActiveEventLoop& loop) {
         // A lost or outdated frame: configured again, drawn next time.
         r.surface.configure(r.device, r.config);
     } else {
-        const ui::UiDrawList list = patch::draw_release_window(
-            w.fonts, w.error, w.progress, static_cast<float>(r.config.width), static_cast<float>(r.config.height));
+        const ui::UiDrawList& list = w.picture.draw(w.fonts, w.error, w.progress, static_cast<float>(r.config.width),
+                                                    static_cast<float>(r.config.height));
         {
             auto fonts = w.fonts.hold();
             render::build_ui_text_geometry(*r.ui, r.device, r.queue, frame->view, r.config.width, r.config.height,

@@ -15,6 +15,7 @@
 #include "client/client_state.hpp"
 #include "client/launch_options.hpp"
 #include "patch/release_channel.hpp"
+#include "patch/release_window_draw.hpp"
 #include "platform/gpu.hpp"
 #include "platform/window.hpp"
 #include "render/ui_renderer.hpp"
@@ -59,6 +60,7 @@ struct ReleaseWindow {
     std::optional<ReleaseRenderState> render;
     std::optional<patch::ReleaseProgress> progress;
     std::optional<std::string> error;
+    patch::ReleaseWindowPicture picture;
     std::unique_ptr<platform::Window> window;
     float cursor_x = -1, cursor_y = -1;
     // After the hand-over: the game, and the handler that drives it.

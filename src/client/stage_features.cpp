@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "automation/automation_panels.hpp"
 #include "character/character_feature.hpp"
 #include "chat/chat.hpp"
 #include "chat/chat_command.hpp"
@@ -50,6 +51,12 @@ namespace vanto::client {
 
 namespace {
 
+// Places in the field step: the skill bar's keys after the HUD layout editor
+// (100, stage_hud.cpp) and before the settings windows (300); the skill
+// window and the bar after them.
+constexpr std::int32_t kSkillBarKeysStep = 200;
+constexpr std::int32_t kSkillBarStep = 400;
+
 // The settings windows as the skill bar's keys see them (the windows' input is
 // their own part of the field step).
 class SettingsForSkillBar final : public skill::SkillBarWindows {
@@ -88,21 +95,25 @@ public:
         tap_.tap = [this, &state, &session](std::int32_t x, std::int32_t y, std::uint32_t w, std::uint32_t h) {
             skills_.handle_world_tap(state, session, x, y, static_cast<std::int32_t>(w), static_cast<std::int32_t>(h));
         };
-        // The field step's parts: the keys before the settings windows (the
-        // HUD frame step hands the skill interface the HUD's rectangles
-        // first), the skill window and the bar after them.
-        stage_.field_input_slot(FieldInputSlot::skill_bar_keys, [this, &state, &session](const ui::FrameInput& in,
-                                                                                         std::uint32_t w, std::uint32_t h) {
+        // The field step's parts: the keys after the HUD layout editor and
+        // before the settings windows (they only act, and never hold the
+        // input), the skill window and the bar after the settings windows.
+        stage_.field_input_step(kSkillBarKeysStep, [this, &state, &session](const ui::FrameInput& in,
+                                                                            std::uint32_t w, std::uint32_t h) {
             skill::SkillUiState& ui = skills_.state().ui;
             skill::store_hud_rects(ui, stage_.hud_view(), w, h);
             skill::SkillBarFrame frame{session, w, h, tray_.get(stage_.loan().config), &windows_};
             skill::skill_bar_keys(ui, state, skills_.state(), frame, in);
             return false;
         });
-        stage_.field_input_slot(FieldInputSlot::skill_bar, [this, &state, &session](const ui::FrameInput& in,
-                                                                                    std::uint32_t w, std::uint32_t h) {
+        bar_ = [this, &state, &session](const ui::FrameInput& in, std::uint32_t w, std::uint32_t h) {
             skill::SkillBarFrame frame{session, w, h, tray_.get(stage_.loan().config), &windows_, &pad_room_};
             return skill::skill_bar_input(skills_.state().ui, state, skills_.state(), frame, in);
+        };
+        // Through the HUD's own hand-off; no editor rectangles, as the editor
+        // before it works from its own.
+        stage_.field_input_step(kSkillBarStep, [this](const ui::FrameInput& in, std::uint32_t w, std::uint32_t h) {
+            return hud::run_skill_bar_step(stage_.hud_view(), nullptr, bar_, in, w, h);
         });
         // The touch HUD's controls count as the HUD: a touch on them is the pointer.
         host.hit_shapes([this, &state](hud::HudHitTable& table, std::uint32_t w, std::uint32_t h) {
@@ -258,6 +269,7 @@ private:
     gamesettings::SettingsHandoffs handoffs_;
     skill::SkillAimState aim_room_;
     skill::SkillAimState pad_room_;  // the touch HUD's aim preview, input and pad
+    hud::SkillBarStep bar_;          // the bar's part of the field step, made once
     skill::SkillWindowRoom window_room_;
 };
 
@@ -319,7 +331,9 @@ FeatureList stage_feature_list() {
         alone<game::PurchaseFeature>(),
         alone<game::BattlePassFeature>(),
         alone<game::CodexFeature>(),
-        alone<character::CharacterFeature>(),
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<character::CharacterFeature>(s.loan().texts, s.loan().config);
+        },
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<inven::ItemsFeature>(s.loan().fonts, s.loan().texts, s.loan().config,
                                                          s.loan().words);
@@ -333,6 +347,11 @@ FeatureList stage_feature_list() {
                 s.loan().fonts, [&s] { return hud::active_layout(s.hud_view()); });
         },
         with_stage<SkillsFeature>(),
+        // The automation's HUD buttons and windows (automation/automation_panels.hpp).
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<automation::AutomationPanels>(automation::AutomationLoan{
+                s.loan().fonts, [&s] { return s.panel_size(); }, [&s] { return s.hud_view(); }});
+        },
         with_stage<FriendsFeature>(),
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             const StageFrameLoan& loan = s.loan();
@@ -351,7 +370,7 @@ FeatureList stage_feature_list() {
                 [outer = s.loan().outer] {
                     return outer ? static_cast<std::int32_t>(outer->server.channel_number) : 0;
                 },
-                s.loan().fonts, s.loan().config});
+                s.loan().fonts, s.loan().config, [&s] { return s.hud_view(); }});
         },
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             // Both store text sources read the in-game table, as the item texts do.

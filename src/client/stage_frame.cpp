@@ -109,8 +109,14 @@ void StageFrame::frame_step(hud::InFrameSlot slot, hud::FrameStep* step) {
     if (take_slot(step_owners_, slot, "frame step")) frame_.set_step(slot, step);
 }
 
-void StageFrame::field_input_slot(FieldInputSlot slot, FieldInputHandler handler) {
-    if (take_slot(field_owners_, slot, "field input slot")) field_input_[static_cast<std::size_t>(slot)] = std::move(handler);
+void StageFrame::field_input_step(std::int32_t order, FieldInputHandler handler) {
+    const auto at = std::ranges::lower_bound(field_steps_, order, {}, &FieldStep::order);
+    if (at != field_steps_.end() && at->order == order) {
+        fail(fmt::format("field input step {} of \"{}\" is held by \"{}\"", order, attaching_, at->owner));
+        return;
+    }
+    field_steps_.insert(at, FieldStep{order, attaching_.empty() ? std::string_view{"stage"} : attaching_,
+                                      std::move(handler)});
 }
 
 void StageFrame::attach(std::vector<std::unique_ptr<game::StageFeature>> features) {
@@ -162,17 +168,9 @@ void StageFrame::register_frame() {
     });
     frame_.set_key_binding([this](const ui::FrameInput& in) { return hud::apply_key_bindings(bindings_, in); });
     frame_.set_skill_bar_step([this](const ui::FrameInput& in, const hud::FramePass& pass) {
-        const auto run = [&](FieldInputSlot slot) {
-            const FieldInputHandler& part = field_input_[static_cast<std::size_t>(slot)];
-            return part && part(in, pass.width, pass.height);
-        };
-        if (run(FieldInputSlot::hud_editor)) return true;
-        run(FieldInputSlot::skill_bar_keys);
-        if (run(FieldInputSlot::settings_window)) return true;
-        // The bar through the HUD's own hand-off; no editor rectangles, as
-        // the editor above works from its own.
-        const FieldInputHandler& bar = field_input_[static_cast<std::size_t>(FieldInputSlot::skill_bar)];
-        return hud::run_skill_bar_step(hud_view(), nullptr, bar, in, pass.width, pass.height);
+        for (const FieldStep& step : field_steps_)
+            if (step.run && step.run(in, pass.width, pass.height)) return true;
+        return false;
     });
     // The mouse camera turns only from a known last position: a reset one
     // makes the next frame take no turn.

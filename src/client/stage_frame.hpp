@@ -84,14 +84,9 @@ public:
     virtual bool editing() const = 0;
 };
 
-// The parts of the field step (the input pass's skill-bar step), in the order
-// the frame runs them: the HUD layout editor, which holds the whole field
-// input while it runs; the skill bar's keys; the settings windows, which hold
-// the pointer while open; then the skill bar itself (the skill window, the
-// tray or the touch HUD). Each answers whether it took the input; an empty
-// one takes nothing.
-enum class FieldInputSlot : std::uint8_t { hud_editor, skill_bar_keys, settings_window, skill_bar, count };
-inline constexpr std::size_t kFieldInputSlots = static_cast<std::size_t>(FieldInputSlot::count);
+// The parts of the field step (the input pass's skill-bar step). Each owner
+// registers its part with its place in the order (lower runs first); each
+// answers whether it took the input, and the first that did ends the step.
 using FieldInputHandler = std::function<bool(const ui::FrameInput& input, std::uint32_t w, std::uint32_t h)>;
 
 // A finger's tap on the field, at a point of the interface of that size.
@@ -146,8 +141,8 @@ public:
     }
     // The features attached, in list order.
     std::size_t feature_count() const { return features_.size(); }
-    // A part of the field step; a part another feature holds fails the attach.
-    void field_input_slot(FieldInputSlot slot, FieldInputHandler handler);
+    // A part of the field step at `order`; a place another feature holds fails the attach.
+    void field_input_step(std::int32_t order, FieldInputHandler handler);
     // The player's bindings changed: the key-bound input follows them from the next step on.
     void refresh_key_bindings();
 
@@ -187,7 +182,12 @@ private:
     hud::KeyBindingList bindings_;
     hud::TouchRouter touch_;
     hud::HudProviders providers_;
-    std::array<FieldInputHandler, kFieldInputSlots> field_input_{};
+    struct FieldStep {
+        std::int32_t order = 0;
+        std::string_view owner;
+        FieldInputHandler run;
+    };
+    std::vector<FieldStep> field_steps_;  // sorted by order
     std::uint8_t overlay_ = hud::kOverlayGame;
     std::array<std::uint32_t, 2> panel_size_{};  // this frame's interface size
     hud::FrameResult last_;
@@ -196,7 +196,6 @@ private:
     std::array<std::string_view, hud::kInputSlots> input_owners_{};
     std::array<std::string_view, static_cast<std::size_t>(hud::DrawSlot::count)> draw_owners_{};
     std::array<std::string_view, hud::kInFrameSlots> step_owners_{};
-    std::array<std::string_view, kFieldInputSlots> field_owners_{};
     std::string_view attaching_;  // the feature being attached
     // The text tables this stage lent a miss record (taken back when it ends).
     std::vector<const data::GameTextTable*> lent_misses_;

@@ -1,5 +1,6 @@
 #include "client/stage_hud.hpp"
 
+#include "automation/automation_panels.hpp"
 #include "skill/skill.hpp"
 
 #include <algorithm>
@@ -23,6 +24,14 @@
 #include "ui/font.hpp"
 
 namespace vanto::client {
+
+namespace {
+// Places in the field step: the HUD layout editor first (it holds the whole
+// field input while it runs); the settings windows after the skill bar's keys
+// (200, stage_features.cpp) and before the bar itself (400).
+constexpr std::int32_t kHudEditorStep = 100;
+constexpr std::int32_t kSettingsWindowStep = 300;
+}  // namespace
 
 // ---- card dialogs ----
 
@@ -159,12 +168,10 @@ void SettingsFeature::attach(game::StageHost& host) {
     });
     // The field step: the editor before the skill bar's keys, the settings
     // windows after them.
-    stage_.field_input_slot(FieldInputSlot::hud_editor, [windows](const ui::FrameInput& in, std::uint32_t w,
-                                                                  std::uint32_t h) {
+    stage_.field_input_step(kHudEditorStep, [windows](const ui::FrameInput& in, std::uint32_t w, std::uint32_t h) {
         return windows->editing() && windows->field_input(in, w, h);
     });
-    stage_.field_input_slot(FieldInputSlot::settings_window, [windows](const ui::FrameInput& in, std::uint32_t w,
-                                                                       std::uint32_t h) {
+    stage_.field_input_step(kSettingsWindowStep, [windows](const ui::FrameInput& in, std::uint32_t w, std::uint32_t h) {
         return windows->field_input(in, w, h);
     });
     host.services().offer(windows, name());
@@ -174,6 +181,12 @@ void SettingsFeature::attach(game::StageHost& host) {
 void SettingsFeature::link(game::StageHost& host) {
     if (const auto* offered = host.services().find<gamesettings::SettingsHandoffs>())
         settings_->accept_handoffs(*offered);
+    // The "Auto Potion" row opens the automation's potion window.
+    if (auto* potion = host.services().find<automation::AutoPotionOpener>()) {
+        gamesettings::SettingsHandoffs from_panels;
+        from_panels.open_auto_potion = [potion] { potion->open_auto_potion_window(); };
+        settings_->accept_handoffs(from_panels);
+    }
     // The game menu's Settings and Control entries open these windows.
     hud::GameMenu* menu = host.services().find<hud::GameMenu>();
     if (!menu) return;

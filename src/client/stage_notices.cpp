@@ -70,19 +70,31 @@ void NoticesFeature::attach(game::StageHost& host) {
             ui::draw_level_up_banner(list, up, *fonts, pass.width, pass.height);
         }
         // The duel's countdown, its clock and the boundary warning.
-        if (s.tick.duel && stage_.loan().config) {
-            const game::DuelRecord& d = *s.tick.duel;
-            ui::DuelHudState hud;
-            ui::DuelState duel{.running = d.fight_running,
-                               .opponent = d.opponent_name,
-                               .elapsed = d.fight_time,
-                               .countdown = d.countdown};
-            if (d.ring_shown) duel.boundary = ui::DuelBoundary{{d.centre.x, d.centre.y, d.centre.z}, d.radius};
-            hud.duel = std::move(duel);
-            hud.player = {s.own_actor.position.x, s.own_actor.position.y, s.own_actor.position.z};
-            ui::draw_duel_hud(list, hud, *stage_.loan().config, *fonts, pass.width, pass.height);
-        }
+        refresh_duel_hud(s);
+        if (duel_hud_.duel && stage_.loan().config)
+            ui::draw_duel_hud(list, duel_hud_, *stage_.loan().config, *fonts, pass.width, pass.height);
     });
+}
+
+void NoticesFeature::refresh_duel_hud(const game::GameState& s) {
+    if (!s.tick.duel) {
+        duel_hud_.duel.reset();
+        duel_opponent_ = 0;
+        return;
+    }
+    const game::DuelRecord& d = *s.tick.duel;
+    // A new duel (another opponent, or none shown before) makes the record anew.
+    if (!duel_hud_.duel || duel_opponent_ != d.opponent_id || duel_hud_.duel->opponent != d.opponent_name) {
+        duel_hud_.duel = ui::DuelState{.opponent = d.opponent_name};
+        duel_opponent_ = d.opponent_id;
+    }
+    ui::DuelState& duel = *duel_hud_.duel;
+    duel.running = d.fight_running;
+    duel.elapsed = d.fight_time;
+    duel.countdown = d.countdown;
+    duel.boundary.reset();
+    if (d.ring_shown) duel.boundary = ui::DuelBoundary{{d.centre.x, d.centre.y, d.centre.z}, d.radius};
+    duel_hud_.player = {s.own_actor.position.x, s.own_actor.position.y, s.own_actor.position.z};
 }
 
 }  // namespace vanto::client

@@ -10,9 +10,13 @@
 #include "game/feature.hpp"
 #include "game/sinks.hpp"
 #include "ui/draw_list.hpp"
+#include "ui/hud_pieces.hpp"
 
 namespace vanto::ui {
 class FontCell;
+}
+namespace vanto::game {
+struct GameState;
 }
 
 namespace vanto::client {
@@ -44,6 +48,12 @@ public:
 
 private:
     StageFrame& stage_;
+    // The duel display's record, made when the duel starts or changes and
+    // then only given the moment's figures, so a running duel draws without
+    // copying the opponent's name every frame.
+    ui::DuelHudState duel_hud_;
+    std::uint32_t duel_opponent_ = 0;
+    void refresh_duel_hud(const game::GameState& s);
 };
 
 }  // namespace vanto::client

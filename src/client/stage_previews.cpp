@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "commerce/wear_preview.hpp"
+#include "game/previews.hpp"
 #include "inven/inven.hpp"
 #include "render/texture_upload.hpp"
 
@@ -35,13 +36,21 @@ void StagePreviews::draw(GraphicsState& gpu, game::GameState& state, platform::S
         figure_yaws_[kWearPreviewFigure] = panel->input().angle;
     if (const inven::StyleCardState* card = inven::style_card_state(state))
         figure_yaws_[kStylePreviewFigure] = card->turn;
+    // The character window turns its figure by its drag and frames the whole
+    // outfit, or the body alone in its close view.
+    std::array<bool, kStagePreviewNames.size()> whole{};
+    if (const auto* view = state.services.find<game::CharacterPreviewView>())
+        if (const auto framing = view->character_preview_framing(state)) {
+            figure_yaws_[kCharacterPreviewFigure] = framing->turn;
+            whole[kCharacterPreviewFigure] = !framing->close_view;
+        }
     for (std::size_t i = 0; i < figures.size(); ++i) {
         game::PreviewFigure& f = *figures[i];
         if (!f.model || !shown[i]) continue;
         if (!f.draw_cache) bounds_[i] = {};
         render::PreviewCamera camera;
         render::fit_preview_camera(camera, *f.model, figure_yaws_[i], bounds_[i], static_cast<float>(kPreviewPictureWidth),
-                                   static_cast<float>(kPreviewPictureHeight), false);
+                                   static_cast<float>(kPreviewPictureHeight), whole[i]);
         render::render_preview_image(images_, *gpu.ui_renderer, gpu.device, gpu.queue, kPreviewPictureWidth,
                                      kPreviewPictureHeight, camera.items, camera.view_projection, camera.eye(),
                                      kStagePreviewNames[i]);

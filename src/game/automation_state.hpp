@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/input_state.hpp"
@@ -46,16 +47,26 @@ struct AutoHuntState {
         float stuck = 0;
     } progress;
     std::vector<HuntSkip> skipped;
+    // Which exit of a safe area the next walk out tries (nearest edge first).
+    std::uint32_t exit_attempt = 0;
     // The hunt hunts only this monster class while the filter is on.
     bool class_filter = false;
     std::uint32_t class_id = 0;
     // The hunt's HUD button animation.
-    std::uint32_t button_state = 0;
+    std::uint32_t button_state = 2;  // 0 a press began on AUTO, 1 elsewhere, 2 none
     float button_timer = 0;
     // The hunt's settings window is open, and on it the hunt-radius popup:
     // while both are, the camera and the listener pull back over the hunt area.
     bool window_open = false;
     bool radius_popup_open = false;
+    // The window's own state: the tab (0 skills, 1 buffs), the slot picker and
+    // the hovered slot, and the last Auto Make message (cleared by any change).
+    std::uint8_t tab = 0;
+    bool picker_open = false;
+    std::size_t picker_slot = 0;
+    bool slot_hovered = false;
+    std::size_t hovered_slot = 0;
+    std::optional<std::string> make_message;
 };
 
 // The standalone automatic potion: one cooldown per bar and one shared.

@@ -379,13 +379,15 @@ bool apply_attribute_points(GameState& state, net::NetSession& session, const st
     StatRequest& waiting = state.tick.stat_request;
     if (waiting.pending != 0) return false;
     std::uint32_t sum = 0;
-    for (std::size_t i = 0; i < amounts.size(); ++i) {
-        sum += amounts[i];
-        if (i < state.status.attributes.size() &&
-            std::uint32_t{state.status.attributes[i]} + amounts[i] > kAttributeLimit)
-            return false;
-    }
+    for (std::uint16_t a : amounts) sum += a;
     if (sum == 0 || sum > state.stat_points) return false;
+    for (std::size_t i = 0; i < amounts.size() && i < state.status.attributes.size(); ++i) {
+        const std::uint32_t most = state.logic ? state.logic->classes.attribute_maxima[i] : kAttributeLimit;
+        if (std::uint32_t{state.status.attributes[i]} + amounts[i] > most) {
+            push_notice(state.player_state.notices, std::nullopt, kAttributeAtMaximum, true);
+            return false;
+        }
+    }
     if (state.offline) {
         std::array<std::uint32_t, 6> inc{};
         std::copy(amounts.begin(), amounts.end(), inc.begin());

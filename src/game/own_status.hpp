@@ -32,6 +32,7 @@ struct BonusTimeEvent {
 };
 
 inline constexpr std::string_view kAttributesUpdated = "Attributes updated";
+inline constexpr std::string_view kAttributeAtMaximum = "An attribute reached its maximum";
 inline constexpr std::string_view kBadgeActive = "That badge is already active";
 inline constexpr std::string_view kBadgeFailed = "Badge could not be changed";
 inline constexpr std::string_view kRespawnUpdated = "Respawn point updated";
@@ -99,7 +100,7 @@ void note_probe_sent(GameState& state, platform::SteadyClock::time_point now);
 // Attribute points spent by the own request: six amounts (pow, vit, int,
 // dex, -, stm). Refused (false) when they add up to 0 or to more than the
 // free points, while a request waits, or when an attribute would pass its
-// cap. Offline the points apply at once; else the request goes out (one
+// class maximum (with that notice). Offline the points apply at once; else the request goes out (one
 // attribute with `single`: 3279 with `index`, else 3277) and waits for
 // its answer (or the tick's time-out).
 bool apply_attribute_points(GameState& state, net::NetSession& session, const std::array<std::uint16_t, 6>& amounts,

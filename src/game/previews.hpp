@@ -50,6 +50,20 @@ PreviewLook style_card_look(const net::CharacterLook& own, std::uint16_t own_sty
 // Whether the character window keeps its figure at this view size.
 bool character_figure_fits(const OwnPreview& preview, std::int32_t view_width, std::int32_t view_height);
 
+// The own character window's framing of its figure, offered by that window:
+// while it is open, the turn its drag gave and whether it shows the close
+// view instead of the full outfit. None offered, or the window closed: the
+// figure turns by the clock.
+class CharacterPreviewView {
+public:
+    virtual ~CharacterPreviewView() = default;
+    struct Framing {
+        float turn = 0;
+        bool close_view = false;
+    };
+    virtual std::optional<Framing> character_preview_framing(const GameState& state) const = 0;
+};
+
 // The inspect window opens on a player: it asks for the player's data once.
 void open_inspect(GameState& state, net::NetSession& session, std::uint32_t id);
 

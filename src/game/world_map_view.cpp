@@ -30,13 +30,18 @@ void fill_world_map_view(const GameState& state, WorldMapLists& lists, worldmap:
     view.exp_rate_table = state.logic ? std::span<const float>(state.logic->constants.exp_rate_table)
                                       : std::span<const float>{};
 
-    lists.gates.clear();
-    for (const land::LandGate& g : state.map.level_gates)
-        lists.gates.push_back(worldmap::MapGate{.name = g.name,
-                                                .corner_a = {g.point1[0], g.point1[1], g.point1[2]},
-                                                .corner_b = {g.point2[0], g.point2[1], g.point2[2]},
-                                                .flags = g.word2,
-                                                .destination = land::MapId{g.word3}});
+    // The lists keep their records from frame to frame and their names are
+    // assigned in place: a long name is not copied into a new string each frame.
+    lists.gates.resize(state.map.level_gates.size());
+    for (std::size_t k = 0; k < lists.gates.size(); ++k) {
+        const land::LandGate& g = state.map.level_gates[k];
+        worldmap::MapGate& out = lists.gates[k];
+        out.name.assign(g.name);
+        out.corner_a = {g.point1[0], g.point1[1], g.point1[2]};
+        out.corner_b = {g.point2[0], g.point2[1], g.point2[2]};
+        out.flags = g.word2;
+        out.destination = land::MapId{g.word3};
+    }
     lists.field_crows.clear();
     for (const auto& [id, actor] : state.creature_map) {
         // Summons share the creature map; only monsters and NPCs are marked.
@@ -48,9 +53,14 @@ void fill_world_map_view(const GameState& state, WorldMapLists& lists, worldmap:
     }
     lists.ground_items.clear();
     for (const auto& [id, item] : state.inventory.ground_items) lists.ground_items.push_back(item.position);
-    lists.players.clear();
-    for (const auto& [id, player] : state.player_map)
-        lists.players.push_back(worldmap::PlayerInSight{.id = id, .name = player.label, .position = player.position});
+    lists.players.resize(state.player_map.size());
+    std::size_t k = 0;
+    for (const auto& [id, player] : state.player_map) {
+        worldmap::PlayerInSight& out = lists.players[k++];
+        out.id = id;
+        out.name.assign(player.label);
+        out.position = player.position;
+    }
     view.gates = lists.gates;
     view.field_crows = lists.field_crows;
     view.ground_items = lists.ground_items;

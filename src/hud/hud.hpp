@@ -131,6 +131,9 @@ struct HudProviders {
     // The battlefield's notify flags and Capture the Flag state (the battle
     // feature; none: no flag is set).
     std::function<BattlefieldNotify()> battlefield_notify;
+    // The battlefield notify button was drawn this frame (the battle feature;
+    // none: no button).
+    std::function<bool()> battlefield_button_shown;
 };
 
 // What the HUD geometry reads of the game state.

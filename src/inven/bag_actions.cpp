@@ -292,15 +292,34 @@ void request_unequip_to_bag(game::GameState& state, net::NetSession& session, st
     if (slot >= eq.size() || eq[slot].empty()) return;
     const auto cell = first_free_bag_cell(state);
     if (!cell) return notice(state, std::string(kBagFullText), true);
-    const std::string name = item_name_of(state, eq[slot].item_id);
+    std::string name = item_name_of(state, eq[slot].item_id);
     if (state.offline) {
         put_bag_item(state, eq[slot], cell->first, cell->second);
         eq[slot] = net::empty_item_record();
         state.model_dirty = 1;
-    } else {
-        net::send_unequip_to_bag(session, static_cast<std::uint32_t>(slot));
+        notice(state, fmt::format("{} taken off", name), false);
+        return;
     }
-    notice(state, fmt::format("{} taken off", name), false);
+    // Online the item is off only when the server says so: the notice waits
+    // for the slot's update, and a second press meanwhile sends nothing.
+    InventoryResults* results = inventory_results(state);
+    const platform::SteadyClock::time_point now = state.clock->now();
+    if (results) {
+        std::optional<UnequipWait>& wait = results->unequip_waits[slot];
+        if (wait && now >= wait->sent_at &&
+            std::chrono::duration<float>(now - wait->sent_at).count() < kUnequipWaitSeconds)
+            return;
+        wait = UnequipWait{std::move(name), now};
+    }
+    net::send_unequip_to_bag(session, static_cast<std::uint32_t>(slot));
+}
+
+void finish_unequip_wait(game::GameState& state, std::uint64_t slot) {
+    InventoryResults* results = inventory_results(state);
+    if (!results || slot >= results->unequip_waits.size() || !results->unequip_waits[slot]) return;
+    std::string name = std::move(results->unequip_waits[slot]->item_name);
+    results->unequip_waits[slot].reset();
+    bag_actions_detail::notice(state, fmt::format("{} taken off", name), false);
 }
 
 void open_split_dialog(InventoryUiState& ui, const game::GameState& state, std::uint16_t x, std::uint16_t y) {

@@ -531,9 +531,20 @@ inline constexpr float kDeathDropReach = 12.0f;
 bool recently_unequipped(std::uint32_t item_id, const LastUnequip& memory, platform::SteadyClock::time_point now);
 // What the server's answers keep between events.
 // The player's own last drop is the bag window's (`InventoryWindow::last_drop_at`).
+// An unequip sent for a worn slot: its notice waits for the server's
+// equipment update of that slot, and no second one goes out for the slot
+// until then or until the wait has run out.
+struct UnequipWait {
+    std::string item_name;
+    platform::SteadyClock::time_point sent_at;
+};
+inline constexpr float kUnequipWaitSeconds = 10.0f;
 struct InventoryResults {
     LastUnequip last_unequip;
+    std::array<std::optional<UnequipWait>, game::kEquipSlots> unequip_waits;
 };
+// The slot's update arrived: the waiting unequip's notice shows.
+void finish_unequip_wait(game::GameState& state, std::uint64_t slot);
 // The stage's answers memory (the items feature's); null when none is attached.
 InventoryResults* inventory_results(game::GameState& state);
 

@@ -221,6 +221,7 @@ void on_equip_clear(game::GameState& state, const net::EquipClearEvent& e) {
     }
     slots[e.slot] = net::empty_item_record();
     if (e.slot != game::kHoldSlot) state.model_dirty = 1;
+    finish_unequip_wait(state, e.slot);
 }
 
 void on_equip_count(game::GameState& state, const net::EquipCountEvent& e) {
@@ -237,6 +238,7 @@ void on_equip_move(game::GameState& state, const net::EquipMoveEvent& e) {
     if (e.from_slot < slots.size()) slots[e.from_slot] = net::empty_item_record();
     if (e.to_slot < slots.size()) slots[e.to_slot] = e.item;
     state.model_dirty = 1;
+    finish_unequip_wait(state, e.from_slot);
 }
 
 void on_hold_fail(game::GameState& state, const net::RequestResult& e) {

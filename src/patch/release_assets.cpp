@@ -55,11 +55,6 @@ Result<void> make_folders(const fs::path& path) {
     return {};
 }
 
-bool exists_itself(const fs::path& path) {
-    std::error_code ec;
-    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
-}
-
 // Removes the item; a link is removed, never what it points at. Failures are ignored.
 void remove_quietly(const fs::path& path) {
     std::error_code ec;
@@ -98,40 +93,6 @@ Result<void> set_aside(const Run& run, const fs::path& release, std::string_view
     return {};
 }
 
-}  // namespace
-
-Result<void> build_patched_release(const fs::path& staging, const fs::path& old_folder, const fs::path& release,
-                                   const std::function<void(std::string_view)>& fault_point) {
-    const auto fault = [&](std::string_view point) {
-        if (fault_point) fault_point(point);
-    };
-    if (!is_plain_folder(old_folder) && !is_plain_folder(release)) return fail("The installed release is missing");
-    VANTO_CHECK(make_folders(release));
-    std::error_code ec;
-    if (is_plain_folder(old_folder)) {
-        for (auto it = fs::recursive_directory_iterator(old_folder, ec); !ec && it != fs::recursive_directory_iterator();
-             it.increment(ec)) {
-            const fs::path rel = it->path().lexically_relative(old_folder);
-            if (rel == ".complete" || rel == ".manifest.json") continue;
-            const fs::path target = release / rel;
-            const fs::file_status st = it->symlink_status();
-            if (fs::is_directory(st)) {
-                VANTO_CHECK(make_folders(target));
-            } else if (fs::is_regular_file(st) && !exists_itself(target)) {
-                VANTO_CHECK(platform::hard_link(it->path(), target));
-                fault("link step");
-            }
-        }
-        if (ec) return fail(fmt::format("{}: {}", old_folder.string(), ec.message()));
-    }
-    fault("linked");
-    if (is_plain_folder(staging / "files")) VANTO_CHECK(merge_tree(staging / "files", release));
-    fault("merged");
-    return {};
-}
-
-namespace {
-
 bool is_staging_name(std::string_view name, std::string_view* digest) {
     if (!name.ends_with(kPartialSuffix) || name.size() < 64) return false;
     *digest = name.substr(0, 64);
@@ -147,26 +108,32 @@ bool is_set_aside_name(std::string_view name) {
     return !pid.empty() && pid.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
-// Once the record names the new release: older release folders, set-aside
-// folders and other releases' staging folders go; only names of those
-// patterns, and a link only as a link.
-void clean_assets(const Run& run, std::string_view digest, const std::optional<std::string>& replaced) {
+// Once the record names the new release: older release folders and other
+// releases' staging folders are renamed to set-aside names, one rename each,
+// so a kill never leaves a half-removed release that still reads as complete.
+// Their files are freed later, off the road to the game
+// (remove_set_aside_folders). Only names of those patterns; a link is renamed
+// as a link.
+void set_aside_old_folders(const Run& run, std::string_view digest, const std::optional<std::string>& replaced) {
     std::error_code ec;
-    std::vector<fs::path> doomed;
+    std::vector<std::string> names;
     for (const auto& entry : fs::directory_iterator(run.assets, ec)) {
         const std::string name = entry.path().filename().string();
         std::string_view staged;
         if (platform::is_sha256_hex(name) && name.size() == 64) {
             if (name == digest || (replaced && data::ascii_iequals(name, *replaced))) continue;
-            doomed.push_back(entry.path());
-        } else if (is_set_aside_name(name)) {
-            doomed.push_back(entry.path());
+            names.push_back(name);
         } else if (is_staging_name(name, &staged) && staged != digest) {
-            doomed.push_back(entry.path());
+            names.push_back(name);
         }
     }
-    for (const fs::path& path : doomed) {
-        remove_quietly(path);
+    for (const std::string& name : names) {
+        const fs::path path = run.assets / name;
+        const fs::path aside =
+            run.assets / fmt::format("{}{}{}", std::string_view(name).substr(0, 64), kIncompleteInfix, platform::process_id());
+        fs::rename(path, aside, ec);
+        // A set-aside folder of that name already stands: this one goes in place.
+        if (ec) remove_quietly(path);
         run.fault("pruning");
     }
 }
@@ -267,12 +234,12 @@ Result<fs::path> patch_worker(const PatchWorkerParams& p, ReleaseSender& sender)
         const fs::path staging = run.assets / fmt::format("{}.from-{}{}", digest, *previous, kPartialSuffix);
         if (is_plain_file(staging / ".merge")) {
             send_status(sender, kApplyingLabel);
-            VANTO_CHECK(build_patched_release(staging, run.assets / ascii_lower(*previous), release, p.fault_point));
+            VANTO_CHECK(apply_patch_files(staging, run.assets / ascii_lower(*previous), release, p.fault_point));
             VANTO_CHECK(write_release_markers(release, bytes, manifest, run));
             VANTO_CHECK(platform::write_file_atomic(run.record, std::string_view(digest)));
             run.fault("record written");
             remove_quietly(staging);
-            clean_assets(run, digest, ascii_lower(*previous));
+            set_aside_old_folders(run, digest, ascii_lower(*previous));
             return release;
         }
     }
@@ -323,7 +290,7 @@ Result<fs::path> patch_worker(const PatchWorkerParams& p, ReleaseSender& sender)
         VANTO_CHECK(platform::write_file_atomic(staging / ".merge", std::string_view()));
         run.fault("merge marker");
         VANTO_CHECK(set_aside(run, release, digest));
-        VANTO_CHECK(build_patched_release(staging, *installed, release, p.fault_point));
+        VANTO_CHECK(apply_patch_files(staging, *installed, release, p.fault_point));
         if (!has_required_assets(release, false)) return fail(std::string(kMissingAssets));
         send_status(sender, kStartingLabel);
         VANTO_CHECK(write_release_markers(release, bytes, manifest, run));
@@ -342,14 +309,28 @@ Result<fs::path> patch_worker(const PatchWorkerParams& p, ReleaseSender& sender)
     VANTO_CHECK(platform::write_file_atomic(run.record, std::string_view(digest)));
     run.fault("record written");
     remove_quietly(staging);
-    clean_assets(run, digest, installed_digest);
+    set_aside_old_folders(run, digest, installed_digest);
     prune_pack_cache(pack_cache, manifest.packages);
     return release;
 }
 
+void remove_set_aside_folders(const fs::path& assets) {
+    std::error_code ec;
+    std::vector<fs::path> doomed;
+    for (const auto& entry : fs::directory_iterator(assets, ec)) {
+        if (is_set_aside_name(entry.path().filename().string())) doomed.push_back(entry.path());
+    }
+    for (const fs::path& path : doomed) remove_quietly(path);
+}
+
 void run_patch_thread(PatchWorkerParams params, ReleaseSender sender) {
     Result<fs::path> outcome = patch_worker(params, sender);
+    const bool installed = outcome.has_value();
     (void)sender.send(ReleaseFinished{std::move(outcome)});
+    // The game starts meanwhile. Nothing but folders already set aside is
+    // touched, so neither a kill nor a worker started again in the meantime
+    // can lose anything here; what is left goes on the next run's way.
+    if (installed) remove_set_aside_folders(params.player_folder / kAssetsFolderName);
 }
 
 }  // namespace vanto::patch

@@ -69,15 +69,14 @@ struct PatchWorkerParams {
 // One run: the release folder to start, or the error that ended the run.
 Result<std::filesystem::path> patch_worker(const PatchWorkerParams& params, ReleaseSender& sender);
 
-// A patch's new release folder built beside the old one: every old file the
-// new folder does not hold yet gets a second name there (a hard link; the old
-// release keeps its own and stays complete), then the staged files are moved
-// over them. Both steps can be repeated after a kill.
-Result<void> build_patched_release(const std::filesystem::path& staging, const std::filesystem::path& old_folder,
-                                   const std::filesystem::path& release,
-                                   const std::function<void(std::string_view)>& fault_point = {});
+// Deletes the folders set aside in `assets` ("<digest>.incomplete-<digits>"):
+// what a run replaced or found in its way, freed after the game has started.
+// Failures are ignored; a link is removed as a link.
+void remove_set_aside_folders(const std::filesystem::path& assets);
 
-// The thread body: the run, then its Finished message, then the sender goes.
+// The thread body: the run, then its Finished message, then (after a release
+// was found or installed) the set-aside folders are removed, then the sender
+// goes.
 void run_patch_thread(PatchWorkerParams params, ReleaseSender sender);
 
 // The package index a full install starts at (the patch count of a patch):

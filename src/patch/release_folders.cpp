@@ -11,6 +11,7 @@
 #include <fmt/core.h>
 
 #include "platform/digest.hpp"
+#include "platform/file_lock.hpp"
 
 namespace vanto::patch {
 namespace fs = std::filesystem;
@@ -36,6 +37,11 @@ bool is_plain_folder(const fs::path& path) {
     return !ec && fs::is_directory(st);
 }
 
+bool exists_itself(const fs::path& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found && !ec;
+}
+
 bool is_plain_file(const fs::path& path) {
     std::error_code ec;
     auto st = fs::symlink_status(path, ec);
@@ -54,16 +60,69 @@ std::optional<fs::path> find_complete_release(const fs::path& player_folder, std
     return release;
 }
 
-Result<void> apply_patch_files(const fs::path& staging, const fs::path& installed, const fs::path& release) {
-    if (!is_plain_folder(release)) {
-        if (!is_plain_folder(installed)) return fail("The installed release is missing");
-        std::error_code ec;
-        fs::rename(installed, release, ec);
-        if (ec) return fail(fs_error(installed, "cannot rename", ec).context("Applying patch"));
+namespace {
+
+// The names in `folder` (none when it is missing), from one listing.
+std::unordered_set<std::string> names_in(const fs::path& folder) {
+    std::unordered_set<std::string> names;
+    std::error_code ec;
+    for (fs::directory_iterator it(folder, ec); !ec && it != fs::directory_iterator(); it.increment(ec))
+        names.insert(it->path().filename().string());
+    return names;
+}
+
+// One folder of the link step: each plain file of `old` that neither
+// `release` nor `staged` names gets its second name in `release`; folders are
+// made and walked. Each folder is listed once instead of asking for every file.
+Result<void> link_folder(const fs::path& old, const fs::path& release, const fs::path& staged, bool top,
+                         const std::function<void(std::string_view)>& fault) {
+    const std::unordered_set<std::string> present = names_in(release);
+    const std::unordered_set<std::string> brought = names_in(staged);
+    std::error_code ec;
+    fs::directory_iterator it(old, ec);
+    if (ec) return fail(fs_error(old, "cannot list", ec));
+    for (; it != fs::directory_iterator(); it.increment(ec)) {
+        if (ec) return fail(fs_error(old, "cannot list", ec));
+        const std::string name = it->path().filename().string();
+        if (top && (name == ".complete" || name == ".manifest.json")) continue;
+        const fs::file_status st = it->symlink_status(ec);
+        if (ec) return fail(fs_error(it->path(), "cannot examine", ec));
+        const fs::path target = release / name;
+        if (fs::is_directory(st)) {
+            if (!present.contains(name)) {
+                fs::create_directory(target, ec);
+                if (ec) return fail(fs_error(target, "cannot create the folder", ec));
+            }
+            VANTO_CHECK(link_folder(it->path(), target, staged / name, false, fault));
+        } else if (fs::is_regular_file(st) && !present.contains(name) && !brought.contains(name)) {
+            VANTO_CHECK(platform::hard_link(it->path(), target));
+            fault("link step");
+        }
     }
-    fs::path files = staging / "files";
-    if (!is_plain_folder(files)) return {};
-    return merge_tree(files, release);
+    if (ec) return fail(fs_error(old, "cannot list", ec));
+    return {};
+}
+
+}  // namespace
+
+Result<void> apply_patch_files(const fs::path& staging, const fs::path& installed, const fs::path& release,
+                               const std::function<void(std::string_view)>& fault_point) {
+    const auto fault = [&](std::string_view point) {
+        if (fault_point) fault_point(point);
+    };
+    if (!is_plain_folder(installed) && !is_plain_folder(release)) return fail("The installed release is missing");
+    std::error_code ec;
+    fs::create_directories(release, ec);
+    if (ec) return fail(fs_error(release, "cannot create the folder", ec));
+    const fs::path files = staging / "files";
+    // A file the patch brings is not linked: the merge then moves it into an
+    // empty place, and the old file keeps its only other name in the old
+    // release instead of being freed here.
+    if (is_plain_folder(installed)) VANTO_CHECK(link_folder(installed, release, files, true, fault));
+    fault("linked");
+    if (is_plain_folder(files)) VANTO_CHECK(merge_tree(files, release));
+    fault("merged");
+    return {};
 }
 
 Result<void> merge_tree(const fs::path& source, const fs::path& destination) {
@@ -88,6 +147,12 @@ Result<void> merge_tree(const fs::path& source, const fs::path& destination) {
     for (const Entry& entry : entries) {
         fs::path target = destination / entry.path.filename();
         if (entry.folder) {
+            // A folder the destination lacks arrives whole, in one step that
+            // a kill cannot split.
+            if (!exists_itself(target)) {
+                fs::rename(entry.path, target, ec);
+                if (!ec) continue;
+            }
             VANTO_CHECK(merge_tree(entry.path, target));
             continue;
         }

@@ -5,6 +5,7 @@
 // follows a symbolic link: a link is an entry of its own, neither a file nor a
 // folder, and removing one removes the link only.
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string_view>
@@ -18,6 +19,8 @@ namespace vanto::patch {
 // item whose metadata cannot be read is neither.
 bool is_plain_folder(const std::filesystem::path& path);
 bool is_plain_file(const std::filesystem::path& path);
+// Something stands at the path itself: a link counts, whatever it points at.
+bool exists_itself(const std::filesystem::path& path);
 
 // `player_folder`/assets/<digest in lower case> when it holds `.complete`,
 // data/gui, textures and cVer.bin; none otherwise, and none without touching
@@ -25,14 +28,20 @@ bool is_plain_file(const std::filesystem::path& path);
 std::optional<std::filesystem::path> find_complete_release(const std::filesystem::path& player_folder,
                                                            std::string_view digest);
 
-// Makes `release` the installed release with the staging folder's files moved
-// over it: `installed` is renamed to `release` unless `release` already exists
-// (an earlier attempt got that far), then staging/files is merged in.
+// Builds `release` beside `installed` as the installed release with the
+// staging folder's files over it; `installed` stays complete and untouched.
+// Every file of `installed` that neither `release` nor staging/files holds
+// gets a second name in `release` (a hard link, a copy where links fail), then
+// staging/files is merged in. No file is replaced and none freed on the way,
+// and both steps can be repeated after a kill. `fault_point` names the step
+// boundaries for the tests that stop a run there; empty in the program.
 Result<void> apply_patch_files(const std::filesystem::path& staging, const std::filesystem::path& installed,
-                               const std::filesystem::path& release);
+                               const std::filesystem::path& release,
+                               const std::function<void(std::string_view)>& fault_point = {});
 
 // Moves every file below `source` to the same place below `destination`,
-// replacing plain files; folders are merged, one rename per file.
+// replacing plain files; folders are merged, one rename per file, and a folder
+// `destination` lacks is moved whole with one rename.
 Result<void> merge_tree(const std::filesystem::path& source, const std::filesystem::path& destination);
 
 // Deletes the pack files (64 hexadecimal digits + ".zip") the packages do not

@@ -167,4 +167,17 @@ ui::UiDrawList draw_release_window(ui::FontCell& fonts, const std::optional<std:
     return list;
 }
 
+const ui::UiDrawList& ReleaseWindowPicture::draw(ui::FontCell& fonts, const std::optional<std::string>& error,
+                                                 const std::optional<ReleaseProgress>& progress, float width,
+                                                 float height) {
+    if (made_ && error == error_ && progress == progress_ && width == width_ && height == height_) return list_;
+    list_ = draw_release_window(fonts, error, progress, width, height);
+    error_ = error;
+    progress_ = progress;
+    width_ = width;
+    height_ = height;
+    made_ = true;
+    return list_;
+}
+
 }  // namespace vanto::patch

@@ -39,8 +39,27 @@ ReleaseLayout release_layout(float width, float height);
 // "512 B / 1023 B", "0.5 KiB / 1.0 KiB"; `done` is taken up to `total`.
 std::string release_size_text(std::uint64_t done, std::uint64_t total);
 
+// The window's whole list for what it shows.
 ui::UiDrawList draw_release_window(ui::FontCell& fonts, const std::optional<std::string>& error,
                                    const std::optional<ReleaseProgress>& progress, float width, float height);
+
+// The list the window draws, kept between frames: it is made again only when
+// the error, the progress record or the size differs from the last frame's, so
+// its texts are made when a record arrives and a steady frame allocates
+// nothing. One per window (the fonts are the window's).
+class ReleaseWindowPicture {
+public:
+    const ui::UiDrawList& draw(ui::FontCell& fonts, const std::optional<std::string>& error,
+                               const std::optional<ReleaseProgress>& progress, float width, float height);
+
+private:
+    ui::UiDrawList list_;
+    bool made_ = false;
+    std::optional<std::string> error_;
+    std::optional<ReleaseProgress> progress_;
+    float width_ = 0;
+    float height_ = 0;
+};
 
 // The shadow at (x + 1, y + 1), then the text; positions kept fractional.
 void push_release_shadowed_text(ui::UiDrawList& list, std::size_t style, float x, float y, std::string_view text,

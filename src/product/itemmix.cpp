@@ -1,7 +1,7 @@
 #include "product/itemmix.hpp"
 
 #include <algorithm>
-#include <map>
+#include <iterator>
 
 #include <fmt/format.h>
 
@@ -16,6 +16,8 @@ namespace itemmix_detail {
 constexpr std::uint64_t kUnused101 = 4 + 4 + 1 + 1;
 constexpr std::uint64_t kUnused102 = 3 * 2;
 constexpr std::uint64_t kFlag200 = 4;
+// The smallest record (0x100), version field included.
+constexpr std::uint64_t kMixRecordSize100 = 46;
 
 bool accepted(std::uint32_t v) {
     return v == kMixVersion100 || v == kMixVersion101 || v == kMixVersion102 || v == kMixVersion200;
@@ -76,9 +78,10 @@ RecipeList read_itemmix_bytes(std::vector<std::uint8_t> bytes, const data::DataK
         log::warn(kProductLog, "{}: {}", kItemMixFile, count.error().full());
         return {};
     }
-    // A later record with an id replaces the earlier; the map gives id order.
-    std::map<std::uint32_t, ItemMixRecipe> by_id;
     const std::uint32_t records = std::min(*count, kMaxItemMixRecords);
+    RecipeList out;
+    // No more records than the bytes left could hold: a false count reserves nothing.
+    out.reserve(std::min<std::uint64_t>(records, f.remaining() / kMixRecordSize100));
     for (std::uint32_t i = 0; i < records; ++i) {
         data::SerialCursor c = f.cursor();
         const std::uint32_t version = c.u32();
@@ -92,14 +95,25 @@ RecipeList read_itemmix_bytes(std::vector<std::uint8_t> bytes, const data::DataK
             log::warn(kProductLog, "{}: {}", kItemMixFile, settled.error().full());
             return {};
         }
-        by_id.insert_or_assign(r.recipe_id, r);
+        out.push_back(r);
     }
-    RecipeList out;
-    out.reserve(by_id.size());
-    for (auto& [id, r] : by_id) out.push_back(r);
-    std::stable_sort(out.begin(), out.end(), [](const ItemMixRecipe& a, const ItemMixRecipe& b) {
+    // The file's bytes go before the sorting: the list and the sort's buffer
+    // are then all that is held.
+    std::vector<std::uint8_t>{}.swap(f.data);
+    // A later record with an id replaces the earlier: sorted by id, file order
+    // kept among equals, the last of each run stays.
+    std::stable_sort(out.begin(), out.end(),
+                     [](const ItemMixRecipe& a, const ItemMixRecipe& b) { return a.recipe_id < b.recipe_id; });
+    auto kept = out.begin();
+    for (auto it = out.begin(); it != out.end(); ++it)
+        if (std::next(it) == out.end() || std::next(it)->recipe_id != it->recipe_id) *kept++ = *it;
+    out.erase(kept, out.end());
+    // By result item, main then sub; the ids are unique now, so the id order
+    // among one result is kept without a stable sort.
+    std::sort(out.begin(), out.end(), [](const ItemMixRecipe& a, const ItemMixRecipe& b) {
         if (a.result_item.main() != b.result_item.main()) return a.result_item.main() < b.result_item.main();
-        return a.result_item.sub() < b.result_item.sub();
+        if (a.result_item.sub() != b.result_item.sub()) return a.result_item.sub() < b.result_item.sub();
+        return a.recipe_id < b.recipe_id;
     });
     return out;
 }

@@ -90,9 +90,9 @@ void draw_content(ui::UiDrawList& out, const ProductLayout& l, const ProductWind
     fitted_text(out, look.fonts, 9, L + 136, S + 54, kSecondaryText, type_label(look, r.category), name_width);
     draw_chips(out, w, state, look, r, L, R, S);
     const float MT = S + 182;
-    std::string heading(product_text_or(look.words, "PRODUCT_WINDOW_TEXT", 6, "Required Materials"));
-    std::transform(heading.begin(), heading.end(), heading.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    ui::DrawString heading;
+    for (const char c : product_text_or(look.words, "PRODUCT_WINDOW_TEXT", 6, "Required Materials"))
+        heading.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
     text(out, look.fonts, 9, L + 16, MT - 30, kGoldAccent, heading);
     ui::push_quad_command(out, ui::ltrb(L + 16, MT - 10, R - 16, MT - 9), 0xFF3E443Cu);
     std::size_t k = 0;
@@ -182,8 +182,9 @@ void draw_action_bar(ui::UiDrawList& list, const ProductLayout& l, const Product
         } else {
             ui::push_quad_command(list, fill, 0xFF2F7FE0u);
         }
-        const std::string left =
-            fmt::format("Compounding\xE2\x80\xA6  {:.1f}s", std::max(w.task_duration - w.task_elapsed, 0.0f));
+        ui::DrawString left;
+        fmt::format_to(std::back_inserter(left), "Compounding\xE2\x80\xA6  {:.1f}s",
+                       std::max(w.task_duration - w.task_elapsed, 0.0f));
         text(list, look.fonts, 11, d.progress.left + (d.progress.width - text_width(look.fonts, 11, left)) / 2,
              d.progress.top + (d.progress.height - text_height(look.fonts, 11, left)) / 2, 0xFFFFFFFFu, left);
         ui::draw_gradient_button(list, look.fonts, d.cancel,
@@ -192,7 +193,8 @@ void draw_action_bar(ui::UiDrawList& list, const ProductLayout& l, const Product
         return;
     }
     const std::string_view produce = product_text_or(look.words, "KYN_PRODUCT_BUTTON", 0, "Compound");
-    const std::string button = n >= 2 ? fmt::format("{}  \xC3\x97{}", produce, n) : std::string(produce);
+    ui::DrawString button(produce);
+    if (n >= 2) fmt::format_to(std::back_inserter(button), "  \xC3\x97{}", n);
     const bool enabled = (f & (kGoldShort | kMaterialShort | kLevelShort)) == 0;
     ui::draw_gradient_button(list, look.fonts, d.produce, button, 13, enabled ? kGoldAccent : 0xFF7A6A50u,
                              hovered(w, d.produce), w.pressed_region == kProduceRegion, enabled);
@@ -223,10 +225,9 @@ void draw_recipe_detail(ui::UiDrawList& list, const ProductLayout& l, const Prod
         return;
     }
     const std::uint32_t n = clamp_amount(w.amount);
-    ui::UiDrawList content;
-    draw_content(content, l, w, state, look, *r, n);
-    ui::clip_draw_list(content, look.fonts, v);
-    list.insert(list.end(), std::make_move_iterator(content.begin()), std::make_move_iterator(content.end()));
+    const std::size_t from = list.size();
+    draw_content(list, l, w, state, look, *r, n);
+    ui::clip_draw_list(list, look.fonts, v, from);
     push_scroll_bar(list, v, w.scroll[kDetailArea], std::max(detail_content_height(w, state) - v.height, 0.0f));
     draw_action_bar(list, l, w, state, look, *r, n);
 }
@@ -264,6 +265,13 @@ void draw_product_confirm(ui::UiDrawList& list, const ProductLayout& l, const Pr
                              true);
 }
 
+ui::UiRect material_popup_box(const ui::UiRect& anchor, float width, float height, float screen_w, float screen_h) {
+    float x = anchor.left + anchor.width / 2 < screen_w / 2 ? anchor.right + 10 : anchor.left - 10 - width;
+    x = std::clamp(x, kPopupEdge, std::max(screen_w - width - kPopupEdge, kPopupEdge));
+    const float y = std::clamp(anchor.top, kPopupEdge, std::max(screen_h - height - kPopupEdge, kPopupEdge));
+    return ui::UiRect::from_xywh(x, y, width, height);
+}
+
 void draw_material_popup(ui::UiDrawList& list, const ProductLayout& l, const ProductWindowState& w,
                          game::GameState& state, const ProductLook& look) {
     const ItemMixRecipe* r = selected_recipe(w);
@@ -287,7 +295,7 @@ void draw_material_popup(ui::UiDrawList& list, const ProductLayout& l, const Pro
     if (kept) {
         built = cache->tooltip;
     } else {
-        const inven::TooltipUi ui{look.words, look.sentences, look.config, &look.fonts};
+        const inven::TooltipUi ui{look.sentences, look.sentences, look.config, &look.fonts};
         if (auto t = inven::build_item_tooltip(state, ui, item, false))
             built = std::make_shared<inven::ItemTooltip>(std::move(*t));
         if (cache) *cache = ProductPopupCache{s, r->recipe_id, n, built};
@@ -311,11 +319,10 @@ void draw_material_popup(ui::UiDrawList& list, const ProductLayout& l, const Pro
             }
         }
     }
-    float x = anchor.left + anchor.width / 2 < W / 2 ? anchor.right + 10 : anchor.left - 10 - size.width;
-    x = std::clamp(x, 8.0f, std::max(W - size.width - 8, 8.0f));
-    const float y = std::clamp(anchor.top, 8.0f, std::max(H - size.height - 8, 8.0f));
-    ui::push_bordered_rect(list, ui::UiRect::from_xywh(x, y, size.width, size.height), 0xE80C0F14u, 0xFF3A4250u);
-    const inven::TooltipUi ui{look.words, look.sentences, look.config, &look.fonts};
+    const ui::UiRect box = material_popup_box(anchor, size.width, size.height, W, H);
+    const float x = box.left, y = box.top;
+    ui::push_bordered_rect(list, box, kPopupFill, 0xFF3A4250u);
+    const inven::TooltipUi ui{look.sentences, look.sentences, look.config, &look.fonts};
     inven::draw_item_tooltip(*built, state, ui, list, x, y, scale, size.width);
 }
 

@@ -39,8 +39,7 @@ void ProductFeature::attach(game::StageHost& host) {
     path.draw = [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
         if (!loan_.fonts) return;
         const ProductLook look{*loan_.fonts, loan_.words, loan_.sentences, loan_.config, &popup_};
-        ui::UiDrawList drawn = draw_product_window(pass.width, pass.height, state, window_, look);
-        list.insert(list.end(), std::make_move_iterator(drawn.begin()), std::make_move_iterator(drawn.end()));
+        draw_product_window(list, pass.width, pass.height, state, window_, look);
     };
     host.frame().gate().register_entry(ui::GateEntry::crafting, ui::GateHook{gate_open, nullptr, &window_});
     host.services().offer<ProductFeature>(this, name());

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <optional>
 
 #include "game/game_state.hpp"
 #include "game/state_lookups.hpp"
@@ -29,21 +29,21 @@ struct Area {
 
 bool inside(const ui::UiRect& r, float x, float y) { return ui::rect_contains_inclusive(r, x, y); }
 
-void build_regions(std::vector<Region>& out, const ProductLayout& l, const ProductWindowState& w,
-                   const game::GameState& state) {
-    out.clear();
+// The regions in hit order, each handed to `out`; no list is kept.
+template <class Out>
+void each_region(Out&& out, const ProductLayout& l, const ProductWindowState& w, const game::GameState& state) {
     if (w.confirm_open) {
         const ConfirmBoxes c = confirm_button_boxes(l.width, l.height);
-        out.push_back({ProductRegion::yes, 0, c.yes});
-        out.push_back({ProductRegion::no, 0, c.no});
+        out(Region{ProductRegion::yes, 0, c.yes});
+        out(Region{ProductRegion::no, 0, c.no});
         return;
     }
-    out.push_back({ProductRegion::close, 0, l.close_box});
-    if (l.detail_page) out.push_back({ProductRegion::back, 0, l.back_box});
+    out(Region{ProductRegion::close, 0, l.close_box});
+    if (l.detail_page) out(Region{ProductRegion::back, 0, l.back_box});
     for (std::size_t i = 0; i < kProductTabs; ++i) {
         const ui::UiRect t = category_tile(l, i, w);
         if (!l.side_column && (t.right < l.category_box.left || t.left > l.category_box.right)) continue;
-        out.push_back({ProductRegion::tab, i, t});
+        out(Region{ProductRegion::tab, i, t});
     }
     if (l.list_shown && w.recipes) {
         std::size_t k = 0;
@@ -53,32 +53,35 @@ void build_regions(std::vector<Region>& out, const ProductLayout& l, const Produ
                 continue;
             const ui::UiRect row = recipe_row(l, k++, w);
             if (row.bottom >= l.list_view.top && row.top <= l.list_view.bottom)
-                out.push_back({ProductRegion::row, r.recipe_id, row});
+                out(Region{ProductRegion::row, r.recipe_id, row});
         }
     }
     const ItemMixRecipe* r = selected_recipe(w);
     if (!l.detail_shown || !r) return;
     const DetailBoxes d = detail_boxes(l, w);
-    out.push_back({ProductRegion::minus, 0, d.minus});
-    out.push_back({ProductRegion::plus, 0, d.plus});
-    out.push_back({ProductRegion::max, 0, d.max});
-    out.push_back({ProductRegion::produce, 0, d.produce});
+    out(Region{ProductRegion::minus, 0, d.minus});
+    out(Region{ProductRegion::plus, 0, d.plus});
+    out(Region{ProductRegion::max, 0, d.max});
+    out(Region{ProductRegion::produce, 0, d.produce});
     if (inside(l.detail_view, d.result_icon.left + 1, d.result_icon.top + 1))
-        out.push_back({ProductRegion::icon, kResultSlot, d.result_icon});
+        out(Region{ProductRegion::icon, kResultSlot, d.result_icon});
     std::size_t k = 0;
     for (std::size_t s = 0; s < kMixMaterials; ++s) {
         const MixMaterial& m = r->materials[s];
         if (m.item.is_none() || !game::item_data_of(state, m.item.value)) continue;
         const ui::UiRect cell = d.material(k++);
         if (cell.top >= l.detail_view.top && cell.bottom <= l.detail_view.bottom)
-            out.push_back({ProductRegion::icon, s, cell});
+            out(Region{ProductRegion::icon, s, cell});
     }
 }
 
-const Region* hit(const std::vector<Region>& regions, float x, float y) {
-    for (const Region& r : regions)
-        if (inside(r.box, x, y)) return &r;
-    return nullptr;
+std::optional<Region> hit(const ProductLayout& l, const ProductWindowState& w, const game::GameState& state, float x,
+                          float y) {
+    std::optional<Region> found;
+    each_region([&](const Region& r) {
+        if (!found && inside(r.box, x, y)) found = r;
+    }, l, w, state);
+    return found;
 }
 
 std::array<Area, 3> scroll_areas(const ProductLayout& l) {
@@ -179,8 +182,6 @@ bool update_product_window(ProductWindowState& w, game::GameState& state, net::N
         }
         return true;
     }
-    std::vector<Region> regions;
-    build_regions(regions, l, w, state);
     const std::array<Area, 3> areas = scroll_areas(l);
     if (in.wheel != 0 && !w.confirm_open) {
         const float sign = in.wheel > 0 ? 1.0f : -1.0f;
@@ -189,7 +190,7 @@ bool update_product_window(ProductWindowState& w, game::GameState& state, net::N
                 w.scroll[a] = std::clamp(w.scroll[a] - areas[a].step * sign, 0.0f, limit(a));
     }
     if (pressed) {
-        const Region* r = hit(regions, px, py);
+        const std::optional<Region> r = hit(l, w, state, px, py);
         w.pressed_region = r ? static_cast<std::int32_t>(r->kind) : kNoRegion;
         w.pressed_payload = r ? r->payload : 0;
         w.press_state = kPressIdle;
@@ -217,7 +218,7 @@ bool update_product_window(ProductWindowState& w, game::GameState& state, net::N
         const std::int32_t kind = w.pressed_region;
         w.press_state = kPressIdle;
         w.pressed_region = kNoRegion;
-        const Region* r = hit(regions, px, py);
+        const std::optional<Region> r = hit(l, w, state, px, py);
         if (r && static_cast<std::int32_t>(r->kind) == kind && was != kPressDragging) {
             act(*r, w, state, session, l);
         } else if (!r && w.confirm_open && was != kPressDragging) {

@@ -102,15 +102,17 @@ std::size_t tab_count(const ProductWindowState& w, std::size_t tab) {
 
 void draw_tabs(ui::UiDrawList& list, const ProductLayout& l, const ProductWindowState& w, const ProductLook& look) {
     using namespace product_draw;
-    ui::UiDrawList tabs;
+    ui::UiDrawList& tabs = list;
+    const std::size_t from = list.size();
     const bool in_box = ui::rect_contains_inclusive(l.category_box, w.last_pointer[0], w.last_pointer[1]);
     for (std::size_t i = 0; i < kProductTabs; ++i) {
         const ui::UiRect t = category_tile(l, i, w);
         const bool selected = i == w.category;
         const bool hot = in_box && hovered(w, t);
-        const std::string id = fmt::format("KYN_PRODUCT_WINDOW_TYPE_{}_{}", kTabs[i].type,
-                                           selected ? "ACTIVE" : hot ? "OVER" : "INACTIVE");
-        const ui::ControlCfg* icon = control(look, id);
+        fmt::basic_memory_buffer<char, 64> id;
+        fmt::format_to(std::back_inserter(id), "KYN_PRODUCT_WINDOW_TYPE_{}_{}", kTabs[i].type,
+                       selected ? "ACTIVE" : hot ? "OVER" : "INACTIVE");
+        const ui::ControlCfg* icon = control(look, std::string_view(id.data(), id.size()));
         if (!l.side_column) {
             if (selected) ui::push_bordered_rect(tabs, ui::UiRect::from_xywh(t.left - 2, t.top - 2, t.width + 4, t.height + 4), 0, kCyanAccent);
             if (icon) image(tabs, *icon, t, 0xFFFFFFFFu);
@@ -132,8 +134,7 @@ void draw_tabs(ui::UiDrawList& list, const ProductLayout& l, const ProductWindow
         text(tabs, look.fonts, 9, t.right - 10 - text_width(look.fonts, 9, n), t.top + t.height / 2 - 7,
              selected ? kCyanAccent : kSecondaryText, n);
     }
-    ui::clip_draw_list(tabs, look.fonts, l.category_box);
-    list.insert(list.end(), std::make_move_iterator(tabs.begin()), std::make_move_iterator(tabs.end()));
+    ui::clip_draw_list(list, look.fonts, l.category_box, from);
 }
 
 struct Badge {
@@ -172,9 +173,11 @@ void draw_row(ui::UiDrawList& rows, const ProductLayout& l, const ProductWindowS
         text(rows, look.fonts, 9, x0 + 49 - text_width(look.fonts, 9, n), y0 + 37, 0xFFFFFFFFu, n);
     }
     fitted_text(rows, look.fonts, 10, x0 + 62, y0 + 9, rank, item->name, LW - 156);
-    std::string line;
-    if (r.required_level != 0) line = fmt::format("Lv.{}  \xC2\xB7  ", r.required_level);
-    line += fmt::format("{}%  \xC2\xB7  {}s", std::min<std::uint32_t>(r.success_rate, 100), format_short_decimal(r.craft_time));
+    ui::DrawString line;
+    if (r.required_level != 0) fmt::format_to(std::back_inserter(line), "Lv.{}  \xC2\xB7  ", r.required_level);
+    fmt::format_to(std::back_inserter(line), "{}%  \xC2\xB7  ", std::min<std::uint32_t>(r.success_rate, 100));
+    append_short_decimal(line, r.craft_time);
+    line.push_back('s');
     text(rows, look.fonts, 9, x0 + 62, y0 + 30, kSecondaryText, line);
     const Badge b = row_badge(recipe_readiness(state, r, 1));
     const float bw = text_width(look.fonts, 9, b.word) + 18;
@@ -211,7 +214,8 @@ void draw_list(ui::UiDrawList& list, const ProductLayout& l, const ProductWindow
         const float mh = text_height(look.fonts, 10, msg);
         text(list, look.fonts, 10, b.left + 1 + (LW - 2 - mw) / 2, b.top + 70 + (30 - mh) / 2, kSecondaryText, msg);
     }
-    ui::UiDrawList rows;
+    ui::UiDrawList& rows = list;
+    const std::size_t from = list.size();
     if (w.recipes) {
         std::size_t k = 0;
         for (const ItemMixRecipe& r : *w.recipes) {
@@ -223,8 +227,7 @@ void draw_list(ui::UiDrawList& list, const ProductLayout& l, const ProductWindow
             ++k;
         }
     }
-    ui::clip_draw_list(rows, look.fonts, l.list_view);
-    list.insert(list.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    ui::clip_draw_list(list, look.fonts, l.list_view, from);
     push_scroll_bar(list, l.list_view, w.scroll[kListArea],
                     std::max(kListRowStep * static_cast<float>(n) + 12 - l.list_view.height, 0.0f));
 }
@@ -413,11 +416,19 @@ std::string_view product_text_or(const data::GameTextTable* words, std::string_v
     return it->second[index];
 }
 
+void append_short_decimal(ui::DrawString& out, float value) {
+    fmt::basic_memory_buffer<char, 32> b;
+    fmt::format_to(std::back_inserter(b), "{:.1f}", value);
+    std::string_view s(b.data(), b.size());
+    while (!s.empty() && s.back() == '0' && s.find('.') != std::string_view::npos) s.remove_suffix(1);
+    if (!s.empty() && s.back() == '.') s.remove_suffix(1);
+    out.append(s);
+}
+
 std::string format_short_decimal(float value) {
-    std::string s = fmt::format("{:.1f}", value);
-    while (!s.empty() && s.back() == '0' && s.find('.') != std::string::npos) s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    return s;
+    ui::DrawString s;
+    append_short_decimal(s, value);
+    return s.str();
 }
 
 void push_scroll_bar(ui::UiDrawList& list, const ui::UiRect& v, float offset, float limit) {
@@ -429,10 +440,9 @@ void push_scroll_bar(ui::UiDrawList& list, const ui::UiRect& v, float offset, fl
     ui::push_quad_command(list, ui::ltrb(r - 5, t + q * (h - th), r - 2, t + q * (h - th) + th), kGoldAccent);
 }
 
-ui::UiDrawList draw_product_window(std::uint32_t width, std::uint32_t height, game::GameState& state,
-                                   const ProductWindowState& w, const ProductLook& look) {
-    ui::UiDrawList list;
-    if (!w.open) return list;
+void draw_product_window(ui::UiDrawList& list, std::uint32_t width, std::uint32_t height, game::GameState& state,
+                         const ProductWindowState& w, const ProductLook& look) {
+    if (!w.open) return;
     const float W = static_cast<float>(width), H = static_cast<float>(height);
     const ProductLayout l = product_layout(W, H, w);
     ui::push_quad_command(list, ui::ltrb(0, 0, W, H), 0xF4080A0Cu);
@@ -444,7 +454,6 @@ ui::UiDrawList draw_product_window(std::uint32_t width, std::uint32_t height, ga
     draw_toast(list, l, state, look);
     if (w.confirm_open) draw_product_confirm(list, l, w, state, look);
     if (w.material_popup) draw_material_popup(list, l, w, state, look);
-    return list;
 }
 
 }  // namespace vanto::product

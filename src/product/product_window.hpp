@@ -84,6 +84,7 @@ std::string_view product_text_or(const data::GameTextTable* words, std::string_v
                                  std::string_view fallback);
 // One decimal, trailing zeros and then a trailing full stop removed.
 std::string format_short_decimal(float value);
+void append_short_decimal(ui::DrawString& out, float value);
 void push_scroll_bar(ui::UiDrawList& list, const ui::UiRect& view, float offset, float limit);
 
 // The item popup's tooltip, composed when its item or amount changes.
@@ -102,10 +103,16 @@ struct ProductLook {
     ProductPopupCache* popup = nullptr;  // none: the popup is composed each frame
 };
 
-ui::UiDrawList draw_product_window(std::uint32_t width, std::uint32_t height, game::GameState& state,
-                                   const ProductWindowState& w, const ProductLook& look);
+// Appends the window to `list`; nothing while it is closed.
+void draw_product_window(ui::UiDrawList& list, std::uint32_t width, std::uint32_t height, game::GameState& state,
+                         const ProductWindowState& w, const ProductLook& look);
 
 // product_detail.cpp
+// The item popup opens beside its cell, away from the cell's half of the
+// screen, and stays kPopupEdge pixels inside the screen.
+inline constexpr float kPopupEdge = 8.0f;
+inline constexpr std::uint32_t kPopupFill = 0xE80C0F14u;
+ui::UiRect material_popup_box(const ui::UiRect& anchor, float width, float height, float screen_w, float screen_h);
 void draw_recipe_detail(ui::UiDrawList& list, const ProductLayout& l, const ProductWindowState& w,
                         const game::GameState& state, const ProductLook& look);
 void draw_product_confirm(ui::UiDrawList& list, const ProductLayout& l, const ProductWindowState& w,

@@ -11,6 +11,7 @@
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#include <tmmintrin.h>
 #endif
 
 #include "platform/byte_order.hpp"
@@ -77,8 +78,8 @@ inline void alpha_palette(const std::uint8_t* block, std::uint32_t pal[8]) {
 
 // One block's 4 × 4 texel words, row by row, into `out` at `pitch`, clipped to
 // `cols` × `rows` at the right and bottom edges. `Kind` 1 is BC1, 2 BC2, 3 BC3.
-// This is the portable form; x86-64 builds use `decode_block_sse2` below for
-// whole BC1 and BC2 blocks.
+// This is the portable form; x86-64 builds use `decode_block_sse2` and
+// `decode_block_bc3_ssse3` below for whole blocks.
 template <int Kind, bool Stream>
 inline void decode_block(const std::uint8_t* block, std::uint8_t* out, std::size_t pitch, unsigned cols,
                          unsigned rows) {
@@ -130,18 +131,16 @@ inline void decode_block(const std::uint8_t* block, std::uint8_t* out, std::size
 }
 
 #if defined(__SSE2__)
-// A whole BC1 or BC2 block with SSE2, which every x86-64 processor has. Each
+// The rows of a whole block with SSE2, which every x86-64 processor has. Each
 // row is built in one register without a table lookup per texel: lane x keeps
 // its own two index bits in place (mask 3 << 2x) and compares them with
 // k << 2x for k = 1..3; the three masks are exclusive, so the colour is
 // colour 0 with each matching difference (colour 0 ^ colour k) xor-ed in.
-// BC2's sixteen 4-bit alphas are spread to bytes, widened by n * 17 = n | n << 4,
-// and unpacked into the top byte of each texel word.
+// `alpha_rows` (BC2, BC3) holds each row's alphas in the texels' top bytes.
 template <int Kind, bool Stream>
-inline void decode_block_sse2(const std::uint8_t* block, std::uint8_t* out, std::size_t pitch) {
-    static_assert(Kind == 1 || Kind == 2);
+[[gnu::always_inline]] inline void write_block_rows_sse2(const std::uint8_t* colour, const __m128i* alpha_rows,
+                                                         std::uint8_t* out, std::size_t pitch) {
     std::uint32_t pal[4];
-    const std::uint8_t* colour = Kind == 1 ? block : block + 8;
     colour_palette(colour, Kind == 1, Kind == 1 ? 255 : 0, pal);
     const __m128i base = _mm_set1_epi32(int(pal[0]));
     const __m128i d1 = _mm_set1_epi32(int(pal[0] ^ pal[1]));
@@ -151,6 +150,34 @@ inline void decode_block_sse2(const std::uint8_t* block, std::uint8_t* out, std:
     const __m128i k2 = _mm_setr_epi32(2, 8, 32, 128);
     const __m128i k3 = _mm_setr_epi32(3, 12, 48, 192);
     __m128i indices = _mm_set1_epi32(int(platform::load_u32_le(colour + 4)));
+    for (unsigned y = 0; y < 4; ++y, out += pitch) {
+        const __m128i idx = _mm_and_si128(indices, k3);
+        __m128i row = _mm_xor_si128(base, _mm_and_si128(_mm_cmpeq_epi32(idx, k1), d1));
+        row = _mm_xor_si128(row, _mm_and_si128(_mm_cmpeq_epi32(idx, k2), d2));
+        row = _mm_xor_si128(row, _mm_and_si128(_mm_cmpeq_epi32(idx, k3), d3));
+        if constexpr (Kind != 1) row = _mm_or_si128(row, alpha_rows[y]);
+        if constexpr (Stream) _mm_stream_si128(reinterpret_cast<__m128i*>(out), row);
+        else _mm_storeu_si128(reinterpret_cast<__m128i*>(out), row);
+        indices = _mm_srli_epi32(indices, 8);
+    }
+}
+
+// Sixteen alpha bytes (texel order) unpacked into the top byte of each texel
+// word, one register a row.
+[[gnu::always_inline]] inline void alpha_bytes_to_rows(__m128i alphas, __m128i rows[4]) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i first = _mm_unpacklo_epi8(zero, alphas), second = _mm_unpackhi_epi8(zero, alphas);
+    rows[0] = _mm_unpacklo_epi16(zero, first);
+    rows[1] = _mm_unpackhi_epi16(zero, first);
+    rows[2] = _mm_unpacklo_epi16(zero, second);
+    rows[3] = _mm_unpackhi_epi16(zero, second);
+}
+
+// A whole BC1 or BC2 block. BC2's sixteen 4-bit alphas are spread to bytes and
+// widened by n * 17 = n | n << 4.
+template <int Kind, bool Stream>
+inline void decode_block_sse2(const std::uint8_t* block, std::uint8_t* out, std::size_t pitch) {
+    static_assert(Kind == 1 || Kind == 2);
     __m128i alpha_rows[4];
     if constexpr (Kind == 2) {
         const __m128i bits = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(block));
@@ -158,24 +185,69 @@ inline void decode_block_sse2(const std::uint8_t* block, std::uint8_t* out, std:
         const __m128i lo = _mm_and_si128(bits, nibble);
         const __m128i hi = _mm_and_si128(_mm_srli_epi16(bits, 4), nibble);
         __m128i a = _mm_unpacklo_epi8(lo, hi);  // alpha 0..15 as bytes 0..15
-        a = _mm_or_si128(a, _mm_slli_epi16(a, 4));
-        const __m128i zero = _mm_setzero_si128();
-        const __m128i first = _mm_unpacklo_epi8(zero, a), second = _mm_unpackhi_epi8(zero, a);
-        alpha_rows[0] = _mm_unpacklo_epi16(zero, first);
-        alpha_rows[1] = _mm_unpackhi_epi16(zero, first);
-        alpha_rows[2] = _mm_unpacklo_epi16(zero, second);
-        alpha_rows[3] = _mm_unpackhi_epi16(zero, second);
+        alpha_bytes_to_rows(_mm_or_si128(a, _mm_slli_epi16(a, 4)), alpha_rows);
     }
-    for (unsigned y = 0; y < 4; ++y, out += pitch) {
-        const __m128i idx = _mm_and_si128(indices, k3);
-        __m128i row = _mm_xor_si128(base, _mm_and_si128(_mm_cmpeq_epi32(idx, k1), d1));
-        row = _mm_xor_si128(row, _mm_and_si128(_mm_cmpeq_epi32(idx, k2), d2));
-        row = _mm_xor_si128(row, _mm_and_si128(_mm_cmpeq_epi32(idx, k3), d3));
-        if constexpr (Kind == 2) row = _mm_or_si128(row, alpha_rows[y]);
-        if constexpr (Stream) _mm_stream_si128(reinterpret_cast<__m128i*>(out), row);
-        else _mm_storeu_si128(reinterpret_cast<__m128i*>(out), row);
-        indices = _mm_srli_epi32(indices, 8);
+    write_block_rows_sse2<Kind, Stream>(Kind == 1 ? block : block + 8, alpha_rows, out, pitch);
+}
+
+// BC3's eight alphas as bytes 0..7, computed for both modes at once in 16-bit
+// lanes and selected without a branch (random-looking data flips the mode
+// every other block). The divisions by 7 and 5 are exact as multiply-high and
+// shift for every sum the weights can make (at most 7 * 255 + 1), so the
+// values equal `alpha_palette`'s.
+[[gnu::always_inline]] inline __m128i alpha_palette_bytes(const std::uint8_t* block) {
+    const __m128i v0 = _mm_set1_epi16(short(block[0])), v1 = _mm_set1_epi16(short(block[1]));
+    const __m128i one = _mm_set1_epi16(1);
+    __m128i eight = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(v0, _mm_setr_epi16(7, 0, 6, 5, 4, 3, 2, 1)),
+                                                _mm_mullo_epi16(v1, _mm_setr_epi16(0, 7, 1, 2, 3, 4, 5, 6))),
+                                  one);
+    eight = _mm_srli_epi16(_mm_mulhi_epu16(eight, _mm_set1_epi16(short(37450))), 2);  // / 7
+    __m128i six = _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(v0, _mm_setr_epi16(5, 0, 4, 3, 2, 1, 0, 0)),
+                                              _mm_mullo_epi16(v1, _mm_setr_epi16(0, 5, 1, 2, 3, 4, 0, 0))),
+                                one);
+    six = _mm_srli_epi16(_mm_mulhi_epu16(six, _mm_set1_epi16(short(52429))), 2);  // / 5; entry 6 is 0
+    six = _mm_or_si128(six, _mm_setr_epi16(0, 0, 0, 0, 0, 0, 0, 255));
+    const __m128i eight_mode = _mm_cmpgt_epi16(v0, v1);
+    const __m128i alphas = _mm_or_si128(_mm_and_si128(eight_mode, eight), _mm_andnot_si128(eight_mode, six));
+    return _mm_packus_epi16(alphas, alphas);
+}
+
+// Eight 3-bit fields (the low 24 bits) spread to the eight bytes of a word.
+constexpr std::uint64_t spread_3bit_fields(std::uint64_t x) {
+    x = (x & 0xFFF) | ((x & 0xFFF000) << 20);
+    x = (x & 0x0000003F0000003Full) | ((x & 0x00000FC000000FC0ull) << 10);
+    return (x & 0x0007000700070007ull) | ((x & 0x0038003800380038ull) << 5);
+}
+
+// A whole BC3 block. Its sixteen 3-bit alpha indices are spread to bytes and
+// looked up in the eight-alpha palette by one byte shuffle, which needs SSSE3
+// (every x86-64 processor since 2006; others take the portable form).
+template <bool Stream>
+[[gnu::target("ssse3")]] inline void decode_block_bc3_ssse3(const std::uint8_t* block, std::uint8_t* out,
+                                                            std::size_t pitch) {
+    const std::uint64_t bits = platform::load_u64_le(block) >> 16;
+    const __m128i index = _mm_set_epi64x(std::int64_t(spread_3bit_fields(bits >> 24)),
+                                         std::int64_t(spread_3bit_fields(bits & 0xFFFFFF)));
+    __m128i alpha_rows[4];
+    alpha_bytes_to_rows(_mm_shuffle_epi8(alpha_palette_bytes(block), index), alpha_rows);
+    write_block_rows_sse2<3, Stream>(block + 8, alpha_rows, out, pitch);
+}
+
+// BC3 images block by block with the shuffle form for whole blocks; the same
+// walk as `decode_blocks`, kept apart so the whole loop is compiled for SSSE3.
+template <bool Stream>
+[[gnu::target("ssse3")]] void decode_bc3_blocks_ssse3(const std::uint8_t* block, std::uint32_t width,
+                                                      std::uint32_t height, std::uint8_t* out, std::size_t pitch) {
+    for (std::uint32_t y0 = 0; y0 < height; y0 += 4) {
+        const unsigned rows = std::min<std::uint32_t>(4, height - y0);
+        std::uint8_t* row = out + std::size_t(y0) * pitch;
+        for (std::uint32_t x0 = 0; x0 < width; x0 += 4, block += 16) {
+            const unsigned cols = std::min<std::uint32_t>(4, width - x0);
+            if (cols == 4 && rows == 4) decode_block_bc3_ssse3<Stream>(block, row + std::size_t(x0) * 4, pitch);
+            else decode_block<3, Stream>(block, row + std::size_t(x0) * 4, pitch, cols, rows);
+        }
     }
+    if constexpr (Stream) _mm_sfence();
 }
 #endif
 
@@ -223,6 +295,15 @@ void decode_blocks(const std::uint8_t* block, std::uint32_t width, std::uint32_t
                    std::size_t pitch) {
     const bool stream = std::size_t(height) * pitch >= kStreamingWriteBytes && pitch % 16 == 0 &&
                         reinterpret_cast<std::uintptr_t>(out) % 16 == 0;
+#if defined(__SSE2__)
+    if constexpr (Kind == 3 && !Portable) {
+        if (__builtin_cpu_supports("ssse3")) {
+            if (stream) decode_bc3_blocks_ssse3<true>(block, width, height, out, pitch);
+            else decode_bc3_blocks_ssse3<false>(block, width, height, out, pitch);
+            return;
+        }
+    }
+#endif
     if (stream) decode_blocks<Kind, true, Portable>(block, width, height, out, pitch);
     else decode_blocks<Kind, false, Portable>(block, width, height, out, pitch);
 }

@@ -93,9 +93,11 @@ constexpr std::array<std::string_view, 6> kNamedSoundKeys = {
     "strPKCOMBO_DOUBLE", "strPKCOMBO_TRIPLE", "strPKCOMBO_ULTRA", "strPKCOMBO_RAMPAGE",
     "strGRINDING_SUCCEED", "strPICKUP_ITEM"};
 
-// Lists without a known key: school names, strike effect names, effect music.
-// They stay empty (readers fall back to their own texts).
-constexpr std::string_view kSchoolNamesKey = "";
+// The school names, one token a school (0..2), under a key of our own: the
+// game's files name none.
+constexpr std::string_view kSchoolNamesKey = "strSCHOOL_NAME";
+// Lists without a known key: strike effect names, effect music. They stay
+// empty (readers fall back to their own texts).
 constexpr std::string_view kStrikeEffectsKey = "";
 constexpr std::string_view kEffectMusicKey = "";
 

@@ -1,5 +1,7 @@
 #include "rules/logic.hpp"
 
+#include <charconv>
+
 #include <fmt/format.h>
 
 #include "data/ini.hpp"
@@ -46,7 +48,35 @@ void load_class_files(const std::filesystem::path& root, ClassData& classes, con
     }
 }
 
+std::string_view trimmed(std::string_view s) {
+    const auto first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) return {};
+    return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
+}
+
 }  // namespace logic_detail
+
+BadgeNameTable parse_badge_names(std::string_view text) {
+    using logic_detail::trimmed;
+    BadgeNameTable names;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        const std::string_view line = trimmed(text.substr(0, end));
+        text = end == std::string_view::npos ? std::string_view() : text.substr(end + 1);
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos || trimmed(line.substr(0, eq)) != "BADGE") continue;
+        const std::string_view value = line.substr(eq + 1);
+        const std::size_t comma = value.find(',');
+        if (comma == std::string_view::npos) continue;
+        const std::string_view id_text = trimmed(value.substr(0, comma));
+        std::uint32_t id = 0;
+        const auto [at, ec] = std::from_chars(id_text.data(), id_text.data() + id_text.size(), id);
+        const std::string_view name = trimmed(value.substr(comma + 1));
+        if (ec != std::errc() || at != id_text.data() + id_text.size() || name.empty()) continue;
+        names[id] = std::string(name);
+    }
+    return names;
+}
 
 GameLogicData load_game_logic_data(const std::filesystem::path& root, const data::DataKeys& keys) {
     GameLogicData logic;
@@ -70,6 +100,9 @@ GameLogicData load_game_logic_data(const std::filesystem::path& root, const data
     if (auto text = logic_detail::load_text(root, kPandoraFile, "Zavidid's Box has no items", keys)) {
         logic.pandora = parse_pandora_settings(*text);
     }
+
+    if (auto text = logic_detail::load_text(root, kBadgeFile, "badges show no names", keys))
+        logic.badge_names = parse_badge_names(*text);
 
     logic.experience = load_exp_table(root, keys);
     logic.codex = load_codex_table(root, keys);

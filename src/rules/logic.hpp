@@ -32,6 +32,11 @@ struct PetKind {
 
 using PetKindTable = IdTable<PetKind>;
 using BadgeNameTable = std::map<std::uint32_t, std::string>;
+// The badge names under data/glogic (ours): one "BADGE = <id>, <name>" line
+// per badge; other lines and lines whose id does not read are skipped, a
+// later line of the same id wins.
+inline constexpr std::string_view kBadgeFile = "badge.ini";
+BadgeNameTable parse_badge_names(std::string_view text);
 
 struct GameLogicData {
     GameConstants constants;            // default.charclass
@@ -44,7 +49,7 @@ struct GameLogicData {
     // Tables the game data has no known source for yet; they stay empty and
     // their readers fall back to their own texts.
     PetKindTable pet_kinds;     // pet kind -> model and name
-    BadgeNameTable badge_names;
+    BadgeNameTable badge_names;  // badge.ini
 
     // The binary tables of this record, each loaded with the same contract:
     // missing -> logged once, empty.

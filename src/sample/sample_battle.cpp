@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "sample/file_out.hpp"
 #include "sample/picture_out.hpp"
+#include "sample/sample_worldmap.hpp"
 
 namespace vanto::sample {
 
@@ -130,6 +133,51 @@ std::vector<std::pair<std::string_view, std::vector<std::string_view>>> battle_i
         {"CAPTURE_THE_FLAG_REJOIN_FB_INVALID_TEAM", {"You are registered for the other team."}},
         {"PVP_SCHOOLWARS_DOUBLE_POINT_ON", {"Double points! Every kill counts twice."}},
         {"PVP_SCHOOLWARS_DOUBLE_POINT_OFF", {"Double points are over."}},
+        // The competition window. Every key it reads is here, so no lookup
+        // misses; an empty entry stands for an index left out, whose built-in
+        // text shows.
+        {"COMPETITION_WINDOW", {"Battlefields", "Close"}},
+        {"COMPETITION_BUTTON", {"Zurodiv Wars", "School Wars", "Capture the Flag"}},
+        {"COMPETITION_CTF_BATTLE_INFO_TEXT", {"[About the battle]", "* Goal :", "* Match :", " vs ", "* Players : ", ""}},
+        {"COMPETITION_CTF_BATTLE_INFO_OBJECTIVE_DESC", {"Hold the %d towers", "The school that holds them longest wins."}},
+        {"COMPETITION_CTF_BATTLE_INFO_PLAYERS", {"%d / %d players a school"}},
+        {"COMPETITION_CTF_BATTLE_INFO_MAXLEVEL", {"Level %d and up"}},
+        {"COMPETITION_CTF_BATTLE_AWARD_TEXT", {"[Rewards]", "Win: ", "Loss: "}},
+        {"COMPETITION_CTF_BATTLE_AWARD_TYPE", {"", "Contribution points", "", "%d random buffs"}},
+        {"COMPETITION_CTF_BATTLE_STATIC", {"[Next battle]", "Starts", "Ends", "", ""}},
+        {"COMPETITION_CTF_BATTLE_PROGRESS_TEXT", {"Registration", "Battle", "Rewards"}},
+        {"COMPETITION_CTF_BATTLE_TEXT",
+         {"Participate", "Cancel", "", "Not open", "", "Entry Stand By", "Registration open", "", "", "Channel 0",
+          "Entry In Queue", "Join Battle"}},
+        {"COMPETITION_CTF_HISTORY", {"[Last battle]", "Time", "Winner", "Reward buffs", "", "None", "[NO.1]"}},
+        {"COMPETITION_SCHOOLWARS_BATTLE_INFO_TEXT",
+         {"[About the battle]", "* Goal :", "* Match :", " vs ", "* Players : ", "* Level :", "* Score to win :",
+          "* Contribution :"}},
+        {"COMPETITION_SCHOOLWARS_BATTLE_INFO_OBJECTIVE_DESC", {"Defeat players of the other schools", ""}},
+        {"COMPETITION_SCHOOLWARS_BATTLE_INFO_PLAYERS", {"%d players a school"}},
+        {"COMPETITION_SCHOOLWARS_BATTLE_INFO_MAXLEVEL", {"Level %d and up"}},
+        {"COMPETITION_SCHOOLWARS_BATTLE_INFO_CONTRI", {"%I64d points and up"}},
+        {"COMPETITION_SCHOOLWARS_BATTLE_INFO_MAXSCORE", {"%d kills"}},
+        {"COMPETITION_SCHOOLWARS_BATTLE_AWARD_TEXT", {"[Rewards]", "Win: ", "Loss: "}},
+        {"COMPETITION_SCHOOLWARS_BATTLE_AWARD_TYPE", {"", "Contribution points", "", "PVP medals", ""}},
+        {"COMPETITION_SCHOOLWARS_BATTLE_STATIC", {"[Next battle]", "Starts", "Ends", "", ""}},
+        {"COMPETITION_SCHOOLWARS_BATTLE_PROGRESS_TEXT", {"Registration", "Battle", "Rewards"}},
+        {"COMPETITION_SCHOOLWARS_BATTLE_TEXT",
+         {"Participate", "Cancel", "", "Not open", "", "Entry Stand By", "Registration open", "", "", "Channel 0",
+          "Entry In Queue", "Join Battle"}},
+        {"COMPETITION_SCHOOLWARS_HISTORY", {"[Last battle]", "Time", "Winner", "TOP 10", "None", "[NO.1]"}},
+        {"COMPETITION_CAPTURE_THE_FLAG_BATTLE_TEXT",
+         {"Participate", "Cancel", "", "Not Possible", "", "", "Registration open", "", "", "Channel 0", "Join Battle",
+          "Red Team Stand By", "Blue Team Stand By", "", ""}},
+        {"COMPETITION_CAPTURE_THE_FLAG_BATTLE_PROGRESS_TEXT", {"Registration", "Battle", "Rewards"}},
+        {"COMPETITION_CAPTURE_THE_FLAG_BATTLE_STATIC", {"Starts", "Ends", "", "Entry"}},
+        {"COMPETITION_CAPTURE_THE_FLAG_HISTORY", {"Time", "Winner", "TOP 10", "None", "[NO.1]"}},
+        {"PVP_CAPTURE_THE_FLAG_TEAM_TEXT", {"Red Team", "Blue Team"}},
+        {"PVP_CAPTURE_THE_FLAG_INFO_TEXT",
+         {"Target", "Rules", "Reward", "%s against %s", "%d players a team", "Level %d and up", "First to %d points",
+          "Winners :", "Losers :", "", "Contribution: %I64d points and up"}},
+        {"PVP_CAPTURE_THE_FLAG_REWARD_TEXT", {"Victory reward", "Participation reward"}},
+        {"PVP_CAPTURE_THE_FLAG_INFO_TARGET", {"Carry the other team's flag home to score."}},
         // The ranking popups' texts; the empty indexes take the built-in
         // texts (the heal and score headings, the third school's tab, the
         // exit label and the result button's).
@@ -142,9 +190,47 @@ std::vector<std::pair<std::string_view, std::vector<std::string_view>>> battle_i
         {"SCHOOLWARS_TOPRANKING_TEXT", {"Rank", "School", "Class", "Name"}},
         {"CAPTURE_THE_FLAG_TOPRANKING", {"Close", "Capture the Flag TOP 10"}},
         {"CAPTURE_THE_FLAG_TOPRANKING_TEXT", {"Rank", "Result", "Team", "School", "Class", "Name"}},
-        // The battlefields' names, as the competition window's tabs read them.
-        {"COMPETITION_BUTTON", {"Zurodiv Wars", "School Wars", "Capture the Flag"}},
     };
+}
+
+std::string sample_school_constants() { return "strSCHOOL_NAME Orvane Velkar Tesmir\r\n"; }
+
+std::string sample_battle_controls() {
+    // Only a few of the window's controls: the rest take their built-in
+    // places and solid fallbacks. The pictures are cells of the shared icon
+    // sheet (8 x 2 squares of 32 x 32) and the sample field's map.
+    struct Control {
+        std::string_view id;
+        int x, y, w, h;
+        std::string_view texture;
+        int tx, ty, tw, th, sheet_w, sheet_h;
+    };
+    constexpr int kCell = 32;
+    constexpr std::string_view kIcons = "sample_icons.tga";
+    const auto cell = [&](std::string_view id, int x, int y, int w, int h, int n) {
+        return Control{id, x, y, w, h, kIcons, (n % 8) * kCell, (n / 8) * kCell, kCell, kCell, 256, 64};
+    };
+    const std::array<Control, 7> controls{{
+        {"COMPETITION_CTF_PAGE_INFO_MAP", 361, 37, 145, 145, kSampleFieldMinimap, 0, 0, 256, 256, 256, 256},
+        // The School Wars battle group, 10 units lower than its built-in place.
+        {"COMPETITION_SCHOOLWARS_PAGE_BATTLE", 5, 226, 248, 131, "", 0, 0, 0, 0, 0, 0},
+        cell("COMPETITION_SCHOOLWARS_PAGE_HISTORY_RANKING_BUTTON", 220, 79, 16, 16, 4),
+        cell("COMPETITION_SCHOOLWARS_PAGE_HISTORY_RANKING_BUTTON_FLIP", 220, 79, 16, 16, 5),
+        cell("COMPETITION_CTF_PAGE_HISTORY_AUTHSCHOOL_IMAGE_SCHOOL0", 150, 48, 16, 11, 1),
+        cell("COMPETITION_CTF_PAGE_HISTORY_AUTHSCHOOL_IMAGE_SCHOOL1", 150, 48, 16, 11, 0),
+        cell("COMPETITION_CAPTURE_THE_FLAG_PAGE_BATTLE_ICON_1", 37, 80, 40, 60, 8),
+    }};
+    std::string out;
+    for (const Control& c : controls) {
+        out += fmt::format("  <CONTROL Local=\"Common\" Id=\"{}\"><WINDOW_POS X=\"{}\" Y=\"{}\" W=\"{}\" H=\"{}\"/>", c.id,
+                           c.x, c.y, c.w, c.h);
+        if (!c.texture.empty())
+            out += fmt::format("<TEXTURE SizeX=\"{}\" SizeY=\"{}\">{}</TEXTURE><TEXTURE_POS X=\"{}\" Y=\"{}\" W=\"{}\" "
+                               "H=\"{}\"/>",
+                               c.sheet_w, c.sheet_h, c.texture, c.tx, c.ty, c.tw, c.th);
+        out += "</CONTROL>\n";
+    }
+    return out;
 }
 
 }  // namespace vanto::sample

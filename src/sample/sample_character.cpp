@@ -61,4 +61,8 @@ void add_sample_character_items(std::vector<rules::ItemData>& items) {
     plume.addons[0] = {8, 50};  // no costume-stats flag: never counts
 }
 
+const std::string_view kSampleBadgeFile =
+    "BADGE = 1, Trailblazer\r\nBADGE = 2, Beastbane\r\nBADGE = 3, Stormcaller\r\nBADGE = 4, Ironwall\r\n"
+    "BADGE = 5, Moonlit Wanderer\r\nBADGE = 6, Founder\r\nBADGE = 7, Duelist\r\n";
+
 }  // namespace vanto::sample

@@ -133,6 +133,11 @@ std::string interface_controls() {
         c += control("BASIC_INFO_VIEW_" + key + "_TEXT", 4, y, 166, 11);
         y += 12;
     }
+    // The character window: the head slot's placeholder picture (the other
+    // slots show the fallback icons) and the badge button's arrow, closed and open.
+    c += control("CHARACTER_WINDOW_WEAR_SLOT_HEAD", 0, 0, 35, 35, kBadge, 40, 40, 0, 0, 40, 40);
+    c += control("CHARACTER_TITLE_BUTTON", 0, 0, 23, 14, "sample_arrow_right.tga", 20, 24, 0, 0, 20, 24);
+    c += control("CHARACTER_TITLE_BUTTON_F", 0, 0, 23, 14, "sample_arrow_right_f.tga", 20, 24, 0, 0, 20, 24);
     // One effect cell: the icon, its frame and the gauge at its right.
     c += control("SKILLTIME_IMAGE", 3, 0, 35, 35);
     c += control("SKILLTIME_BACK", 0, 0, 41, 35, kCell, 41, 35, 0, 0, 41, 35);

@@ -1,10 +1,15 @@
 #include "sample/sample_product.hpp"
 
+#include <cstdlib>
+#include <string>
+
 #include <fmt/format.h>
 
 #include "data/encode_type.hpp"
 #include "data/sfile.hpp"
 #include "sample/byte_out.hpp"
+#include "sample/file_out.hpp"
+#include "sample/picture_out.hpp"
 
 namespace vanto::sample {
 
@@ -101,7 +106,7 @@ void add_sample_product_items(std::vector<rules::ItemData>& items) {
         d.icon_sheet = "item_icon_sample.png";
         d.icon_col = sub;
         d.icon_row = 2;
-        d.class_mask = 0xFFFFFFFFu;
+        d.class_mask = 0xFFFFu;  // "All classes"
         d.school_mask = 0xFFFFFFFFu;
         d.alignment = 2;
         d.max_stack = pile;
@@ -159,6 +164,67 @@ std::vector<std::pair<std::string_view, std::vector<std::string_view>>> product_
         {"KYN_PRODUCT_PROCESS_FB_FULL_INVEN", {"Your bag is full."}},
         {"KYN_PRODUCT_PROCESS_FB_FAILED_INSERT", {"The result could not be placed in the bag."}},
     };
+}
+
+namespace sample_product_detail {
+
+constexpr int kTabIconSide = 48;
+// The control, its picture, the shape (0 four tiles, 1 a blade, 2 a box) and
+// the state (0 chosen, 1 hovered, 2 neither).
+struct TabIcon {
+    std::string_view id, file;
+    int shape, state;
+};
+constexpr std::array<TabIcon, 9> kTabIcons{{
+    {"KYN_PRODUCT_WINDOW_TYPE_ALL_ACTIVE", "product_tab_all_active.png", 0, 0},
+    {"KYN_PRODUCT_WINDOW_TYPE_ALL_OVER", "product_tab_all_over.png", 0, 1},
+    {"KYN_PRODUCT_WINDOW_TYPE_ALL_INACTIVE", "product_tab_all_inactive.png", 0, 2},
+    {"KYN_PRODUCT_WINDOW_TYPE_WEAPON_ACTIVE", "product_tab_weapon_active.png", 1, 0},
+    {"KYN_PRODUCT_WINDOW_TYPE_WEAPON_OVER", "product_tab_weapon_over.png", 1, 1},
+    {"KYN_PRODUCT_WINDOW_TYPE_WEAPON_INACTIVE", "product_tab_weapon_inactive.png", 1, 2},
+    {"KYN_PRODUCT_WINDOW_TYPE_ETC_ACTIVE", "product_tab_etc_active.png", 2, 0},
+    {"KYN_PRODUCT_WINDOW_TYPE_ETC_OVER", "product_tab_etc_over.png", 2, 1},
+    {"KYN_PRODUCT_WINDOW_TYPE_ETC_INACTIVE", "product_tab_etc_inactive.png", 2, 2},
+}};
+
+// A light shape on clear ground: cyan when chosen, pale when hovered, grey otherwise.
+std::vector<std::uint8_t> tab_icon_picture(int shape, int state) {
+    const int n = kTabIconSide;
+    constexpr std::array<std::array<int, 3>, 3> kInk{{{95, 211, 230}, {233, 228, 216}, {150, 156, 158}}};
+    const std::array<int, 3>& ink = kInk[static_cast<std::size_t>(state)];
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(n * n * 4), 0);
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            bool on = false;
+            if (shape == 0) on = x >= 8 && x < 40 && y >= 8 && y < 40 && (x - 8) % 17 < 14 && (y - 8) % 17 < 14;
+            if (shape == 1)
+                on = (std::abs((x - 8) - (40 - y)) <= 3 && x >= 8 && x < 40) ||
+                     (std::abs((x - 14) - (y - 26)) <= 1 && x > 10 && x < 26 && y > 22 && y < 38);
+            if (shape == 2)
+                on = x >= 9 && x < 39 && y >= 13 && y < 39 && (x < 12 || x >= 36 || y < 16 || y >= 36 || y == 22);
+            if (!on) continue;
+            std::uint8_t* q = &px[static_cast<std::size_t>((y * n + x) * 4)];
+            q[0] = static_cast<std::uint8_t>(ink[0]);
+            q[1] = static_cast<std::uint8_t>(ink[1]);
+            q[2] = static_cast<std::uint8_t>(ink[2]);
+            q[3] = 255;
+        }
+    return png_bytes(n, n, 4, px.data());
+}
+
+}  // namespace sample_product_detail
+
+std::vector<TouchControl> product_controls() {
+    std::vector<TouchControl> out;
+    for (const TabIcon& t : kTabIcons)
+        out.push_back({t.id, 0, 0, static_cast<float>(kTabIconSide), static_cast<float>(kTabIconSide), t.file});
+    return out;
+}
+
+Result<void> write_sample_product_textures(const std::filesystem::path& root) {
+    for (const TabIcon& t : kTabIcons)
+        if (auto w = write_under(root, "textures/" + std::string(t.file), tab_icon_picture(t.shape, t.state)); !w) return w;
+    return {};
 }
 
 }  // namespace vanto::sample

@@ -3,6 +3,7 @@
 // itemmix.ims) with records of all four versions, the items its recipes make
 // and use, and the product window's texts. The writer also serves the tests.
 #include <array>
+#include <filesystem>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -12,6 +13,7 @@
 #include "data/keys.hpp"
 #include "platform/error.hpp"
 #include "rules/items.hpp"
+#include "sample/sample_touch.hpp"
 
 namespace vanto::sample {
 
@@ -60,5 +62,9 @@ void add_sample_product_items(std::vector<rules::ItemData>& items);
 extern const std::string_view kSampleProductItemStrings;
 std::vector<std::pair<std::string_view, std::vector<std::string_view>>> product_word_texts();
 std::vector<std::pair<std::string_view, std::vector<std::string_view>>> product_in_texts();
+// The category icons of three tabs (All, Arm, Random Box+Card) in their three
+// states; the other tabs have none and show their labels alone.
+std::vector<TouchControl> product_controls();
+Result<void> write_sample_product_textures(const std::filesystem::path& root);
 
 }  // namespace vanto::sample

@@ -23,6 +23,7 @@
 #include "sample/sample_character.hpp"
 #include "sample/sample_worldmap.hpp"
 #include "rules/exptable.hpp"
+#include "rules/logic.hpp"
 #include "rules/items.hpp"
 #include "rules/pandora.hpp"
 #include "rules/quest_data.hpp"
@@ -358,7 +359,8 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
                    write(glogic, kCodexFileName, codex_file), write(glogic, "itemmix.ims", *mix_file),
                    write(glogic, kExpTableFileName, write_exp_table_file(exp)),
                    // Zavidid's Box: one item (the sample's second item) and its prices.
-                   write(glogic, kPandoraFile, "BOX_ITEMS 2, 0, 10.0f, 0, 1\r\nGOLD_VALUE 500\r\nEP_VALUE 5\r\n")}) {
+                   write(glogic, kPandoraFile, "BOX_ITEMS 2, 0, 10.0f, 0, 1\r\nGOLD_VALUE 500\r\nEP_VALUE 5\r\n"),
+                   write(glogic, kBadgeFile, kSampleBadgeFile)}) {
         if (!r) return r;
     }
     // The Turkish names over the crow texts, read when the language is 1.

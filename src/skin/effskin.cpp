@@ -269,8 +269,8 @@ void clear_effect_block(MeshDrawRecord& item) {
     item.overlay_mode = kOverlayNone;
 }
 
-void trail_step(AfterimageTrail& trail, const TrailDef& d, std::uint32_t frame, std::size_t piece_slot,
-                const MeshDrawRecord& item, std::vector<MeshDrawRecord>& out) {
+void trail_step(AfterimageTrail& trail, const TrailDef& d, std::uint32_t frame, const MeshDrawRecord& item,
+                const MeshRecordSink& out) {
     const std::uint32_t total = d.count * d.interval;
     const bool coloured = (d.colour & 0xFFFFFFu) != 0xFFFFFFu;
     const math::Vec3 colour = coloured ? math::Vec3{static_cast<float>((d.colour >> 16) & 0xFF) / 255.0f,
@@ -279,7 +279,7 @@ void trail_step(AfterimageTrail& trail, const TrailDef& d, std::uint32_t frame, 
                                        : math::Vec3{1, 1, 1};
     for (const TrailSnapshot& snap : trail.snapshots) {
         if (!snap.visible || snap.age >= total) continue;
-        MeshDrawRecord ghost = snap.item;
+        MeshDrawRecord& ghost = add_mesh_record_copy(out, snap.item);
         ghost.fade_flag = 0;
         ghost.tint_flag = 0;
         ghost.overlay_colour = colour;
@@ -287,24 +287,35 @@ void trail_step(AfterimageTrail& trail, const TrailDef& d, std::uint32_t frame, 
                                         static_cast<float>(total));
         ghost.overlay_alpha = std::min(1.0f, scaled / 255.0f);
         ghost.overlay_mode = coloured ? kOverlayTinted : kOverlayWhole;
-        out.push_back(std::move(ghost));
     }
-    (void)piece_slot;
     if (frame == trail.last_frame) return;
     for (TrailSnapshot& snap : trail.snapshots) ++snap.age;
-    std::erase_if(trail.snapshots, [&](const TrailSnapshot& s) { return s.age >= total; });
-    TrailSnapshot snap{item, 0, frame, 0};
+    // Every snapshot ages together and new ones go last, so the expired ones are
+    // the oldest, at the front. The first of them takes the new capture: its
+    // vertex lists are assigned over, and a full trail captures without a heap call.
+    auto& snaps = trail.snapshots;
+    const auto expired = std::ranges::find_if(snaps, [&](const TrailSnapshot& s) { return s.age < total; });
+    if (expired == snaps.begin()) {
+        snaps.emplace_back();
+    } else {
+        const auto kept = expired - snaps.begin();
+        std::rotate(snaps.begin(), snaps.begin() + 1, snaps.end());
+        snaps.erase(snaps.begin(), snaps.begin() + (kept - 1));
+    }
+    TrailSnapshot& snap = snaps.back();
+    snap.item = item;
+    snap.age = 0;
+    snap.frame = frame;
     clear_effect_block(snap.item);
-    trail.snapshots.push_back(std::move(snap));
     trail.last_frame = frame;
-    for (TrailSnapshot& s : trail.snapshots) s.visible = (s.age + 1) % d.interval == 0 ? 1 : 0;
+    for (TrailSnapshot& s : snaps) s.visible = (s.age + 1) % d.interval == 0 ? 1 : 0;
 }
 
 }  // namespace effskin_detail
 
-std::vector<MeshDrawRecord> evaluate_effect_skins(SkinnedModel& model, std::size_t piece_slot, MeshDrawRecord& item) {
-    std::vector<MeshDrawRecord> afterimages;
-    if (model.effect_skins.empty()) return afterimages;
+void evaluate_effect_skins(SkinnedModel& model, std::size_t piece_slot, MeshDrawRecord& item,
+                           const MeshRecordSink& afterimages) {
+    if (model.effect_skins.empty()) return;
     const std::uint32_t frame = effect_frame_number(model);
     std::uint8_t fade_set = 0, tint_set = 0;
     float fade = 1;
@@ -330,7 +341,7 @@ std::vector<MeshDrawRecord> evaluate_effect_skins(SkinnedModel& model, std::size
                     params = state.parameters;
                 }
             } else if (r.kind == 18) {
-                if (auto d = read_trail_record(r)) trail_step(state.trails[id], *d, frame, piece_slot, item, afterimages);
+                if (auto d = read_trail_record(r)) trail_step(state.trails[id], *d, frame, item, afterimages);
             }
         }
     }
@@ -341,7 +352,6 @@ std::vector<MeshDrawRecord> evaluate_effect_skins(SkinnedModel& model, std::size
         item.tint_colour = tint;
         item.tint_params = params;
     }
-    return afterimages;
 }
 
 }  // namespace vanto::skin

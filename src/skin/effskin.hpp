@@ -53,9 +53,10 @@ bool remove_effect_skin(SkinnedModel& model, std::string_view key);
 std::uint32_t effect_frame_number(const SkinnedModel& model);
 
 // Sets the effect block of `item` (the piece's fresh draw item; the effect
-// fields must be cleared) from the model's effect skins and returns the
-// afterimage items of its trails, oldest first.
-std::vector<MeshDrawRecord> evaluate_effect_skins(SkinnedModel& model, std::size_t piece_slot, MeshDrawRecord& item);
+// fields must be cleared) from the model's effect skins and appends the
+// afterimage items of its trails to `afterimages`, oldest first.
+void evaluate_effect_skins(SkinnedModel& model, std::size_t piece_slot, MeshDrawRecord& item,
+                           const MeshRecordSink& afterimages);
 
 // Record helpers shared by the evaluation, the animation pass and the tests.
 std::optional<float> effect_f32(std::span<const std::uint8_t> payload, std::size_t at);

@@ -111,6 +111,9 @@ struct MeshRecordStore {
     std::vector<MeshDrawRecord> spare;             // only their lists are kept
     std::vector<std::vector<math::Mat4>> spare_bones;
     std::vector<math::Mat4> palette;               // a piece's working palette
+    // Afterimages wait here until a model's other items are out; a model takes
+    // back what it added, so attached models may share the list.
+    std::vector<MeshDrawRecord> afterimages;
 };
 
 // Where a model's records go: appended to `out`, in storage from `store`.

@@ -21,17 +21,17 @@ void update_character_model(SkinnedModel& model, const math::Mat4& parent_matrix
     model.world = math::mul_mat4(scale, parent_matrix);
     sample_skeleton_pose(model, model.world);
 
-    std::vector<MeshDrawRecord> extra;  // the afterimages, after everything else
+    // The afterimages go after everything else, the attached models' included.
+    std::vector<MeshDrawRecord>& waiting = sink.store.afterimages;
+    const std::size_t first_afterimage = waiting.size();
+    const MeshRecordSink afterimages{waiting, sink.store};
     for (std::size_t i = 0; i < kPieceSlotCount; ++i) {
         PieceSlot& piece = model.pieces[i];
         if (!piece.filled || piece.visible == 0) continue;
         if (!add_piece_draw_item(model.skeleton.bones, piece, i, model.battle_stance, model.skin_records[i],
                                  model.skin_records_generation, gpu_skinning, sink))
             continue;
-        if (!model.effect_skins.empty()) {
-            auto ghosts = evaluate_effect_skins(model, i, sink.out.back());
-            std::move(ghosts.begin(), ghosts.end(), std::back_inserter(extra));
-        }
+        if (!model.effect_skins.empty()) evaluate_effect_skins(model, i, sink.out.back(), afterimages);
     }
     for (std::size_t n = 0; n < model.attachments.size(); ++n) {
         AttachmentSlot& slot = model.attachments[n];
@@ -54,7 +54,9 @@ void update_character_model(SkinnedModel& model, const math::Mat4& parent_matrix
             sink.out[k].attached = true;
         }
     }
-    std::move(extra.begin(), extra.end(), std::back_inserter(sink.out));
+    const auto first = waiting.begin() + static_cast<std::ptrdiff_t>(first_afterimage);
+    std::move(first, waiting.end(), std::back_inserter(sink.out));
+    waiting.erase(first, waiting.end());
 }
 
 std::vector<MeshDrawRecord> update_character_model(SkinnedModel& model, const math::Mat4& parent_matrix,

@@ -240,6 +240,57 @@ void update_duel_modal(SocialContext& c, const ui::FrameInput& in, std::uint32_t
     d.open_list = kNoList;
 }
 
+namespace {
+
+bool same_choices(const game::DuelChoices& a, const game::DuelChoices& b) {
+    return std::ranges::equal(a.value_list(), b.value_list()) && std::ranges::equal(a.range_list(), b.range_list());
+}
+
+// Rebuilds the modal's texts when the table, the role, the named player, the
+// options, the choices or the text size changed.
+const DuelModalTexts& duel_modal_texts(const SocialState& social, const game::DuelOptions& o,
+                                       std::string_view question_name, const game::DuelChoices& choices,
+                                       const SocialLook& look, ui::FontCell& fonts, std::uint32_t size,
+                                       std::size_t style, float wrap_width) {
+    DuelModalTexts& t = social.duel.texts;
+    const bool challenging = social.duel.challenging;
+    if (t.built && t.table == look.texts && t.challenging == challenging && t.question_name == question_name &&
+        t.options == o && same_choices(t.choices, choices) && t.size == size && t.wrap_width == wrap_width)
+        return t;
+    t.built = true;
+    t.table = look.texts;
+    t.challenging = challenging;
+    t.question_name = question_name;
+    t.options = o;
+    t.choices = choices;
+    t.size = size;
+    t.wrap_width = wrap_width;
+    const auto text = [&](std::string_view key, std::size_t index, std::string_view builtin) {
+        return look.texts ? ui::game_text_unless_blank(*look.texts, key, index, builtin) : std::string(builtin);
+    };
+    t.title = text("CONFT_MODAL_TITLE", challenging ? 0 : 1, challenging ? "Duel" : "Duel challenge");
+    t.range = text("CONFT_MODAL_CONDITION", 1, "Range");
+    t.handicap = text("CONFT_MODAL_CONDITION", 2, "Handicap");
+    t.range_limit = text("CONFT_MODAL_CONDITION", 0, "Range limit");
+    for (std::size_t b = 0; b < 2; ++b)
+        t.buttons[b] = text("MODAL_BUTTON", (challenging ? 0 : 2) + b,
+                            b == 0 ? (challenging ? "Challenge" : "Accept") : (challenging ? "Cancel" : "Decline"));
+    std::string tpl = look.texts ? data::get_game_text(*look.texts, challenging ? "CONFLICT_QUESTION"
+                                                                               : "CONFLICT_ONE_QUESTION_TAR", 0)
+                                 : std::string();
+    if (tpl.empty()) tpl = kDuelQuestionText;
+    t.question_lines = ui::wrap_text_lines(fonts, style, duel_question_text(tpl, question_name), wrap_width);
+    t.shown = {format_duel_range(o.rc_choice, look.texts), fmt::format("{:.1f}", o.state_choice_1),
+               fmt::format("{:.1f}", o.state_choice_2)};
+    t.range_items.clear();
+    for (std::uint16_t r : choices.range_list()) t.range_items.push_back(format_duel_range(r, look.texts));
+    t.value_items.clear();
+    for (float v : choices.value_list()) t.value_items.push_back(fmt::format("{:.1f}", v));
+    return t;
+}
+
+}  // namespace
+
 void draw_duel_modal(ui::UiDrawList& list, const game::GameState& state, const SocialState& social,
                      const SocialLook& look, std::uint32_t width, std::uint32_t height) {
     const auto& box = state.tick.trade.session.duel_box;
@@ -250,9 +301,6 @@ void draw_duel_modal(ui::UiDrawList& list, const game::GameState& state, const S
         challenging ? state.tick.trade.session.duel_window_options : box->options;
     const DuelModalPlace p = duel_modal_place(social, state.settings.touch_layout, width, height);
     const float s = p.scale;
-    const auto text = [&](std::string_view key, std::size_t index, std::string_view builtin) {
-        return look.texts ? ui::game_text_unless_blank(*look.texts, key, index, builtin) : std::string(builtin);
-    };
     // The frame: a title strip with end caps over the body's five pieces.
     const ui::UiRect whole = p.at(0, 0, kDuelModalWidth, kDuelModalHeight);
     bool framed = false;
@@ -270,41 +318,35 @@ void draw_duel_modal(ui::UiDrawList& list, const game::GameState& state, const S
     if (!framed) ui::push_bordered_rect(list, whole, kFallbackFill, kFallbackBorder);
     const std::uint32_t size = ui::widget_text_size(s);
     const std::size_t style = ui::game_text_style(fonts, size);
-    const auto label = [&](float ux, float uy, float uw, std::string_view t, std::uint32_t colour) {
+    const game::DuelChoices choices = game::duel_choices(state);
+    const DuelModalTexts& t =
+        duel_modal_texts(social, o, box->requester_name, choices, look, fonts, size, style, 186.0f * s);
+    const auto label = [&](float ux, float uy, float uw, std::string_view text, std::uint32_t colour) {
         ui::push_text_at(list, fonts, size, p.left + ux * s, p.top + uy * s, colour,
-                         ui::ellipsize_text(fonts, size, t, uw * s).view());
+                         ui::ellipsize_text(fonts, size, text, uw * s).view());
     };
-    label(11, 4, 192, text("CONFT_MODAL_TITLE", challenging ? 0 : 1, challenging ? "Duel" : "Duel challenge"),
-          kDuelTitleColour);
+    label(11, 4, 192, t.title, kDuelTitleColour);
     if (look.config) ui::draw_line_box(list, *look.config, "MODAL", p.at(3, 26, 206, 54), s, true);
-    std::string tpl = look.texts ? data::get_game_text(*look.texts, challenging ? "CONFLICT_QUESTION"
-                                                                               : "CONFLICT_ONE_QUESTION_TAR", 0)
-                                 : std::string();
-    if (tpl.empty()) tpl = kDuelQuestionText;
-    const std::string question = duel_question_text(tpl, box->requester_name);
     float line_h;
     {
         auto held = fonts.hold();
         line_h = static_cast<float>(ui::measure_text(*held, style, "Ag").height);
     }
     float ly = p.top + 33.0f * s;
-    for (const std::string& line : ui::wrap_text_lines(fonts, style, question, 186.0f * s)) {
+    for (const std::string& line : t.question_lines) {
         if (ly + line_h > p.top + 74.0f * s) break;
         ui::push_text_centered_on(list, fonts, style, p.left + 106.0f * s, ly, kDuelTextColour, line);
         ly += line_h;
     }
     const std::string& challenger = challenging ? box->own_name : box->requester_name;
     const std::string& challenged = challenging ? box->requester_name : box->own_name;
-    label(25, 97, 110, text("CONFT_MODAL_CONDITION", 1, "Range"), kDuelTextColour);
+    label(25, 97, 110, t.range, kDuelTextColour);
     label(25, 122, 110, challenger, kDuelTextColour);
-    label(25, 137, 110, text("CONFT_MODAL_CONDITION", 2, "Handicap"), kDuelTextColour);
+    label(25, 137, 110, t.handicap, kDuelTextColour);
     label(25, 162, 110, challenged, kDuelTextColour);
-    label(25, 177, 110, text("CONFT_MODAL_CONDITION", 2, "Handicap"), kDuelTextColour);
-    label(25, 202, 110, text("CONFT_MODAL_CONDITION", 0, "Range limit"), kDuelTextColour);
-    const game::DuelChoices choices = game::duel_choices(state);
-    const std::array<std::string, 3> shown = {format_duel_range(o.rc_choice, look.texts),
-                                              fmt::format("{:.1f}", o.state_choice_1),
-                                              fmt::format("{:.1f}", o.state_choice_2)};
+    label(25, 177, 110, t.handicap, kDuelTextColour);
+    label(25, 202, 110, t.range_limit, kDuelTextColour);
+    const std::array<std::string, 3>& shown = t.shown;
     const ui::UiRect check = p.at(kComboX, 202, 11, 11);
     if (look.config) {
         for (std::size_t i = 0; i < shown.size(); ++i)
@@ -314,19 +356,12 @@ void draw_duel_modal(ui::UiDrawList& list, const game::GameState& state, const S
         if (o.options_set) ui::draw_cfg_image(list, *look.config, "CONFT_MODAL_RANGELIMIT_F", check);
         for (std::size_t b = 0; b < 2; ++b)
             ui::draw_cfg_text_button(list, *look.config, fonts, duel_button_rect(p, b), s, style,
-                                     text("MODAL_BUTTON", (challenging ? 0 : 2) + b,
-                                          b == 0 ? (challenging ? "Challenge" : "Accept")
-                                                 : (challenging ? "Cancel" : "Decline")),
-                                     social.duel.pressed_button == b);
+                                     t.buttons[b], social.duel.pressed_button == b);
     }
     if (social.duel.open_list == kNoList || !look.config) return;
     const std::size_t open = social.duel.open_list;
-    std::vector<std::string> items;
-    if (open == kDuelRangeList)
-        for (std::uint16_t r : choices.range_list()) items.push_back(format_duel_range(r, look.texts));
-    else
-        for (float v : choices.value_list()) items.push_back(fmt::format("{:.1f}", v));
-    ui::draw_combo_list(list, *look.config, fonts, duel_list_rect(p, open), s, style, items, social.duel.list_scroll,
+    ui::draw_combo_list(list, *look.config, fonts, duel_list_rect(p, open), s, style,
+                        open == kDuelRangeList ? t.range_items : t.value_items, social.duel.list_scroll,
                         kDuelListRows, -1.0f, -1.0f);
 }
 

@@ -7,8 +7,12 @@
 // server's messages keep; this feature reads it and sends the actions.
 #include <cstddef>
 #include <cstdint>
+#include <array>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "game/duel.hpp"
 #include "game/game_state.hpp"
 #include "hud/game_overlay.hpp"
 #include "net/session.hpp"
@@ -61,6 +65,26 @@ inline constexpr std::uint8_t kNoList = 255;
 // The duel modal's own fields. The answering role shows the game state's
 // duel box; the challenging role fills the same box with the names, so every
 // "a duel setup is shown" test of the rows sees both roles.
+// The modal's texts, built when what they read changes, so an open modal's
+// steady frame builds none.
+struct DuelModalTexts {
+    // What they were built from.
+    bool built = false;
+    const data::GameTextTable* table = nullptr;
+    bool challenging = false;
+    std::string question_name;
+    game::DuelOptions options;
+    game::DuelChoices choices;
+    std::uint32_t size = 0;
+    float wrap_width = 0;
+    // The texts.
+    std::string title, range, handicap, range_limit;
+    std::array<std::string, 2> buttons;
+    std::vector<std::string> question_lines;
+    std::array<std::string, 3> shown;
+    std::vector<std::string> range_items, value_items;
+};
+
 struct DuelModalState {
     bool challenging = false;
     std::uint32_t opponent_id = 0;
@@ -71,6 +95,7 @@ struct DuelModalState {
     bool opened_by_press = false;
     std::uint8_t pressed_button = kNoButton;
     std::uint8_t open_list = kNoList;
+    mutable DuelModalTexts texts;  // a cache of the drawing's
 };
 
 struct SocialState {

@@ -120,11 +120,14 @@ void draw_combo_list(UiDrawList& list, const UiConfig& config, FontCell& fonts, 
 void draw_cfg_text_button(UiDrawList& list, const UiConfig& config, FontCell& fonts, const UiRect& rect, float s,
                           std::size_t style, std::string_view caption, bool highlighted) {
     const float l = rect.left, r = rect.right, t0 = rect.top, b = rect.bottom, w = rect.width;
-    const std::string_view suffix = highlighted ? "_F" : "";
-    draw_cfg_image(list, config, fmt::format("BASIC_TEXT_BUTTON_IMAGE_LEFT{}14", suffix), lrtb(l, l + 5 * s, t0, b));
-    draw_cfg_image(list, config, fmt::format("BASIC_TEXT_BUTTON_IMAGE_CENTER{}14", suffix),
+    // Named whole rather than formatted: the pieces are drawn every frame.
+    const bool f = highlighted;
+    draw_cfg_image(list, config, f ? "BASIC_TEXT_BUTTON_IMAGE_LEFT_F14" : "BASIC_TEXT_BUTTON_IMAGE_LEFT14",
+                   lrtb(l, l + 5 * s, t0, b));
+    draw_cfg_image(list, config, f ? "BASIC_TEXT_BUTTON_IMAGE_CENTER_F14" : "BASIC_TEXT_BUTTON_IMAGE_CENTER14",
                    lrtb(l + 5 * s, l + 5 * s + (w - 10 * s), t0, b));
-    draw_cfg_image(list, config, fmt::format("BASIC_TEXT_BUTTON_IMAGE_RIGHT{}14", suffix), lrtb(r - 5 * s, r, t0, b));
+    draw_cfg_image(list, config, f ? "BASIC_TEXT_BUTTON_IMAGE_RIGHT_F14" : "BASIC_TEXT_BUTTON_IMAGE_RIGHT14",
+                   lrtb(r - 5 * s, r, t0, b));
     DrawString shown = ellipsize_text(fonts, widget_text_size(s), caption, w - 10 * s);
     float p;
     {

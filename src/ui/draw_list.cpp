@@ -82,10 +82,10 @@ bool clip_draw_cmd(FontCell& fonts, const UiRect& clip, UiDrawCmd& cmd) {
     return text.y >= clip.top && text.y + h <= clip.bottom && text.x >= clip.left && text.x + w <= clip.right;
 }
 
-void clip_draw_list(UiDrawList& list, FontCell& fonts, const UiRect& clip) {
+void clip_draw_list(UiDrawList& list, FontCell& fonts, const UiRect& clip, std::size_t from) {
     // One pass in place: survivors move down over the dropped ones.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < list.size(); ++i) {
+    std::size_t kept = std::min(from, list.size());
+    for (std::size_t i = kept; i < list.size(); ++i) {
         if (!clip_draw_cmd(fonts, clip, list[i])) continue;
         if (kept != i) list[kept] = std::move(list[i]);
         ++kept;

@@ -187,7 +187,8 @@ void push_bordered_rect(UiDrawList& list, const UiRect& rect, std::uint32_t fill
 // it; returns whether the command is kept. A text is measured translated, holding
 // the font system for the call.
 bool clip_draw_cmd(FontCell& fonts, const UiRect& clip, UiDrawCmd& cmd);
-// Keeps, in order, the commands clip_draw_cmd keeps.
-void clip_draw_list(UiDrawList& list, FontCell& fonts, const UiRect& clip);
+// Keeps, in order, the commands clip_draw_cmd keeps; those before `from` are
+// not looked at (a window clips the part it just drew without a list of its own).
+void clip_draw_list(UiDrawList& list, FontCell& fonts, const UiRect& clip, std::size_t from = 0);
 
 }  // namespace vanto::ui

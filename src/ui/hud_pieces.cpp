@@ -30,9 +30,9 @@ std::uint8_t to_byte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0
 void push_centred_line(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, float w, float y,
                        std::uint32_t colour, std::string_view text, float max_width) {
     const std::size_t style = game_text_style(fonts, point_size);
-    std::string shown = truncate_text_to_width(fonts, style, text, max_width);
-    const float tw = measure_window_text(fonts, style, shown).width;
-    push_styled_text(list, std::move(shown), style, (w - tw) / 2, y, colour);
+    const DrawString shown = truncate_text_in_place(fonts, style, text, max_width);
+    const float tw = measure_window_text(fonts, style, shown.view()).width;
+    push_styled_text(list, shown.view(), style, (w - tw) / 2, y, colour);
 }
 
 constexpr std::string_view kBullet = "\xE2\x80\xA2";
@@ -91,15 +91,23 @@ void draw_level_up_banner(UiDrawList& list, const LevelUpState& s, FontCell& fon
     push_quad_command(list, corners((W - dw) / 2, yb + 47, (W + dw) / 2, yb + 48), with_alpha(0xB39455u, da));
 }
 
-std::string duel_banner_text(const DuelState& duel) {
+void append_duel_banner_text(DrawString& out, const DuelState& duel) {
     if (duel.running) {
         const auto left = static_cast<std::int64_t>(std::ceil(std::max(duel.time_limit - duel.elapsed, 0.0f)));
-        return fmt::format("DUEL  \xC2\xB7  {}  \xC2\xB7  {}:{:02}", duel.opponent, left / 60, left % 60);
+        fmt::format_to(std::back_inserter(out), "DUEL  \xC2\xB7  {}  \xC2\xB7  {}:{:02}", duel.opponent, left / 60,
+                       left % 60);
+    } else if (duel.countdown > 0) {
+        fmt::format_to(std::back_inserter(out), "DUEL  \xC2\xB7  Starts in {}",
+                       static_cast<std::int64_t>(std::ceil(duel.countdown)));
+    } else {
+        out.append("DUEL  \xC2\xB7  Get ready");
     }
-    if (duel.countdown > 0) {
-        return fmt::format("DUEL  \xC2\xB7  Starts in {}", static_cast<std::int64_t>(std::ceil(duel.countdown)));
-    }
-    return "DUEL  \xC2\xB7  Get ready";
+}
+
+std::string duel_banner_text(const DuelState& duel) {
+    DrawString s;
+    append_duel_banner_text(s, duel);
+    return s.str();
 }
 
 void draw_duel_hud(UiDrawList& list, const DuelHudState& state, const UiConfig& config, FontCell& fonts,
@@ -121,13 +129,15 @@ void draw_duel_hud(UiDrawList& list, const DuelHudState& state, const UiConfig& 
     }
     if (!state.duel) return;
     const DuelState& duel = *state.duel;
-    const std::string text = duel_banner_text(duel);
+    DrawString text;
+    append_duel_banner_text(text, duel);
     const std::size_t style = game_text_style(fonts, 12);
-    const float bw = std::min(W - 24, measure_window_text(fonts, style, text).width + 28);
+    const float bw = std::min(W - 24, measure_window_text(fonts, style, text.view()).width + 28);
     const float x = (W - bw) / 2;
     const float y = 0.16f * H;
     push_bordered_rect(list, UiRect::from_xywh(x, y, bw, 34), 0xDB12171Bu, 0xFFAC925Au);
-    push_styled_text(list, truncate_text_to_width(fonts, style, text, bw - 16), style, x + 14, y + 7, 0xFFFFDC91u);
+    push_styled_text(list, truncate_text_in_place(fonts, style, text.view(), bw - 16).view(), style, x + 14, y + 7,
+                     0xFFFFDC91u);
     if (!duel.boundary) return;
     const auto& c = duel.boundary->centre;
     const auto& p = state.player;
@@ -138,8 +148,9 @@ void draw_duel_hud(UiDrawList& list, const DuelHudState& state, const UiConfig& 
         push_centred_line(list, fonts, 10, W, y + 41, 0xFFFF8270u,
                           "Return inside the boundary \xE2\x80\x94 leaving forfeits the duel", W - 32);
     } else {
-        push_centred_line(list, fonts, 10, W, y + 41, 0xFFE0D6BDu,
-                          fmt::format("Duel area  \xC2\xB7  {:.0f} / {:.0f}", d, r), W - 32);
+        DrawString area;
+        fmt::format_to(std::back_inserter(area), "Duel area  \xC2\xB7  {:.0f} / {:.0f}", d, r);
+        push_centred_line(list, fonts, 10, W, y + 41, 0xFFE0D6BDu, area.view(), W - 32);
     }
 }
 

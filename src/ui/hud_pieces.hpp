@@ -70,6 +70,7 @@ struct DuelHudState {
 };
 // The banner text of a duel ("DUEL  ·  Starts in 3" ...).
 std::string duel_banner_text(const DuelState& duel);
+void append_duel_banner_text(DrawString& out, const DuelState& duel);
 void draw_duel_hud(UiDrawList& list, const DuelHudState& state, const UiConfig& config, FontCell& fonts,
                    std::uint32_t w, std::uint32_t h);
 

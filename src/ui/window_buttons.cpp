@@ -218,4 +218,24 @@ void draw_card_frame(UiDrawList& list, const UiRect& r, std::uint32_t column) {
                      from_corners(u0, 0.7505f, u1, 0.9995f), kWhite);
 }
 
+void draw_window_button(UiDrawList& list, FontCell& fonts, const UiRect& r, std::string_view label, bool enabled) {
+    constexpr std::uint32_t kDisabledFace = 0xFF8A8A8Au;
+    constexpr std::uint32_t kLabel = 0xFFF1F1EDu;
+    constexpr std::uint32_t kSubmitLabel = 0xFFECB04Au;
+    constexpr std::uint32_t kDisabledLabel = 0xFF777777u;
+    if (label == "X") {
+        // Cell (0, 1) of the 8 x 3 icon atlas.
+        push_sprite_quad(list, "@inventory-icons.png", r, ltrb(0.0f, 1.0f / 3.0f, 0.125f, 2.0f / 3.0f),
+                         enabled ? window_buttons_detail::kWhite : kDisabledLabel);
+        return;
+    }
+    draw_slot_atlas_cell(list, kSlotButtonCell, r, enabled ? window_buttons_detail::kWhite : kDisabledFace);
+    if (label.empty()) return;
+    const std::size_t style = game_text_style(fonts, 10);
+    const TextExtent e = measure_window_text(fonts, style, label);
+    const std::uint32_t colour = !enabled ? kDisabledLabel : label == "Submit" ? kSubmitLabel : kLabel;
+    push_styled_text(list, label, style, std::floor(r.left + (r.width - e.width) / 2),
+                     std::floor(r.top + (r.height - e.height) / 2), colour);
+}
+
 }  // namespace vanto::ui

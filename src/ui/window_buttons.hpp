@@ -55,5 +55,9 @@ void draw_skill_button(UiDrawList& list, FontCell& fonts, std::size_t style, con
 void draw_pass_button(UiDrawList& list, FontCell& fonts, const UiRect& rect, std::string_view label,
                       bool selected_variant, bool enabled, bool bold);
 void draw_card_frame(UiDrawList& list, const UiRect& rect, std::uint32_t column);
+// The character window's button: the slot atlas's button cell tinted grey when
+// disabled, the label centred in "GameText" 10 pt ("Submit" in gold); a label
+// of exactly "X" is the close icon alone.
+void draw_window_button(UiDrawList& list, FontCell& fonts, const UiRect& rect, std::string_view label, bool enabled);
 
 }  // namespace vanto::ui

@@ -390,7 +390,7 @@ protected:
         BattlePopupsRoad::SetUp();
         if (ui::FontSystem probe; !ui::set_font_style(probe, 3)) GTEST_SKIP() << "the build has no built-in fonts";
     }
-    // The popups drawn alone, as the frame draws them.
+    // The window (when open) and its popups drawn alone, as the frame draws them.
     void expect_popups(const std::string& name) {
         redraw();
         const auto size = interface_size();

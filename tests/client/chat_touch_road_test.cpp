@@ -87,10 +87,16 @@ protected:
     };
     Drawn bubble() {
         Drawn d;
+        // The battlefield notify button shares the bubble's fill: its square is no bubble.
+        const auto size = interface_size();
+        const std::optional<ui::UiRect> notify = hud::hud_button_stack_rect(stage_frame()->hud_view(), size[0], size[1]);
+        const auto on_notify = [&](const ui::ImageCmd& i) {
+            return notify && i.corners[0].x == notify->left && i.corners[0].y == notify->top;
+        };
         for (const ui::UiDrawCmd& cmd : list()) {
             // The first bubble's texts end at the next command that is no text.
             if (!d.texts.empty() && !std::holds_alternative<ui::TextCmd>(cmd)) break;
-            if (const auto* i = std::get_if<ui::ImageCmd>(&cmd); i && i->name.view().empty()) {
+            if (const auto* i = std::get_if<ui::ImageCmd>(&cmd); i && i->name.view().empty() && !on_notify(*i)) {
                 if ((i->colour & 0xFFFFFF) == 0x101418 && !d.frame) {
                     d.frame = ui::ltrb(i->corners[0].x, i->corners[0].y, i->corners[2].x, i->corners[2].y);
                     d.fill = i->colour;

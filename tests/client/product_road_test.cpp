@@ -16,6 +16,7 @@
 #include "product/product_window.hpp"
 #include "sample/sample_product.hpp"
 #include "support/draw_lists.hpp"
+#include "support/item_messages.hpp"
 #include "support/product_messages.hpp"
 
 namespace vanto::client {
@@ -177,6 +178,203 @@ TEST_F(ProductRoad, ClicksDragsAndKeysInTheWindow) {
     key(SDL_SCANCODE_ESCAPE);
     redraw();
     EXPECT_FALSE(window().open);
+}
+
+// The wheel as the window system gives it (one notch, 120 in the frame's
+// input): over the strip 56 pixels a notch, over the list 64, never past 0
+// or the limit; the column form's categories never scroll. The rows scrolled
+// half out of the list are cut at its view, their icons with them.
+TEST_F(ProductRoad, WheelNotchesScrollTheStripAndTheListWithinTheirLimits) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1280, 720));
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Craft"));
+    ASSERT_TRUE(window().open);
+    ASSERT_TRUE(layout().side_column);
+    const ui::UiRect column = layout().category_box;
+    move_to(column.left + column.width / 2, column.top + 100);
+    send(platform::event::MouseWheel{0.0f, -1.0f});
+    redraw();
+    EXPECT_EQ(window().scroll[product::kStripArea], 0.0f);
+
+    send(platform::event::Resized{599, 601});
+    redraw();
+    ASSERT_EQ(W(), 599u);
+    ASSERT_FALSE(layout().side_column);
+    const float strip_limit = product::product_scroll_limit(layout(), window(), state(), product::kStripArea);
+    const float list_limit = product::product_scroll_limit(layout(), window(), state(), product::kListArea);
+    ASSERT_GT(strip_limit, 56.0f);
+    ASSERT_GT(list_limit, 0.0f);
+    ASSERT_LT(list_limit, 64.0f);
+    const ui::UiRect strip = layout().category_box;
+    move_to(strip.left + 40, strip.top + strip.height / 2);
+    send(platform::event::MouseWheel{0.0f, -1.0f});  // towards the end
+    redraw();
+    EXPECT_EQ(window().scroll[product::kStripArea], 56.0f);
+    for (int i = 0; i < 10; ++i) {
+        send(platform::event::MouseWheel{0.0f, -1.0f});
+        redraw();
+    }
+    EXPECT_EQ(window().scroll[product::kStripArea], strip_limit);
+    send(platform::event::MouseWheel{0.0f, 1.0f});
+    redraw();
+    EXPECT_EQ(window().scroll[product::kStripArea], strip_limit - 56.0f);
+    EXPECT_EQ(window().scroll[product::kListArea], 0.0f);
+
+    const ui::UiRect view = layout().list_view;
+    move_to(view.left + 40, view.top + 100);
+    send(platform::event::MouseWheel{0.0f, -1.0f});
+    redraw();
+    EXPECT_EQ(window().scroll[product::kListArea], list_limit);  // less than a notch
+    // The first row stands half above the view: its frame and icon are cut at
+    // the view's top, and nothing of the list's rows reaches outside it.
+    const ui::UiRect first = product::recipe_row(layout(), 0, window());
+    ASSERT_LT(first.top + 8, view.top);
+    ASSERT_GT(first.top + 50, view.top);
+    std::size_t icons = 0, cut = 0;
+    for (const ui::UiDrawCmd& c : list()) {
+        const auto* i = std::get_if<ui::ImageCmd>(&c);
+        if (!i || i->name.empty() || i->corners[0].x != first.left + 8) continue;  // the rows' icons
+        ++icons;
+        EXPECT_GE(i->corners[0].y, view.top);
+        EXPECT_LE(i->corners[2].y, view.bottom);
+        if (i->corners[2].y - i->corners[0].y < 42.0f) {
+            ++cut;
+            EXPECT_EQ(i->corners[0].y, view.top);
+            EXPECT_GT(i->uv[0].y, 0.0f);  // the texture is cut with it, not squeezed
+        }
+    }
+    EXPECT_GE(icons, 4u);
+    EXPECT_GE(cut, 1u);
+    send(platform::event::MouseWheel{0.0f, 1.0f});
+    redraw();
+    send(platform::event::MouseWheel{0.0f, 1.0f});
+    redraw();
+    EXPECT_EQ(window().scroll[product::kListArea], 0.0f);
+}
+
+// The item popup opens beside its cell, away from the screen's nearer half,
+// and stays 8 pixels inside the screen; the toast of an outcome lasts its four
+// seconds of the game's clock.
+TEST_F(ProductRoad, ThePopupStandsBesideItsCellAndTheToastGoesAfterFourSeconds) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1280, 720));
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Craft"));
+    click(row_of(sample::kSampleIronSword));
+    const auto popup_box = [&]() -> std::optional<ui::UiRect> {
+        for (const ui::UiDrawCmd& c : list())
+            if (const auto* i = std::get_if<ui::ImageCmd>(&c); i && i->name.empty() && i->colour == product::kPopupFill)
+                return ui::ltrb(i->corners[0].x, i->corners[0].y, i->corners[2].x, i->corners[2].y);
+        return std::nullopt;
+    };
+    // 1280 wide: the materials stand in the right half; the popup opens to the cell's left.
+    product::DetailBoxes d = product::detail_boxes(layout(), window());
+    ASSERT_GT(d.material(0).left, 640.0f);
+    click(d.material(0));
+    ASSERT_EQ(window().material_popup, 0u);
+    redraw();
+    std::optional<ui::UiRect> box = popup_box();
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->right, d.material(0).left - 10);
+    EXPECT_EQ(box->top, d.material(0).top);
+    click_at(5, 5);  // a release anywhere closes it
+    EXPECT_FALSE(window().material_popup.has_value());
+
+    // 599 wide, the detail page: the cell stands in the left half; the popup
+    // opens to its right.
+    key(SDL_SCANCODE_ESCAPE);
+    send(platform::event::Resized{599, 900});
+    redraw();
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Craft"));
+    click(row_of(sample::kSampleIronSword));
+    ASSERT_TRUE(layout().detail_page);
+    d = product::detail_boxes(layout(), window());
+    const ui::UiRect cell = d.material(0);
+    click(cell);
+    ASSERT_EQ(window().material_popup, 0u);
+    redraw();
+    box = popup_box();
+    ASSERT_TRUE(box);
+    ASSERT_LT(cell.left + cell.width / 2, 599.0f / 2);
+    EXPECT_EQ(box->left, cell.right + 10);
+    EXPECT_LE(box->right, 599.0f - 8.0f);
+    click_at(5, 5);
+
+    // The toast: shown for the outcome, still at 3.3 s of the game's clock, gone by 4 s.
+    peer.send(test::PeerRole::field, pm::outcome(0));
+    ASSERT_TRUE(redraw_until([&] { return shows("The item was compounded."); }));
+    redraw_for(std::chrono::milliseconds(3300));
+    EXPECT_TRUE(shows("The item was compounded."));
+    EXPECT_TRUE(redraw_within(std::chrono::milliseconds(800), [&] { return !shows("The item was compounded."); }));
+}
+
+// Escape closes, in turn, the item popup, the confirmation, the detail page
+// and the window.
+TEST_F(ProductRoad, EscapeClosesTheInnermostFirst) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1280, 720));
+    send(platform::event::Resized{599, 900});
+    redraw();
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Craft"));
+    click(row_of(sample::kSampleIronSword));
+    ASSERT_TRUE(layout().detail_page);
+    click(product::detail_boxes(layout(), window()).result_icon);
+    ASSERT_EQ(window().material_popup, product::kResultSlot);
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(window().material_popup.has_value());
+    EXPECT_TRUE(window().detail_open);
+    click(product::detail_boxes(layout(), window()).produce);
+    ASSERT_TRUE(window().confirm_open);
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(window().confirm_open);
+    EXPECT_TRUE(window().detail_open);
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(window().detail_open);
+    EXPECT_TRUE(window().open);
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(window().open);
+    EXPECT_TRUE(field_of(net::product_msg::kRequest).empty());
+}
+
+// A release on the chosen tab changes nothing; a press on Yes released
+// outside the dialog closes it without a request; the bag's answers change
+// the material rows; the field connection closing while a task runs closes
+// the window and ends the task, sending nothing.
+TEST_F(ProductRoad, TheBagAndTheConnectionReachTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1280, 720));
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Craft"));
+    const auto first = window().selected_recipe;
+    click(product::category_tile(layout(), 0, window()));
+    EXPECT_EQ(window().category, 0u);
+    EXPECT_EQ(window().selected_recipe, first);
+    click(row_of(sample::kSampleIronSword));
+    const product::DetailBoxes d = product::detail_boxes(layout(), window());
+    click(d.produce);
+    ASSERT_TRUE(window().confirm_open);
+    const ui::UiRect yes = product::confirm_button_boxes(static_cast<float>(W()), static_cast<float>(H())).yes;
+    move_to(yes.left + 10, yes.top + 10);
+    button(platform::ElementState::pressed);
+    move_to(5, 5);
+    button(platform::ElementState::released);
+    EXPECT_FALSE(window().confirm_open);
+    redraw_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(field_of(net::product_msg::kRequest).empty());
+
+    // The ore's stack (cell 0, 0) goes from 12 to 6.
+    redraw();
+    EXPECT_TRUE(shows("12 / 3"));
+    peer.send(test::PeerRole::field, test::item::bag_count(0, 0, 6));
+    ASSERT_TRUE(redraw_until([&] { return shows("6 / 3"); }));
+
+    click(d.produce);
+    click(product::confirm_button_boxes(static_cast<float>(W()), static_cast<float>(H())).yes);
+    ASSERT_EQ(peer_got(net::product_msg::kRequest, 1).size(), 1u);
+    peer.send(test::PeerRole::field, pm::answer(0, true, sample::kSampleSwordRecipe, 3.0f, 0.0f));
+    ASSERT_TRUE(redraw_until([&] { return window().task_running; }));
+    peer.close(test::PeerRole::field);
+    ASSERT_TRUE(redraw_until([&] { return !window().open; }));
+    EXPECT_FALSE(window().task_running);
+    EXPECT_TRUE(field_of(net::product_msg::kCancel).empty());
 }
 
 // The window's pictures: the column form with labels, the list beside the

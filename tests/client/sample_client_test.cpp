@@ -282,10 +282,12 @@ void each_message(BootstrapResult& r, std::size_t table, const std::string& scen
         "PARTYFINDER_AREAS",              "PARTYFINDER_SLOT",         "ITEMMALL_MENU",
         "CLUB_TEXT_STATIC",               "CLUB_BATTLE_INFO",         "SUBMASTER_OPTION",
         "CLUB_BUTTON",                    "EMRANDOM_OPT_SCALE",       "CTF_RESULT_TEXT_BASE",
-        "CTF_RESULT_BUTTON",              "COMPETITION_TOPRANKING_TEXT", "SCHOOLWARS_TOPRANKING_TEXT",
-        "CAPTURE_THE_FLAG_TOPRANKING_TEXT"};
+        "CTF_RESULT_BUTTON",              "SCHOOLWARS_TOPRANKING_TEXT", "CAPTURE_THE_FLAG_TOPRANKING_TEXT",
+        "PVP_CAPTURE_THE_FLAG_INFO_TEXT", "PVP_CAPTURE_THE_FLAG_REWARD_TEXT", "PVP_CAPTURE_THE_FLAG_TEAM_TEXT"};
+    // Nor are the competition window's words (labels by index).
     for (const auto& [key, values] : s.texts[table].entries)
-        if (std::ranges::find(kWordTables, key) == std::end(kWordTables)) keys.push_back(key);
+        if (std::ranges::find(kWordTables, key) == std::end(kWordTables) && !key.starts_with("COMPETITION_"))
+            keys.push_back(key);
     for (std::uint32_t kind = 0; kind <= 4; ++kind) {
         for (const std::string& key : keys) {
             lobby::show_outer_message_box(s, data::get_multiline_text(s.texts[table], key), kind, 0);

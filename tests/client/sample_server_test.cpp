@@ -29,7 +29,7 @@
 #include "audio/mixer.hpp"
 #include "audio/named_sound.hpp"
 #include "battle/battle_feature.hpp"
-#include "battle/battle_requests.hpp"
+#include "battle/competition_window.hpp"
 #include "client/bootstrap.hpp"
 #include "client/sound_bridge.hpp"
 #include "client/stage_frame.hpp"
@@ -45,6 +45,11 @@
 #include "game/world_input.hpp"
 #include "platform/audio.hpp"
 #include "inven/inven.hpp"
+#include "net/product_wire.hpp"
+#include "product/product_feature.hpp"
+#include "product/product_input.hpp"
+#include "product/product_window.hpp"
+#include "sample/sample_product.hpp"
 #include "client/selftest.hpp"
 #include "social/request_modal.hpp"
 #include "social/trade_actions.hpp"
@@ -198,21 +203,6 @@ protected:
         start(false, 1024, 768);
         ASSERT_NO_FATAL_FAILURE(join());
     }
-    bool printed(std::string_view line) {
-        std::lock_guard lock(server.printed_lock);
-        return server.printed.find(line) != std::string::npos;
-    }
-    // Joined, the Scout's trade declined, and the scripted fall and revive
-    // over: the bag may be used from here on.
-    void join_past_the_fall() {
-        ASSERT_NO_FATAL_FAILURE(join_the_server());
-        ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
-        ASSERT_TRUE(wait_for([&] { return printed("sample server: the own character falls"); }))
-            << server.printed_tail(20);
-        game::GameState& g = *stage_state();
-        ASSERT_TRUE(wait_for([&] { return g.own_actor.dead != 0; }));
-        ASSERT_TRUE(wait_for([&] { return g.own_actor.dead == 0 && !controller().loading(); }));
-    }
     game::GameState* stage_state() {
         GameScreen* g = controller().game();
         return g ? g->state() : nullptr;
@@ -240,6 +230,22 @@ protected:
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
         return done();
+    }
+    // A line the server printed since it started.
+    bool printed(std::string_view line) {
+        std::lock_guard lock(server.printed_lock);
+        return server.printed.find(line) != std::string::npos;
+    }
+    // Joined, the scout's trade declined, and past the script's fall and its
+    // death screen, which would hold the clicks: the character stands again.
+    void join_and_stand_after_the_fall() {
+        ASSERT_NO_FATAL_FAILURE(join_the_server());
+        ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
+        ASSERT_TRUE(wait_for([&] { return printed("sample server: the own character falls"); }))
+            << server.printed_tail(20);
+        game::GameState& g = *stage_state();
+        ASSERT_TRUE(wait_for([&] { return g.own_actor.dead != 0; }));
+        ASSERT_TRUE(wait_for([&] { return g.own_actor.dead == 0 && !controller().loading(); }));
     }
     // The Scout asks to trade a few seconds after the landing, and its modal
     // holds the keys and clicks until it is answered: the player turns it
@@ -352,9 +358,9 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     // bag window's pieces, the tooltip items, the pet card, the reward box and
     // the stack of Friend Cards, the Personal Store permit and the bus tickets;
     // the NPC shop's arrows, ring and letter, the locker's four in row 4, the
-    // join's points, and the workshop's six and the forge's six put into free
-    // cells after the join.
-    ASSERT_EQ(s.inventory.bag.size(), 36u);
+    // join's points, and the workshop's six, the crafting's five and the
+    // forge's six put into free cells after the join.
+    ASSERT_EQ(s.inventory.bag.size(), 41u);
     EXPECT_EQ(s.inventory.bag[17].count, 7u);
     EXPECT_EQ(s.inventory.bag[18].item_id, sample::kSampleShopRing);
     EXPECT_EQ(s.inventory.bag[19].item_id, sample::kSampleShopLetter);
@@ -380,10 +386,15 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     // wanderer leaves. The server keeps its own wall clock, so on a loaded
     // machine some of this may have come before this point: what is seen is
     // gathered until all of it was, however many frames that takes.
+    // Then the duel ends (3411), the kill feed line of the scout's win comes
+    // (1230), and the own character falls under the death screen (1150) and
+    // is revived (1140).
     bool swung = false, hit = false, drank = false, summoned = false, dueled = false, asked = false;
+    bool duel_ended = false, killed = false, fell = false, death_screen = false, revived = false;
     const std::uint32_t own_points = s.player_state.points[0];
     const auto seen_all = [&] {
-        return swung && hit && drank && summoned && dueled && asked && wolf_corners.contains({60, -20}) &&
+        return swung && hit && drank && summoned && dueled && asked && duel_ended && killed && fell && death_screen &&
+               revived && wolf_corners.contains({60, -20}) &&
                wolf_corners.contains({60, 0}) && scout_corners.contains({-30, 45}) &&
                scout_corners.contains({-30, 25}) && wolf_moved > 1.0f && scout_moved > 1.0f &&
                !stage_state()->player_map.contains(501);
@@ -405,6 +416,14 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         dueled = dueled || now.in_duel;
         asked = asked || (now.tick.trade.session.request_box.has_value() &&
                           now.tick.trade.session.request_box->requester_id == 502u);
+        duel_ended = duel_ended || (dueled && !now.in_duel && !now.tick.duel.has_value());
+        killed = killed || std::ranges::any_of(now.tick.kill_feed, [](const hud::KillFeedEntry& e) {
+                     return e.killer_name == "Scout" && e.victim_name == "Wanderer";
+                 });
+        fell = fell || now.own_actor.dead != 0;
+        if (auto* screen = dynamic_cast<StageScreen*>(controller().game()); screen && now.own_actor.dead != 0)
+            death_screen = death_screen || screen->previews().images().death_scene.has_value();
+        revived = revived || (fell && now.own_actor.dead == 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
@@ -420,6 +439,11 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     EXPECT_TRUE(summoned);
     EXPECT_TRUE(dueled);
     EXPECT_TRUE(asked);
+    EXPECT_TRUE(duel_ended);
+    EXPECT_TRUE(killed);
+    EXPECT_TRUE(fell);
+    EXPECT_TRUE(death_screen);
+    EXPECT_TRUE(revived);
     EXPECT_EQ(log.count("SUMMON 701 class 5 of player 502 at"), 1);
     EXPECT_EQ(log.count("DUEL Duel with Scout — prepare to fight (24 markers)"), 1);
     // An own swing at the wolf is answered with a shock hit: the wolf's points
@@ -896,9 +920,11 @@ TEST_F(SampleServerRoad, BrisaSellsTwoPotions) {
 }
 
 // The battlefields as the server runs them: the three open their
-// registration after landing; a Capture the Flag registration for the red
-// team is answered with its count, and 20 s later the battle starts with the
-// character in it. The client's log tells each phase.
+// registration after landing; the notify button opens the competition
+// window, whose Zurodiv Wars record names the last winner and best player; a
+// click on the red team's button registers, answered with its count, and 20 s
+// later the battle starts with the character in it. The client's log tells
+// each phase.
 TEST_F(SampleServerRoad, TheServersBattlefieldsOpenAndCaptureTheFlagStarts) {
     game::test_fixture::LogCapture log("error,VantoClient::battle=info");
     ASSERT_NO_FATAL_FAILURE(join_the_server());
@@ -914,9 +940,25 @@ TEST_F(SampleServerRoad, TheServersBattlefieldsOpenAndCaptureTheFlagStarts) {
     battle::BattleState& b = feature->state();
     EXPECT_EQ(b.ctf.team_player_counts, (std::array<std::uint16_t, 2>{3, 4}));
     EXPECT_EQ(b.flags.notify, 1);
-    // The red team's battle button (the competition window's click is its own road).
-    ASSERT_NE(feature->session(), nullptr);
-    battle::request_ctf_register(g, b, *feature->session(), battle::kRedTeam);
+    // The notify button opens the window (once the scout's trade request,
+    // which holds the world's pointer, is declined); the last Zurodiv battle
+    // names its winning school from the sample's list and its best player.
+    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
+    ASSERT_TRUE(wait_for([&] { return b.zurodiv.reward_skills[0] != 0; })) << server.printed_tail(20);
+    const auto size = interface_size();
+    const auto notify = hud::hud_button_stack_rect(stage_frame()->hud_view(), size[0], size[1]);
+    ASSERT_TRUE(notify.has_value());
+    click(*notify);
+    ASSERT_EQ(b.window.open, 1);
+    redraw();
+    EXPECT_TRUE(shows("Velkar"));
+    EXPECT_TRUE(shows("[NO.1] Dorin"));
+    // The red team's battle button on the Capture the Flag tab.
+    const ui::UiConfig& config = *stage_frame()->loan().config;
+    const auto layout = [&] { return battle::competition_window_layout(size[0], size[1], false, b.window.saved_position); };
+    click(layout().tab_rects[2]);
+    ASSERT_EQ(b.window.tab, 2u);
+    click(battle::ctf_battle_button_n_rect(layout(), config, battle::kRedTeam));
     ASSERT_TRUE(wait_for([&] { return b.ctf.registered == 1; })) << server.printed_tail(20);
     EXPECT_EQ(b.ctf.registered_team, battle::kRedTeam);
     EXPECT_EQ(b.ctf.team_player_counts, (std::array<std::uint16_t, 2>{4, 4}));
@@ -1150,7 +1192,7 @@ namespace sample_server_test {
 // paid and its goals come, and the confirmed rebuild comes back with new
 // options for the sword; Escape closes the workshop and tells the server.
 TEST_F(SampleServerRoad, TheRandoCardRebuildsTheSwordAtTheServer) {
-    ASSERT_NO_FATAL_FAILURE(join_past_the_fall());
+    ASSERT_NO_FATAL_FAILURE(join_and_stand_after_the_fall());
     game::GameState& g = *stage_state();
     const workshop::Workshop& shop = *g.services.find<workshop::Workshop>();
     const auto size = interface_size();
@@ -1182,11 +1224,60 @@ TEST_F(SampleServerRoad, TheRandoCardRebuildsTheSwordAtTheServer) {
     EXPECT_TRUE(wait_for([&] { return printed("sample server: workshop rebuild 3917 kind 5"); }));
 }
 
+// Crafting against the server program: its materials come after the join
+// (3092 into free cells); the game menu's Craft, the Iron Sword's row, Max
+// (three: three leather), the produce button and Yes send 4566; the server
+// runs the nine seconds, takes the ore and leather (3099, 3093), puts three
+// swords into a free cell (3092) and reports the outcome (4568), whose toast
+// the window shows.
+TEST_F(SampleServerRoad, TheIronSwordIsCraftedThroughTheMenu) {
+    ASSERT_NO_FATAL_FAILURE(join_and_stand_after_the_fall());
+    game::GameState& g = *stage_state();
+    const auto count_of = [&](std::uint32_t item) {
+        std::uint32_t n = 0;
+        for (const net::ItemRecord& r : g.inventory.bag)
+            if (r.item_id == item) n += r.count;
+        return n;
+    };
+    ASSERT_EQ(count_of(sample::kSampleIronOre), 12u);
+    ASSERT_EQ(count_of(sample::kSampleLeather), 3u);
+    ASSERT_EQ(count_of(sample::kSampleIronSword), 0u);
+
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Craft"));
+    product::ProductWindowState& w = g.services.find<product::ProductFeature>()->window();
+    ASSERT_TRUE(w.open);
+    redraw();
+    const auto size = interface_size();
+    const auto layout = [&] { return product::product_layout(static_cast<float>(size[0]), static_cast<float>(size[1]), w); };
+    const auto visible = product::visible_recipes(w, g);
+    const auto sword = std::ranges::find_if(visible, [](const auto* r) { return r->result_item.value == sample::kSampleIronSword; });
+    ASSERT_NE(sword, visible.end());
+    click(product::recipe_row(layout(), static_cast<std::size_t>(sword - visible.begin()), w));
+    ASSERT_EQ(w.selected_recipe, sample::kSampleSwordRecipe);
+    redraw();
+    EXPECT_EQ(product::recipe_readiness(g, **sword, 1), 0u);  // "Ready"
+    const product::DetailBoxes d = product::detail_boxes(layout(), w);
+    click(d.max);
+    EXPECT_EQ(w.amount, 3u);
+    click(d.produce);
+    ASSERT_TRUE(w.confirm_open);
+    click(product::confirm_button_boxes(static_cast<float>(size[0]), static_cast<float>(size[1])).yes);
+    ASSERT_TRUE(wait_for([&] { return w.task_running; })) << server.printed_tail(20);
+    EXPECT_TRUE(printed("sample server: craft request 4566 for recipe 101 x 3"));
+    EXPECT_EQ(w.task_recipe, sample::kSampleSwordRecipe);
+    ASSERT_TRUE(wait_for([&] { return count_of(sample::kSampleIronSword) == 3u; })) << server.printed_tail(20);
+    EXPECT_TRUE(printed("sample server: craft of recipe 101 x 3 done"));
+    EXPECT_EQ(count_of(sample::kSampleIronOre), 3u);
+    EXPECT_EQ(count_of(sample::kSampleLeather), 0u);
+    EXPECT_TRUE(wait_for([&] { return shows("The item was compounded."); }));
+    EXPECT_TRUE(w.open);
+}
+
 // The forge against the server program: the Attack stone used from the bag,
 // the +3 Tempered Blade chosen, ENCHANT and CONFIRM; the server holds the
 // stone, takes the enchant and answers success with the blade at +4.
 TEST_F(SampleServerRoad, TheAttackStoneRaisesTheBladeAtTheServer) {
-    ASSERT_NO_FATAL_FAILURE(join_past_the_fall());
+    ASSERT_NO_FATAL_FAILURE(join_and_stand_after_the_fall());
     game::GameState& g = *stage_state();
     const auto stone = std::ranges::find_if(g.inventory.bag, [](const net::ItemRecord& r) {
         return r.item_id == sample::kSampleAttackStone;

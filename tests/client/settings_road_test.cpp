@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "client/frame_road.hpp"
+#include "client/wolf_road.hpp"
 #include "client/stage_settings.hpp"
 #include "client/game_screen.hpp"
 #include "game/game_state.hpp"
@@ -42,9 +43,7 @@
 namespace vanto::client {
 namespace settings_road_test {
 
-constexpr std::uint32_t kWolfId = 0x601;
-
-class SettingsRoad : public FrameRoad {
+class SettingsRoad : public WolfRoad {
 protected:
     // `skills`: the join of the skill tests (Strike learned and in bar slot
     // 0), for a character of the brawler class that swings the sample sword.
@@ -119,18 +118,6 @@ protected:
             if (stop == stops) ++n;
         }
         return n;
-    }
-    // The wolf the field server brings into view in front of the character.
-    const game::FieldPlayer& wolf() {
-        game::GameState& st = state();
-        if (!st.creature_map.contains(kWolfId)) {
-            const math::Vec3 own = st.own_actor.position;
-            peer.send(test::PeerRole::field,
-                      test::world::creature_appear({.id = kWolfId, .map_id = peer.script.map_id, .class_id = 1,
-                                                    .position = {own.x, own.y, own.z + 7}}));
-            EXPECT_TRUE(redraw_until([&] { return st.creature_map.contains(kWolfId); }));
-        }
-        return st.creature_map.at(kWolfId);
     }
     ui::UiPoint on_screen(const game::FieldPlayer& a) {
         const auto p = window_point_of(a);

@@ -23,6 +23,9 @@
 #include <thread>
 #include <vector>
 
+#include "sample/release_ca.hpp"
+#include "sample/release_server.hpp"
+#include "sample/sample_release.hpp"
 #include "support/sample_root.hpp"
 #include "support/temp_dir.hpp"
 #include "support/wall_wait.hpp"
@@ -431,6 +434,197 @@ TEST(WindowRun, WithoutADisplayTheWindowFailureEndsTheRun) {
     const std::string text = read_text(err);
     EXPECT_NE(text.find("window: no display: neither DISPLAY nor WAYLAND_DISPLAY is set"), std::string::npos) << text;
     EXPECT_FALSE(sanitizer_spoke(text)) << text;
+}
+
+
+// The player road: the program started without a client root installs the
+// release its (overridden) release source names from the sample release
+// server over HTTPS, shows the progress in the release window, and hands the
+// same window to the game, whose server page answers a click. A second start
+// only checks for patches; a first answer of 503 shows the error and Retry,
+// and a click on Retry after the server recovers installs and starts the game.
+class PlayerRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!fs::exists(program_path())) GTEST_SKIP() << "the program is not built";
+        display_ = XvfbDisplay::get();
+        if (!display_) GTEST_SKIP() << "Xvfb or xdotool is not installed";
+        const fs::path& sample = test::shared_sample_client_root("player-run");
+        ASSERT_FALSE(sample.empty());
+        keys_ = sample / "vanto_keys.ini";
+        auto certs = sample::make_release_certificates();
+        ASSERT_TRUE(certs) << certs.error().full();
+        ASSERT_TRUE(sample::write_release_certificates(*certs, dir_.path() / "certs"));
+        auto made = sample::make_release(sample, dir_.path() / "releases", sample::ReleaseOptions{});
+        ASSERT_TRUE(made) << made.error().full();
+        made_ = std::move(*made);
+        auto server = sample::ReleaseServer::start(dir_.path() / "releases", certs->server);
+        ASSERT_TRUE(server) << server.error().full();
+        server_ = std::move(*server);
+    }
+    void TearDown() override { stop(pid_); }
+
+    // The program as the player starts it: no --root, the player folder under
+    // LOCALAPPDATA, the release source overridden to the test server.
+    void start(const fs::path& folder) {
+        stop(pid_);
+        err_ = folder / "stderr.txt";
+        fs::create_directories(folder);
+        pid_ = spawn({program_path().string(), "--demo"},
+                     child_environment({"DISPLAY=" + display_->name(), "LOCALAPPDATA=" + folder.string(),
+                                        "VANTO_RELEASE_URL=" + server_->origin() + made_.manifest_path,
+                                        "VANTO_RELEASE_DIGEST=" + made_.digest,
+                                        "VANTO_RELEASE_CA=" + (dir_.path() / "certs" / "ca.pem").string(),
+                                        "VANTO_KEYS=" + keys_.string(), "VANTO_NO_BG="}),
+                     err_);
+        ASSERT_GT(pid_, 0);
+    }
+    std::string err() const { return read_text(err_); }
+
+    // The window of the given inner size; its id.
+    std::optional<::Window> wait_for_window_of(int width, int height) {
+        std::optional<::Window> found;
+        test::wait_until(
+            [&] {
+                found = find_window(display_->x(), "Vastrelon");
+                return found && size_of(*found) == std::pair{width, height};
+            },
+            kRunLimit, 100ms);
+        if (found && size_of(*found) != std::pair{width, height}) return std::nullopt;
+        return found;
+    }
+    std::pair<int, int> size_of(::Window w) const {
+        XWindowAttributes a{};
+        if (!XGetWindowAttributes(display_->x(), w, &a)) return {0, 0};
+        return {a.width, a.height};
+    }
+    // A pixel within `tolerance` of `rgb` in each channel (the picture passes
+    // through the surface's colour format).
+    bool wait_for_colour(::Window w, std::array<int, 2> at, std::uint32_t rgb, std::chrono::seconds limit) {
+        return test::wait_until(
+            [&] {
+                const std::uint32_t p = pixel_at(display_->x(), w, at[0], at[1]);
+                for (int shift : {0, 8, 16}) {
+                    const int a = static_cast<int>((p >> shift) & 0xFF), b = static_cast<int>((rgb >> shift) & 0xFF);
+                    if (std::abs(a - b) > kTolerance) return false;
+                }
+                return true;
+            },
+            limit, 50ms);
+    }
+    void click(::Window w, std::array<int, 2> at) {
+        const pid_t p = spawn({find_program("xdotool"), "mousemove", "--window", std::to_string(w), std::to_string(at[0]),
+                               std::to_string(at[1]), "click", "1"},
+                              child_environment({"DISPLAY=" + display_->name()}));
+        if (p > 0) wait_for_exit(p, 20s);
+    }
+    // The game's server page in the handed-over window: the channel pane
+    // opens beside the server line clicked.
+    void expect_server_page_answers(::Window w) {
+        // The still black background beside the server list: the game's frames
+        // have replaced the release window's picture.
+        ASSERT_TRUE(test::wait_until(
+            [&] { return pixel_at(display_->x(), w, RunningClient::kChannels[0], RunningClient::kChannels[1]) == 0; },
+            kRunLimit, 100ms))
+            << "the game's page is not drawn\n"
+            << err();
+        click(w, RunningClient::kRealm);
+        EXPECT_TRUE(test::wait_until(
+            [&] { return pixel_at(display_->x(), w, RunningClient::kChannels[0], RunningClient::kChannels[1]) != 0; },
+            kRunLimit, 100ms))
+            << "the channel pane did not open\n"
+            << err();
+    }
+    void expect_clean_end() {
+        kill(pid_, SIGTERM);
+        auto status = wait_for_exit(pid_, 60s);
+        ASSERT_TRUE(status) << "still running\n" << err();
+        pid_ = -1;
+        EXPECT_EQ(*status, 0) << err();
+        EXPECT_FALSE(sanitizer_spoke(err())) << err();
+    }
+    std::size_t requests_for(std::string_view path) const {
+        std::size_t n = 0;
+        for (const auto& r : server_->requests()) n += r.path == path;
+        return n;
+    }
+    std::size_t package_requests() const {
+        std::size_t n = 0;
+        for (const auto& r : server_->requests()) n += r.path.ends_with(".zip");
+        return n;
+    }
+
+    // Generous bounds for a sanitizer build on a loaded machine.
+    static constexpr std::chrono::seconds kRunLimit{120};
+    static constexpr int kTolerance = 12;
+    // The release window's worked size and, in it, a point of the progress
+    // bar's background and one of the Retry button away from its label.
+    static constexpr int kReleaseWidth = 960, kReleaseHeight = 700;
+    static constexpr std::array<int, 2> kBar{300, 652};
+    static constexpr std::uint32_t kBarBackground = 0x2A1E29;
+    static constexpr std::array<int, 2> kRetryEdge{749, 627};
+    static constexpr std::array<int, 2> kRetry{813, 647};
+    static constexpr std::uint32_t kRetryFill = 0x67374F;
+    // The game's window on the 1280 x 800 display.
+    static constexpr int kGameWidth = 949, kGameHeight = 712;
+
+    XvfbDisplay* display_ = nullptr;
+    test::TempDir dir_;
+    fs::path keys_;
+    sample::MadeRelease made_;
+    std::unique_ptr<sample::ReleaseServer> server_;
+    pid_t pid_ = -1;
+    fs::path err_;
+};
+
+TEST_F(PlayerRun, InstallsWithProgressThenTheGameTakesTheSameWindow) {
+    // The first package waits before its answer: the bar stands at 0 meanwhile.
+    const std::string first_pack = "/packs/" + made_.manifest.packages[0].sha256 + ".zip";
+    sample::ServerFault slow;
+    slow.header_delay = 3000ms;
+    server_->set_fault(first_pack, slow);
+    const fs::path player = dir_.path() / "player";
+    ASSERT_NO_FATAL_FAILURE(start(player));
+    const auto release_window = wait_for_window_of(kReleaseWidth, kReleaseHeight);
+    ASSERT_TRUE(release_window) << err();
+    EXPECT_TRUE(wait_for_colour(*release_window, kBar, kBarBackground, kRunLimit)) << "no progress bar\n" << err();
+    const auto game_window = wait_for_window_of(kGameWidth, kGameHeight);
+    ASSERT_TRUE(game_window) << err();
+    EXPECT_EQ(*game_window, *release_window);
+    ASSERT_NO_FATAL_FAILURE(expect_server_page_answers(*game_window));
+    ASSERT_NO_FATAL_FAILURE(expect_clean_end());
+    EXPECT_TRUE(fs::exists(player / "KynVastrelon" / "assets" / made_.digest / ".complete"));
+    EXPECT_EQ(package_requests(), made_.manifest.packages.size());
+    EXPECT_EQ(requests_for(made_.manifest_path), 1u);
+
+    // The next start checks for patches once and goes on to the game.
+    ASSERT_NO_FATAL_FAILURE(start(player));
+    const auto again = wait_for_window_of(kGameWidth, kGameHeight);
+    ASSERT_TRUE(again) << err();
+    ASSERT_NO_FATAL_FAILURE(expect_server_page_answers(*again));
+    ASSERT_NO_FATAL_FAILURE(expect_clean_end());
+    EXPECT_EQ(requests_for(made_.manifest_path), 2u);
+    EXPECT_EQ(package_requests(), made_.manifest.packages.size());
+}
+
+TEST_F(PlayerRun, RetryAfterTheServerRecoversInstallsAndStartsTheGame) {
+    sample::ServerFault unavailable;
+    unavailable.status = 503;
+    server_->set_fault(made_.manifest_path, unavailable);
+    ASSERT_NO_FATAL_FAILURE(start(dir_.path() / "player"));
+    const auto window = wait_for_window_of(kReleaseWidth, kReleaseHeight);
+    ASSERT_TRUE(window) << err();
+    ASSERT_TRUE(wait_for_colour(*window, kRetryEdge, kRetryFill, kRunLimit)) << "no Retry\n" << err();
+    EXPECT_NE(err().find("Release installation: Checking the CDN for patches"), std::string::npos) << err();
+    EXPECT_EQ(package_requests(), 0u);
+    server_->clear_faults();
+    click(*window, kRetry);
+    const auto game_window = wait_for_window_of(kGameWidth, kGameHeight);
+    ASSERT_TRUE(game_window) << err();
+    EXPECT_EQ(*game_window, *window);
+    ASSERT_NO_FATAL_FAILURE(expect_server_page_answers(*game_window));
+    ASSERT_NO_FATAL_FAILURE(expect_clean_end());
+    EXPECT_EQ(requests_for(made_.manifest_path), 2u);
 }
 
 }  // namespace

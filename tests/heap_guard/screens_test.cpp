@@ -17,6 +17,7 @@
 #include "client/frame_road.hpp"
 #include "club/club_feature.hpp"
 #include "effect/character.hpp"
+#include "game/duel.hpp"
 #include "game/party_view.hpp"
 #include "inven/inven.hpp"
 #include "lobby/outer_stage.hpp"
@@ -28,6 +29,7 @@
 #include "support/item_messages.hpp"
 #include "support/motion_messages.hpp"
 #include "support/party_messages.hpp"
+#include "support/summon_messages.hpp"
 #include "support/world_messages.hpp"
 #include "steady_frames.hpp"
 
@@ -140,6 +142,30 @@ TEST_F(GameWorldHeapGuard, TheSampleFieldWithItsActorsAndHud) {
     ASSERT_TRUE(redraw_until([&] { return st.player_map.contains(kBob) && st.creature_map.contains(kWolf); }));
     for (int i = 0; i < 20; ++i) redraw();
     expect_steady_frames_heap_free(kGameWorldCallsToday);
+}
+
+// A duel with an opponent whose name is longer than a short string holds:
+// the duel display's record is made when the duel starts, and its banner is
+// written without a string of its own, through the countdown and the fight.
+TEST_F(GameWorldHeapGuard, ADuelWithALongNamedOpponent) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    game::GameState& st = state();
+    const math::Vec3 own = st.own_actor.position;
+    constexpr std::uint32_t kRival = 302;
+    peer.send(test::PeerRole::field,
+              test::world::player_appear({.id = kRival, .map_id = peer.script.map_id, .name = "Longnamed Rival of the North",
+                                          .position = {own.x + 4, own.y, own.z + 4}}));
+    ASSERT_TRUE(redraw_until([&] { return st.player_map.contains(kRival); }));
+    peer.send(test::PeerRole::field, test::summon::duel_start(1, kRival, {own.x, own.y, own.z}, 1));
+    ASSERT_TRUE(redraw_until([&] { return st.tick.duel.has_value(); }));
+    // The countdown's seconds each show a text not drawn before (its glyphs
+    // and layout are cached once): the fight is the steady part.
+    peer.send(test::PeerRole::field, test::PeerMessage(3409, 8));
+    ASSERT_TRUE(redraw_until([&] { return st.tick.duel && st.tick.duel->fight_running; }));
+    for (int i = 0; i < 20; ++i) redraw();
+    ASSERT_TRUE(shows("DUEL  \xC2\xB7  Longnamed Rival of the North  \xC2\xB7  0:00"));
+    expect_steady_frames_heap_free(kGameWorldCallsToday);
+    ASSERT_TRUE(st.tick.duel.has_value());
 }
 
 // The death screen: the world is drawn into its own picture every frame and
@@ -307,6 +333,25 @@ TEST_F(GameWorldHeapGuard, TheFieldInAPartyOfEight) {
     const auto* party = st.services.find<game::PartyView>();
     ASSERT_NE(party, nullptr);
     ASSERT_TRUE(redraw_until([&] { return party->member_count() == 8; }));
+    for (int i = 0; i < 20; ++i) redraw();
+    expect_steady_frames_heap_free(kGameWorldCallsToday);
+}
+
+// A duel challenge from a player in view, left open while the player reads
+// it: the modal keeps its texts (the wrapped question, the options shown, the
+// buttons' captions) until the challenge or the texts change.
+TEST_F(GameWorldHeapGuard, AnOpenDuelChallenge) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    constexpr std::uint32_t kChallenger = 0x501;
+    const math::Vec3 own = state().own_actor.position;
+    peer.send(test::PeerRole::field,
+              test::world::player_appear({.id = kChallenger, .map_id = peer.script.map_id,
+                                          .name = "A challenger of a long name",
+                                          .position = {own.x + 3, own.y, own.z + 4}}));
+    ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(kChallenger); }));
+    const auto options = game::duel_options_bytes(game::DuelOptions{0, 1, 20, 1.5f, 1.0f, 0, 0});
+    peer.send(test::PeerRole::field, test::summon::duel_request(1, kChallenger, options));
+    ASSERT_TRUE(redraw_until([&] { return state().tick.trade.session.duel_box.has_value(); }));
     for (int i = 0; i < 20; ++i) redraw();
     expect_steady_frames_heap_free(kGameWorldCallsToday);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -307,6 +308,37 @@ TEST(BagActions, RemoveTakesAWornItemOff) {
     ASSERT_EQ(Bag::types(m), (std::vector<std::uint32_t>{4497}));
     EXPECT_EQ(m[0].size(), 12u);
     EXPECT_EQ(net::get_u32(m[0], 8), 5u);
+}
+
+// Online the item is off only when the server's update of the slot says so:
+// the notice waits for it, and while one unequip of the slot waits (until the
+// update or 10 s) no second one is sent.
+TEST(BagActions, AnOnlineUnequipWaitsForTheSlotsUpdate) {
+    Bag b;
+    b.go_online();
+    InventoryResults results;
+    b.state->services.offer<InventoryResults>(&results, "items");
+    b.state->clock = &b.clock;
+    b.wear(5, kSword);
+    request_unequip_to_bag(*b.state, b.session, 5);
+    request_unequip_to_bag(*b.state, b.session, 5);
+    EXPECT_EQ(Bag::types(b.sent()), (std::vector<std::uint32_t>{4497}));
+    EXPECT_NE(b.last_notice(), "Iron Sword taken off");
+    b.clock.advance(std::chrono::milliseconds(9900));
+    request_unequip_to_bag(*b.state, b.session, 5);
+    EXPECT_TRUE(b.sent().empty());
+    b.clock.advance(std::chrono::milliseconds(100));  // 10 s: the wait has run out
+    request_unequip_to_bag(*b.state, b.session, 5);
+    EXPECT_EQ(Bag::types(b.sent()), (std::vector<std::uint32_t>{4497}));
+    // The slot's update: the notice shows, once.
+    finish_unequip_wait(*b.state, 5);
+    EXPECT_EQ(b.last_notice(), "Iron Sword taken off");
+    EXPECT_FALSE(results.unequip_waits[5].has_value());
+    // Another slot's update, or the same again, shows nothing.
+    const std::size_t shown = b.state->player_state.notices.history.size();
+    finish_unequip_wait(*b.state, 6);
+    finish_unequip_wait(*b.state, 5);
+    EXPECT_EQ(b.state->player_state.notices.history.size(), shown);
 }
 
 TEST(BagActions, SplitOpensWithHalfTheStack) {

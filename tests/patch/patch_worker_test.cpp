@@ -160,15 +160,20 @@ protected:
     }
     Result<fs::path> run() {
         messages.clear();
+        // The thread's body on this thread: the run, its Finished message,
+        // the removal of what it set aside, and the channel closed.
         auto [sender, receiver] = make_release_channel();
-        auto outcome = patch_worker(params(), sender);
-        sender = make_release_channel().first;  // closes the run's channel
+        run_patch_thread(params(), std::move(sender));
+        std::optional<Result<fs::path>> outcome;
         while (true) {
             auto got = receiver.try_receive();
             if (!std::holds_alternative<ReleaseUpdate>(got)) break;
-            if (auto* p = std::get_if<ReleaseProgress>(&std::get<ReleaseUpdate>(got))) messages.push_back(*p);
+            auto& update = std::get<ReleaseUpdate>(got);
+            if (auto* p = std::get_if<ReleaseProgress>(&update)) messages.push_back(*p);
+            if (auto* f = std::get_if<ReleaseFinished>(&update)) outcome = std::move(f->outcome);
         }
-        return outcome;
+        if (!outcome) return fail("no Finished message");
+        return std::move(*outcome);
     }
     std::vector<std::string> labels() const {
         std::vector<std::string> out;
@@ -343,6 +348,7 @@ TEST_F(Worker, FolderAtTheReleasePathIsSetAsideThenRemoved) {
     const Release r = publish(server, {kBase});
     fs::create_directories(assets() / r.digest / "junk");
     std::string seen_aside;
+    bool aside_at_record = false;
     kill_at = "none";
     PatchWorkerParams p = params();
     p.fault_point = [&](std::string_view point) {
@@ -351,11 +357,21 @@ TEST_F(Worker, FolderAtTheReleasePathIsSetAsideThenRemoved) {
                 if (e.path().filename().string().find(".incomplete-") != std::string::npos)
                     seen_aside = e.path().filename().string();
         }
+        if (point == "record written") aside_at_record = fs::exists(assets() / seen_aside / "junk");
     };
     auto [sender, receiver] = make_release_channel();
-    auto outcome = patch_worker(p, sender);
+    run_patch_thread(p, std::move(sender));
+    auto got = receiver.try_receive();
+    ASSERT_TRUE(std::holds_alternative<ReleaseUpdate>(got));
+    while (std::holds_alternative<ReleaseUpdate>(got) &&
+           !std::holds_alternative<ReleaseFinished>(std::get<ReleaseUpdate>(got)))
+        got = receiver.try_receive();
+    ASSERT_TRUE(std::holds_alternative<ReleaseUpdate>(got));
+    auto& outcome = std::get<ReleaseFinished>(std::get<ReleaseUpdate>(got)).outcome;
     ASSERT_TRUE(outcome) << outcome.error().full();
     EXPECT_EQ(seen_aside, fmt::format("{}.incomplete-{}", r.digest, platform::process_id()));
+    // The run leaves it set aside; the thread removes it after the Finished message.
+    EXPECT_TRUE(aside_at_record);
     EXPECT_FALSE(fs::exists(assets() / seen_aside));
     EXPECT_FALSE(fs::exists(*outcome / "junk"));
     EXPECT_EQ(fixture::release_tree(*outcome), r.tree);

@@ -1,6 +1,7 @@
 #include "patch/release_folders.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <filesystem>
@@ -8,6 +9,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "patch/manifest_fixture.hpp"
 #include "platform/digest.hpp"
@@ -93,21 +95,66 @@ struct PatchFolders : ::testing::Test {
     fs::path release = dir.path() / "assets" / "new";
 };
 
-TEST_F(PatchFolders, InstalledReleaseBecomesTheNewOneWithTheFilesMovedIn) {
+std::uint64_t inode(const fs::path& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+// The new release is built beside the old one, which keeps every file as it
+// was: its unchanged files get second names, the patch's files move in, and
+// no file of the old release is replaced (so none is freed) on the way.
+TEST_F(PatchFolders, NewReleaseIsBuiltBesideTheInstalledOne) {
+    put(installed / ".complete", "old");
+    put(installed / ".manifest.json", "{}");
     put(installed / "data" / "a.txt", "old a");
     put(installed / "keep.txt", "kept");
+    fs::create_directories(installed / "empty");
     put(staging / "files" / "data" / "a.txt", "new a");
     put(staging / "files" / "data" / "deep" / "b.txt", "new b");
     put(staging / "files" / "c.txt", "new c");
-    ASSERT_TRUE(apply_patch_files(staging, installed, release));
-    EXPECT_FALSE(fs::exists(installed));
+    const std::uint64_t staged_a = inode(staging / "files" / "data" / "a.txt");
+    std::vector<std::string> points;
+    ASSERT_TRUE(apply_patch_files(staging, installed, release, [&](std::string_view p) { points.emplace_back(p); }));
     EXPECT_EQ(fixture::file_text(release / "data" / "a.txt"), "new a");
+    EXPECT_EQ(inode(release / "data" / "a.txt"), staged_a);
     EXPECT_EQ(fixture::file_text(release / "data" / "deep" / "b.txt"), "new b");
     EXPECT_EQ(fixture::file_text(release / "c.txt"), "new c");
     EXPECT_EQ(fixture::file_text(release / "keep.txt"), "kept");
+    EXPECT_EQ(inode(release / "keep.txt"), inode(installed / "keep.txt"));
+    EXPECT_TRUE(fs::is_directory(release / "empty"));
+    EXPECT_EQ(names_in(release), (std::set<std::string>{"c.txt", "data", "empty", "keep.txt"}));
+    // The old release is as it was, its replaced file included.
+    EXPECT_EQ(fixture::file_text(installed / "data" / "a.txt"), "old a");
+    EXPECT_EQ(fs::hard_link_count(installed / "data" / "a.txt"), 1u);
+    EXPECT_EQ(names_in(installed), (std::set<std::string>{".complete", ".manifest.json", "data", "empty", "keep.txt"}));
+    EXPECT_EQ(points, (std::vector<std::string>{"link step", "linked", "merged"}));
     // The staging folders stay behind, without files.
-    EXPECT_TRUE(fs::is_directory(staging / "files" / "data" / "deep"));
+    EXPECT_TRUE(fs::is_directory(staging / "files" / "data"));
     EXPECT_FALSE(fs::exists(staging / "files" / "c.txt"));
+    // A folder the release lacked moved whole.
+    EXPECT_FALSE(fs::exists(staging / "files" / "data" / "deep"));
+    EXPECT_FALSE(fs::exists(staging / "files" / "data" / "a.txt"));
+}
+
+// A run stopped after the link step or in the middle of the merge is finished
+// by the next one: what moved stays, the rest follows, nothing is linked over
+// a file the patch brings.
+TEST_F(PatchFolders, InterruptedActivationIsFinishedByTheNextRun) {
+    put(installed / "a.txt", "old a");
+    put(installed / "b.txt", "old b");
+    put(installed / "keep.txt", "kept");
+    put(staging / "files" / "a.txt", "new a");
+    put(staging / "files" / "b.txt", "new b");
+    // The first run moved a.txt and stopped.
+    put(release / "a.txt", "new a");
+    fs::remove(staging / "files" / "a.txt");
+    ASSERT_TRUE(apply_patch_files(staging, installed, release));
+    EXPECT_EQ(fixture::file_text(release / "a.txt"), "new a");
+    EXPECT_EQ(fixture::file_text(release / "b.txt"), "new b");
+    EXPECT_EQ(fixture::file_text(release / "keep.txt"), "kept");
+    EXPECT_EQ(fixture::file_text(installed / "b.txt"), "old b");
+    ASSERT_TRUE(apply_patch_files(staging, installed, release));
+    EXPECT_EQ(names_in(release), (std::set<std::string>{"a.txt", "b.txt", "keep.txt"}));
 }
 
 TEST_F(PatchFolders, PresentNewReleaseNeedsNoInstalledOne) {

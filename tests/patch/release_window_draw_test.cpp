@@ -2,7 +2,10 @@
 // pictures (VANTO_UPDATE_GOLDENS=1 writes them anew; look at them).
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <cmath>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -88,6 +91,47 @@ TEST(ReleaseSizeText, PicksTheUnitByTheTotal) {
         {0, 1048575, "0.0 KiB / 1024.0 KiB"},
     };
     for (const Case& c : cases) EXPECT_EQ(release_size_text(c.done, c.total), c.shown);
+}
+
+// The window keeps its picture between frames: whatever differs from the
+// last frame (the progress, the error, the size) shows in the next one, and a
+// frame with nothing new gives the kept list itself.
+TEST(ReleaseWindowPicture, KeptUntilWhatItShowsChanges) {
+    ui::FontCell fonts{builtin_fonts()};
+    ReleaseWindowPicture picture;
+    const std::optional<ReleaseProgress> p = ReleaseProgress{kDownloadingLabel, 1, 2, 512, 1023};
+    const ui::UiDrawList* first = &picture.draw(fonts, std::nullopt, p, 620, 620);
+    const ui::UiDrawList kept = *first;
+    const ui::UiDrawList* again = &picture.draw(fonts, std::nullopt, p, 620, 620);
+    EXPECT_EQ(again, first);
+    ASSERT_EQ(again->size(), kept.size());
+    // What a list shows: its texts and the right edges of its quads.
+    const auto shown_by = [](const ui::UiDrawList& list) {
+        std::vector<std::string> out;
+        for (const auto& cmd : list) {
+            if (const auto* t = std::get_if<ui::TextCmd>(&cmd)) out.push_back(std::string(t->text.view()));
+            if (const auto* i = std::get_if<ui::ImageCmd>(&cmd)) out.push_back(fmt::format("{:.2f}", i->corners[2].x));
+        }
+        return out;
+    };
+    struct Case {
+        const char* what;
+        std::optional<std::string> error;
+        std::optional<ReleaseProgress> progress;
+        float w, h;
+    };
+    const std::vector<Case> cases = {
+        {"more bytes", std::nullopt, ReleaseProgress{kDownloadingLabel, 1, 2, 600, 1023}, 620, 620},
+        {"next package", std::nullopt, ReleaseProgress{kDownloadingLabel, 2, 2, 600, 1023}, 620, 620},
+        {"an error", std::string("Download was interrupted for assets-002.zip"), std::nullopt, 620, 620},
+        {"another error", std::string("Checking the CDN for patches"), std::nullopt, 620, 620},
+        {"resized", std::string("Checking the CDN for patches"), std::nullopt, 960, 700},
+        {"a status", std::nullopt, ReleaseProgress{kApplyingLabel, 0, 0, 0, 0}, 960, 700},
+    };
+    for (const Case& c : cases) {
+        const ui::UiDrawList& shown = picture.draw(fonts, c.error, c.progress, c.w, c.h);
+        EXPECT_EQ(shown_by(shown), shown_by(draw_release_window(fonts, c.error, c.progress, c.w, c.h))) << c.what;
+    }
 }
 
 // The worked 620 x 620 frame while downloading.

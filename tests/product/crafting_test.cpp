@@ -19,6 +19,7 @@
 #include "support/sample_client_root.hpp"
 #include "support/stage_features.hpp"
 #include "support/store_items.hpp"
+#include "ui/font.hpp"
 
 namespace vanto::product {
 namespace crafting_test {
@@ -303,6 +304,232 @@ TEST_F(Crafting, MaxTakesTheGoldAndTheBagIntoAccount) {
     }
 }
 
+// The newest notice as the window's toast: opaque until 3.4 s, half at 3.7 s
+// (the fill's 240 to 120, the edge's and text's 255 to 127), gone at 4.0 s.
+TEST_F(Crafting, TheToastFadesFromThreePointFourToFourSeconds) {
+    ui::FontCell fonts{ui::FontSystem{}};
+    data::GameTextTable sentences;
+    sentences.entries["KYN_PRODUCT_PROCESS_FB_OK"] = {"The item was compounded."};
+    const ProductLook look{fonts, nullptr, &sentences, nullptr, nullptr};
+    use({recipe(1, kSingle, 1, 0, {})}, 1);
+    w().open = true;
+    game::push_notice(st->player_state.notices, "KYN_PRODUCT_PROCESS_FB_OK", "KYN_PRODUCT_PROCESS_FB_OK", false);
+    struct Case {
+        float age;
+        std::optional<std::uint32_t> fill, text;  // alphas; none: no toast
+    };
+    for (const Case& c : {Case{0.0f, 240, 255}, Case{3.4f, 240, 255}, Case{3.7f, 120, 127}, Case{4.0f, {}, {}}}) {
+        st->player_state.notices.on_screen.back().age = c.age;
+        ui::UiDrawList list;
+        draw_product_window(list, 1280, 720, *st, w(), look);
+        std::optional<std::uint32_t> fill, text;
+        for (const ui::UiDrawCmd& cmd : list) {
+            if (const auto* i = std::get_if<ui::ImageCmd>(&cmd); i && i->name.empty() && (i->colour & 0xFFFFFFu) == 0x101316u)
+                fill = i->colour >> 24;
+            if (const auto* t = std::get_if<ui::TextCmd>(&cmd); t && t->text == "The item was compounded.")
+                text = t->colour >> 24;
+        }
+        EXPECT_EQ(fill, c.fill) << c.age;
+        EXPECT_EQ(text, c.text) << c.age;
+    }
+}
+
+// The window drawn from the stage's state at a screen size, as the frame draws it.
+class CraftingPicture : public Crafting {
+public:
+    ui::FontCell fonts{ui::FontSystem{}};
+    ui::UiDrawList draw(float width = 1280, float height = 720) {
+        w().open = true;
+        const ProductLook look{fonts, nullptr, nullptr, nullptr, nullptr};
+        ui::UiDrawList list;
+        draw_product_window(list, static_cast<std::uint32_t>(width), static_cast<std::uint32_t>(height), *st, w(), look);
+        return list;
+    }
+    static const ui::TextCmd* text(const ui::UiDrawList& list, std::string_view t, bool prefix = false) {
+        for (const ui::UiDrawCmd& c : list)
+            if (const auto* x = std::get_if<ui::TextCmd>(&c); x && (prefix ? x->text.view().starts_with(t) : x->text == t))
+                return x;
+        return nullptr;
+    }
+    static bool has_fill(const ui::UiDrawList& list, std::uint32_t colour) {
+        return std::ranges::any_of(list, [&](const ui::UiDrawCmd& c) {
+            const auto* i = std::get_if<ui::ImageCmd>(&c);
+            return i && i->name.empty() && i->colour == colour;
+        });
+    }
+};
+
+TEST_F(CraftingPicture, TheListSaysWhyItIsEmpty) {
+    w().recipes = std::make_shared<const RecipeList>();
+    EXPECT_NE(text(draw(), "No recipes are available."), nullptr);
+    w().recipes.reset();
+    EXPECT_NE(text(draw(), "Nothing to compound in this category."), nullptr);
+}
+
+TEST_F(CraftingPicture, TheHeaderFollowsTheScreenWidth) {
+    use({recipe(1, kSingle, 1, 0, {})}, 1);
+    struct Case {
+        float width;
+        std::string_view title;
+        float x, y;
+        bool subtitle;
+    };
+    for (const Case& c : {Case{599, "Compound", 10 + 54, 21, false}, Case{600, "Item Compound", 18 + 54, 21, false},
+                          Case{699, "Item Compound", 72, 21, false}, Case{700, "Item Compound", 72, 14, true}}) {
+        const ui::UiDrawList list = draw(c.width, 900);
+        const ui::TextCmd* t = text(list, c.title);
+        ASSERT_NE(t, nullptr) << c.width;
+        EXPECT_EQ(t->x, c.x) << c.width;
+        EXPECT_EQ(t->y, c.y) << c.width;
+        EXPECT_EQ(text(list, "Combine materials into new items.") != nullptr, c.subtitle) << c.width;
+    }
+}
+
+TEST_F(CraftingPicture, RowsChipsAndMaterialFigures) {
+    st->player_state.level = 10;
+    st->inventory.money = 50;
+    // Success 150 reads 100%; the level above the character's is red in the
+    // third chip; short of gold and of a material, the row's badge names the
+    // material while the readiness line names the gold.
+    ItemMixRecipe r = recipe(1, kSingle, 2, 100, {{data::NativeId{kOre}, 3}});
+    r.success_rate = 150;
+    r.required_level = 60;
+    use({r}, 1);
+    bag({{kOre, 2}});
+    w().amount = 3;
+    ui::UiDrawList list = draw();
+    EXPECT_NE(text(list, "Lv.60  \xC2\xB7  100%  \xC2\xB7  1s"), nullptr);
+    ASSERT_NE(text(list, "100%"), nullptr);
+    EXPECT_EQ(text(list, "100%")->colour, kReadyGreen);
+    ASSERT_NE(text(list, "60"), nullptr);
+    EXPECT_EQ(text(list, "60")->colour, 0xFFFF7A6Bu);
+    EXPECT_NE(text(list, "x6"), nullptr);  // three crafts of two
+    EXPECT_NE(text(list, "Materials"), nullptr);
+    EXPECT_EQ(text(list, "Gold"), nullptr);
+    EXPECT_NE(text(list, "Unable to create item due to lack of cost."), nullptr);
+    ASSERT_NE(text(list, "2 / 9"), nullptr);
+    EXPECT_EQ(text(list, "2 / 9")->colour, kShortRed);
+
+    // 120,000 pieces against 3: "99999 / 3" and a full green bar.
+    r = recipe(1, kSingle, 1, 0, {{data::NativeId{kOre}, 3}});
+    use({r}, 1);
+    bag({{kOre, 60000}, {kOre, 60000}});
+    w().amount = 1;
+    list = draw();
+    ASSERT_NE(text(list, "99999 / 3"), nullptr);
+    EXPECT_EQ(text(list, "99999 / 3")->colour, kReadyGreen);
+    const ProductLayout l = product_layout(1280, 720, w());
+    const ui::UiRect cell = detail_boxes(l, w()).material(0);
+    const float bar_left = cell.right + 12, bar_right = l.detail_view.right - 24;
+    const bool full = std::ranges::any_of(list, [&](const ui::UiDrawCmd& c) {
+        const auto* i = std::get_if<ui::ImageCmd>(&c);
+        return i && i->colour == kReadyGreen && i->corners[0].x == bar_left && i->corners[2].x == bar_right;
+    });
+    EXPECT_TRUE(full);
+}
+
+TEST_F(CraftingPicture, TheProgressBarCountsDownToZero) {
+    use({recipe(1, kSingle, 1, 0, {})}, 1);
+    w().task_running = true;
+    w().task_recipe = 1;
+    for (const auto& [duration, elapsed, shown] : {std::tuple{9.0f, 7.0f, "Compounding\xE2\x80\xA6  2.0s"},
+                                                   std::tuple{9.0f, 9.5f, "Compounding\xE2\x80\xA6  0.0s"}}) {
+        w().task_duration = duration;
+        w().task_elapsed = elapsed;
+        EXPECT_NE(text(draw(), shown), nullptr) << elapsed;
+    }
+}
+
+TEST_F(CraftingPicture, TheNarrowActionBarPutsTheCostOnItsOwnRow) {
+    use({recipe(1, kSingle, 1, 100, {})}, 1);
+    // Strip form, a body of 853: the detail 519 wide, then 855: 520.
+    for (const auto& [width, narrow] : {std::pair{881.0f, true}, {883.0f, false}}) {
+        const ProductLayout l = product_layout(width, 600, w());
+        const ui::UiDrawList list = draw(width, 600);
+        const ui::TextCmd* line = text(list, "You can compound the item.");
+        const ui::TextCmd* cost = text(list, "Cost");
+        ASSERT_TRUE(line && cost) << width;
+        const float T = l.action_bar.top;
+        EXPECT_EQ(line->y >= T + 110 && line->y < T + 130, narrow) << width;
+        EXPECT_EQ(cost->x == std::floor(l.detail_box.left + 16), narrow) << width;
+    }
+}
+
+TEST_F(CraftingPicture, WhileTheConfirmationShowsOnlyItsButtonsHover) {
+    use({recipe(1, kSingle, 1, 0, {}), recipe(2, kBlade, 1, 0, {})}, 1);
+    const ui::UiRect row = recipe_row(product_layout(1280, 720, w()), 1, w());
+    w().last_pointer = {row.left + 20, row.top + 20};
+    EXPECT_TRUE(has_fill(draw(), 0xFF232A2Fu));  // the hovered row
+    w().confirm_open = true;
+    EXPECT_FALSE(has_fill(draw(), 0xFF232A2Fu));
+}
+
+// The controller's frames at 1280 x 720: a press and a release at a point.
+class CraftingInput : public Crafting {
+public:
+    std::uint32_t width = 1280, height = 720;
+    void click(float x, float y) {
+        ui::FrameInput in;
+        in.keys.fill(ui::kKeyUp);
+        in.cursor = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+        for (const std::uint8_t b : {ui::kButtonPressed, ui::kButtonReleased, ui::kButtonUp}) {
+            in.left = b;
+            update_product_window(w(), *st, s, in, width, height);
+        }
+    }
+    void click(const ui::UiRect& r) { click(r.left + r.width / 2, r.top + r.height / 2); }
+    ProductLayout layout() { return product_layout(static_cast<float>(width), static_cast<float>(height), w()); }
+};
+
+TEST_F(CraftingInput, PlusAndMinusKeepTheAmountWithinOneToNinetyNine) {
+    use({recipe(1, kSingle, 1, 0, {})}, 1);
+    w().open = true;
+    struct Case {
+        std::uint32_t from;
+        bool plus;
+        std::uint32_t to;
+    };
+    for (const Case& c : {Case{99, true, 99}, Case{1, false, 1}, Case{150, false, 98}, Case{5, true, 6}, Case{5, false, 4}}) {
+        w().amount = c.from;
+        const DetailBoxes d = detail_boxes(layout(), w());
+        click(c.plus ? d.plus : d.minus);
+        EXPECT_EQ(w().amount, c.to) << c.from << (c.plus ? " plus" : " minus");
+    }
+}
+
+// A material's icon must stand wholly inside the detail view to be clicked;
+// the result's icon needs only its top-left corner inside.
+TEST_F(CraftingInput, IconsHalfOutsideTheDetailView) {
+    std::vector<MixMaterial> five;
+    for (std::uint32_t id : {kOre, kStackTen, kSingle, kBlade, kFiller}) five.push_back({data::NativeId{id}, 1});
+    use({recipe(1, kSingle, 1, 0, five)}, 1);
+    w().open = true;
+    height = 640;
+    const ui::UiRect view = layout().detail_view;
+    // A material cut by the view's bottom edge, clicked on its visible half.
+    std::optional<std::size_t> cut;
+    const DetailBoxes d = detail_boxes(layout(), w());
+    for (std::size_t k = 0; k < 5; ++k)
+        if (d.material(k).top < view.bottom - 4 && d.material(k).bottom > view.bottom + 4) cut = k;
+    ASSERT_TRUE(cut) << view.bottom;
+    const ui::UiRect m = d.material(*cut);
+    click(m.left + m.width / 2, (m.top + view.bottom) / 2);
+    EXPECT_FALSE(w().material_popup.has_value());
+    click(d.material(0));
+    EXPECT_EQ(w().material_popup, 0u);
+    click(5, 5);  // a release closes it
+    ASSERT_FALSE(w().material_popup.has_value());
+    // The result's icon: its top-left corner inside, then 2 pixels above the view.
+    click(d.result_icon);
+    EXPECT_EQ(w().material_popup, kResultSlot);
+    click(5, 5);
+    w().scroll[kDetailArea] = d.result_icon.top - view.top + 2;
+    const DetailBoxes up = detail_boxes(layout(), w());
+    ASSERT_LT(up.result_icon.top, view.top);
+    click(up.result_icon.left + 20, view.top + 20);
+    EXPECT_FALSE(w().material_popup.has_value());
+}
+
 // -- The window's pieces ---------------------------------------------------------
 
 TEST(ProductLayout, TheHeaderFollowsTheScreenWidth) {
@@ -385,6 +612,26 @@ TEST(ProductScrollBar, ThumbAndLimitOfTwentyRows) {
     list.clear();
     push_scroll_bar(list, view, 0, 0);
     EXPECT_TRUE(list.empty());
+}
+
+TEST(ProductPopup, BesideTheCellAndInsideTheScreen) {
+    struct Case {
+        float cell_x, cell_y, width, height;
+        float x, y;
+    };
+    // A 1280 x 720 screen; cells 46 pixels square.
+    for (const Case& c : {Case{900, 200, 360, 300, 900 - 10 - 360, 200},   // right half: to the left
+                          Case{100, 200, 360, 300, 100 + 46 + 10, 200},    // left half: to the right
+                          Case{660, 200, 700, 300, 8, 200},                // right half, too wide: back to 8
+                          Case{560, 200, 700, 300, 1280 - 700 - 8, 200},   // left half, too wide: 8 from the right
+                          Case{900, 600, 360, 300, 530, 720 - 300 - 8},    // low: lifted 8 from the bottom
+                          Case{900, 2, 360, 300, 530, 8},                  // high: 8 from the top
+                          Case{900, 200, 1300, 800, 8, 8}}) {              // larger than the screen: its corner at 8
+        const ui::UiRect b = material_popup_box(ui::UiRect::from_xywh(c.cell_x, c.cell_y, 46, 46), c.width, c.height, 1280, 720);
+        EXPECT_EQ(b.left, c.x) << c.cell_x << "," << c.cell_y;
+        EXPECT_EQ(b.top, c.y) << c.cell_x << "," << c.cell_y;
+        EXPECT_EQ(b.width, c.width);
+    }
 }
 
 TEST(ProductConfirm, ButtonsSplitTheDialog) {

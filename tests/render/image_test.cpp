@@ -217,6 +217,34 @@ TEST(DecodeDxt, WholeBlockFastPathMatchesThePortableDecoder) {
     }
 }
 
+TEST(DecodeDxt, EveryAlphaEndpointPairMatchesThePortableDecoder) {
+    // The eight-alpha palette is computed apart on the fast path (both modes at
+    // once, divisions as multiplications): every endpoint pair, each block
+    // using all eight indices twice, against the portable formula.
+    constexpr std::uint32_t kSide = 1024;  // 256 × 256 blocks, one per pair
+    Bytes data(std::size_t(kSide / 4) * (kSide / 4) * 16);
+    std::uint64_t indices = 0;
+    for (unsigned texel = 0; texel < 16; ++texel) indices |= std::uint64_t((texel * 3 + texel / 8) % 8) << (3 * texel);
+    for (unsigned pair = 0; pair < 65536; ++pair) {
+        std::uint8_t* block = &data[std::size_t(pair) * 16];
+        block[0] = std::uint8_t(pair >> 8);
+        block[1] = std::uint8_t(pair);
+        for (int i = 0; i < 6; ++i) block[2 + i] = std::uint8_t(indices >> (8 * i));
+        block[8] = 0x1F;  // colour 0 blue, colour 1 black, every colour index
+        block[12] = 0xE4;
+    }
+    const std::size_t pitch = std::size_t(kSide) * 4;
+    std::vector<std::uint8_t> fast(pitch * kSide), portable(pitch * kSide);
+    ASSERT_TRUE(decode_dxt_into(data, kSide, kSide, kDxt5, fast, pitch));
+    ASSERT_TRUE(decode_dxt_into_portable(data, kSide, kSide, kDxt5, portable, pitch));
+    for (std::size_t i = 0; i < fast.size(); ++i)
+        if (fast[i] != portable[i]) {
+            const std::size_t pixel = i / 4, block = (pixel / kSide / 4) * (kSide / 4) + pixel % kSide / 4;
+            FAIL() << "alpha endpoints " << (block >> 8) << ", " << (block & 255) << " byte " << i % 4 << ": "
+                   << int(fast[i]) << " against " << int(portable[i]);
+        }
+}
+
 TEST(DecodeDxt, UnpremultiplyRule) {
     struct Case {
         std::uint8_t c, a, expect;

@@ -53,6 +53,7 @@ TEST(LoadGameLogicData, OnlyGuiFolder) {
     EXPECT_EQ(lines_containing(cap, "default.charclass not found"), 1u);
     EXPECT_EQ(lines_containing(cap, "comment.ini not found"), 1u);
     EXPECT_EQ(lines_containing(cap, "pandorabox.ini not found"), 1u);
+    EXPECT_EQ(lines_containing(cap, "badge.ini not found: badges show no names"), 1u);
     EXPECT_EQ(lines_containing(cap, "exptable_max.bin not found: no experience table"), 1u);
     EXPECT_EQ(lines_containing(cap, "codex.asf not found: no codex entries"), 1u);
     EXPECT_EQ(lines_containing(cap, "item.isf not found: equipment will not be drawn"), 1u);
@@ -80,6 +81,7 @@ TEST(LoadGameLogicData, FullRootInAnyLetterCase) {
     root.write("Data/GLogic/Default.CharClass", kConstants);
     root.write("Data/GLogic/COMMENT.ini", "[BLOW]\n1 = Numb, a, 2.0f\n[charclass]\n3 = Archer, W\n");
     root.write("Data/GLogic/PandoraBox.ini", "BOX_ITEMS 100, 3, 2.5f, 0, 1\nGOLD_VALUE 500\n");
+    root.write("Data/GLogic/Badge.INI", "BADGE = 4, Ironwall\r\n");
     root.write("Data/GLogic/" + data::ascii_upper(class_file_name(0)), test::class_file_text({"a", "b", "c"}, 9, {"h"}, 1));
     root.write("Data/GLogic/" + class_file_name(1), test::class_file_text({"a"}, 1, {"h", "i"}, 2));
     root.write("Data/GLogic/" + class_file_name(2), test::class_file_text({}, 5, {}, 0));
@@ -110,6 +112,7 @@ TEST(LoadGameLogicData, FullRootInAnyLetterCase) {
     ASSERT_EQ(logic.pandora.box_items.size(), 1u);
     EXPECT_EQ(logic.pandora.box_items[0].item_id, 100u | (3u << 16));
     EXPECT_EQ(logic.pandora.gold_value, 500);
+    EXPECT_EQ(logic.badge_names, (BadgeNameTable{{4, "Ironwall"}}));
 
     // Three class files: three records in class order, counts clamped.
     EXPECT_EQ(logic.classes.head_select_counts(), (std::vector<std::uint64_t>{3, 1, 5}));

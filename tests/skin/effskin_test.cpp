@@ -206,6 +206,14 @@ TEST_F(EffectSkinLoad, SkinsOnOnePieceAppendInNameOrder) {
 
 // ---- evaluation ----
 
+// The afterimages one evaluation adds, in a list of their own.
+std::vector<MeshDrawRecord> afterimages_of(SkinnedModel& model, std::size_t slot, MeshDrawRecord& item) {
+    std::vector<MeshDrawRecord> out;
+    MeshRecordStore store;
+    evaluate_effect_skins(model, slot, item, {out, store});
+    return out;
+}
+
 struct Evaluation : testing::Test {
     SkinnedModel model;
     EffectSkinState& add(std::string key, std::vector<data::PieceEffect> records, std::size_t slot = 2) {
@@ -219,7 +227,7 @@ struct Evaluation : testing::Test {
     MeshDrawRecord evaluate(std::vector<MeshDrawRecord>* ghosts = nullptr) {
         MeshDrawRecord item;
         item.origin = 2;
-        auto g = evaluate_effect_skins(model, 2, item);
+        auto g = afterimages_of(model, 2, item);
         if (ghosts) *ghosts = std::move(g);
         return item;
     }
@@ -304,15 +312,15 @@ TEST_F(Evaluation, TrailWithIntervalTwoDrawsOddAgesFadedByAge) {
         MeshDrawRecord item;
         item.origin = 2;
         item.positions = {{static_cast<float>(f), 0, 0}};
-        ghosts = evaluate_effect_skins(model, 2, item);
-        evaluate_effect_skins(model, 2, item);  // a second call in the same frame captures nothing
+        ghosts = afterimages_of(model, 2, item);
+        afterimages_of(model, 2, item);  // a second call in the same frame captures nothing
     }
     // Snapshots of frames 1..6 now have ages 5..0; those of odd age are drawn.
     const auto& snaps = model.effect_skins.at("k").trails.at({2, 0}).snapshots;
     ASSERT_EQ(snaps.size(), 6u);
     set_frame(6);
     MeshDrawRecord item;
-    ghosts = evaluate_effect_skins(model, 2, item);
+    ghosts = afterimages_of(model, 2, item);
     ASSERT_EQ(ghosts.size(), 3u);
     const float xs[] = {1, 3, 5};       // frames of ages 5, 3, 1
     const std::uint32_t ages[] = {5, 3, 1};
@@ -321,6 +329,43 @@ TEST_F(Evaluation, TrailWithIntervalTwoDrawsOddAgesFadedByAge) {
         EXPECT_EQ(ghosts[i].origin, 2u);
         EXPECT_EQ(ghosts[i].fade_flag, 0);
         EXPECT_FLOAT_EQ(ghosts[i].overlay_alpha, std::floor(160.0f * (16 - ages[i]) / 16) / 255.0f);
+    }
+}
+
+// Past its length a trail drops its oldest snapshots and reuses their storage
+// for the new capture: what is drawn stays the newest frames, oldest first.
+TEST_F(Evaluation, AFullTrailKeepsItsNewestFramesInOrder) {
+    struct Case {
+        std::uint32_t count, interval, frames;
+        std::vector<float> drawn;  // the frames of the afterimages drawn in frame `frames + 1`
+    };
+    const Case cases[] = {
+        {3, 1, 7, {5, 6, 7}},
+        {2, 2, 7, {4, 6}},
+        {1, 1, 9, {9}},
+        {4, 1, 2, {1, 2}},  // not full yet
+    };
+    for (const Case& c : cases) {
+        model.effect_skins.clear();
+        model.clips.clear();
+        add("k", {trail(c.count, c.interval, 0)});
+        std::vector<MeshDrawRecord> ghosts;
+        for (std::uint32_t f = 1; f <= c.frames + 1; ++f) {
+            set_frame(f);
+            MeshDrawRecord item;
+            item.origin = 2;
+            item.positions.assign(f, {static_cast<float>(f), 0, 0});  // a different length each frame
+            ghosts = afterimages_of(model, 2, item);
+        }
+        const auto& snaps = model.effect_skins.at("k").trails.at({2, 0}).snapshots;
+        EXPECT_EQ(snaps.size(), std::min(c.frames + 1, c.count * c.interval)) << c.count << "x" << c.interval;
+        std::vector<float> drawn;
+        for (const MeshDrawRecord& g : ghosts) {
+            ASSERT_FALSE(g.positions.empty());
+            EXPECT_EQ(g.positions.size(), static_cast<std::size_t>(g.positions[0].x)) << "a reused snapshot's list";
+            drawn.push_back(g.positions[0].x);
+        }
+        EXPECT_EQ(drawn, c.drawn) << c.count << "x" << c.interval;
     }
 }
 

@@ -143,6 +143,17 @@ struct AnswerSwitches {
     std::optional<std::uint32_t> close_after_type;
 };
 
+// The character window's requests: attribute points (3277, 3279), an
+// unequip (4497) and a badge choice (4574).
+struct CharacterAnswer : AnswerSwitches {
+    std::uint32_t free_points = 5;
+    std::map<std::uint32_t, std::uint32_t> worn;    // slot -> item id, what an unequip moves
+    std::uint16_t next_bag_cell = 0;                 // the cell (x + 6 y) an unequipped item lands in
+    std::map<std::uint32_t, std::string> badges;     // badge names by id
+    std::uint32_t shown_badge = 0xFFFFFFFFu;
+    std::optional<std::uint32_t> badge_result;      // the result kind every badge answer gives
+};
+
 struct LockerHeld {
     bool from_locker = false;
     std::uint32_t tab = 0, cell = 0;
@@ -395,6 +406,14 @@ public:
     using LockerAnswer = peer_answers::LockerAnswer;
     std::optional<LockerAnswer> locker_answer;
 
+    // When set, the field server answers the character window as the sample
+    // server does: 3277 with 3278 and 3279 with 3280 (the points applied, the
+    // free points left), 4497 with the slot cleared (3095) and the item put in
+    // the bag (3092), 4574 with 4575 (result 2 and the name, 1 when the shown
+    // badge is asked for again). `silent_type` leaves a type unanswered.
+    using CharacterAnswer = peer_answers::CharacterAnswer;
+    std::optional<CharacterAnswer> character_answer;
+
     // When set, the field server keeps the personal stores and answers them
     // as the sample server does (docs/protocol.md "Personal store"): a view
     // (3607) of an open store in `sellers` with its listings (3608); a buy
@@ -503,6 +522,7 @@ private:
     void answer_item_mall(const PeerBytes& message);
     void answer_npc_shop(const PeerBytes& message);
     void answer_locker(const PeerBytes& message);
+    void answer_character(const PeerBytes& message);
     void answer_store(const PeerBytes& message);
     // What the switches make of a request: answered, left unanswered, or
     // refused (the refusal is used up).

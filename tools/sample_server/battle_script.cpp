@@ -150,6 +150,23 @@ void BattleScript::landed(std::vector<Bytes>& out, std::uint32_t own) {
     c.u8(60, fields_[kCtf].registered).u16(61, 2).u16(63, ctf_counts_[0]).u16(65, ctf_counts_[1]);
     out.push_back(c.b);
     out.push_back(membership());
+    out.push_back(zurodiv_last_result());
+}
+
+// The last Zurodiv battle: school 1 won, "Dorin" ranked first, and four
+// reward buffs of which the sample client's skill table holds the first two
+// (the heal and the focus) and not the others.
+Bytes BattleScript::zurodiv_last_result() const {
+    constexpr std::size_t kRows = 10, kStride = 72, kFirst = 10;
+    Out r(4551, 746);
+    r.u16(8, 1);
+    for (std::size_t i = 0; i < kRows; ++i) r.u32(kFirst + kStride * i, 0xFFFFFFFFu);
+    constexpr std::string_view kBest = "Dorin";
+    r.u32(kFirst, 77);
+    for (std::size_t i = 0; i < kBest.size(); ++i) r.u8(kFirst + 4 + i, std::uint8_t(kBest[i]));
+    r.u16(kFirst + 38, 1).u16(kFirst + 42, 1).u16(kFirst + 44, 1);
+    r.u32(730, 0x00000002).u32(734, 0x00020006).u32(738, 0x00090009).u32(742, 0x000A0009);
+    return r.b;
 }
 
 void BattleScript::enter_phase(std::size_t f, std::uint8_t phase, Clock::time_point now, std::vector<Bytes>& out) {

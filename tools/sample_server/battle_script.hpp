@@ -7,7 +7,9 @@
 // ends after its battle time, and a minute later opens its registration
 // again. A Capture the Flag leave is answered on its second try. Each battle
 // ends with its result and its ranking (the own character among the rows),
-// which opens the end-of-battle popup over the game.
+// which opens the end-of-battle popup over the game. The last Zurodiv
+// battle's result (its winner, best player and reward buffs) comes with the
+// landing, for the competition window's record.
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -43,6 +45,7 @@ private:
     };
     void enter_phase(std::size_t field, std::uint8_t phase, Clock::time_point now, std::vector<Bytes>& out);
     Bytes membership() const;
+    Bytes zurodiv_last_result() const;
     // The result and the ranking of a battle that ended.
     void results(std::size_t field, std::vector<Bytes>& out) const;
 

@@ -43,6 +43,13 @@ constexpr std::array<std::uint32_t, 2> kSampleMountParts{0x00010028, 0x00020028}
 // The equipment slot of the vehicle.
 constexpr std::uint32_t kVehicleSlot = 13;
 constexpr std::uint32_t kRightHandSlot = 5;
+constexpr std::uint32_t kRingSlot = 9;
+constexpr std::uint32_t kGlovesSlot = 3;
+constexpr std::uint32_t kUnknownItemId = 0x00FF00FF;  // no entry in the item table
+constexpr std::uint16_t kSampleFreePoints = 5;
+// The names of badge.ini in id order (ids 1..7).
+constexpr std::string_view kSampleBadges[] = {"Trailblazer", "Beastbane", "Stormcaller", "Ironwall",
+                                              "Moonlit Wanderer", "Founder", "Duelist"};
 // The sample character's sword and the two costumes (items 041/000..002).
 constexpr std::uint32_t kCharacterSwordId = 0x00000029;
 constexpr std::uint32_t kStatCostumeId = 0x00010029;
@@ -261,9 +268,11 @@ private:
             send(r, Message(2154, 24).u32(8, id).u16(20, 2).b);
         } else if (r == kGame && type == 2353 && m.size() >= 12) {
             joining = read32(m, 8);
+            free_points = kSampleFreePoints;
+            shown_badge = 0xFFFFFFFFu;
             const Character* c = find(joining);
             send(r, Message(1030, 244).u32(8, joining).u32(12, 0x00010002).u32(28, c ? c->class_bits : 1)
-                        .u16(34, c ? c->level : 1).text(48, c ? c->name : "Guest").u16(154, kExtraBagRows).u64(156, 60000)
+                        .u16(34, c ? c->level : 1).text(48, c ? c->name : "Guest").u16(154, kExtraBagRows).u64(156, 60000).u16(184, kSampleFreePoints)
                         .u32(188, 40).u32(192, 100).u32(196, 80).u32(200, 80).b);
             // The map marks (docs/protocol.md, "Joining", list kind 9): the
             // respawn mark at gate 3 of the sample field, the recall mark at
@@ -283,7 +292,11 @@ private:
             }
             const std::size_t sword_at = 16 + 72 * kRightHandSlot;
             worn.u32(sword_at, kCharacterSwordId).u32(sword_at + 4, kStatCostumeId).u8(sword_at + 37, 6);
-            worn.u8(sword_at + 8, 22).u16(sword_at + 9, 1);
+            worn.u8(sword_at + 8, 22).u16(sword_at + 9, 1).u8(sword_at + 38, 3);
+            // A ring on the right hand and, in the gloves' slot, an item the
+            // item table does not know.
+            worn.u32(16 + 72 * kRingSlot, kShopRing);
+            worn.u32(16 + 72 * kGlovesSlot, kUnknownItemId);
             const std::size_t mount_at = 16 + 72 * kVehicleSlot;
             worn.u32(mount_at, kSampleMountId).u32(mount_at + 4, kPlainCostumeId);
             worn.u8(mount_at + 8, 17).u16(mount_at + 9, 20);
@@ -384,6 +397,7 @@ private:
             send(kField, Message(3555, 21).u32(8, 7).u32(12, 0).u8(16, 0).u32(17, 1).b);
             field_script();
             workshop_bag();
+            craft_bag();
             forge_bag();
             status_script();
             party_script();
@@ -410,6 +424,8 @@ private:
             std::printf("sample server: landing request %u (%zu bytes)\n", type, m.size());
             std::fflush(stdout);
             if (type == 3025) landed_replies();
+        } else if (r == kField && answer_character(type, m)) {
+            // The character window: answered in answer_character.
         } else if (r == kField && type == 6002 && m.size() >= 12) {
             // A battle-pass request: the sample season's record for its sequence number.
             std::printf("sample server: battle-pass request %u, action %u\n", unsigned(read32(m, 8)),
@@ -460,7 +476,7 @@ private:
         } else if (r == kField && answer_private_market(type, m)) {
         } else if (r == kField && answer_item_mall(type, m)) {
         } else if (r == kField && (type == 3195 || type == 3196 || type == 3197 || type == 3199 || type == 3200 ||
-                                   type == 3498 || type == 3500 || type == 4496 || type == 4497 || type == 4771)) {
+                                   type == 3498 || type == 3500 || type == 4496 || type == 4771)) {
             // The bag window's requests (docs/protocol.md, "Bag"): logged; the
             // answers come with the inventory results.
             std::printf("sample server: bag request %u (%zu bytes)", type, m.size());
@@ -573,6 +589,23 @@ private:
         std::chrono::steady_clock::time_point due;
     };
     std::optional<CraftTask> craft;
+    std::uint64_t next_craft_serial = 7000;
+    // The materials come after the join as the workshop's items do (3092 into
+    // free cells; the join's bag list is at the message size limit): 12 Iron
+    // Ore and 3 Leather for three Iron Swords, and three single-piece Old
+    // Blades for one Renewed Blade.
+    void craft_bag() {
+        static constexpr std::pair<std::uint32_t, std::uint16_t> kMaterials[] = {
+            {kCraftOre, 12}, {kCraftLeather, 3}, {kCraftBlade, 1}, {kCraftBlade, 1}, {kCraftBlade, 1}};
+        for (const auto& [item, count] : kMaterials) {
+            const std::optional<Cell> c = free_cell();
+            if (!c) return;
+            ItemBytes r = new_item(item, next_craft_serial++);
+            r[32] = std::uint8_t(count), r[33] = std::uint8_t(count >> 8);
+            bag_cells[*c] = r;
+            send_put(*c, r);
+        }
+    }
     static Bytes craft_answer(std::uint32_t code, bool running, std::uint32_t recipe, float duration) {
         return Message(4567, 28).u32(8, code).u32(12, running ? 1 : 0).u32(16, recipe).f32(20, duration).f32(24, 0).b;
     }
@@ -624,14 +657,9 @@ private:
                 ++it;
             }
         }
-        std::optional<Cell> free;
-        for (std::uint16_t y = 0; y < kSortParkingRow && !free; ++y)
-            for (std::uint16_t x = 0; x < 6 && !free; ++x)
-                if (!bag_cells.contains(Cell{x, y})) free = Cell{x, y};
+        const std::optional<Cell> free = free_cell();
         if (free) {
-            ItemBytes made{};
-            const std::uint32_t id = t.recipe->result;
-            for (std::size_t i = 0; i < 4; ++i) made[i] = std::uint8_t(id >> (8 * i)), made[4 + i] = 0xFF;
+            ItemBytes made = new_item(t.recipe->result, next_craft_serial++);
             const std::uint16_t count = std::uint16_t(t.recipe->made * t.amount);
             made[32] = std::uint8_t(count), made[33] = std::uint8_t(count >> 8);
             bag_cells[*free] = made;
@@ -693,6 +721,7 @@ private:
         send(kField, Message(1220, 16).u32(8, 11).u32(12, 1).b);
         info_script();
         chat_script();
+        badge_script();
         friend_script();
         finder_landed();
         if (auto it = codex.find(13); it != codex.end()) send(kField, codex_feedback(5965, 13, it->second));
@@ -1063,6 +1092,50 @@ private:
         return true;
     }
 
+    // The character window (docs/character.md): attribute points (3277 with 3278, 3279 with 3280) from the character's
+    // free points, and the badge (4574 with 4575: result 2 and the name, 1
+    // when the shown badge is asked for again).
+    std::uint32_t free_points = kSampleFreePoints;
+    std::uint32_t shown_badge = 0xFFFFFFFFu;
+    bool answer_character(std::uint32_t type, const Bytes& m) {
+        if (type == 3277 && m.size() >= 24) {
+            Message answer(3278, 28);
+            std::uint32_t sum = 0;
+            for (std::size_t i = 0; i < 6; ++i) {
+                sum += read16(m, 12 + 2 * i);
+                answer.u16(12 + 2 * i, read16(m, 12 + 2 * i));
+            }
+            free_points = free_points > sum ? free_points - sum : 0;
+            send(kField, answer.u32(24, free_points).b);
+        } else if (type == 3279 && m.size() >= 16) {
+            const std::uint32_t points = read32(m, 12);
+            free_points = free_points > points ? free_points - points : 0;
+            send(kField, Message(3280, 20).u32(8, read32(m, 8)).u32(12, points).u32(16, free_points).b);
+        } else if (type == 4574 && m.size() >= 12) {
+            const std::uint32_t id = read32(m, 8);
+            Message answer(4575, 45);
+            if (id == shown_badge) {
+                answer.u32(8, 1);
+            } else {
+                shown_badge = id;
+                answer.u32(8, 2);
+                if (id != 0xFFFFFFFFu && id >= 1 && id <= std::size(kSampleBadges)) answer.text(12, kSampleBadges[id - 1]);
+            }
+            send(kField, answer.b);
+        } else {
+            return false;
+        }
+        std::printf("sample server: character window %u (%zu bytes)\n", type, m.size());
+        std::fflush(stdout);
+        return true;
+    }
+    // After landing: six of the seven badges are the character's, and Mira
+    // shows the Ironwall badge.
+    void badge_script() {
+        for (std::uint32_t id = 1; id < std::size(kSampleBadges); ++id) send(kField, Message(1115, 12).u32(8, id).b);
+        send(kField, Message(4576, 45).u32(8, kMiraId).text(12, kSampleBadges[3]).b);
+    }
+
     void status_script() {
         send(kField, Message(1200, 16).u32(8, 4).u16(12, 13).u16(14, 5).b);
         send(kField, Message(1188, 12).u32(8, 100).b);
@@ -1266,6 +1339,21 @@ private:
             std::memcpy(&v, &u, 4);
             return v;
         };
+        if (type == 4497 && m.size() >= 12) {
+            // The worn item goes into the first free cell (3092) and the slot
+            // empties (3095); a full bag or an empty slot is refused.
+            const std::uint32_t slot = read32(m, 8);
+            const auto worn = worn_slots.find(slot);
+            const auto cell = free_cell();
+            std::printf("sample server: unequip 4497 slot %u\n", unsigned(slot));
+            std::fflush(stdout);
+            if (worn == worn_slots.end() || !cell) return refuse(type), true;
+            bag_cells[*cell] = worn->second;
+            send_put(*cell, worn->second);
+            send(kField, Message(3095, 12).u32(8, slot).b);
+            worn_slots.erase(worn);
+            return true;
+        }
         if (type == 4496 && m.size() >= 16) {
             // The item goes on (3097 from the bag to the slot); what the slot
             // wore takes its cell, else the cell empties (3093).
