@@ -222,7 +222,7 @@ FinderInputResult party_finder_input(PartyFinderState& f, const ui::FrameInput& 
         } else {
             close_window(f);
         }
-        return {true};
+        return {true, true};
     }
     const PartyFinderLayout l = party_finder_layout(w, h, touch);
     // 2. The wheel scrolls the area list under the pointer.

@@ -196,9 +196,12 @@ bool party_asked(const PartyFinderState& f, std::uint32_t party_id);
 // the error text ages out; in a party nobody is left asked.
 void party_finder_upkeep(PartyFinderState& f, float dt, bool in_party);
 
-// What the frame's input did: whether it took the input.
+// What the frame's input did: whether it took the input, and whether the
+// keys were part of it (only the Escape it acted on is; a pointer on the
+// button or the window takes the pointer and leaves the keys to the frame).
 struct FinderInputResult {
     bool taken = false;
+    bool keys = false;
 };
 // The window's and the prompt's input of one frame. Requests go to `send`.
 // `button` is the HUD button's rectangle while it is shown.

@@ -36,8 +36,14 @@ public:
             party_finder_input(f, in, pass.width, pass.height, pass.touch_layout, button, own,
                                [this](const net::NetMessage& m) { net::send_agent(session_, m); });
         // The exclusive path takes the frame with the input still there for
-        // nobody; otherwise the later steps and the world see an idle input.
-        if (r.taken && !party_finder_exclusive(f, pass.touch_layout)) pass.consume(true);
+        // nobody. Otherwise the finder reads no key but Escape: a pointer
+        // resting on its button or window hides the pointer from the later
+        // steps and the world, the keys stay theirs (the bag's I with the
+        // pointer left on the button where a closed window uncovered it).
+        if (r.taken && !party_finder_exclusive(f, pass.touch_layout)) {
+            if (r.keys) pass.consume(true);
+            else pass.main = hud::keys_only_input(pass.main);
+        }
     }
 
 private:

@@ -64,6 +64,47 @@ TEST_F(PartyFinderRoad, TheButtonSearchesJoinAsksAndEscapeRefusesAJoinRequest) {
     EXPECT_TRUE(finder().open);
 }
 
+// The finder reads no key but Escape: with the pointer resting on its button
+// (window closed) or on its open window, I still opens and closes the bag;
+// the Escape that closes the window is the finder's alone.
+TEST_F(PartyFinderRoad, KeysPassThePointerOnTheButtonOrTheWindowAndEscapeStaysTheFinders) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    redraw();
+    const auto button = finder_button();
+    ASSERT_TRUE(button.has_value());
+    const hud::GameFrame& frame = stage_frame()->frame();
+    const auto bag_open = [&] { return frame.gate().is_open(ui::GateEntry::bag); };
+    const auto press_i_twice = [&] {
+        key(SDL_SCANCODE_I);
+        redraw();
+        EXPECT_TRUE(bag_open());
+        key(SDL_SCANCODE_I);
+        redraw();
+        EXPECT_FALSE(bag_open());
+    };
+    move_to(button->left + button->width / 2, button->top + button->height / 2);
+    ASSERT_FALSE(bag_open());
+    {
+        SCOPED_TRACE("pointer on the button");
+        press_i_twice();
+    }
+    click(*button);
+    ASSERT_TRUE(redraw_until([&] { return received(4784) == 1; }));
+    ASSERT_TRUE(finder().open);
+    const auto [w, h] = interface_size();
+    const ui::UiRect window = social::party_finder_layout(w, h, false).window;
+    move_to(window.left + 4, window.top + window.height / 2);
+    {
+        SCOPED_TRACE("pointer on the window");
+        press_i_twice();
+    }
+    EXPECT_TRUE(finder().open);
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(finder().open);
+    EXPECT_FALSE(frame.gate().is_open(ui::GateEntry::game_menu));
+}
+
 TEST_F(PartyFinderRoad, ATapOnTheButtonOpensTheWindowOverTheWholeTouchScreen) {
     ASSERT_NO_FATAL_FAILURE(enter_game_drawn(true, 1280, 720));
     redraw();

@@ -335,8 +335,10 @@ TEST_F(WorkshopRoad, AnUnansweredCardTimesOutAndTheNextCardAsksAgain) {
     key(SDL_SCANCODE_ESCAPE);
     redraw();
     ASSERT_EQ(ws().mode, WorkshopMode::Closed);
-    // The bag closed when the card opened the workshop; the game menu opens it again.
-    ASSERT_NO_FATAL_FAILURE(menu_entry("Bag"));
+    // The bag closed when the card opened the workshop; I opens it again.
+    ASSERT_FALSE(bag().inventory_open);
+    key(SDL_SCANCODE_I);
+    redraw();
     ASSERT_TRUE(bag().inventory_open);
     ASSERT_NO_FATAL_FAILURE(use_from_bag(2, 0));
     EXPECT_EQ(await(3496, 2).size(), 2u);
