@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "battle/competition_text_cache.hpp"
 #include "battle/competition_window.hpp"
 #include "ui/ui_text_fit.hpp"
 
@@ -26,9 +27,12 @@ inline constexpr ui::UiPoint kPageOrigin{3, 41};
 class ControlId {
 public:
     ControlId(std::string_view base, std::uint32_t n);
+    // The parts one after the other.
+    static ControlId joined(std::string_view a, std::string_view b, std::string_view c = {});
     std::string_view view() const { return {bytes_.data(), size_}; }
 
 private:
+    ControlId() = default;
     std::array<char, 96> bytes_{};
     std::size_t size_ = 0;
 };
@@ -55,6 +59,7 @@ struct PageCanvas {
     ui::UiDrawList& list;
     const CompetitionLook& look;
     const CompetitionLayout& layout;
+    const CompetitionTexts& texts;
 
     ui::UiRect control(std::string_view id, ui::UiPoint origin, float x, float y, float w, float h) const {
         return page_control_rect(layout, look.config, id, origin, x, y, w, h);
