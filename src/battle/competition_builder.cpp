@@ -92,8 +92,15 @@ void PageCanvas::centre(const ui::UiRect& r, std::uint32_t colour, std::string_v
 void PageCanvas::runs(const ui::UiRect& r, const ui::RichLine& line) const {
     ui::push_text_runs(list, look.fonts, layout.font_size, r, line);
 }
-void PageCanvas::paragraph(const ui::UiRect& r, const ui::RichText& lines) const {
-    ui::push_rich_paragraph(list, look.fonts, layout.font_size, r, line_height(), lines);
+void PageCanvas::paragraph(const ui::UiRect& r, const ui::RichText& lines, std::size_t slot) const {
+    WrappedLines& w = texts.wrapped.at(slot);
+    if (w.fonts != &look.fonts || w.size != layout.font_size || w.width != r.width) {
+        w.fonts = &look.fonts;
+        w.size = layout.font_size;
+        w.width = r.width;
+        w.lines = ui::wrap_text_runs(look.fonts, layout.font_size, r.width, lines);
+    }
+    ui::push_wrapped_paragraph(list, look.fonts, layout.font_size, r, line_height(), w.lines);
 }
 void PageCanvas::button(const ui::UiRect& r, std::string_view label, bool selected) const {
     ui::draw_themed_button(list, look.fonts, layout.font_size, r, label, selected);

@@ -69,7 +69,8 @@ struct PageCanvas {
     void right(const ui::UiRect& r, std::uint32_t colour, std::string_view text) const;
     void centre(const ui::UiRect& r, std::uint32_t colour, std::string_view text) const;
     void runs(const ui::UiRect& r, const ui::RichLine& line) const;
-    void paragraph(const ui::UiRect& r, const ui::RichText& lines) const;
+    // Wrapped into the texts' paragraph `slot`, kept while size and width stay.
+    void paragraph(const ui::UiRect& r, const ui::RichText& lines, std::size_t slot) const;
     void button(const ui::UiRect& r, std::string_view label, bool selected) const;
     // floor(15 x scale) pixels.
     float line_height() const;

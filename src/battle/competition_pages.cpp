@@ -244,7 +244,7 @@ void draw_schoolwars_page(const BattleState& battle, const PageCanvas& c) {
     d::draw_slots(c, d::kSchoolWarsSlots, texts.info_lines);
     d::draw_match_line(c, "COMPETITION_SCHOOLWARS_PAGE", {226, 259, 291}, {244, 276}, true);
     c.paragraph(c.control("COMPETITION_SCHOOLWARS_PAGE_INFO_AWARD_TEXT", p, 176, 159, 337, 73),
-                texts.reward_lines);
+                texts.reward_lines, 0);
 
     // The battle part, placed by its group control.
     const ui::UiPoint bo = section_origin(c.look.config, "COMPETITION_SCHOOLWARS_PAGE_BATTLE", 5, 216);
@@ -298,11 +298,11 @@ void draw_ctf_page(const BattleState& battle, const PageCanvas& c) {
                        c.control("COMPETITION_CAPTURE_THE_FLAG_PAGE_INFO_MAP", p, 11, 30, 244, 145), kPageMapColour);
     c.centre(c.control("COMPETITION_CAPTURE_THE_FLAG_PAGE_INFO_TITLE", p, 12, 6, 483, 20),
              competition_pages_detail::kInfoTitleColour, texts.page_title);
-    c.paragraph(c.control("COMPETITION_CAPTURE_THE_FLAG_PAGE_INFO_TEXT_RIGHT_1", p, 265, 27, 249, 64), texts.target_lines);
+    c.paragraph(c.control("COMPETITION_CAPTURE_THE_FLAG_PAGE_INFO_TEXT_RIGHT_1", p, 265, 27, 249, 64), texts.target_lines, 0);
     c.paragraph(c.control("COMPETITION_CAPTURE_THE_FLAG_PAGE_INFO_TEXT_RIGHT_2", p, 265, 97, 249, 124),
-                texts.info_lines);
+                texts.info_lines, 1);
     c.paragraph(c.control("COMPETITION_CAPTURE_THE_FLAG_PAGE_INFO_TEXT_RIGHT_3", p, 265, 227, 249, 84),
-                texts.reward_lines);
+                texts.reward_lines, 2);
 
     // The battle part: the four rows, then each team's emblem, count and button.
     const ui::UiPoint bo = section_origin(c.look.config, "COMPETITION_CAPTURE_THE_FLAG_PAGE_BATTLE", 10, 180);

@@ -64,6 +64,18 @@ struct PageTextKey {
     friend bool operator==(const PageTextKey&, const PageTextKey&) = default;
 };
 
+// A page paragraph's lines as last wrapped, with the font cell, size and
+// width they were wrapped for.
+struct WrappedLines {
+    const void* fonts = nullptr;
+    std::uint32_t size = 0;
+    float width = -1;
+    ui::RichText lines;
+    friend bool operator==(const WrappedLines&, const WrappedLines&) = default;
+};
+// The shown page's paragraphs: School Wars' rewards; Capture the Flag's target, information and rewards.
+inline constexpr std::size_t kWrappedParagraphs = 3;
+
 // The window frame's and the shown page's texts.
 struct CompetitionTexts {
     bool built = false;
@@ -81,6 +93,8 @@ struct CompetitionTexts {
     // The history part's labels (title, then its rows' labels) and texts.
     std::array<std::string, 5> history_labels;
     HistoryRowTexts history;
+    // Filled by the drawing; emptied with the page's texts.
+    mutable std::array<WrappedLines, kWrappedParagraphs> wrapped;
     friend bool operator==(const CompetitionTexts&, const CompetitionTexts&) = default;
 };
 

@@ -436,6 +436,7 @@ void build_page_texts(CompetitionTexts& c, const game::GameState& state, const B
     c.team_counts = {};
     c.team_buttons = {};
     c.vs.clear();
+    c.wrapped = {};
     if (c.key.page == 0) {
         const ZurodivState& z = b.zurodiv;
         constexpr std::string_view statics = "COMPETITION_CTF_BATTLE_STATIC";
