@@ -38,6 +38,8 @@
 #include "skill/skill_results.hpp"
 #include "social/social.hpp"
 #include "net/workshop_wire.hpp"
+#include "battlepass/battle_pass_window.hpp"
+#include "game/battle_pass.hpp"
 #include "workshop/workshop_entry.hpp"
 #include "workshop/workshop_requests.hpp"
 
@@ -117,6 +119,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     // The product window's task, with the rows of the crafting answers.
     product::ProductFeature crafting;
     crafting.attach(host);
+    // The battle pass's requests and its window over them.
+    game::BattlePassFeature pass;
+    pass.attach(host);
+    battlepass::BattlePassWindowFeature pass_window;
+    pass_window.attach(host);
+    pass_window.link(host);
     std::span<const std::uint8_t> rest(bytes, size);
     while (rest.size() >= net::kHeaderSize) {
         const std::uint32_t length = net::get_u32(rest, 0);
@@ -129,6 +137,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             game::dispatch_game_event(*state, std::move(e));
         }
         workshop::request_workshop_action(shop, *state, session);
+    }
+    // The window's input over whatever the statuses left (a status may open it).
+    {
+        battlepass::BattlePassInputEnv env{*state, session, pass.pass(), nullptr};
+        battlepass::handle_battle_pass_input(pass_window.view(), env, ui::FrameInput{}, 1280, 720);
+        if (pass.pass().stored && pass.pass().stored->unlocked_days > 15) std::abort();
     }
     if (shop.state().goals && shop.state().goals->goals.size() > net::workshop_msg::kMaxGoals) std::abort();
     // A frame of the skills: the strikes queued by the messages advance and land.

@@ -7,6 +7,8 @@
 #include "battle/battle_tick.hpp"
 #include "battle/battle_hud.hpp"
 #include "battle/competition_window.hpp"
+#include "battle/match_panels.hpp"
+#include "battle/pk_combo.hpp"
 #include "game/game_state.hpp"
 #include "net/battle_wire.hpp"
 #include "net/world_wire.hpp"
@@ -55,6 +57,7 @@ public:
         const BattleLoan& loan = feature_.loan_;
         tick_battlefields(state_, feature_.battle_, session_,
                           BattleTickInput{pass.main.frame_time, pass.now, loan.channel ? loan.channel() : 0, loan.texts});
+        update_ctf_markers(state_, feature_.battle_, feature_.markers_);
     }
 
 private:
@@ -99,6 +102,10 @@ void BattleFeature::attach(game::StageHost& host) {
     // the popups.
     popups_ = std::make_unique<PopupFrame>(host.state(), host.session(), battle_, loan_.fonts, loan_.config, loan_.texts);
     attach_competition_window(host);
+    // The kill-streak banner.
+    host.draw_slot(hud::DrawSlot::kill_streak, [this](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (loan_.config && game_) draw_pk_combo_banner(*game_, *loan_.config, pass.width, pass.height, list);
+    });
     provider_ = [this] { return battlefield_status(); };
     game::ServiceTable& services = host.services();
     services.offer<BattleFeature>(this, name());
@@ -108,6 +115,7 @@ void BattleFeature::attach(game::StageHost& host) {
     services.offer<game::BattlefieldState>(this, name());
     services.offer<quest::CaptureFlagBattle>(this, name());
     services.offer<hud::BattlefieldProvider>(&provider_, name());
+    services.offer<game::DuelNotices>(&duel_notices_, name());
     services.join<game::PlayerAppeared>(this, name());
 }
 
@@ -155,11 +163,29 @@ void BattleFeature::attach_competition_window(game::StageHost& host) {
     host.frame().exclusive(hud::ExclusivePath::battlefield).guard = [this](const hud::FramePass& pass) {
         return result_popup_open(battle_) || (competition_took_ && battle_.window.open != 0 && pass.touch_layout);
     };
-    host.draw_slot(hud::DrawSlot::battlefield_notify, [this](const hud::FramePass& pass, ui::UiDrawList& list) {
+    // The notify button, then the match panels under it in the same row.
+    const hud::GameFrame* frame = &host.frame();
+    host.draw_slot(hud::DrawSlot::battlefield_notify, [this, frame](const hud::FramePass& pass, ui::UiDrawList& list) {
         notify_drawn_ = false;
         if (!loan_.fonts) return;
         notify_drawn_ = draw_battlefield_hud(battle_, CompetitionLook{*loan_.fonts, loan_.texts, config()},
                                              pass.touch_layout, notify_button(pass), list);
+        if (!game_) return;
+        const hud::HudView view = loan_.hud_view ? loan_.hud_view() : hud::HudView{};
+        const ui::HudInput in = hud::side_input(view);
+        const PanelView v{.game = *game_,
+                          .battle = battle_,
+                          .fonts = *loan_.fonts,
+                          .config = loan_.config,
+                          .texts = loan_.texts,
+                          .touch = pass.touch_layout,
+                          .capturing = ui::is_ui_capturing_input(frame->gate(), pass.width, pass.height),
+                          .hud = in,
+                          .overlay_bottom = ui::hud_overlay_bottom(in, 0.0f, {}),
+                          .now = pass.now,
+                          .width = pass.width,
+                          .height = pass.height};
+        draw_match_panels(v, list);
     });
     host.hud_providers().battlefield_button_shown = [this] { return notify_drawn_; };
     // A touch on the notify button is the HUD's, and every touch is the
@@ -174,6 +200,9 @@ void BattleFeature::attach_competition_window(game::StageHost& host) {
         if (const auto r = hud::hud_button_stack_rect(view, w, h)) table.add_rect(*r);
     });
 }
+
+void BattleFeature::map_changed(game::GameState& state) { clear_ctf_markers(state, markers_); }
+void BattleFeature::connection_lost(game::GameState& state) { clear_ctf_markers(state, markers_); }
 
 std::optional<hud::BattlefieldStatus> BattleFeature::battlefield_status() const {
     hud::BattlefieldStatus s;

@@ -15,6 +15,8 @@
 #include "battle/battle.hpp"
 #include "battle/battle_popup_step.hpp"
 #include "battle/battle_state.hpp"
+#include "battle/ctf_markers.hpp"
+#include "battle/duel_notices.hpp"
 #include "game/dispatch.hpp"
 #include "game/feature.hpp"
 #include "game/hostility_facts.hpp"
@@ -35,15 +37,16 @@ namespace vanto::battle {
 
 // What the stage lends: the in-game texts (the tower names and the
 // competition window's words), the client's current channel (none: channel
-// 0), the interface fonts (none: the window and the notify button take input
-// but draw nothing), the interface controls (none: every control takes its
-// built-in place) and the HUD's view (the notify button's place).
+// 0), the interface fonts (none: the window, the popups and the match panels
+// take input but draw nothing), the interface controls (none: every control
+// takes its built-in place) and the HUD's view (the notify button's place and
+// the HUD the panels sit under).
 struct BattleLoan {
     const data::GameTextTable* texts = nullptr;
     std::function<std::int32_t()> channel;
-    ui::FontCell* fonts = nullptr;            // none: the window and the popups are not shown
+    ui::FontCell* fonts = nullptr;            // none: the window, the popups and the panels are not shown
     const ui::UiConfig* config = nullptr;     // the controls (none: their built-in places)
-    std::function<hud::HudView()> hud_view;   // the notify button's place (none: no button)
+    std::function<hud::HudView()> hud_view;   // the notify button's place, the HUD under the panels
 };
 
 class BattleFeature final : public game::StageFeature,
@@ -60,8 +63,12 @@ public:
     // The battlefield rows and follow-ups, the Zurodiv hand-off, the tick's
     // frame step, the HUD's notify flags and the services.
     void attach(game::StageHost& host) override;
+    // The Capture the Flag marker effects stop with the connection and the map.
+    void map_changed(game::GameState& state) override;
+    void connection_lost(game::GameState& state) override;
 
     BattleState& state() { return battle_; }
+    const CtfMarkers& ctf_markers() const { return markers_; }
     const BattleState& state() const { return battle_; }
     net::NetSession* session() const { return session_; }
 
@@ -98,6 +105,8 @@ private:
     game::GameState* game_ = nullptr;
     net::NetSession* session_ = nullptr;
     hud::BattlefieldProvider provider_;
+    DuelNoticeService duel_notices_;
+    CtfMarkers markers_;
     std::unique_ptr<Tick> tick_;
     ui::UiConfig empty_config_;
     const ui::InputGate* gate_ = nullptr;

@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "automation/automation_panels.hpp"
 #include "character/character_feature.hpp"
 #include "chat/chat.hpp"
 #include "chat/chat_command.hpp"
@@ -12,6 +13,7 @@
 #include "client/stage_notices.hpp"
 #include "client/stage_worldmap.hpp"
 #include "battle/battle_feature.hpp"
+#include "battlepass/battle_pass_window.hpp"
 #include "club/club_feature.hpp"
 #include "commerce/commerce.hpp"
 #include "lobby/outer_stage.hpp"
@@ -24,7 +26,7 @@
 #include "game/summon_feature.hpp"
 #include "game/trade_duel_feature.hpp"
 #include "game/worn_effects.hpp"
-#include "pet/actions.hpp"
+#include "pet/pet_feature.hpp"
 #include "product/product_feature.hpp"
 #include "quest/codex_stage.hpp"
 #include "quest/quest_feature.hpp"
@@ -322,7 +324,9 @@ FeatureList stage_feature_list() {
         with_stage<SettingsFeature>(),
         alone<game::WornEffects>(),
         alone<game::HostilitySources>(),
-        alone<pet::PetActions>(),
+        [](StageFrame& stage) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<pet::PetFeature>(stage.loan().fonts);
+        },
         alone<game::SummonsFeature>(),
         alone<game::TradeDuelFeature>(),
         alone<game::QuestFeature>(),
@@ -346,6 +350,11 @@ FeatureList stage_feature_list() {
                 s.loan().fonts, [&s] { return hud::active_layout(s.hud_view()); });
         },
         with_stage<SkillsFeature>(),
+        // The automation's HUD buttons and windows (automation/automation_panels.hpp).
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<automation::AutomationPanels>(automation::AutomationLoan{
+                s.loan().fonts, [&s] { return s.panel_size(); }, [&s] { return s.hud_view(); }});
+        },
         with_stage<FriendsFeature>(),
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             const StageFrameLoan& loan = s.loan();
@@ -384,6 +393,10 @@ FeatureList stage_feature_list() {
         // requests (workshop/workshop_entry.hpp).
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<workshop::WorkshopFeature>(s.loan().fonts, s.loan().texts);
+        },
+        // The battle pass window over the pass's requests (battlepass/battle_pass_window.hpp).
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<battlepass::BattlePassWindowFeature>(s.loan().fonts);
         },
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<voice::VoiceFeature>(voice::VoiceLoan{s.loan().fonts, [&s] { return s.hud_view(); }});

@@ -1,5 +1,6 @@
 #include "client/stage_hud.hpp"
 
+#include "automation/automation_panels.hpp"
 #include "skill/skill.hpp"
 
 #include <algorithm>
@@ -180,6 +181,12 @@ void SettingsFeature::attach(game::StageHost& host) {
 void SettingsFeature::link(game::StageHost& host) {
     if (const auto* offered = host.services().find<gamesettings::SettingsHandoffs>())
         settings_->accept_handoffs(*offered);
+    // The "Auto Potion" row opens the automation's potion window.
+    if (auto* potion = host.services().find<automation::AutoPotionOpener>()) {
+        gamesettings::SettingsHandoffs from_panels;
+        from_panels.open_auto_potion = [potion] { potion->open_auto_potion_window(); };
+        settings_->accept_handoffs(from_panels);
+    }
     // The game menu's Settings and Control entries open these windows.
     hud::GameMenu* menu = host.services().find<hud::GameMenu>();
     if (!menu) return;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "data/game_text.hpp"
+#include "game/duel.hpp"
 #include "hud/hud_panels.hpp"
 #include "ui/font.hpp"
 #include "ui/hud_pieces.hpp"
@@ -69,14 +70,24 @@ void NoticesFeature::attach(game::StageHost& host) {
                                       .skill_points = static_cast<std::uint32_t>(std::max(s.skill_points, 0))};
             ui::draw_level_up_banner(list, up, *fonts, pass.width, pass.height);
         }
-        // The duel's countdown, its clock and the boundary warning.
+        // The duel's picture (a count or a result, which outlives the duel),
+        // its countdown, its clock and the boundary warning.
         refresh_duel_hud(s);
-        if (duel_hud_.duel && stage_.loan().config)
+        if ((duel_hud_.duel || duel_hud_.image) && stage_.loan().config)
             ui::draw_duel_hud(list, duel_hud_, *stage_.loan().config, *fonts, pass.width, pass.height);
     });
 }
 
 void NoticesFeature::refresh_duel_hud(const game::GameState& s) {
+    // The picture's key is copied only when it changes.
+    if (const auto* countdown = s.services.find<game::DuelCountdown>(); countdown && countdown->count_sound) {
+        const game::DuelCountSound& p = *countdown->count_sound;
+        if (!duel_hud_.image || duel_hud_.image->control != p.name) duel_hud_.image = ui::DuelImage{p.name};
+        duel_hud_.image->shown = p.elapsed;
+        duel_hud_.image->duration = p.duration;
+    } else {
+        duel_hud_.image.reset();
+    }
     if (!s.tick.duel) {
         duel_hud_.duel.reset();
         duel_opponent_ = 0;

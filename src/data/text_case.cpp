@@ -1,5 +1,6 @@
 #include "data/text_case.hpp"
 
+#include <unicode/uchar.h>
 #include <unicode/ustring.h>
 #include <unicode/utypes.h>
 
@@ -43,5 +44,10 @@ std::string map_case(std::string_view text, MapFn map) {
 
 std::string to_lower_full(std::string_view text) { return map_case(text, &u_strToLower); }
 std::string to_upper_full(std::string_view text) { return map_case(text, &u_strToUpper); }
+
+bool is_upper_code_point(std::uint32_t c) { return c <= 0x10FFFF && u_isupper(static_cast<UChar32>(c)); }
+std::uint32_t upper_code_point(std::uint32_t c) {
+    return c <= 0x10FFFF ? static_cast<std::uint32_t>(u_toupper(static_cast<UChar32>(c))) : c;
+}
 
 }  // namespace vanto::data

@@ -1,5 +1,7 @@
 #include "game/auto_hunt.hpp"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -322,56 +324,158 @@ bool select_skill_slot(GameState& state, net::NetSession& session, std::size_t s
 void leave_safe_area(GameState& state, net::NetSession& session, const std::array<float, 4>& rect) {
     auto_hunt_detail::set_status(state, kHuntLeavingSafeArea);
     if (!state.own_actor.path.empty()) return;
+    AutoHuntState& h = state.auto_hunt;
     const float x0 = std::min(rect[0], rect[2]);
     const float x1 = std::max(rect[0], rect[2]);
     const float z0 = std::min(rect[1], rect[3]);
     const float z1 = std::max(rect[1], rect[3]);
-    math::Vec3 goal = state.own_actor.position;
-    const std::array<float, 4> gaps{goal.x - x0, x1 - goal.x, goal.z - z0, z1 - goal.z};
-    const auto nearest = static_cast<std::size_t>(std::ranges::min_element(gaps) - gaps.begin());
-    switch (nearest) {
-    case 0: goal.x = x0 - kSafeAreaExit; break;
-    case 1: goal.x = x1 + kSafeAreaExit; break;
-    case 2: goal.z = z0 - kSafeAreaExit; break;
-    default: goal.z = z1 + kSafeAreaExit; break;
-    }
+    const math::Vec3 own = state.own_actor.position;
+    struct Exit {
+        float gap;
+        math::Vec3 at;
+    };
+    std::array<Exit, 4> exits{Exit{own.x - x0, {x0 - kSafeAreaExit, own.y, own.z}},
+                              Exit{x1 - own.x, {x1 + kSafeAreaExit, own.y, own.z}},
+                              Exit{own.z - z0, {own.x, own.y, z0 - kSafeAreaExit}},
+                              Exit{z1 - own.z, {own.x, own.y, z1 + kSafeAreaExit}}};
+    // Nearest edge first; a walk that does not start tries the next one.
+    std::ranges::stable_sort(exits, [](const Exit& a, const Exit& b) { return std::isless(a.gap, b.gap); });
+    math::Vec3 goal = exits[h.exit_attempt % exits.size()].at;
+    ++h.exit_attempt;
+    const math::Vec3 c = h.centre;
+    if (c.x > x0 && c.x < x1 && c.z > z0 && c.z < z1) h.centre = goal;
     request_move_to_point(state, session, goal);
+    if (!state.own_actor.path.empty()) h.exit_attempt = 0;
 }
 
-void start_auto_hunt(GameState& state) {
-    // A new hunt starts its counts and timers again; the window's class
+bool is_buff_skill(const GameState& state, std::uint32_t skill_id, std::uint16_t* level_index) {
+    const PlayerState& ps = state.player_state;
+    std::uint16_t level = 0;
+    if (const auto learned = ps.learned.find(skill_id); learned != ps.learned.end())
+        level = static_cast<std::uint16_t>(std::min<std::size_t>(learned->second, kMaxSkillLevelIndex));
+    if (level_index) *level_index = level;
+    const rules::SkillData* skill = rules::find_skill_data(ps.skills, skill_id);
+    if (!skill || skill->passive == 1 || skill->target_side != 0) return false;
+    // A buff lasts: the level's first value (its cool-down word in our table)
+    // is what the game tests.
+    return skill->level(level).cooldown > 0.0f;
+}
+
+std::vector<std::uint32_t> usable_tray_skills(const GameState& state) {
+    const PlayerState& ps = state.player_state;
+    std::vector<std::uint32_t> out;
+    for (std::uint32_t id : ps.skill_bar) {
+        if (id == kEmptySkillSlot || std::ranges::find(out, id) != out.end() || !ps.learned.contains(id)) continue;
+        const rules::SkillData* skill = rules::find_skill_data(ps.skills, id);
+        if (skill && skill->passive != 1) out.push_back(id);
+    }
+    return out;
+}
+
+bool save_auto_hunt(GameState& state) {
+    AutoHuntPart& part = state.settings.auto_hunt;
+    return settings::save_auto_hunt_settings(part.save_target(), part.settings);
+}
+
+void normalise_auto_hunt_slots(GameState& state) {
+    settings::AutoHuntSettings& cfg = state.settings.auto_hunt.settings;
+    const settings::AutoHuntSettings before = cfg;
+    for (std::uint32_t& skill : cfg.skills) {
+        if (skill == settings::kNoSkill || !is_buff_skill(state, skill)) continue;
+        if (std::ranges::find(cfg.buffs, skill) != cfg.buffs.end()) {
+            skill = settings::kNoSkill;
+            continue;
+        }
+        const auto free = std::ranges::find(cfg.buffs, settings::kNoSkill);
+        if (free == cfg.buffs.end()) continue;
+        *free = skill;
+        skill = settings::kNoSkill;
+    }
+    if (cfg != before) save_auto_hunt(state);
+}
+
+void auto_make(GameState& state, std::size_t tray_page) {
+    const std::vector<std::uint32_t> candidates = usable_tray_skills(state);
+    const auto& bar = state.player_state.skill_bar;
+    std::vector<std::uint32_t> attacks;
+    const auto take = [&](std::uint32_t id) {
+        if (std::ranges::find(candidates, id) == candidates.end() || is_buff_skill(state, id)) return;
+        if (std::ranges::find(attacks, id) == attacks.end()) attacks.push_back(id);
+    };
+    for (std::size_t i = tray_page * kAutoMakePageSlots; i < std::min(bar.size(), (tray_page + 1) * kAutoMakePageSlots);
+         ++i)
+        take(bar[i]);
+    for (std::uint32_t id : candidates) take(id);
+    std::vector<std::uint32_t> buffs;
+    for (std::uint32_t id : candidates)
+        if (is_buff_skill(state, id)) buffs.push_back(id);
+    settings::AutoHuntSettings& cfg = state.settings.auto_hunt.settings;
+    cfg.skills.fill(settings::kNoSkill);
+    cfg.buffs.fill(settings::kNoSkill);
+    const std::size_t skills = std::min(attacks.size(), cfg.skills.size());
+    const std::size_t buff_count = std::min(buffs.size(), cfg.buffs.size());
+    std::copy_n(attacks.begin(), skills, cfg.skills.begin());
+    std::copy_n(buffs.begin(), buff_count, cfg.buffs.begin());
+    std::size_t found = 0;
+    for (std::uint8_t b = 0; b < 3; ++b) {
+        cfg.auto_detect[b] = true;
+        cfg.potions[b].slot_valid = false;
+        cfg.potions[b].slot = 0;
+        if (choose_bag_potion(state, b, kAnyPotion)) ++found;
+    }
+    state.auto_hunt.make_message =
+        fmt::format("{} skills, {} buffs \u00B7 {}/3 potion types found", skills, buff_count, found);
+    save_auto_hunt(state);
+}
+
+void start_auto_hunt(GameState& state, std::size_t tray_page) {
+    if (state.own_actor.dead != 0) {
+        push_notice(state.player_state.notices, std::nullopt, "Auto hunt: revive first", true);
+        return;
+    }
+    normalise_auto_hunt_slots(state);
+    const settings::AutoHuntSettings& cfg = state.settings.auto_hunt.settings;
+    const auto empty = [](const auto& slots) {
+        return std::ranges::all_of(slots, [](std::uint32_t id) { return id == settings::kNoSkill; });
+    };
+    if (empty(cfg.skills) && empty(cfg.buffs)) auto_make(state, tray_page);
+    // A new hunt starts its counts and timers again; the window, the class
     // filter and the button's animation stay.
     AutoHuntState& h = state.auto_hunt;
-    AutoHuntState fresh;
-    fresh.class_filter = h.class_filter;
-    fresh.class_id = h.class_id;
-    fresh.button_state = h.button_state;
-    fresh.button_timer = h.button_timer;
-    h = std::move(fresh);
     h.on = true;
     h.centre = state.own_actor.position;
-    auto_hunt_detail::set_status(state, kHuntSearching);
+    h.target = {};
+    h.progress = {};
+    h.skipped.clear();
+    h.running_time = 0;
+    h.exit_attempt = 0;
+    h.think_timer = 0;
+    h.pause_timer = 0;
+    h.kills = 0;
+    auto_hunt_detail::set_status(state, "Starting");
+    push_notice(state.player_state.notices, std::nullopt, "Auto hunt ON", false);
 }
 
-void stop_auto_hunt(GameState& state) {
+void stop_auto_hunt_quietly(GameState& state) {
     state.auto_hunt.on = false;
     state.auto_hunt.target = {};
     auto_hunt_detail::set_status(state, kHuntStopped);
 }
 
-void toggle_auto_hunt(GameState& state) {
+void stop_auto_hunt(GameState& state) {
+    if (!state.auto_hunt.on) return;
+    stop_auto_hunt_quietly(state);
+    push_notice(state.player_state.notices, std::nullopt, "Auto hunt OFF", false);
+}
+
+void toggle_auto_hunt(GameState& state, std::size_t tray_page) {
     if (state.auto_hunt.on) {
         stop_auto_hunt(state);
-        push_notice(state.player_state.notices, std::nullopt, "Auto hunt OFF", false);
+        push_notice(state.player_state.notices, std::nullopt, "Auto hunt stopped", false);
         return;
     }
-    if (state.own_actor.dead != 0) {
-        push_notice(state.player_state.notices, std::nullopt, "Auto hunt: revive first", true);
-        return;
-    }
-    start_auto_hunt(state);
-    auto_hunt_detail::set_status(state, "Starting");
-    push_notice(state.player_state.notices, std::nullopt, "Auto hunt ON", false);
+    start_auto_hunt(state, tray_page);
+    if (state.auto_hunt.on) push_notice(state.player_state.notices, std::nullopt, "Auto hunt started", false);
 }
 
 void run_auto_hunt(GameState& state, net::NetSession& session, const ui::FrameInput& input, float dt,

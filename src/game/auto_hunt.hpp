@@ -92,16 +92,42 @@ public:
     virtual ~SkillSlotSelect() = default;
     virtual bool select_skill_slot(GameState& state, net::NetSession& session, std::uint64_t slot) = 0;
 };
-// Walks 6 units past the nearest edge of the rectangle (x0, z0, x1, z1).
+// Walks 6 units past an edge of the rectangle (x0, z0, x1, z1): the nearest
+// first, the next-ranked after a walk that did not start. A centre inside the
+// rectangle moves to the exit.
 void leave_safe_area(GameState& state, net::NetSession& session, const std::array<float, 4>& rect);
 
-// The automation window's start and stop: the centre is where the character
-// stands, the counts start again.
-void start_auto_hunt(GameState& state);
+// A skill the hunt casts on itself before fighting: known to the table, not
+// passive, aimed at allies or self, and lasting at its learned level (at
+// most 8, 0 when not learned), which `level_index` receives.
+bool is_buff_skill(const GameState& state, std::uint32_t skill_id, std::uint16_t* level_index = nullptr);
+// The skill tray's skills the hunt may use, in tray order, each once:
+// learned, known to the table and not passive.
+std::vector<std::uint32_t> usable_tray_skills(const GameState& state);
+// Moves buff skills from the hunt's skill slots to free buff slots (a buff
+// already there only leaves the skill slot); saves when anything changed.
+void normalise_auto_hunt_slots(GameState& state);
+// Writes the hunt's settings to vanto_auto.ini (a failure is logged and the
+// settings stay as they are in memory).
+bool save_auto_hunt(GameState& state);
+// A tray page's slots, which Auto Make reads first.
+inline constexpr std::size_t kAutoMakePageSlots = 10;
+// Fills every slot from the tray (the page shown first for the attack
+// skills), sets each potion bar to the bag's choice, writes the make message
+// and saves.
+void auto_make(GameState& state, std::size_t tray_page);
+
+// Starts the hunt (refused with the alert "Auto hunt: revive first" while
+// dead): buffs leave the skill slots, an empty setup is made by Auto Make,
+// the centre is where the character stands and the counts start again.
+void start_auto_hunt(GameState& state, std::size_t tray_page = 0);
+// Stops a running hunt with the notice "Auto hunt OFF"; nothing while off.
 void stop_auto_hunt(GameState& state);
-// The hunt's switch with its notices: on ("Starting", "Auto hunt ON"; while
-// dead only the alert "Auto hunt: revive first"), or off ("Auto hunt OFF").
-void toggle_auto_hunt(GameState& state);
+// The same without the notice: a quest that leaves the book ends its hunt silently.
+void stop_auto_hunt_quietly(GameState& state);
+// The hunt's switch: stops it ("Auto hunt stopped" after the stop's notice)
+// or starts it ("Auto hunt started" after "Auto hunt ON" when it runs).
+void toggle_auto_hunt(GameState& state, std::size_t tray_page = 0);
 
 // The in-game step's hunt, once a frame.
 void run_auto_hunt(GameState& state, net::NetSession& session, const ui::FrameInput& input, float dt,

@@ -54,6 +54,27 @@ bool potions_blocked(const GameState& state) {
     return false;
 }
 
+std::optional<ChosenPotion> choose_bag_potion(const GameState& state, std::uint8_t bar, std::uint32_t preferred) {
+    using namespace auto_potion_detail;
+    constexpr std::uint8_t kHpBar = 0;
+    std::optional<ChosenPotion> best;
+    std::uint16_t best_heal = 0;
+    for (const net::ItemRecord& r : state.inventory.bag) {
+        if (r.empty() || r.count == 0) continue;
+        if (preferred != kAnyPotion && r.item_id != preferred) continue;
+        const rules::ItemData* d = item_data_of(state, r.item_id);
+        if (!d || !drinkable(state, *d, bar)) continue;
+        if (state.current_map.hp_potions_forbidden && potion_restores(d->potion_kind, kHpBar)) continue;
+        const ChosenPotion here{{r.cell_x, r.cell_y}, r.item_id};
+        if (preferred != kAnyPotion) return here;
+        if (!best || d->potion_amount > best_heal) {
+            best = here;
+            best_heal = d->potion_amount;
+        }
+    }
+    return best;
+}
+
 bool run_auto_potion(GameState& state, net::NetSession& session, std::uint8_t bar, std::uint8_t mark,
                      std::uint32_t item_id) {
     using namespace auto_potion_detail;
@@ -61,23 +82,15 @@ bool run_auto_potion(GameState& state, net::NetSession& session, std::uint8_t ba
     if (mark == 0 || bar >= cd.bars.size() || state.own_actor.dead != 0) return false;
     if (cd.shared > 0 || cd.bars[bar] > 0) return false;
     if (state.tick.trade.active != 0 || request_dialog_open(state)) return false;
-    const net::ItemRecord* potion = nullptr;
-    const rules::ItemData* def = nullptr;
-    for (const net::ItemRecord& r : state.inventory.bag) {
-        if (r.empty() || (item_id != kAnyPotion && r.item_id != item_id)) continue;
-        const rules::ItemData* d = item_data_of(state, r.item_id);
-        if (d && drinkable(state, *d, bar)) {
-            potion = &r;
-            def = d;
-            break;
-        }
-    }
+    const std::optional<ChosenPotion> potion = choose_bag_potion(state, bar, item_id);
     if (!potion) return false;
+    const rules::ItemData* def = item_data_of(state, potion->item_id);
+    if (!def) return false;
     const float own_cooldown = std::max(static_cast<float>(def->potion_cooldown), kMinPotionCooldown);
     for (std::uint8_t b = 0; b < cd.bars.size(); ++b)
         if (potion_restores(def->potion_kind, b)) cd.bars[b] = own_cooldown;
     cd.shared = kSharedPotionCooldown;
-    const BagCell cell{potion->cell_x, potion->cell_y};
+    const BagCell cell = potion->cell;
     if (state.offline) {
         if (ItemActions* items = state.services.find<ItemActions>()) items->use_inventory_item(state, session, cell);
         return true;

@@ -68,8 +68,19 @@ bool potion_restores(std::uint32_t potion_kind, std::uint8_t bar);
 // Whether an active buff of the own character carries the potions-blocked effect.
 bool potions_blocked(const GameState& state);
 
-// Drinks for a bar: the bag's first potion that restores it (only `item_id`
-// unless it is kAnyPotion). Nothing when the mark is 0, the character is
+// The bag potion a bar would drink: with a preferred item its first entry
+// (never another item in its place), else the greatest heal, the earlier
+// entry on a tie. Only potions of the bar's kinds, of the own level, with a
+// stack; on a map that forbids HP potions no potion of an HP kind, whatever
+// the bar.
+struct ChosenPotion {
+    BagCell cell;
+    std::uint32_t item_id = 0;
+};
+std::optional<ChosenPotion> choose_bag_potion(const GameState& state, std::uint8_t bar, std::uint32_t preferred);
+
+// Drinks for a bar: the potion choose_bag_potion picks (only `item_id`
+// unless it is kAnyPotion); nothing when the item table lacks it. Nothing when the mark is 0, the character is
 // dead, a cooldown of the automatic potion runs, a trade or a request dialog
 // is open or the bag holds no such potion. A drink starts the cooldowns of
 // the bars the potion restores (its own cooldown, at least 1 s) and the

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "game/input_state.hpp"
@@ -46,16 +47,26 @@ struct AutoHuntState {
         float stuck = 0;
     } progress;
     std::vector<HuntSkip> skipped;
+    // Which exit of a safe area the next walk out tries (nearest edge first).
+    std::uint32_t exit_attempt = 0;
     // The hunt hunts only this monster class while the filter is on.
     bool class_filter = false;
     std::uint32_t class_id = 0;
     // The hunt's HUD button animation.
-    std::uint32_t button_state = 0;
+    std::uint32_t button_state = 2;  // 0 a press began on AUTO, 1 elsewhere, 2 none
     float button_timer = 0;
     // The hunt's settings window is open, and on it the hunt-radius popup:
     // while both are, the camera and the listener pull back over the hunt area.
     bool window_open = false;
     bool radius_popup_open = false;
+    // The window's own state: the tab (0 skills, 1 buffs), the slot picker and
+    // the hovered slot, and the last Auto Make message (cleared by any change).
+    std::uint8_t tab = 0;
+    bool picker_open = false;
+    std::size_t picker_slot = 0;
+    bool slot_hovered = false;
+    std::size_t hovered_slot = 0;
+    std::optional<std::string> make_message;
 };
 
 // The standalone automatic potion: one cooldown per bar and one shared.
@@ -92,10 +103,21 @@ struct PetCardRef {
     std::uint16_t sub = 0;
 };
 
+// One bag item: by its handle when it has one, else by its cell.
+struct BagItemRef {
+    std::uint64_t handle = 0;
+    std::uint32_t item_id = 0xFFFFFFFFu;
+    std::uint16_t cell_x = 0;
+    std::uint16_t cell_y = 0;
+    bool matches(std::uint32_t id, std::uint64_t serial, std::uint16_t x, std::uint16_t y) const {
+        return id == item_id && (handle != 0 ? serial == handle : (x == cell_x && y == cell_y));
+    }
+};
+
 struct PetUpgradeRequest {
     RequestClock clock;
-    PetCardRef card;
-    std::uint32_t bag_key = 0;
+    PetCardRef card;  // the Dual Skill Card: its cell in main and sub
+    std::uint32_t card_id = 0;  // the summoned pet's card
     bool sent = false;
 };
 
@@ -107,6 +129,7 @@ struct PetFeedRequest {
     std::uint32_t bag_key = 0;
     std::uint32_t value = 0;
     bool sent = false;
+    std::string pet_name{};  // for the answer's notice
 };
 
 // Something lying on the ground that the pet may pick up.
@@ -125,8 +148,15 @@ struct PetActionState {
     PetUpgradeRequest upgrade;
     std::optional<PetFeedRequest> feed;
     RequestClock skill_book_clock;
+    std::uint32_t skill_book_skill = 0;
+    std::uint16_t skill_book_cell_x = 0;
+    std::uint16_t skill_book_cell_y = 0;
     RequestClock summon_clock;
+    BagItemRef summon_card;  // the card of the pending summon
+    RequestClock last_summon;  // summons are at least 3 s apart
     RequestClock return_clock;
+    // The card whose pet is out.
+    std::optional<BagItemRef> card_in_use;
     struct ItemRefresh {
         bool due = false;
         PetCardRef card;

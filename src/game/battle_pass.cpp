@@ -26,14 +26,14 @@ void on_record(GameState& state, net::BattlePassRecord& record) {
 
 std::string_view battle_pass_status_text(std::uint32_t result) {
     switch (result) {
-        case 0: return "Day 1 is immediate. New rewards unlock at PH midnight.";
+        case 0: return "Day 1 is immediate. New rewards unlock at QV midnight.";
         case 1: return "Pass activated! Day 1 is ready to claim.";
         case 2: return "Reward delivered to Item Bank. Open the bank to collect it.";
         case 3: return "This account has already activated this season. Your key was kept.";
         case 4: return "An active Battle Pass is required to claim rewards.";
         case 5: return "Put one valid Battle Pass key in your bag, then activate it.";
         case 6: return "This key was already used. It cannot activate another pass.";
-        case 7: return "This reward has not unlocked yet. Days unlock at PH midnight.";
+        case 7: return "This reward has not unlocked yet. Days unlock at QV midnight.";
         case 8: return "You have already claimed this day. Check Item Bank.";
         case 9: return "The server rejected the request. Refresh and try again.";
         case 10: return "Battle Pass database unavailable. Ask the administrator to check the migration and server log.";

@@ -33,18 +33,12 @@ constexpr std::array<std::int32_t, 4> kPurchaseVariants{82, 83, 95, 97};
 std::uint32_t raw_u32(const net::RawGameMessage& m, std::size_t at) { return net::get_u32(m.bytes, at); }
 
 
-// The raw step: early rows, Zavidid's box feedback, then the row of the code.
+// The raw step: the row of the code, for a message of at least its size.
 void raw_step(GameState& state, const GameEvents& table, const net::RawGameMessage& m) {
     const GameEvents::RawEntry* row = table.raw_row(m.code);
-    const RawSubject subject{m.bytes.size() >= 12 ? raw_u32(m, 8) : 0u,
-                             (m.bytes.size() >= 12 ? raw_u32(m, 8) : 0u) != state.own_id};
-    if (row && row->early && m.bytes.size() >= row->least_size) {
-        row->row(state, m, subject);
-        return;
-    }
-    if (table.hand_offs.pandora_feedback && table.hand_offs.pandora_feedback(state, m.code, m.bytes)) return;
-    if (!row || m.bytes.size() < row->least_size || row->early) return;
-    row->row(state, m, subject);
+    if (!row || m.bytes.size() < row->least_size) return;
+    const std::uint32_t subject_id = m.bytes.size() >= 12 ? raw_u32(m, 8) : 0u;
+    row->row(state, m, RawSubject{subject_id, subject_id != state.own_id});
 }
 
 // Holds the event for a player not seen yet; false when the gate is full.
@@ -151,8 +145,8 @@ bool RowOwners::claim_code(std::uint32_t code) {
     return false;
 }
 
-void GameEvents::raw(std::uint32_t code, std::size_t least_size, RawRow row, bool early) {
-    if (owners.claim_code(code)) raw_rows_.push_back({code, least_size, row, early});
+void GameEvents::raw(std::uint32_t code, std::size_t least_size, RawRow row) {
+    if (owners.claim_code(code)) raw_rows_.push_back({code, least_size, row});
 }
 
 const GameEvents::RawEntry* GameEvents::raw_row(std::uint32_t code) const {

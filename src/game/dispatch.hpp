@@ -53,8 +53,6 @@ struct ZurodivMessage {
 struct DispatchHandOffs {
     // A request result that is not a success, for the locker's pending request.
     std::function<void(GameState&, std::uint32_t type, std::uint32_t result)> locker_precheck;
-    // Zavidid's box feedback; true when it took the raw message.
-    std::function<bool(GameState&, std::uint32_t code, net::ByteView message)> pandora_feedback;
     // The NPC-shop purchase progress, offered variants 82, 83, 95 and 97.
     std::function<void(GameState&, const net::Event&)> purchase_progress;
     // The club-battle land of a map and its four values, and the region's
@@ -145,10 +143,10 @@ public:
     DispatchHandOffs hand_offs;
 
     // A raw field message row by code, for messages of at least `least_size`
-    // bytes; refused when another row holds the code. An `early` row runs
-    // before Zavidid's box feedback is offered the message (the rename and
-    // school-change results).
-    void raw(std::uint32_t code, std::size_t least_size, RawRow row, bool early = false);
+    // bytes; refused when another row holds the code. Each code has one owner,
+    // so the feature a reply belongs to registers it here and no central
+    // handler decides between families.
+    void raw(std::uint32_t code, std::size_t least_size, RawRow row);
 
     // The gate of a record kind that names a player: the id, or none when this
     // event is not gated. An event naming a player that is neither the own
@@ -172,7 +170,6 @@ public:
         std::uint32_t code;
         std::size_t least_size;
         RawRow row;
-        bool early;
     };
     const RawEntry* raw_row(std::uint32_t code) const;
     // True the first time a variant is released unhandled.

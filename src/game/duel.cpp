@@ -122,11 +122,12 @@ void handle_duel_start(GameState& state, net::ByteView m) {
 void run_duel_countdown(GameState& state, net::NetSession& session, DuelCountdown& countdown, float dt) {
     using namespace duel_detail;
     TickState& t = state.tick;
-    if (!t.duel) return;
+    // A result picture outlives the duel's record, so it ages first.
     if (countdown.count_sound) {
         countdown.count_sound->elapsed += dt;
         if (countdown.count_sound->elapsed >= countdown.count_sound->duration + 0.1f) countdown.count_sound.reset();
     }
+    if (!t.duel) return;
     if (state.own_actor.mounted && countdown.dismount_sent == 0) {
         net::MessageBuilder b(kRideRequestType, net::kHeaderSize + 1);
         b.u8(net::kHeaderSize, 0);

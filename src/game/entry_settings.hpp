@@ -41,12 +41,16 @@ struct AutoHuntPart {
     std::string character;  // names the section when saving
     std::filesystem::path path;
     std::string status = "Stopped";
+    bool not_text_reported = false;  // the file refused to save as text, said once
+    settings::AutoSaveTarget save_target() { return {path, character, not_text_reported}; }
 };
 
 struct AutoPotionPart {
     settings::AutoPotionSettings settings;
     std::string character;
     std::filesystem::path path;
+    bool not_text_reported = false;
+    settings::AutoSaveTarget save_target() { return {path, character, not_text_reported}; }
 };
 
 struct EntrySettings {

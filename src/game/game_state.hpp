@@ -324,6 +324,13 @@ struct PetRecord {
     std::uint32_t skill_b = 0xFFFFFFFFu;
     std::uint8_t slot_b_unlocked = 0;  // bit 0
     std::vector<std::uint32_t> learned_skills{};  // the skills its slots may take
+    // What its model was built from; the owner of another player's pet.
+    std::uint32_t pet_type = 0;
+    std::uint32_t pet_kind = 0;
+    std::uint32_t owner_id = 0;
+    std::array<std::uint32_t, 2> accessories{0xFFFFFFFFu, 0xFFFFFFFFu};
+    // The item whose icon the HUD pet button shows (the own pet's).
+    std::optional<std::uint32_t> icon_item_id{};
 };
 
 struct GameState {

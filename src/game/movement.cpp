@@ -520,7 +520,7 @@ void stop_joystick_move(GameState& state, net::NetSession& session) {
 }
 
 std::uint32_t own_move_flags(const GameState& state) {
-    return (state.own_actor.running ? 1u : 0u) | state.visibility_word | (std::uint32_t{state.own_actor.run_mode} << 2);
+    return action_state_word(state);
 }
 
 void send_move_request(net::NetSession& session, std::uint32_t flags, math::Vec3 from, math::Vec3 to) {

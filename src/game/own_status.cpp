@@ -229,6 +229,8 @@ void on_workshop_reply(GameState& state, net::WorkshopItemReply& e) {
     r.wait_since.reset();
 }
 
+constexpr std::string_view kInspectLog = "VantoClient::inspect";
+
 bool same_equipment(const net::CharacterInfoRecord& a, const net::CharacterInfoRecord& b) {
     return a.second_weapon_set == b.second_weapon_set && a.equipment == b.equipment;
 }
@@ -254,9 +256,13 @@ void on_info_answer(GameState& state, net::CharacterInfoAnswer& e) {
         return;
     }
     InspectPreview& in = st.inspect;
-    if (in.mode == 0) return;
+    if (in.mode == 0 || answered != in.id) {
+        // Replies come in order; one lost shifts the ids the profile-less ones are matched to.
+        log::debug(kInspectLog, "character info for {} is neither the inspected {} nor the own character: dropped",
+                   answered, in.id);
+        return;
+    }
     if (!e.record) {
-        if (answered != in.id) return;
         if (e.flag == net::info_layout::kResultAskLater) {
             in.retry = 1;
             in.retry_at = in.clock + kInspectRetryDelay;
@@ -265,7 +271,6 @@ void on_info_answer(GameState& state, net::CharacterInfoAnswer& e) {
         }
         return;
     }
-    if (e.record->id != in.id) return;
     in.name = e.record->name;
     in.sent_at = 0;
     in.retry = 0;

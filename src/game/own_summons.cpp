@@ -78,15 +78,14 @@ void move_own_summon(GameState& state, net::NetSession& session, std::uint32_t s
     using namespace own_summons_detail;
     FieldPlayer* a = summon_actor(state, summon_id);
     if (!a) return;
-    if (run) a->running = 1;
+    // A forced move (to an attack target) runs; a follow runs with its owner.
+    a->running = run ? 1 : (state.own_actor.running != 0 ? 1 : 0);
     const math::Vec3 from = a->position;
     move_local_character(*a, state.map.navigation_mesh ? &*state.map.navigation_mesh : nullptr, goal);
     if (a->path.empty()) return;
-    auto it = state.summon_map.find(summon_id);
-    const bool forced = it != state.summon_map.end() && (it->second.state_bits & kSummonToTarget);
     const std::uint32_t flags =
-        (static_cast<std::uint32_t>(a->running != 0) << 4) | (forced ? kSummonToTarget : kSummonFollowing);
-    if (it != state.summon_map.end()) it->second.last_move_flags = flags;
+        (static_cast<std::uint32_t>(a->running) << 4) | (run ? kSummonToTarget : kSummonFollowing);
+    if (auto it = state.summon_map.find(summon_id); it != state.summon_map.end()) it->second.last_move_flags = flags;
     if (!state.offline) net::send_summon_move(session, summon_id, arr(from), arr(goal), flags);
 }
 

@@ -278,11 +278,11 @@ void handle_gm_reply(GameState& state, std::uint32_t code, net::ByteView m) {
 
 void register_reply_events(GameEvents& events) {
     using namespace replies_detail;
-    events.raw(kRenameResultCode, kRenameLength, rename_result, true);
-    events.raw(kPlayerRenamedCode, kRenameLength, player_renamed, true);
-    events.raw(kPetRenameResultCode, kPetRenameLength, pet_rename_result, true);
-    events.raw(kPetRenamedCode, kPetRenameLength, pet_renamed, true);
-    events.raw(kSchoolResultCode, kSchoolResultLength, school_result, true);
+    events.raw(kRenameResultCode, kRenameLength, rename_result);
+    events.raw(kPlayerRenamedCode, kRenameLength, player_renamed);
+    events.raw(kPetRenameResultCode, kPetRenameLength, pet_rename_result);
+    events.raw(kPetRenamedCode, kPetRenameLength, pet_renamed);
+    events.raw(kSchoolResultCode, kSchoolResultLength, school_result);
     events.rows.on<net::GmReply>(on_gm_reply);
 }
 

@@ -87,9 +87,7 @@ void run_keys(GameState& state, net::NetSession& session, const ui::FrameInput& 
     if (ui::key_released(in.keys[kKeyR])) toggle_run_walk(state, session);
     if (ui::key_released(in.keys[kKeyX])) {
         state.own_actor.run_mode ^= 1;
-        net::MessageBuilder b(kActionStateType, net::kHeaderSize + 4);
-        b.u32(net::kHeaderSize, action_state_word(state));
-        net::send_agent(session, b.view());
+        send_action_state(state, session);
     }
 }
 
@@ -142,7 +140,13 @@ bool text_entry_has_keyboard(const GameState& state) {
 }
 
 std::uint32_t action_state_word(const GameState& state) {
-    return state.tick.visibility | (state.own_actor.running ? 1u : 0u) | (state.own_actor.run_mode ? 4u : 0u);
+    return state.visibility_word | (state.own_actor.running ? 1u : 0u) | (state.own_actor.run_mode ? 4u : 0u);
+}
+
+void send_action_state(const GameState& state, net::NetSession& session) {
+    net::MessageBuilder b(kActionStateType, net::kHeaderSize + 4);
+    b.u32(net::kHeaderSize, action_state_word(state));
+    net::send_agent(session, b.view());
 }
 
 void send_ride_confirmation(GameState& state, net::NetSession& session) {
@@ -151,11 +155,7 @@ void send_ride_confirmation(GameState& state, net::NetSession& session) {
     net::MessageBuilder b(kRideConfirmType, net::kHeaderSize + 1);
     b.u8(net::kHeaderSize, ride.pending_confirmation);
     net::send_field(session, b.view());
-    if (ride.pending_confirmation == 1) {
-        net::MessageBuilder a(kActionStateType, net::kHeaderSize + 4);
-        a.u32(net::kHeaderSize, action_state_word(state));
-        net::send_agent(session, a.view());
-    }
+    if (ride.pending_confirmation == 1) send_action_state(state, session);
     ride.pending_confirmation = kRideNone;
 }
 

@@ -68,8 +68,12 @@ public:
     virtual void run_step_clock(GameState& state, net::NetSession& session, float dt) = 0;
 };
 
-// The own action-state word: visibility, run flag in bit 0, run mode in bit 2.
+// The own action-state word: the visibility bits (`GameState::visibility_word`),
+// the run flag in bit 0 and the stance (`FieldPlayer::run_mode`, idle) in bit 2.
 std::uint32_t action_state_word(const GameState& state);
+// Sends the word (3031, agent connection): the X key, the ride's confirmation
+// and the touch layout's stance button.
+void send_action_state(const GameState& state, net::NetSession& session);
 
 // Sends the ride state the last ride answer left pending (4722, and 3031 on
 // the agent connection when it is a mount).

@@ -124,7 +124,6 @@ struct TickState {
     std::array<float, 2> mall_cooldowns{5.0f, 5.0f};
     std::array<bool, 2> mall_waiting{};
     std::array<float, 2> mall_clocks{};
-    std::uint32_t visibility = 0;  // the own visibility state word
     std::array<std::int32_t, 2> previous_cursor{-1, -1};
 
     float char_window_cooldown = 0;

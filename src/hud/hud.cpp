@@ -9,6 +9,12 @@ namespace vanto::hud {
 
 namespace hud_detail {
 
+// The potion button's hit circle (a share of its radius) and the caption
+// under it, which the menu button keeps clear of, with a gap.
+constexpr float kPotionHitShare = 1.3f;
+constexpr float kPotionCaptionDrop = 14.0f;
+constexpr float kPotionCaptionGap = 4.0f;
+
 float clampf(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
 
 bool positive(const ui::UiRect& r) { return r.width > 0.0f && r.height > 0.0f; }
@@ -118,12 +124,27 @@ ui::UiRect voice_rect(const HudView& view, std::uint32_t w, std::uint32_t h) {
 }
 
 // The menu button before the touch layout grows and places it.
+// The pointer layout's menu button keeps clear of the automatic potion's
+// button in the top bar (its hit circle and its caption): on a narrow screen
+// it steps down under them.
+ui::UiRect clear_of_potion_button(const HudView& view, ui::UiRect r) {
+    if (view.touch_layout) return r;
+    const std::optional<RoundButton> b = ask(providers(view).auto_potion_button);
+    if (!b || !(b->radius > 0.0f)) return r;
+    const float reach = kPotionHitShare * b->radius;
+    const float left = b->centre.x - reach, right = b->centre.x + reach;
+    const float bottom = b->centre.y + b->radius + kPotionCaptionDrop;
+    if (r.left >= right || left >= r.right || r.top >= bottom) return r;
+    const float down = bottom + kPotionCaptionGap - r.top;
+    return rect(r.left, r.right, r.top + down, r.bottom + down);
+}
+
 ui::UiRect pointer_menu_rect(const HudView& view, std::uint32_t w, std::uint32_t h) {
     const ui::SidePanelLayout side = ui::hud_side_panel_rect(side_input(view), w, h);
-    if (side.kind != 2) return side.menu_button;
+    if (side.kind != 2) return clear_of_potion_button(view, side.menu_button);
     const float W = static_cast<float>(w);
     const float t = W < 760.0f ? 10.0f : 0.0f;
-    return rect(W - 60.0f, W - 12.0f, t, t + 48.0f);
+    return clear_of_potion_button(view, rect(W - 60.0f, W - 12.0f, t, t + 48.0f));
 }
 
 bool overlaps_column(const ui::UiRect& m, const ui::UiRect& r) { return m.left < r.right && r.left < m.right; }

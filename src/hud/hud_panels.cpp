@@ -722,14 +722,24 @@ void draw_basic_info(ui::UiDrawList& list, const InfoView& view, ui::FontCell& f
     const float bottom = kClockTop + static_cast<float>(ts.height) + 6.0f;
     float x = (static_cast<float>(w) - W) * 0.5f;
     if (!touch) {
-        if (view.auto_potion_button) {
-            if (const auto b = view.auto_potion_button()) {
-                const float low = b->centre.x + b->radius + kClockPotionGap;
-                if (!std::isnan(low)) x = std::max(x, low);
-            }
+        std::optional<RoundButton> potion;
+        if (view.auto_potion_button) potion = view.auto_potion_button();
+        if (potion) {
+            const float low = potion->centre.x + potion->radius + kClockPotionGap;
+            if (!std::isnan(low)) x = std::max(x, low);
         }
         const float high = static_cast<float>(w) - W - kClockEdgeMargin;
         if (!std::isnan(high)) x = std::min(x, high);
+        // Ours: the clock also keeps clear of the game menu's button and the
+        // side panel beside it in the top row; where the row has no room for
+        // it right of the potion button, it is not drawn.
+        float right = static_cast<float>(w);
+        const ui::UiRect menu = menu_button_rect(view.hud, w, h);
+        if (menu.width > 0 && menu.top < bottom) right = std::min(right, menu.left);
+        const ui::SidePanelLayout side = ui::hud_side_panel_rect(side_input(view.hud), w, h);
+        if (side.kind != 2 && side.panel.top < bottom) right = std::min(right, side.panel.left);
+        x = std::min(x, right - W - kClockEdgeMargin);
+        if (potion && x < potion->centre.x + potion->radius + kClockEdgeMargin) return;
     }
     x = std::floor(x);
     ui::push_quad_command(list, ui::UiRect{x, x + W, kClockTop, bottom, W, bottom - kClockTop}, kClockFill);

@@ -350,6 +350,9 @@ void use_pet_skill_book(game::GameState& state, net::NetSession& session, std::u
         return notice(state, "Pet skill learned", false);
     }
     pet.skill_book_clock = session.clock->now();
+    pet.skill_book_skill = skill_id;
+    pet.skill_book_cell_x = cell_x;
+    pet.skill_book_cell_y = cell_y;
     net::MessageBuilder b(kPetSkillBookType, kPetSkillBookSize);
     b.u16(net::kHeaderSize, cell_x).u16(net::kHeaderSize + 2, cell_y);
     net::send_field(session, b.view());
@@ -398,6 +401,7 @@ void feed_pet(game::GameState& state, net::NetSession& session, std::uint16_t ce
     request.food_sub = card->cell_y;
     request.bag_key = pet::bag_key_of(*card);
     request.value = pet_type;
+    request.pet_name = pet_name;
     state.pet.feed = request;
     net::send_hold_bag_cell(session, cell_x, cell_y);
     notice(state, fmt::format("Feeding {}\u2026", pet_name), false);
@@ -453,7 +457,7 @@ void use_inventory_item(game::GameState& state, net::NetSession& session, std::u
         return;
     case kPetFoodType: return feed_pet(state, session, cell_x, cell_y);
     case kDualSkillCardType:
-        if (PetDualSkillCard* dual = state.services.find<PetDualSkillCard>())
+        if (pet::PetDualSkillCard* dual = state.services.find<pet::PetDualSkillCard>())
             dual->use_pet_dual_skill_card(state, session, cell_x, cell_y);
         return;
     case kPetSkillBookType40:

@@ -479,13 +479,6 @@ public:
     virtual ~ItemMallPoints() = default;
     virtual void mall_points(game::GameState& state, std::uint32_t premium, std::uint32_t combat) = 0;
 };
-// The pet's dual-skill card (item type 59).
-class PetDualSkillCard {
-public:
-    virtual ~PetDualSkillCard() = default;
-    virtual void use_pet_dual_skill_card(game::GameState& state, net::NetSession& session, std::uint16_t x,
-                                         std::uint16_t y) = 0;
-};
 // The battle pass key: true when it took the item (the use ends there).
 class BattlePassKey {
 public:

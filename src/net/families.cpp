@@ -13,6 +13,7 @@
 #include "net/join_wire.hpp"
 #include "net/lobby_wire.hpp"
 #include "net/party_finder_wire.hpp"
+#include "net/pet_wire.hpp"
 #include "net/party_wire.hpp"
 #include "net/private_market_wire.hpp"
 #include "net/progress_wire.hpp"
@@ -55,6 +56,7 @@ void register_message_families(MessageRegistry& registry) {
     register_club_family(registry);
     register_private_market_family(registry);
     register_party_finder_family(registry);
+    register_pet_family(registry);
     register_npc_family(registry);
     register_locker_family(registry);
     register_item_mall_family(registry);

@@ -22,6 +22,12 @@ NetMessage codex_register_request(std::uint32_t item_id, std::uint32_t codex_id,
         .take();
 }
 
+CodexCompletionLine read_codex_completion_line(ByteView m) {
+    using namespace feedback_msg;
+    const std::size_t rest = m.size() > kCodexLineTextAt ? m.size() - kCodexLineTextAt : 0;
+    return {read_wire_text_kept(m, 8, kCodexNameWidth), read_wire_text_kept(m, kCodexLineTextAt, rest)};
+}
+
 void register_feedback_family(MessageRegistry& r) {
     for (const FeedbackType& t : kFeedbackTypes) r.add(t.type, t.least_size, feedback_wire_detail::raw_feedback);
 }

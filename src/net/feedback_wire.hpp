@@ -5,6 +5,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 #include "net/registry.hpp"
 #include "net/wire.hpp"
@@ -14,12 +15,18 @@ namespace vanto::net {
 namespace feedback_msg {
 inline constexpr std::uint32_t kCodexProgress = 5965;  // code 3073
 inline constexpr std::uint32_t kCodexCompleted = 5966;  // code 3074
-inline constexpr std::uint32_t kCodexRegister = 5968;  // code 3076, client to server
+// Code 3076 both ways: the client's registration request, and the server's
+// completion line (the codex name in 33 bytes at 8, the message text from 41).
+inline constexpr std::uint32_t kCodexRegister = 5968;
+inline constexpr std::uint32_t kCodexCompletionLine = 5968;
 inline constexpr std::uint32_t kCodexResult = 5969;  // code 3077
 inline constexpr std::size_t kCodexProgressMin = 88;
 inline constexpr std::size_t kCodexCompletedMin = 88;
 inline constexpr std::size_t kCodexResultMin = 12;
 inline constexpr std::size_t kCodexRegisterSize = 20;
+inline constexpr std::size_t kCodexCompletionLineMin = 41;
+inline constexpr std::size_t kCodexNameWidth = 33;
+inline constexpr std::size_t kCodexLineTextAt = 41;
 }  // namespace feedback_msg
 
 // The received types and their least sizes.
@@ -27,8 +34,9 @@ struct FeedbackType {
     std::uint32_t type;
     std::size_t least_size;
 };
-inline constexpr std::array<FeedbackType, 3> kFeedbackTypes{{
+inline constexpr std::array<FeedbackType, 4> kFeedbackTypes{{
     {feedback_msg::kCodexProgress, feedback_msg::kCodexProgressMin},
+    {feedback_msg::kCodexCompletionLine, feedback_msg::kCodexCompletionLineMin},
     {feedback_msg::kCodexCompleted, feedback_msg::kCodexCompletedMin},
     {feedback_msg::kCodexResult, feedback_msg::kCodexResultMin},
 }};
@@ -37,6 +45,13 @@ inline constexpr std::array<FeedbackType, 3> kFeedbackTypes{{
 // @8, u32 codex id @12, u16 grade @16, u16 count @18 (20 bytes).
 NetMessage codex_register_request(std::uint32_t item_id, std::uint32_t codex_id, std::uint16_t grade,
                                   std::uint16_t count);
+
+// The completion line's codex name and text, control characters kept.
+struct CodexCompletionLine {
+    std::string name;
+    std::string text;
+};
+CodexCompletionLine read_codex_completion_line(ByteView m);
 
 // Each answer is queued whole as a RawGameMessage.
 void register_feedback_family(MessageRegistry& registry);

@@ -55,7 +55,7 @@ struct NewsLayout {
 constexpr NewsLayout kNewsLayouts[] = {
     {kInviteAnswer, 16}, {kMemberJoined, 12 + kMemberEntrySize}, {kMemberLeft, 16}, {kNewLeader, 16},
     {kDissolved, kHeaderSize}, {kPartyInfo, 28}, {kMemberPlace, 40}, {kMemberMap, 20}, {kMemberStatus, 28},
-    {kMemberPlaceToo, 40}, {kMemberReplaced, 20}, {kMemberName, 17},
+    {kMemberPlaceToo, 40}, {kItemObtained, 16}, {kMemberReplaced, 20}, {kMemberName, 17},
 };
 
 std::optional<std::size_t> least_of(std::uint32_t type) {
@@ -119,6 +119,10 @@ std::optional<PartyNews> decode_party_news(ByteView m) {
         n.party_id = get_u32(m, 8);
         n.character_id = get_u32(m, 12);
         n.other_id = get_u32(m, 16);
+        break;
+    case kItemObtained:
+        n.character_id = get_u32(m, 8);
+        n.other_id = get_u32(m, 12);
         break;
     case kMemberStatus:
         n.character_id = get_u32(m, 8);

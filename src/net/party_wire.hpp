@@ -46,6 +46,7 @@ inline constexpr std::uint32_t kMemberPlace = 3364;
 inline constexpr std::uint32_t kMemberMap = 3365;
 inline constexpr std::uint32_t kMemberStatus = 3366;
 inline constexpr std::uint32_t kMemberPlaceToo = 3367;  // read as 3364
+inline constexpr std::uint32_t kItemObtained = 3368;  // u32 character id at 8, u32 item id at 12
 inline constexpr std::uint32_t kMemberReplaced = 3370;
 inline constexpr std::uint32_t kMemberName = 3518;
 // One member as the party news carry it.
@@ -83,7 +84,7 @@ struct PartyNews {
     std::uint32_t type = 0;
     std::uint32_t party_id = 0;      // 3357, 3359, 3361, 3363, 3365, 3370
     std::uint32_t character_id = 0;  // the member the news is about (3363, 3370: the leader)
-    std::uint32_t other_id = 0;      // 3353 the result, 3365 the second number, 3370 the removed id
+    std::uint32_t other_id = 0;      // 3353 the result, 3365 the second number, 3368 the item, 3370 the removed id
     std::uint32_t item_rule = 0, money_rule = 0;  // 3363
     std::vector<PartyMemberEntry> members;        // 3357 and 3370 (one), 3363 (the whole ones, at most 8)
     std::optional<std::array<float, 3>> position;  // 3364 when every value is finite

@@ -125,6 +125,17 @@ std::string read_wire_text(ByteView m, std::size_t offset, std::size_t width) {
     return out;
 }
 
+std::string read_wire_text_kept(ByteView m, std::size_t offset, std::size_t width) {
+    const ByteView field = wire_detail::wire_text_field(m, offset, width);
+    std::string checked;
+    // Valid UTF-8 is taken byte for byte, so its control characters stay.
+    if (wire_detail::decode_utf8(field, checked)) return std::string(reinterpret_cast<const char*>(field.data()), field.size());
+    std::string out;
+    out.reserve(field.size() * 2);
+    for (std::uint8_t c : field) platform::append_utf8(out, c);
+    return out;
+}
+
 std::size_t read_wire_text_to(ByteView m, std::size_t offset, std::size_t width, std::span<char> out) {
     wire_detail::SpanText text{out};
     wire_detail::decode_wire_text(wire_detail::wire_text_field(m, offset, width), text);

@@ -58,6 +58,9 @@ std::size_t utf8_cut_length(std::string_view text, std::size_t max_bytes);
 // (and never past the message end), UTF-8 when valid else Latin-1, with control
 // characters (below 32 and 127..159) dropped.
 std::string read_wire_text(ByteView m, std::size_t offset, std::size_t width);
+// The same with the control characters kept, for a text the client only ever
+// passes on as an argument of its own template.
+std::string read_wire_text_kept(ByteView m, std::size_t offset, std::size_t width);
 // The same into a caller's buffer (a name held in place, so a plain record
 // stays plain): the bytes written; what does not fit is left out, never
 // half a character.

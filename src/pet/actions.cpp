@@ -6,6 +6,7 @@
 #include "game/characters.hpp"
 #include "game/sinks.hpp"
 #include "game/state_lookups.hpp"
+#include "net/item_record.hpp"
 #include "net/wire.hpp"
 #include "rules/bag.hpp"
 #include "skin/actor.hpp"
@@ -27,12 +28,6 @@ bool item_held(const GameState& state, const PetCardRef& item) {
     if (slots.size() <= game::kHoldSlot) return false;
     const net::ItemRecord& held = slots[game::kHoldSlot];
     return held.item_id == item.item_id && (item.serial == 0 || item.serial == held.serial);
-}
-
-const net::ItemRecord* bag_entry_with_key(const GameState& state, std::uint32_t key) {
-    for (const net::ItemRecord& r : state.inventory.bag)
-        if (!r.empty() && bag_key_of(r) == key) return &r;
-    return nullptr;
 }
 
 bool pickup_skill(const game::PetSkillSlot& slot) {
@@ -60,11 +55,13 @@ void upgrade(GameState& state, net::NetSession& session, platform::SteadyClock::
         return;
     }
     if (up.sent || !item_held(state, up.card)) return;
-    const net::ItemRecord* entry = bag_entry_with_key(state, up.bag_key);
-    if (!entry || !state.own_pet || state.own_pet->card_key != up.bag_key) return;
+    const auto entry = std::ranges::find_if(state.inventory.bag, [&](const net::ItemRecord& r) {
+        return !r.empty() && up.card_id != 0 && net::item_pet_id(r) == up.card_id;
+    });
+    if (entry == state.inventory.bag.end() || !state.own_pet || state.own_pet->key != up.card_id) return;
     if (!state.offline) {
         net::MessageBuilder b(kPetUpgradeType, kPetCardRequestSize);
-        b.u32(8, entry->item_id).u32(12, state.own_pet->key);
+        b.u16(8, entry->cell_x).u16(10, entry->cell_y).u32(12, state.own_pet->pet_type);
         net::send_field(session, b.view());
     }
     up.sent = true;
@@ -80,16 +77,9 @@ void feed(GameState& state, net::NetSession& session, platform::SteadyClock::tim
         return;
     }
     if (pending->sent || !item_held(state, pending->card)) return;
-    std::uint16_t main = pending->food_main;
-    std::uint16_t sub = pending->food_sub;
-    for (const net::ItemRecord& r : state.inventory.bag) {
-        if (r.empty() || bag_key_of(r) != pending->bag_key) continue;
-        const rules::ItemData* d = game::item_data_of(state, r.item_id);
-        if (!d || d->item_type != kPetFoodUseKind) continue;
-        main = static_cast<std::uint16_t>(r.item_id & 0xFFFFu);
-        sub = static_cast<std::uint16_t>(r.item_id >> 16);
-        break;
-    }
+    // The fed card's cell and its pet type, as the food's use stored them.
+    const std::uint16_t main = pending->food_main;
+    const std::uint16_t sub = pending->food_sub;
     if (!state.offline) {
         net::MessageBuilder b(kPetFeedType, kPetCardRequestSize);
         b.u16(8, main).u16(10, sub).u32(12, pending->value);
@@ -98,13 +88,18 @@ void feed(GameState& state, net::NetSession& session, platform::SteadyClock::tim
     pending->sent = true;
 }
 
+// The held item goes back to its bag cell (3200 with the cell) when the
+// hand still holds it and nothing took the cell meanwhile.
 void item_refresh(GameState& state, net::NetSession& session) {
     auto& refresh = state.pet.item_refresh;
     if (!refresh.due) return;
     refresh.due = false;
-    const auto& slots = state.inventory.equip_slots;
-    if (slots.size() <= game::kHoldSlot || slots[game::kHoldSlot].empty()) return;
-    if (item_held(state, refresh.card)) send_item_query(state, session, refresh.card);
+    if (state.offline || !item_held(state, refresh.card)) return;
+    for (const net::ItemRecord& r : state.inventory.bag)
+        if (!r.empty() && r.cell_x == refresh.card.main && r.cell_y == refresh.card.sub) return;
+    net::MessageBuilder b(kItemQueryType, kItemQuerySize);
+    b.u16(8, refresh.card.main).u16(10, refresh.card.sub);
+    net::send_field(session, b.view());
 }
 
 void pick_up(GameState& state, net::NetSession& session, float dt) {

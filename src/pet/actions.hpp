@@ -9,9 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/feature.hpp"
 #include "game/game_state.hpp"
-#include "game/tick.hpp"
 #include "math/math.hpp"
 #include "net/session.hpp"
 #include "rules/items.hpp"
@@ -102,16 +100,12 @@ public:
                                     const game::PetCardRef& card) = 0;
 };
 
-// The tick's pet step, a feature of the game stage.
-class PetActions final : public game::PetStep, public game::StageFeature {
+// The pet's Dual Skill Card (item type 59), offered by the pets feature.
+class PetDualSkillCard {
 public:
-    std::string_view name() const override { return "pet actions"; }
-    // Offers the stage's PetStep.
-    void attach(game::StageHost& host) override { host.services().offer<game::PetStep>(this, name()); }
-
-    void run_pet_step(game::GameState& state, net::NetSession& session, float dt) override {
-        run_pet_actions(state, session, dt);
-    }
+    virtual ~PetDualSkillCard() = default;
+    virtual void use_pet_dual_skill_card(game::GameState& state, net::NetSession& session, std::uint16_t x,
+                                         std::uint16_t y) = 0;
 };
 
 }  // namespace vanto::pet

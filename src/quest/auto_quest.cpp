@@ -31,10 +31,14 @@ bool hunting_crow(const game::GameState& state, std::uint32_t crow) {
 }
 
 // The hunt's quest filter goes, and the hunt with it.
-void drop_hunt_filter(game::GameState& state) {
+void drop_hunt_filter(game::GameState& state, bool quietly = false) {
     if (!state.auto_hunt.class_filter) return;
     state.auto_hunt.class_filter = false;
-    if (state.auto_hunt.on) game::stop_auto_hunt(state);
+    if (!state.auto_hunt.on) return;
+    if (quietly)
+        game::stop_auto_hunt_quietly(state);
+    else
+        game::stop_auto_hunt(state);
 }
 
 bool map_ready(const game::GameState& state) {
@@ -144,7 +148,7 @@ void act_on_monster(AutoQuest& aq, game::GameState& state, net::NetSession& sess
     if (monster && flat_distance(own, monster->position) < kAutoQuestHuntRange) {
         if (!hunting_crow(state, crow)) {
             if (state.auto_hunt.on) game::stop_auto_hunt(state);
-            game::toggle_auto_hunt(state);
+            game::start_auto_hunt(state);
             state.auto_hunt.class_filter = true;
             state.auto_hunt.class_id = crow;
         }
@@ -252,7 +256,7 @@ void end_auto_quest_silently(AutoQuest& aq, game::GameState& state) {
     state.quests.auto_quest.reset();
     state.quests.status_text.clear();
     aq.last_target = {};
-    drop_hunt_filter(state);
+    drop_hunt_filter(state, true);
 }
 
 void tick_auto_quest(AutoQuest& aq, const AutoQuestLinks& links, game::GameState& state, net::NetSession& session,

@@ -3,6 +3,7 @@
 #include "game/codex.hpp"
 #include "game/dispatch.hpp"
 #include "game/game_state.hpp"
+#include "game/sinks.hpp"
 #include "hud/client.hpp"
 #include "hud/hud_panels.hpp"
 #include "net/feedback_wire.hpp"
@@ -12,6 +13,8 @@
 namespace vanto::quest {
 
 namespace codex_stage_detail {
+
+constexpr std::string_view kCodexCompleteKey = "KYN_CODEX_COMPLETE";
 
 constexpr std::uint32_t code_of(std::uint32_t type) { return type - net::kGameMsgBase; }
 
@@ -29,6 +32,14 @@ void on_progress(game::GameState& state, const net::RawGameMessage& m, game::Raw
 }
 void on_completed(game::GameState& state, const net::RawGameMessage& m, game::RawSubject) {
     if (auto* book = state.services.find<game::CodexFeature>()) apply_codex_completed(state, book->book(), m.bytes);
+}
+
+// A completed codex entry: the chat's own template says it, the server's two
+// texts only fill it.
+void on_completion_line(game::GameState& state, const net::RawGameMessage& m, game::RawSubject) {
+    net::CodexCompletionLine line = net::read_codex_completion_line(m.bytes);
+    game::post_game_text_line(state.pending_system_lines, kCodexCompleteKey,
+                              {net::NoticePart{std::move(line.name)}, net::NoticePart{std::move(line.text)}});
 }
 
 }  // namespace codex_stage_detail
@@ -87,6 +98,7 @@ void CodexWindowFeature::attach(game::StageHost& host) {
     host.events().raw(code_of(kCodexResult), kCodexResultMin, on_result);
     host.events().raw(code_of(kCodexProgress), kCodexProgressMin, on_progress);
     host.events().raw(code_of(kCodexCompleted), kCodexCompletedMin, on_completed);
+    host.events().raw(code_of(kCodexCompletionLine), kCodexCompletionLineMin, on_completion_line);
     host.services().offer<CodexWindowFeature>(this, name());
 }
 

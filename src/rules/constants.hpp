@@ -123,6 +123,11 @@ struct GameConstants {
     std::string pet_gen_effect;            // strPET_GEN_EFFECT
     std::string pet_summon_effect;
     std::string complete_activity_effect;  // strCOMPLETE_ACTIVITY_EFFECT
+    // Capture the Flag's carrier markers and the own direction arrow, by team.
+    std::string ctf_flag_effect_red;    // strCTF_FLAG_EFFECT_RED
+    std::string ctf_flag_effect_blue;   // strCTF_FLAG_EFFECT_BLUE
+    std::string ctf_arrow_effect_red;   // strCTF_ARROW_EFFECT_RED
+    std::string ctf_arrow_effect_blue;  // strCTF_ARROW_EFFECT_BLUE
     std::string revive_effect;
     std::string level_up_effect;
     std::string vehicle_effect;

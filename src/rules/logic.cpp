@@ -103,6 +103,8 @@ GameLogicData load_game_logic_data(const std::filesystem::path& root, const data
 
     if (auto text = logic_detail::load_text(root, kBadgeFile, "badges show no names", keys))
         logic.badge_names = parse_badge_names(*text);
+    if (auto text = logic_detail::load_text(root, kPetKindFile, "pets have no models", keys))
+        logic.pet_kinds = parse_pet_kinds(*text);
 
     logic.experience = load_exp_table(root, keys);
     logic.codex = load_codex_table(root, keys);
@@ -123,6 +125,34 @@ GameLogicData load_game_logic_data(const std::filesystem::path& root, const data
               logic.items.size(), logic.skills.size(), logic.crows.size(), logic.quests.definitions.size(),
               logic.experience.entries.size(), logic.codex.records.size());
     return logic;
+}
+
+PetKindTable parse_pet_kinds(std::string_view text) {
+    const auto trim = [](std::string_view v) {
+        const auto first = v.find_first_not_of(" \t\r");
+        if (first == std::string_view::npos) return std::string_view{};
+        return v.substr(first, v.find_last_not_of(" \t\r") - first + 1);
+    };
+    PetKindTable table;
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        std::string_view line = text.substr(0, end);
+        text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+        const std::size_t eq = line.find('=');
+        if (eq == std::string_view::npos || trim(line.substr(0, eq)) != "PET_KIND") continue;
+        std::string_view rest = line.substr(eq + 1);
+        const std::size_t c1 = rest.find(',');
+        if (c1 == std::string_view::npos) continue;
+        const std::size_t c2 = rest.find(',', c1 + 1);
+        const std::string_view kind_text = trim(rest.substr(0, c1));
+        const std::string_view model = trim(rest.substr(c1 + 1, c2 == std::string_view::npos ? rest.npos : c2 - c1 - 1));
+        const std::string_view name = c2 == std::string_view::npos ? std::string_view{} : trim(rest.substr(c2 + 1));
+        std::uint32_t kind = 0;
+        const auto [ptr, ec] = std::from_chars(kind_text.data(), kind_text.data() + kind_text.size(), kind);
+        if (ec != std::errc{} || ptr != kind_text.data() + kind_text.size() || model.empty()) continue;
+        table.insert(kind, PetKind{std::string(model), std::string(name)});
+    }
+    return table;
 }
 
 }  // namespace vanto::rules

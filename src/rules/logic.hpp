@@ -31,6 +31,12 @@ struct PetKind {
 };
 
 using PetKindTable = IdTable<PetKind>;
+
+// The pet kinds: data/glogic/petkind.ini, one line per kind,
+// `PET_KIND = <kind>, <model .chf>, <display name>`. Lines with a kind that
+// is not a number or without a model are skipped.
+inline constexpr std::string_view kPetKindFile = "petkind.ini";
+PetKindTable parse_pet_kinds(std::string_view text);
 using BadgeNameTable = std::map<std::uint32_t, std::string>;
 // The badge names under data/glogic (ours): one "BADGE = <id>, <name>" line
 // per badge; other lines and lines whose id does not read are skipped, a
@@ -45,10 +51,10 @@ struct GameLogicData {
     KeyedTextTable comment_table;       // comment.ini
     ClassNames class_names;             // comment.ini's [charclass] names, by class number
     PandoraSettings pandora;            // pandorabox.ini
+    PetKindTable pet_kinds;             // petkind.ini: pet kind -> model and name
 
     // Tables the game data has no known source for yet; they stay empty and
     // their readers fall back to their own texts.
-    PetKindTable pet_kinds;     // pet kind -> model and name
     BadgeNameTable badge_names;  // badge.ini
 
     // The binary tables of this record, each loaded with the same contract:

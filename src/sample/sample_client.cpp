@@ -1,6 +1,8 @@
 #include "sample/sample_npc.hpp"
 #include "sample/sample_shop.hpp"
 #include "sample/sample_client.hpp"
+#include "sample/sample_quick.hpp"
+#include "rules/logic.hpp"
 #include "sample/sample_character.hpp"
 
 #include <openssl/evp.h>
@@ -64,6 +66,7 @@
 #include "sample/sample_market.hpp"
 #include "sample/sample_skill_window.hpp"
 #include "sample/sample_party.hpp"
+#include "sample/sample_battle_hud.hpp"
 #include "sample/sample_widgets.hpp"
 #include "sample/sample_worldmap.hpp"
 #include "sample/sample_x.hpp"
@@ -996,7 +999,8 @@ Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
                        "wUSE_GRADE_NUM { 2, 3 }\r\n"
                        "strSimpleWearM { sm_body.cps, sm_leg.cps }\r\n"
                        "strSimpleWearF { sw_body.cps, sw_leg.cps }\r\n" +
-                           sample_skin_file_constants() + sample_duel_constants() + sample_visual_constants() +
+                           sample_skin_file_constants() + sample_duel_constants() + sample_battle_constants() +
+                           sample_visual_constants() +
                            sample_plate_constants() + std::string(kSampleTooltipConstants) +
                            sample_club_constants() + sample_club_war_constants() + sample_school_constants() +
                            std::string(kSampleCharacterConstants) + std::string(sample_forge_constants()));
@@ -1036,6 +1040,9 @@ Result<void> write_rules(const fs::path& root, const data::DataKeys& keys) {
                                 std::string(kSampleTooltipComments) + std::string(kSampleCharacterComments));
     if (!comment) return fail(comment.error());
     if (auto r = write(root, "data/glogic/comment.ini", *comment); !r) return r;
+    if (auto r = write(root, fmt::format("data/glogic/{}", rules::kPetKindFile), kSamplePetKinds); !r) return r;
+    if (auto r = write(root, "data/glogic/pet_01.charset", kSamplePetSettings01); !r) return r;
+    if (auto r = write(root, "data/glogic/pet_AA.charset", kSamplePetSettingsAA); !r) return r;
     return write_sample_rule_tables(root, keys);
 }
 
@@ -1258,6 +1265,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write_texts(root); !r) return r;
     if (auto r = write_sample_widgets(root); !r) return r;
     if (auto r = write_sample_party(root); !r) return r;
+    if (auto r = write_sample_battle_hud(root); !r) return r;
     if (auto r = write_rules(root, keys); !r) return r;
     if (auto r = write_sample_maps_list(root, keys); !r) return r;
     if (auto r = write_sample_levels(root, keys); !r) return r;

@@ -18,6 +18,7 @@ std::vector<std::pair<std::string_view, std::vector<std::string_view>>> codex_in
         {"EMREQ_REGISTER_CODEX_FB_NOTINVEN", {"The item must be in your bag."}},
         {"EMREQ_REGISTER_CODEX_FB_DONE", {"This item is already registered."}},
         {"EMREQ_REGISTER_CODEX_FB_FAIL", {"The registration failed."}},
+        {"KYN_CODEX_COMPLETE", {"Codex [%s] completed: %s"}},
     };
 }
 

@@ -14,6 +14,16 @@ inline constexpr std::uint32_t kSampleWolfCard = 0x00000031;      // 49/0: a pet
 inline constexpr std::uint32_t kSampleReturnScroll = 0x00010031;  // 49/1: a travel item (type 51)
 inline constexpr std::uint32_t kSampleHuntersCache = 0x00020031;  // 49/2: twenty rewards, pick 2
 inline constexpr std::int32_t kSampleCachePicks = 2;
+// The pets: the wolf card's pet is type 0, kind 1 (the grey pup); the fox
+// card's type 14, kind 2.
+inline constexpr std::uint32_t kSampleFoxCard = 0x00030031;        // 49/3: a pet card (type 35)
+inline constexpr std::uint32_t kSampleDualSkillCard = 0x00040031;  // 49/4: unlocks a pet's second slot (type 59)
+inline constexpr std::uint32_t kSamplePetFood = 0x00050031;        // 49/5: pet food (type 36)
+inline constexpr std::uint32_t kSamplePetCostumeKind = 3;
+// The sample's pet files under data/glogic: the kind table and two settings files.
+extern const std::string_view kSamplePetKinds;
+extern const std::string_view kSamplePetSettings01;
+extern const std::string_view kSamplePetSettingsAA;
 
 void add_sample_quick_items(std::vector<rules::ItemData>& items);
 extern const std::string_view kSampleQuickItemStrings;

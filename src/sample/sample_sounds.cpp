@@ -57,6 +57,11 @@ constexpr SampleSound kSounds[] = {
     {"sounds/SFX/godlike.wav", effect_tone(720, 0.5, 22050, 1), {}},
     {"sounds/SFX/holyshit.wav", effect_tone(740, 0.5, 22050, 1), {}},
     {"sounds/SFX/ownage.wav", effect_tone(760, 0.5, 22050, 1), {}},
+    // The first four kill streaks' files, named by the game constants.
+    {"sounds/SFX/pk_double.wav", effect_tone(520, 0.5, 22050, 1), {}},
+    {"sounds/SFX/pk_triple.wav", effect_tone(540, 0.5, 22050, 1), {}},
+    {"sounds/SFX/pk_ultra.wav", effect_tone(560, 0.5, 22050, 1), {}},
+    {"sounds/SFX/pk_rampage.wav", effect_tone(580, 0.5, 22050, 1), {}},
 };
 
 bool is_ogg(std::string_view path) { return path.ends_with(".ogg"); }

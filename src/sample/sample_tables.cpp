@@ -34,6 +34,7 @@
 #include "sample/sample_info.hpp"
 #include "sample/sample_hunt.hpp"
 #include "sample/sample_summons.hpp"
+#include "sample/sample_battle_hud.hpp"
 #include "sample/sample_skill_window.hpp"
 #include "sample/sample_vehicle.hpp"
 #include "sample/sample_visuals.hpp"
@@ -254,6 +255,7 @@ std::vector<CrowData> crows() {
     guard.talk_class = 1;
     add_sample_game_crows(out);
     add_sample_summon_crows(out);
+    add_sample_battle_crows(out);
     add_sample_npc_crows(out);
     add_sample_shop_crows(out);
     add_sample_quest_crows(out);
@@ -351,6 +353,7 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
                                           .append(kSampleInfoSkillStrings).append(kSampleAimSkillStrings)
                                           .append(kSampleWindowSkillStrings);
     const std::string crow_strings = std::string(kCrowStrings).append(kSampleGameCrowStrings).append(kSampleSummonCrowStrings)
+                                          .append(kSampleBattleCrowStrings)
                                           .append(kSampleNpcCrowStrings).append(kSampleShopCrowStrings)
                                           .append(kSampleQuestCrowStrings);
     for (auto r : {write(glogic, kItemFileName, item_file), write(glogic, kItemStringTable, item_strings),

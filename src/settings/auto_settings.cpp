@@ -7,6 +7,7 @@
 
 #include "data/text.hpp"
 #include "platform/files.hpp"
+#include "platform/log.hpp"
 
 namespace vanto::settings {
 
@@ -46,6 +47,51 @@ void read_skill_list(const data::IniFile& ini, std::string_view section, std::st
         if (!text) continue;
         if (auto v = unsigned_number(*text, 0xFFFFFFFFu)) out[i] = static_cast<std::uint32_t>(*v);
     }
+}
+
+std::string skill_list(const std::array<std::uint32_t, kAutoSkillSlots>& ids) {
+    std::string out;
+    for (std::size_t i = 0; i < ids.size(); ++i) {
+        if (i) out += ", ";
+        out += fmt::format("{}", ids[i]);
+    }
+    return out;
+}
+
+// -2 picks from the bag, -1 is off, 0..5 a quick slot.
+std::int32_t choice_number(const AutoHuntSettings& s, std::size_t bar) {
+    if (s.auto_detect[bar]) return kAutoDetectSlot;
+    if (s.potions[bar].slot_valid) return s.potions[bar].slot;
+    return -1;
+}
+
+bool save_section(const AutoSaveTarget& target, std::string_view prefix, std::string_view section,
+                  std::string_view log_target) {
+    if (target.path.empty()) return false;
+    const std::string header = "[" + auto_section_name(prefix, target.character) + "]";
+    std::string existing;
+    std::error_code ec;
+    const bool present = std::filesystem::exists(target.path, ec);
+    if (present) {
+        auto bytes = platform::read_file(target.path);
+        if (!bytes) {
+            log::warn(log_target, "{}: {}", target.path.string(), bytes.error().full());
+            return false;
+        }
+        existing.assign(bytes->begin(), bytes->end());
+        if (!data::is_valid_utf8(std::string_view(existing))) {
+            if (!target.not_text_reported)
+                log::warn(log_target, "{}: {}", target.path.string(), kNotTextError);
+            target.not_text_reported = true;
+            return false;
+        }
+    }
+    const std::string text = replace_auto_section(existing, header, section);
+    if (auto written = platform::write_file_atomic(target.path, std::string_view(text)); !written) {
+        log::warn(log_target, "{}: {}", target.path.string(), written.error().full());
+        return false;
+    }
+    return true;
 }
 
 }  // namespace auto_settings_detail
@@ -113,6 +159,59 @@ std::optional<std::string> read_utf8_settings_file(const std::filesystem::path& 
     std::string text(bytes->begin(), bytes->end());
     if (!data::is_valid_utf8(std::string_view(text))) return std::nullopt;
     return text;
+}
+
+std::string format_auto_hunt_section(std::string_view character_name, const AutoHuntSettings& s) {
+    using namespace auto_settings_detail;
+    return fmt::format(
+        "[{}]\r\nSkills = {}\r\nBuffs = {}\r\nAttack = {}\r\nLoot = {}\r\nStay = {}\r\nRadius = {}\r\n"
+        "HP = {}, {}\r\nMP = {}, {}\r\nSP = {}, {}\r\n",
+        auto_section_name(kAutoHuntSection, character_name), skill_list(s.skills), skill_list(s.buffs),
+        s.attack ? 1 : 0, s.loot ? 1 : 0, s.stay ? 1 : 0, s.radius, s.potions[0].mark, choice_number(s, 0),
+        s.potions[1].mark, choice_number(s, 1), s.potions[2].mark, choice_number(s, 2));
+}
+
+std::string format_auto_potion_section(std::string_view character_name, const AutoPotionSettings& s) {
+    return fmt::format("[{}]\r\nOn = {}\r\nHP = {}, {}\r\nMP = {}, {}\r\nSP = {}, {}\r\n",
+                       auto_section_name(kAutoPotionSection, character_name), s.on ? 1 : 0, s.marks[0],
+                       s.items[0], s.marks[1], s.items[1], s.marks[2], s.items[2]);
+}
+
+std::string replace_auto_section(std::string_view existing, std::string_view header, std::string_view section) {
+    const std::string key = data::ascii_lower(header);
+    std::string out;
+    out.reserve(existing.size() + section.size());
+    bool skipping = false;
+    std::size_t at = 0;
+    while (at < existing.size()) {
+        std::size_t end = existing.find('\n', at);
+        if (end == std::string_view::npos) end = existing.size();
+        std::string_view line = existing.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::string_view trimmed = data::trim_white_space(line);
+        if (trimmed.empty()) continue;
+        if (trimmed.front() == '[') {
+            skipping = data::ascii_lower(trimmed) == key;
+            if (skipping) continue;
+        } else if (skipping) {
+            continue;
+        }
+        out += line;
+        out += "\r\n";
+    }
+    out += section;
+    return out;
+}
+
+bool save_auto_hunt_settings(const AutoSaveTarget& target, const AutoHuntSettings& s) {
+    return auto_settings_detail::save_section(target, kAutoHuntSection, format_auto_hunt_section(target.character, s),
+                                              kAutoHuntLog);
+}
+
+bool save_auto_potion_settings(const AutoSaveTarget& target, const AutoPotionSettings& s) {
+    return auto_settings_detail::save_section(target, kAutoPotionSection,
+                                              format_auto_potion_section(target.character, s), kAutoPotionLog);
 }
 
 AutoSettings load_auto_settings(const std::filesystem::path& root, std::string_view character_name) {

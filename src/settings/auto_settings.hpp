@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -83,5 +84,39 @@ AutoSettings load_auto_settings(const std::filesystem::path& root, std::string_v
 // The root's file as text when it is there and valid UTF-8; shared by the
 // settings files of the game-stage entry.
 std::optional<std::string> read_utf8_settings_file(const std::filesystem::path& path);
+
+// ---- Writing back ----
+
+// The two section bodies as the automation writes them, header first, every
+// line ending in CR LF.
+std::string format_auto_hunt_section(std::string_view character_name, const AutoHuntSettings& s);
+std::string format_auto_potion_section(std::string_view character_name, const AutoPotionSettings& s);
+
+// `existing` with every section whose header matches `header` (ASCII case
+// ignored, e.g. "[Auto Ann]") dropped, blank lines dropped, the other lines
+// kept in order with CR LF ends, and `section` appended.
+std::string replace_auto_section(std::string_view existing, std::string_view header, std::string_view section);
+
+// Where a character's sections are written (an empty path saves nothing:
+// the preview) and whether the file's refusal to read as text has been
+// reported already (once per game stage).
+struct AutoSaveTarget {
+    const std::filesystem::path& path;
+    std::string_view character;
+    bool& not_text_reported;
+};
+
+// Rewrites the character's section of the file through a temporary file and
+// a rename. A missing file starts empty; a file that is there but cannot be
+// read, or is not UTF-8, stays as it is (its other sections would be lost).
+// The error is logged under `log_target` as "<path>: <error>" (the not-UTF-8
+// case once per target); the caller's settings stay as they are in memory.
+// True when the file was written.
+bool save_auto_hunt_settings(const AutoSaveTarget& target, const AutoHuntSettings& s);
+bool save_auto_potion_settings(const AutoSaveTarget& target, const AutoPotionSettings& s);
+
+inline constexpr std::string_view kAutoHuntLog = "VantoClient::auto_hunt";
+inline constexpr std::string_view kAutoPotionLog = "VantoClient::auto_potion";
+inline constexpr std::string_view kNotTextError = "not UTF-8 text, settings not saved";
 
 }  // namespace vanto::settings

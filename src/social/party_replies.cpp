@@ -12,6 +12,7 @@
 
 #include "game/game_state.hpp"
 #include "game/sinks.hpp"
+#include "rules/items.hpp"
 #include "social/party.hpp"
 
 namespace vanto::social {
@@ -184,6 +185,14 @@ void apply_party_news(game::GameState& state, PartyBook& book, const net::PartyN
         if (!to_front(members, leader) && !news.members.empty())
             members.insert(members.begin(), member_of(news.members.front()));
         reorder(std::move(members), leader);
+        break;
+    }
+    case kItemObtained: {
+        const PartyMember* m = news.character_id != state.own_id ? find(news.character_id) : nullptr;
+        const rules::ItemData* item = m && state.logic ? rules::find_item_data(state.logic->items, news.other_id) : nullptr;
+        if (!item) break;
+        game::push_system_line(state.chat, fmt::format("'{}' obtained item '{}'.", m->name, item->name), false,
+                               state.clock->now());
         break;
     }
     case kMemberName: {

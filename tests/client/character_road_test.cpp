@@ -4,6 +4,8 @@
 // the character's Pow.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <SDL2/SDL_scancode.h>
 
 #include <algorithm>

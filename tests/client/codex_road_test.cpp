@@ -51,16 +51,11 @@ protected:
     void SetUp() override {
         FrameRoad::SetUp();
         std::vector<test::PeerBytes> parts = test::LoopbackPeer::every_join_list();
-        test::PeerBytes bag;
-        std::uint16_t x = 0;
-        for (const auto& [id, count] : {std::pair<std::uint32_t, std::uint16_t>{2, 5}, {0x30002, 15}, {0x10001, 1}, {1, 1}}) {
-            const test::PeerBytes e = join_bag_record(id, count, x++);
-            bag.insert(bag.end(), e.begin(), e.end());
-        }
+        const test::PeerBytes bag = join_bag_list({{2, 5}, {0x30002, 15}, {0x10001, 1}, {1, 1}});
         // The sample server's codex lists: 11 and 16 (not in the table) completed, 12 and 13 in progress.
         for (test::PeerBytes& p : parts) {
             if (p.size() < 12) continue;
-            if (p[8] == 2) p = test::LoopbackPeer::join_part(2, 4, bag);
+            if (p[8] == 2) p = bag;
             if (p[8] == 10) p = test::LoopbackPeer::join_part(10, 2, {12, 0, 0, 0, 13, 0, 0, 0});
             if (p[8] == 11) p = test::LoopbackPeer::join_part(11, 2, {11, 0, 0, 0, 16, 0, 0, 0});
         }

@@ -299,6 +299,18 @@ protected:
         b[72] = static_cast<std::uint8_t>(x);
         return b;
     }
+    // The join's bag list (list kind 2) of these (item id, count) stacks, on
+    // row 0 from cell 0 on.
+    using BagStack = std::pair<std::uint32_t, std::uint16_t>;
+    static test::PeerBytes join_bag_list(std::initializer_list<BagStack> stacks) {
+        test::PeerBytes bag;
+        std::uint16_t x = 0;
+        for (const auto& [id, count] : stacks) {
+            const test::PeerBytes e = join_bag_record(id, count, x++);
+            bag.insert(bag.end(), e.begin(), e.end());
+        }
+        return test::LoopbackPeer::join_part(2, static_cast<std::uint32_t>(stacks.size()), bag);
+    }
     // The game menu's entry with the label, clicked (or tapped) through the menu button.
     void menu_entry(std::string_view label, bool touch = false) {
         auto* menu = stage_frame()->find<hud::GameMenu>();
@@ -444,12 +456,12 @@ protected:
     }
     // `l`, in interface units, drawn alone over a plain ground with the sample
     // folder's own textures and keys, compared with the stored picture `name`.
-    void expect_picture_of(const std::string& name, const ui::UiDrawList& l) {
+    void expect_picture_of(const std::string& name, const ui::UiDrawList& l, test::GoldenTolerance tolerance = {}) {
         const auto size = interface_size();
         const test::FolderTextures textures(dir.path(), client->shell->texture_keys);
         const std::vector<std::uint8_t> got = test::ui_picture(l, size[0], size[1], textures.source(), *client->fonts);
         ASSERT_FALSE(got.empty());
-        EXPECT_EQ(test::check_golden(name, got, size[0], size[1]), "");
+        EXPECT_EQ(test::check_golden(name, got, size[0], size[1], tolerance), "");
     }
     // The centre of bag cell (x, y) as the bag window lays it out at the
     // interface's size now.

@@ -33,6 +33,8 @@
 #include "support/draw_lists.hpp"
 #include "workshop/workshop.hpp"
 #include "workshop/workshop_entry.hpp"
+#include "net/wire.hpp"
+#include "rules/skills.hpp"
 
 namespace vanto::client {
 namespace {
@@ -605,10 +607,16 @@ TEST_F(NpcRoad, AutoQuestHuntsTheWolvesAnswersArdelReachesTheWellAndClaimsWolves
         const std::uint32_t target = a[12] | a[13] << 8 | a[14] << 16 | std::uint32_t(a[15]) << 24;
         EXPECT_NE(std::ranges::find(kRoadWolves, target), kRoadWolves.end()) << target;
     }
+    // The hunt starts with an empty setup, which Auto Make fills from the
+    // tray: buffs land on the character itself and a skill around the caster
+    // strikes whatever stands nearest, so only uses aimed at one target name a wolf.
     for (const test::PeerBytes& a : skills) {
         if (a.size() < 67 || (a[61] | a[62] << 8) == 0) continue;
+        const std::uint32_t skill_id = net::get_u32(a, 8);
+        const rules::SkillData* skill = rules::find_skill_data(st->player_state.skills, skill_id);
+        if (!skill || skill->target_side != 1 || skill->target_mode != 1 || skill->target_area != 0) continue;
         const std::uint32_t target = a[65] | a[66] << 8;
-        EXPECT_NE(std::ranges::find(kRoadWolves, target), kRoadWolves.end()) << target;
+        EXPECT_NE(std::ranges::find(kRoadWolves, target), kRoadWolves.end()) << target << " of skill " << skill_id;
     }
     ASSERT_TRUE(redraw_until([&] { return !sent(3553).empty(); })) << st->quests.status_text;
     ASSERT_TRUE(redraw_until([&] { return st->quests.finished.contains(7); })) << st->quests.status_text;

@@ -29,18 +29,13 @@ protected:
     void SetUp() override {
         FrameRoad::SetUp();
         std::vector<test::PeerBytes> parts = test::LoopbackPeer::every_join_list();
-        test::PeerBytes bag;
-        std::uint16_t x = 0;
-        for (const auto& [id, count] : {std::pair<std::uint32_t, std::uint16_t>{sample::kSampleIronOre, 12},
-                                        {sample::kSampleLeather, 3},
-                                        {sample::kSampleOldBlade, 1},
-                                        {sample::kSampleOldBlade, 1},
-                                        {sample::kSampleOldBlade, 1}}) {
-            const test::PeerBytes e = join_bag_record(id, count, x++);
-            bag.insert(bag.end(), e.begin(), e.end());
-        }
+        const test::PeerBytes bag = join_bag_list({{sample::kSampleIronOre, 12},
+                                                   {sample::kSampleLeather, 3},
+                                                   {sample::kSampleOldBlade, 1},
+                                                   {sample::kSampleOldBlade, 1},
+                                                   {sample::kSampleOldBlade, 1}});
         for (test::PeerBytes& p : parts)
-            if (p.size() >= 12 && p[8] == 2) p = test::LoopbackPeer::join_part(2, 5, bag);
+            if (p.size() >= 12 && p[8] == 2) p = bag;
         peer.script.join_parts = std::move(parts);
     }
     product::ProductFeature& feature() { return *state().services.find<product::ProductFeature>(); }

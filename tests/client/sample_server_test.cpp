@@ -37,6 +37,8 @@
 #include "game/attack.hpp"
 #include "game/auto_potion.hpp"
 #include "game/battle_pass.hpp"
+#include "battlepass/battle_pass_window.hpp"
+#include "hud/hud_panels.hpp"
 #include "game/codex.hpp"
 #include "game/game_state.hpp"
 #include "game/game_fixture.hpp"
@@ -494,8 +496,8 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         EXPECT_NE(std::ranges::find(lines, "Player Count : 6"), lines.end());
         EXPECT_NE(std::ranges::find(lines, "The item was created."), lines.end());
         EXPECT_EQ(log.count("Player Count : 6"), 0);  // the chat's lines stay out of the program's log
-        EXPECT_EQ(test::feature_of<game::BattlePassFeature>(*stage_state()).pass().status, "Pass activated! Day 1 is ready to claim.");
-        EXPECT_EQ(test::feature_of<game::BattlePassFeature>(*stage_state()).pass().stored->title, "Sample Season");
+        EXPECT_EQ(test::feature_of<game::BattlePassFeature>(*stage_state()).pass().status, "Day 1 is immediate. New rewards unlock at QV midnight.");
+        EXPECT_EQ(test::feature_of<game::BattlePassFeature>(*stage_state()).pass().stored->title, "Spring Pass");
         EXPECT_EQ(test::feature_of<game::CodexFeature>(*stage_state()).book().completion_values.at(11), 1u);
     }
     // Mira, who came into view after the landing, says her lines (the Nearby
@@ -866,6 +868,41 @@ TEST_F(SampleServerRoad, ArdelOpensHisWindowAndTheBusTripIsAccepted) {
 // a click on it shows her three listings, and two of her potions bought
 // through the amount dialog come into the bag for 300 gold while 28 stay on
 // offer.
+// "Pass" in the game menu shows the server's season; a claim of day 2 is
+// delivered to the Item Bank.
+TEST_F(SampleServerRoad, ThePassShowsTheSeasonAndAClaimIsDelivered) {
+    ASSERT_NO_FATAL_FAILURE(join_the_server());
+    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
+    const auto window = [&]() -> battlepass::BattlePassWindowFeature* {
+        game::GameState* g = stage_state();
+        return g ? g->services.find<battlepass::BattlePassWindowFeature>() : nullptr;
+    };
+    ASSERT_TRUE(wait_for([&] {
+        return window() && window()->pass() && window()->pass()->stored && !controller().loading() &&
+               stage_frame()->last_result().end == hud::FrameEnd::normal;
+    }));
+    const auto size = interface_size();
+    auto* menu = stage_frame()->find<hud::GameMenu>();
+    ASSERT_NE(menu, nullptr);
+    click(hud::menu_button_rect(stage_frame()->hud_view(), size[0], size[1]));
+    ASSERT_TRUE(menu->state().open);
+    std::size_t index = 0;
+    for (std::size_t i = 0; i < hud::kMenuEntryCount; ++i)
+        if (hud::kMenuEntries[i].label == "Pass") index = i;
+    click(hud::menu_cell_rect(size[0], size[1], index, menu->state().scroll));
+    ASSERT_TRUE(window()->is_open());
+    ASSERT_TRUE(wait_for([&] { return !window()->pass()->pending && shows("Ends in 10d 00h"); }));
+    EXPECT_TRUE(shows("Spring Pass"));
+    const battlepass::BattlePassLayout l = battlepass::battle_pass_layout(size[0], size[1]);
+    const float x = l.carousel_left + l.pitch - window()->view().scroll + l.card_w / 2;
+    click_at(x, l.card_top + l.card_h / 2);
+    ASSERT_EQ(window()->view().selected_day, 1u);
+    click(l.action);
+    ASSERT_TRUE(wait_for([&] { return shows("Reward delivered to Item Bank. Open the bank to collect it."); }))
+        << server.printed_tail(20);
+    EXPECT_EQ(window()->pass()->stored->claimed_mask, 3u);
+}
+
 TEST_F(SampleServerRoad, BrisaSellsTwoPotions) {
     ASSERT_NO_FATAL_FAILURE(join_the_server());
     ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
@@ -965,6 +1002,15 @@ TEST_F(SampleServerRoad, TheServersBattlefieldsOpenAndCaptureTheFlagStarts) {
     const auto started = [&] { return phase_said("Capture the Flag", 2) && b.flags.ctf_in_battle == 1; };
     ASSERT_TRUE(wait_for(started)) << server.printed_tail(20);
     EXPECT_EQ(b.ctf.phase, battle::kPhaseBattle);
+    // The match: the own character on the red team, Kestrel of the blue team
+    // in view takes the red flag and carries its marker.
+    constexpr std::uint32_t kKestrel = 0x5A1;
+    ASSERT_TRUE(wait_for([&] {
+        return b.ctf.own_team == battle::kRedTeam && g.player_map.contains(kKestrel) &&
+               feature->ctf_markers().carrier_effects.contains(kKestrel);
+    })) << server.printed_tail(20);
+    EXPECT_EQ(b.ctf.player_teams.at(kKestrel), battle::kBlueTeam);
+    EXPECT_NE(b.ctf.banner.text.find("Kestrel"), std::string::npos);
 }
 
 // Mirel's locker against the server program: a click on her and on "Locker"

@@ -31,7 +31,11 @@ protected:
         ASSERT_NO_FATAL_FAILURE(enter_stage());
         own_points(100, 100, 100, 100);
         st->own_actor.position = {0, 0, 0};
+        // A hunt set up already: a start leaves the settings to the test
+        // (with every slot empty it would run Auto Make).
+        cfg().skills[9] = kUnknownSkill;
     }
+    static constexpr std::uint32_t kUnknownSkill = 0xBEEF;
 };
 
 TEST_F(HuntStage, TheHuntWalksToTheWolfAndAttacksIt) {
@@ -39,7 +43,7 @@ TEST_F(HuntStage, TheHuntWalksToTheWolfAndAttacksIt) {
     wolf_at(kWolf, {0, 0, 40});
     new_field();
     start_auto_hunt(*st);
-    EXPECT_EQ(status(), kHuntSearching);
+    EXPECT_EQ(status(), "Starting");
     std::vector<PeerBytes> swings;
     for (int i = 0; i < 300 && swings.empty(); ++i) {
         step(idle_input(0.05f));

@@ -3,6 +3,10 @@
 // requests.
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <tuple>
+#include <vector>
+
 #include "automation_stage.hpp"
 #include "game/auto_potion.hpp"
 #include "game/automation_feature.hpp"
@@ -235,6 +239,68 @@ TEST_F(PotionStage, AHeldItemFallsWhenTheBagClosesAndAKeyAssignsIt) {
     bag.open = false;
     steps(1, 0.02f);
     EXPECT_FALSE(shortcuts().held.held);
+}
+
+// Which bag potion a bar drinks: the preferred one only, else the greatest
+// heal, the earlier on a tie; on a map that forbids HP potions no potion of an
+// HP kind for any bar; an item the table lacks sends nothing.
+TEST_F(PotionStage, TheBagPotionChosenForABar) {
+    constexpr std::uint32_t kHeal200 = 0x00300002, kHeal500a = 0x00310002, kHeal500b = 0x00320002;
+    constexpr std::uint32_t kBothBars = 0x00330002, kUnknown = 0x00340002;
+    ASSERT_NO_FATAL_FAILURE(enter_with_potions());
+    auto logic = std::make_shared<rules::GameLogicData>(*st->logic);
+    for (const auto& [id, kind, heal] : {std::tuple{kHeal200, 1u, 200}, std::tuple{kHeal500a, 1u, 500},
+                                         std::tuple{kHeal500b, 1u, 500}, std::tuple{kBothBars, 4u, 900}}) {
+        rules::ItemData d;
+        d.id = id;
+        d.item_type = kPotionItemType;
+        d.has_potion = true;
+        d.potion_kind = kind;
+        d.potion_amount = static_cast<std::uint16_t>(heal);
+        logic->items.insert(id, d);
+    }
+    st->logic = logic;
+    struct Case {
+        const char* name;
+        std::vector<BagEntry> bag;
+        std::uint8_t bar;
+        std::uint32_t preferred;
+        bool hp_forbidden;
+        std::optional<std::array<std::uint16_t, 2>> cell;
+    };
+    const Case cases[] = {
+        {"greatest heal", {{kHeal200, 0, 0}, {kHeal500a, 1, 0}}, kBarHp, kAnyPotion, false, {{1, 0}}},
+        {"earlier of equal heals", {{kHeal500b, 2, 0}, {kHeal500a, 1, 0}}, kBarHp, kAnyPotion, false, {{2, 0}}},
+        {"a missing preferred potion is not replaced", {{kHeal200, 0, 0}}, kBarHp, kHeal500a, false, std::nullopt},
+        {"the preferred one though weaker", {{kHeal500a, 1, 0}, {kHeal200, 0, 0}}, kBarHp, kHeal200, false,
+         {{0, 0}}},
+        {"no HP kind on a map that forbids them, even for MP", {{kBothBars, 0, 0}, {kMana, 1, 0}}, kBarMp,
+         kAnyPotion, true, {{1, 0}}},
+        {"an item the table lacks", {{kUnknown, 0, 0}}, kBarHp, kAnyPotion, false, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The server's answer to the last drink arrives before the new bag.
+        st->settings.auto_potion.settings.on = false;
+        own_points(10, 100, 10, 100);
+        steps(2, 0.02f);
+        new_field();
+        st->auto_potion = {};
+        st->current_map.hp_potions_forbidden = c.hp_forbidden;
+        fill_bag(c.bag);
+        st->settings.auto_potion.settings = {.on = true, .marks = {50, 50, 0}, .items = {kAnyPotion, kAnyPotion, kAnyPotion}};
+        st->settings.auto_potion.settings.items[c.bar] = c.preferred;
+        st->settings.auto_potion.settings.marks[c.bar == kBarHp ? kBarMp : kBarHp] = 0;
+        step(idle_input(0.02f));
+        const auto uses = new_field_of(kPotionUseType);
+        if (!c.cell) {
+            EXPECT_TRUE(uses.empty());
+            EXPECT_EQ(st->auto_potion.shared, 0.0f) << "no cooldown without a drink";
+            continue;
+        }
+        ASSERT_EQ(uses.size(), 1u);
+        EXPECT_EQ(cell_of(uses[0]), *c.cell);
+    }
 }
 
 }  // namespace auto_potion_test

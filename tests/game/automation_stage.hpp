@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <tuple>
 #include <vector>
@@ -101,6 +102,39 @@ protected:
         std::size_t n = 0;
         for (const auto& e : st->player_state.notices.history) n += e.text == text;
         return n;
+    }
+    // The pointer through the screen's input pass, in interface units.
+    void mouse(float x, float y, std::uint8_t left, std::uint8_t right = ui::kButtonUp, float dt = 0.02f) {
+        ui::FrameInput in = idle_input(dt);
+        in.cursor = {static_cast<std::int32_t>(x), static_cast<std::int32_t>(y)};
+        in.left = left;
+        in.right = right;
+        step(in);
+    }
+    void click(float x, float y) {
+        mouse(x, y, ui::kButtonPressed | ui::kButtonHeld);
+        mouse(x, y, ui::kButtonReleased);
+    }
+    void click(const ui::UiRect& r) { click(r.left + r.width / 2, r.top + r.height / 2); }
+    void press_key(std::size_t scan_code) {
+        ui::FrameInput in = idle_input(0.02f);
+        in.keys[scan_code] = ui::kKeyPressed;
+        step(in);
+    }
+    // A skill in the table, learned at level 0: a buff (aimed at self, lasting)
+    // or not, passive or not.
+    void add_skill(std::uint32_t id, bool buff, bool passive = false) {
+        rules::SkillData d;
+        d.id = id;
+        d.name = "skill " + std::to_string(id);
+        d.target_side = buff ? 0 : 1;
+        d.passive = passive ? 1 : 0;
+        for (auto& l : d.levels) {
+            l.range = 20;
+            l.cooldown = buff ? 30.0f : 0.0f;
+        }
+        st->player_state.skills.insert(id, d);
+        st->player_state.learned[id] = 0;
     }
     static std::array<std::uint16_t, 2> cell_of(const PeerBytes& m) {
         return {net::get_u16(m, 8), net::get_u16(m, 10)};

@@ -8,6 +8,7 @@
 #include "game/game_fixture.hpp"
 #include "effect/play.hpp"
 #include "game/game_state.hpp"
+#include "game/replies.hpp"
 #include "game/world_events.hpp"
 #include "net/session.hpp"
 #include "net/world_wire.hpp"
@@ -158,20 +159,17 @@ TEST_F(Dispatch, RawBoosterCodes) {
     }
 }
 
-// A raw message the feedback hand-off takes is not matched again by code.
-TEST_F(Dispatch, TheFeedbackHandOffTakesARawMessage) {
+// The raw step runs the one row of a code for every message of at least its
+// size, the rename rows as every other, and a code no row holds changes nothing.
+TEST_F(Dispatch, EveryRawRowRunsForItsCode) {
+    register_reply_events(table);
     feed({appear(9)});
-    std::vector<std::uint32_t> offered;
-    table.hand_offs.pandora_feedback = [&](GameState&, std::uint32_t code, net::ByteView) {
-        offered.push_back(code);
-        return code == 1615;
-    };
+    state->pets[9] = GameState::PetRecord{{}, "Nine", 8};
     state->player_map.at(9).booster = 1;
-    feed({w::booster_clear(9)});
-    EXPECT_EQ(state->player_map.at(9).booster, 1u);
-    feed({w::booster_off(9, 0)});
+    feed({test::PeerMessage(3969, 25).u32(8, 9).text(12, "Ninja"), w::booster_clear(9),
+          test::PeerMessage(3890, 16).u32(8, 9)});  // 998: no row holds it
+    EXPECT_EQ(state->pets.at(9).name, "Ninja");
     EXPECT_EQ(state->player_map.at(9).booster, 0u);
-    EXPECT_EQ(offered, (std::vector<std::uint32_t>{1615, 1614}));
 }
 
 // Variant 101: a failed result goes to the locker's pre-check first; a

@@ -78,8 +78,13 @@ inline std::unique_ptr<GameState> build_stage(std::unique_ptr<net::JoinRecord> j
     static const platform::Clock system;
     StageHooks hooks;
     hooks.load_map = [map = std::move(map)](land::MapId) { return map; };
-    return build_game_stage({root.path(), root.keys(), clock ? *clock : system}, std::move(join), root.library(),
-                            std::make_shared<const rules::GameLogicData>(root.logic()), hooks);
+    auto state = build_game_stage({root.path(), root.keys(), clock ? *clock : system}, std::move(join),
+                                  root.library(), std::make_shared<const rules::GameLogicData>(root.logic()), hooks);
+    // The root is every test's: the automation saves nowhere unless a test
+    // gives it a root of its own.
+    state->settings.auto_hunt.path.clear();
+    state->settings.auto_potion.path.clear();
+    return state;
 }
 
 }  // namespace vanto::game::test_fixture

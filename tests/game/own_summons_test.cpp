@@ -70,7 +70,8 @@ TEST_F(OwnSummons, AFollowingSummonReportsItsGoalThenItsStop) {
     ASSERT_EQ(m.size(), net::summon_msg::kMoveRequestSize);
     const float want[] = {0, 0, 50, 0, 0, 20};  // from where it stands to 20 units from the owner
     for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(f32_at(m, 12 + 4 * i), want[i]) << i;
-    EXPECT_EQ(net::get_u32(m, 36), kSummonFollowing);
+    // Not forced: it runs as its owner does.
+    EXPECT_EQ(net::get_u32(m, 36), (std::uint32_t{st->own_actor.running} << 4) | kSummonFollowing);
     // It walks there and stops once, with its position and the idle state.
     frames(40, 0.25f);
     EXPECT_EQ(reports(net::summon_msg::kMoveRequest, 70).size(), 1u);
@@ -182,6 +183,30 @@ TEST_F(OwnSummons, TheOwnersWalkMakesThePeerReadTheSummonsMove) {
     EXPECT_GT(owner.x, 30.0f);
     EXPECT_NEAR(f32_at(m, 24), owner.x - 20.0f, 1e-3f);
     EXPECT_NEAR(f32_at(m, 32), 0.0f, 1e-3f);
+    // Not forced: it runs as its owner does.
+    EXPECT_EQ(net::get_u32(m, 36), (std::uint32_t{st->own_actor.running} << 4) | 2u);
+}
+
+// A forced move runs (flags 0x110) and is remembered; an absent creature
+// sends nothing, moved or stopped.
+TEST_F(OwnSummons, ForcedMovesRunAndAbsentCreaturesSendNothing) {
+    enter_on(sloped_field(), effect_logic());
+    st->own_actor.position = {0, sloped_ground(0), 0};
+    own_summon(77, {0, sloped_ground(0), 0});
+    const std::size_t before = reports(net::summon_msg::kMoveRequest, 77).size();
+    move_own_summon(*st, s, 77, {30, sloped_ground(30), 0}, true);
+    test::pump(s, peer, 5);
+    const auto moves = reports(net::summon_msg::kMoveRequest, 77);
+    ASSERT_EQ(moves.size(), before + 1);
+    EXPECT_EQ(net::get_u32(moves.back(), 36), 0x110u);
+    EXPECT_EQ(actor(77)->running, 1);
+    EXPECT_EQ(st->summon_map.at(77).last_move_flags, 0x110u);
+    const std::size_t stops = reports(net::summon_msg::kStopRequest, 78).size();
+    move_own_summon(*st, s, 78, {30, 0, 0}, true);
+    stop_own_summon(*st, s, 78);
+    test::pump(s, peer, 5);
+    EXPECT_TRUE(reports(net::summon_msg::kMoveRequest, 78).empty());
+    EXPECT_EQ(reports(net::summon_msg::kStopRequest, 78).size(), stops);
 }
 
 }  // namespace own_summons_test

@@ -8,6 +8,7 @@
 #include "automation_stage.hpp"
 #include "game/step.hpp"
 #include "pet/actions.hpp"
+#include "pet/pets.hpp"
 
 namespace vanto::game {
 namespace pet_actions_test {
@@ -219,7 +220,7 @@ TEST_F(PetStage, AFeedingWithoutItsWornCardTimesOutAfterEightSeconds) {
 
 // With the card worn the feeding goes out at once; an upgrade whose bag
 // entry is not the pet's card waits, times out after 10 s and asks for the
-// card's state (3200 with the id halves).
+// card's state (3200 with the held item's cell).
 TEST_F(PetStage, AWornCardSendsTheFeedingAndAnUnansweredUpgradeAsksForTheCard) {
     ASSERT_NO_FATAL_FAILURE(enter_with_pet({0, 0, 10}));
     st->inventory.equip_slots[kHoldSlot].item_id = kCard;
@@ -228,7 +229,7 @@ TEST_F(PetStage, AWornCardSendsTheFeedingAndAnUnansweredUpgradeAsksForTheCard) {
     pet().key = 0xABCD;
     pet().card_key = 99;
     fill_bag({{kHealing, 2, 1}});
-    st->pet.upgrade = PetUpgradeRequest{.clock = clock.now(), .card = card, .bag_key = 2u | 1u << 16};
+    st->pet.upgrade = PetUpgradeRequest{.clock = clock.now(), .card = card, .card_id = 0xABCD};
     steps(1, 0.05f);
     const auto feeds = new_field_of(pet::kPetFeedType);
     ASSERT_EQ(feeds.size(), 1u);
@@ -248,48 +249,45 @@ TEST_F(PetStage, AWornCardSendsTheFeedingAndAnUnansweredUpgradeAsksForTheCard) {
     ASSERT_EQ(queries[0].size(), pet::kItemQuerySize);
     EXPECT_EQ(net::get_u16(queries[0], 8), 5u);
     EXPECT_EQ(net::get_u16(queries[0], 10), 7u);
-    // The pet's card in the bag entry of the key: the upgrade goes out.
-    pet().card_key = 2u | 1u << 16;
-    st->pet.upgrade = PetUpgradeRequest{.clock = clock.now(), .card = card, .bag_key = 2u | 1u << 16};
+    // The pet's card (carrying the pet's card id) in the bag: the upgrade
+    // goes out with that card's cell and the pet's type.
+    net::set_item_pet_id(st->inventory.bag[0], 0xABCD);
+    pet().pet_type = 14;
+    st->pet.upgrade = PetUpgradeRequest{.clock = clock.now(), .card = card, .card_id = 0xABCD};
     steps(1, 0.05f);
     const auto upgrades = new_field_of(pet::kPetUpgradeType);
     ASSERT_EQ(upgrades.size(), 1u);
-    EXPECT_EQ(net::get_u32(upgrades[0], 8), kHealing);
-    EXPECT_EQ(net::get_u32(upgrades[0], 12), 0xABCDu);
+    EXPECT_EQ(net::get_u16(upgrades[0], 8), 2u);
+    EXPECT_EQ(net::get_u16(upgrades[0], 10), 1u);
+    EXPECT_EQ(net::get_u32(upgrades[0], 12), 14u);
 }
 
-// The pet window's summon, as a log.
-struct Summons final : pet::PetSummoner {
-    std::vector<PetCardRef> asked;
-    void request_pet_summon(GameState&, net::NetSession&, const PetCardRef& card) override { asked.push_back(card); }
-};
-
-// After a map change the pet is summoned again once, in the first frame after
-// landing on the map the change armed it for, with the card found in the bag.
+// After a map change the pet is summoned again once (the pets feature's
+// 3924 with the card's cell), in the first frame after landing on the map
+// the change armed it for, with the card found in the bag.
 TEST_F(PetStage, ThePetIsSummonedAgainOnceAfterTheMapChangeItWaitedFor) {
     ASSERT_NO_FATAL_FAILURE(enter_with_pet({0, 0, 10}));
-    Summons summons;
-    st->services.offer<pet::PetSummoner>(&summons, "test");
     st->own_pet.reset();
     fill_bag({{kHealing, 0, 0}, {kCard, 3, 2}});
     st->inventory.bag[1].serial = 77;
+    new_field();
     const std::uint32_t loads = st->tick.ride.map_loads;
     st->pet.resummon = {.wanted = true, .map_loads = loads + 1, .card = {77, kCard, 5, 7}, .card_known = true};
     steps(3, 0.05f);
-    EXPECT_TRUE(summons.asked.empty());  // another map's load
+    EXPECT_TRUE(new_field_of(pet::kSummonRequestType).empty());  // another map's load
     st->pet.resummon.map_loads = loads;
     clear_landing(*st);  // the map move lands anew
     steps(3, 0.05f);
-    EXPECT_TRUE(summons.asked.empty());
+    EXPECT_TRUE(new_field_of(pet::kSummonRequestType).empty());
     steps(10, 0.05f);
-    ASSERT_EQ(summons.asked.size(), 1u);
-    EXPECT_EQ(summons.asked[0].serial, 77u);
-    EXPECT_EQ(summons.asked[0].item_id, kCard);
-    EXPECT_EQ(summons.asked[0].main, 5u);
-    EXPECT_EQ(summons.asked[0].sub, 7u);
+    const auto asked = new_field_of(pet::kSummonRequestType);
+    ASSERT_EQ(asked.size(), 1u);
+    ASSERT_EQ(asked[0].size(), pet::kSummonRequestSize);
+    EXPECT_EQ(net::get_u16(asked[0], 8), 3u);
+    EXPECT_EQ(net::get_u16(asked[0], 10), 2u);
     EXPECT_FALSE(st->pet.resummon.wanted);
     steps(10, 0.05f);
-    EXPECT_EQ(summons.asked.size(), 1u);
+    EXPECT_TRUE(new_field_of(pet::kSummonRequestType).empty());
 }
 
 class PetPotions : public PetStage {

@@ -192,7 +192,7 @@ TEST_F(BattlePass, AnUnaskedRecordReplacesTheStoredOneAndEndsThePendingRequest) 
     ASSERT_TRUE(bp().stored.has_value());
     EXPECT_EQ(bp().stored->title, "First");
     EXPECT_FALSE(bp().pending.has_value());
-    EXPECT_EQ(bp().status, "Day 1 is immediate. New rewards unlock at PH midnight.");
+    EXPECT_EQ(bp().status, "Day 1 is immediate. New rewards unlock at QV midnight.");
     EXPECT_EQ(bp().stored_at, clock.now());
     // Both readings of a reward's four bytes.
     EXPECT_EQ(bp().stored->rewards[0].quantity, 0x00030002u);
@@ -305,7 +305,8 @@ TEST_F(BattlePass, DaysAndTheClaimedMaskAreBoundedAndShowOpensTheWindow) {
     EXPECT_EQ(bp().stored->unlocked_days, 15u);
     EXPECT_EQ(bp().stored->claimed_mask, 0x7FFFu);
     EXPECT_TRUE(bp().window_open);
-    EXPECT_FALSE(bp().card_selection.has_value());
+    // The window's next input step fits its cards to the screen again.
+    EXPECT_NE(bp().card_selection, (std::optional<std::array<std::uint32_t, 2>>{{1, 2}}));
 }
 
 TEST_F(BattlePass, MessagesOfAnotherLengthGiveNoRecord) {

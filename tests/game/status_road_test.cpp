@@ -549,6 +549,37 @@ TEST_F(StatusRoad, InspectAnswersRetryLaterOrTakeTheRecord) {
     EXPECT_EQ(st->status.inspect.status, kInspectGivenUp);
 }
 
+// A reply without a profile answers the oldest id asked for: another
+// player's changes only the ring, the target's ends the inspection; a
+// profile leaves the ring at its id's first occurrence.
+TEST_F(StatusRoad, ProfileLessRepliesAnswerTheOldestIdAsked) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    request_entity_info(*st, s, 502);
+    open_inspect(*st, s, 501);
+    request_entity_info(*st, s, 502);
+    const auto& ring = st->status.info_request_ring;
+    ASSERT_EQ(ring, (std::deque<std::uint32_t>{502, 501, 502}));
+    sm::InfoSpec none;
+    none.result = 0;
+    deliver({sm::character_info(none, 12)});
+    EXPECT_EQ(ring, (std::deque<std::uint32_t>{501, 502}));
+    EXPECT_EQ(st->status.inspect.status, kInspectAsked);
+    EXPECT_EQ(st->status.inspect.retry, 0u);
+
+    sm::InfoSpec other;
+    other.id = 502;
+    other.name = "Cy";
+    request_entity_info(*st, s, 502);
+    deliver({sm::character_info(other, 1892)});
+    EXPECT_EQ(ring, (std::deque<std::uint32_t>{501, 502}));  // the first 502 left
+    EXPECT_EQ(st->status.inspect.record, nullptr);
+    EXPECT_EQ(st->status.inspect.status, kInspectAsked);
+
+    deliver({sm::character_info(none, 12)});
+    EXPECT_EQ(ring, (std::deque<std::uint32_t>{502}));
+    EXPECT_EQ(st->status.inspect.status, kInspectGivenUp);
+}
+
 TEST_F(StatusRoad, TheInspectFigureIsKeptForTheSameEquipmentAndNeverBuiltWhenPrivate) {
     ASSERT_NO_FATAL_FAILURE(enter());
     test::world::PlayerSpec p;

@@ -256,10 +256,19 @@ TEST_F(BasicInfo, ThePointerClockKeepsClearOfTheAutoPotionButtonAndInsideTheScre
     draw();
     const float box = static_cast<float>(scene.measure(format_game_clock(0, 0), 9).width) + 20.0f;
     EXPECT_FLOAT_EQ(clock_x(), 600.0f + 20.0f + 34.0f);
-    // Far right: held 4 pixels inside the right edge.
+    // Wherever the button stands, a drawn clock is right of it and inside the screen.
+    for (float cx : {700.0f, 760.0f, 820.0f, 880.0f}) {
+        SCOPED_TRACE(cx);
+        scene.base.auto_potion_button = [cx] { return std::optional<RoundButton>(RoundButton{{cx, 30.0f}, 20.0f}); };
+        draw();
+        if (clock_x() < 0) continue;
+        EXPECT_GE(clock_x(), cx + 20.0f + 4.0f);
+        EXPECT_LE(clock_x() + box, kW - 4.0f);
+    }
+    // Far right: no room beside the button, so no clock over it.
     scene.base.auto_potion_button = [] { return std::optional<RoundButton>(RoundButton{{1010.0f, 30.0f}, 20.0f}); };
     draw();
-    EXPECT_FLOAT_EQ(clock_x(), kW - box - 4.0f);
+    EXPECT_EQ(clock_x(), -1.0f);
     // No button: centred.
     scene.base.auto_potion_button = [] { return std::optional<RoundButton>(); };
     draw();

@@ -408,7 +408,7 @@ namespace use_test {
 // The kinds other features own reach them with the item's cell, and the
 // bag keeps the item (the owner's request or window decides what follows).
 TEST(ItemUse, KindsOfOtherOwnersReachTheirServices) {
-    struct Owners : LockerCards, PersonalStorePermit, PetDualSkillCard, DestinyBoxWindow {
+    struct Owners : LockerCards, PersonalStorePermit, pet::PetDualSkillCard, DestinyBoxWindow {
         std::vector<std::string> calls;
         void open_locker_by_item_kind1(game::GameState&, net::NetSession&, std::uint16_t x, std::uint16_t y) override {
             calls.push_back(fmt("locker1", x, y));
@@ -438,7 +438,7 @@ TEST(ItemUse, KindsOfOtherOwnersReachTheirServices) {
         Owners owners;
         g.state->services.offer<LockerCards>(&owners, "owners");
         g.state->services.offer<PersonalStorePermit>(&owners, "owners");
-        g.state->services.offer<PetDualSkillCard>(&owners, "owners");
+        g.state->services.offer<pet::PetDualSkillCard>(&owners, "owners");
         g.state->services.offer<DestinyBoxWindow>(&owners, "owners");
         g.add_item(kFood).item_type = c.type;
         g.publish();

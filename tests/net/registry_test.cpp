@@ -226,7 +226,7 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         {5982, 28},
         // Party: the news of the own party.
         {3353, 16}, {3357, 68}, {3359, 16}, {3361, 16}, {3362, 8}, {3363, 28}, {3364, 40}, {3365, 20},
-        {3366, 28}, {3367, 40}, {3370, 20}, {3518, 17},
+        {3366, 28}, {3367, 40}, {3368, 16}, {3370, 20}, {3518, 17},
         // Clubs: a badge answer of zeros is no found badge.
         {3519, 16}, {3616, 12}, {3619, 20}, {3621, 8}, {3622, 12}, {3624, 143}, {3625, 16}, {3626, 12},
         {3627, 20}, {3628, 16}, {3629, 12}, {3633, 724, 0}, {3636, 716}, {3645, 12}, {3646, 16}, {3648, 45},
@@ -245,8 +245,8 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         {3350, 9}, {3462, 28}, {3457, 30}, {3459, 16}, {4897, 16}, {4894, 16}, {4906, 20},
         // Item mall: the catalog record, a bank record, the take answer, a bank entry removed.
         {5933, 44}, {3472, 47}, {3474, 12}, {3475, 12},
-        // Codex: a slot's progress, an entry completed, the registration result.
-        {5965, 88}, {5966, 88}, {5969, 12},
+        // Codex: a slot's progress, an entry completed, its chat line, the registration result.
+        {5965, 88}, {5966, 88}, {5968, 41}, {5969, 12},
         // Club war: timers, rankings, certification and commission (3669 and 3671 carry the club's battle notices).
         {3667, 12}, {3669, 12}, {3671, 8}, {3672, 12}, {3673, 140}, {3674, 144}, {3683, 16}, {3685, 12},
         {3701, 12}, {3894, 9}, {4476, 12}, {4479, 12}, {4481, 8}, {4482, 9}, {4484, 9}, {4485, 14},
@@ -266,6 +266,10 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         {3480, 12}, {3394, 18}, {6005, 152},
         // Crafting: the answer (its code alone) and the outcome.
         {4567, 12}, {4568, 12},
+        // Pets: the summon reply, pets shown, removed and gone, places and moves, the answers.
+        {3925, 379}, {3922, 320}, {3923, 320}, {3927, 13}, {3928, 12}, {3947, 24}, {3949, 29}, {3948, 40},
+        {3982, 12}, {3951, 24}, {3954, 24}, {4003, 16}, {4036, 16}, {4041, 16}, {4037, 20}, {4042, 20},
+        {4038, 24}, {4043, 24}, {4039, 8}, {4044, 8}, {4046, 614}, {4048, 614},
     };
     // A new registration needs its line here, or in the session's own table below.
     EXPECT_EQ(s.decoders.size(), std::size(cases) + std::size(kSessionTypes));

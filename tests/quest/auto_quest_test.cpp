@@ -511,6 +511,7 @@ TEST_F(AutoQuestState, TheQuestLeavingTheBookEndsItSilentlyWithTheHunt) {
     st.quests.status_text = "Hunting Grey Wolf";
     game::start_auto_hunt(st);
     st.auto_hunt.class_filter = true;
+    st.player_state.notices.on_screen.clear();  // the start's own "Auto hunt ON"
     net::QuestEvent removed;
     removed.kind = net::QuestEventKind::removed;
     removed.first = kQuest;

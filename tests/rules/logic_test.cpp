@@ -126,8 +126,8 @@ TEST(LoadGameLogicData, FullRootInAnyLetterCase) {
               (std::vector<CreationItem>{{5, 4}, {0, 9}}));
 
     EXPECT_EQ(lines_containing(cap, "class files not found"), 1u);  // the other 13 class files, in one line
-    // Besides those, only the id tables that this root lacks.
-    EXPECT_EQ(lines_containing(cap, "not found"), 5u);
+    // Besides those, only the id tables and the pet kinds that this root lacks.
+    EXPECT_EQ(lines_containing(cap, "not found"), 6u);
     EXPECT_EQ(lines_containing(cap, class_file_name(0)), 0u);
     EXPECT_EQ(lines_containing(cap, class_file_name(3)), 1u);
 }
@@ -148,7 +148,7 @@ TEST(LoadGameLogicData, IdTablesExperienceAndCodexWithTheirCounts) {
     EXPECT_EQ(logic.quests.definitions.at(7).title, "Wolves");  // from the quest string table
     EXPECT_EQ(exp_entry(logic.experience, 20), 40000u);
     EXPECT_EQ(logic.codex_amounts.size(), 6u);
-    EXPECT_EQ(lines_containing(cap, "rule tables: items 90, skills 20, monsters and NPCs 11, quests 5, experience levels "
+    EXPECT_EQ(lines_containing(cap, "rule tables: items 93, skills 20, monsters and NPCs 12, quests 5, experience levels "
                                     "20, codex entries 6"),
               1u);
 }
@@ -222,3 +222,16 @@ TEST(GameLogicBuilder, BuildsWithoutFiles) {
 
 }  // namespace
 }  // namespace vanto::rules::logic_test
+
+namespace vanto::rules {
+// One kind a line; lines without a numeric kind or a model are skipped; the
+// display name keeps its spaces.
+TEST(PetKinds, OneKindALineWithItsModelAndName) {
+    const PetKindTable t = parse_pet_kinds(
+        "; comment\r\nPET_KIND = 1, sample_wolf.chf, Grey Pup\r\nPET_KIND = x, a.chf, Bad\r\nPET_KIND = 4, , Empty\r\n"
+        "PET_KIND = 2, fox.chf\r\n");
+    ASSERT_EQ(t.size(), 2u);
+    EXPECT_EQ(*t.find(1), (PetKind{"sample_wolf.chf", "Grey Pup"}));
+    EXPECT_EQ(*t.find(2), (PetKind{"fox.chf", ""}));
+}
+}  // namespace vanto::rules

@@ -9,6 +9,7 @@
 #include "game/hostility_facts.hpp"
 #include "game/party_view.hpp"
 #include "party_fixture.hpp"
+#include "sample/sample_character.hpp"
 #include "social/party_input.hpp"
 #include "support/party_messages.hpp"
 
@@ -196,6 +197,21 @@ TEST_F(PartyNews, AReplacementAndTheEndOfTheParty) {
     agent({tp::party_info(kPartyId, kBo, 0, 0, {kNewsBo, kNewsAnn})});
     agent({tp::party_member_replaced(kPartyId, kBo, kOwnId)});
     EXPECT_FALSE(party().in_party());
+}
+
+// 3368: another member's item, by the item table's name, is a chat line;
+// the own item, a player outside the party, an unknown item or a message
+// short of its 16 bytes add none.
+TEST_F(PartyNews, AnItemAMemberObtainedIsAChatLine) {
+    ASSERT_NO_FATAL_FAILURE(formed_by_bo());
+    const std::size_t before = st->chat.lines.size();
+    agent({tp::party_item_obtained(kOwnId, sample::kSampleCharacterSword),
+           tp::party_item_obtained(kCy, sample::kSampleCharacterSword),
+           tp::party_item_obtained(kBo, 0xFFFF0001u),
+           tp::party_item_obtained(kBo, sample::kSampleCharacterSword, 15),
+           tp::party_item_obtained(kBo, sample::kSampleCharacterSword)});
+    ASSERT_EQ(st->chat.lines.size(), before + 1);
+    EXPECT_EQ(st->chat.lines.back().text, "[System] 'Bo' obtained item 'Warden's Sword'.");
 }
 
 TEST_F(PartyNews, TheInvitationsAnswerNamesThePlayer) {

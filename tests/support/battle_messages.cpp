@@ -1,5 +1,7 @@
 #include "support/battle_messages.hpp"
 
+#include <bit>
+
 #include <algorithm>
 #include <cstring>
 
@@ -168,6 +170,34 @@ PeerMessage flag_event(std::uint32_t kind, std::uint16_t team, bool red_away, bo
     return m;
 }
 PeerMessage marker(std::uint32_t id, bool marked) { return PeerMessage(4712, 13).u32(8, id).u8(12, marked ? 1 : 0); }
+PeerMessage team_scores(std::uint16_t red, std::uint16_t blue) {
+    return PeerMessage(4701, 24).u16(10, red).u16(18, blue);
+}
+PeerMessage ctf_score_board(std::uint16_t winner, std::uint16_t red, std::uint16_t blue, bool red_away, bool blue_away) {
+    return PeerMessage(4696, 34).u16(8, winner).u16(12, red).u16(20, blue).u32(26, red_away ? 1 : 0).u32(30, blue_away ? 1 : 0);
+}
+PeerMessage flag_positions(const FlagSpot& red, const FlagSpot& blue) {
+    PeerMessage m(4708, 48);
+    std::size_t at = 8;
+    for (const FlagSpot* f : {&red, &blue}) {
+        m.u16(at, f->kind).u32(at + 4, f->holder);
+        for (std::size_t i = 0; i < 3; ++i) m.u32(at + 8 + 4 * i, std::bit_cast<std::uint32_t>(f->at[i]));
+        at += 20;
+    }
+    return m;
+}
+PeerMessage schoolwars_score_board(std::array<std::array<std::uint16_t, 2>, 3> scores, std::uint16_t winner,
+                                   float clock, bool double_points) {
+    PeerMessage m(4650, 33);
+    for (std::size_t i = 0; i < 3; ++i) m.u16(8 + 6 * i + 2, scores[i][0]).u16(8 + 6 * i + 4, scores[i][1]);
+    return m.u16(26, winner).u32(28, std::bit_cast<std::uint32_t>(clock)).u8(32, double_points ? 1 : 0);
+}
+PeerMessage tower_owners(std::array<std::uint16_t, 3> owners, std::uint16_t winner) {
+    return PeerMessage(4543, 16).u16(8, owners[0]).u16(10, owners[1]).u16(12, owners[2]).u16(14, winner);
+}
+PeerMessage player_values(std::uint32_t id, std::uint64_t a, std::uint32_t b) {
+    return PeerMessage(4563, 24).u32(8, id).u32(12, static_cast<std::uint32_t>(a)).u32(16, static_cast<std::uint32_t>(a >> 32)).u32(20, b);
+}
 
 ReadRequest read_request(const PeerBytes& m) {
     ReadRequest r;

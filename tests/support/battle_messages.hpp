@@ -103,6 +103,22 @@ PeerMessage flag_carrier(std::uint32_t field_id, bool carrying);                
 PeerMessage flag_event(std::uint32_t kind, std::uint16_t team, bool red_away, bool blue_away, std::string_view name,
                        std::size_t size = 0);
 PeerMessage marker(std::uint32_t id, bool marked);  // 4712
+PeerMessage team_scores(std::uint16_t red, std::uint16_t blue);  // 4701
+// 4696: the winner, the two scores and the two flag-away values.
+PeerMessage ctf_score_board(std::uint16_t winner, std::uint16_t red, std::uint16_t blue, bool red_away, bool blue_away);
+// One team's flag target: kind u16, holder id u32, x, y, z.
+struct FlagSpot {
+    std::uint16_t kind = 0;
+    std::uint32_t holder = 0;
+    std::array<float, 3> at{};
+};
+PeerMessage flag_positions(const FlagSpot& red, const FlagSpot& blue);  // 4708
+// 4650: (score, tie value) of each school, the winner, the double-points clock and flag.
+PeerMessage schoolwars_score_board(std::array<std::array<std::uint16_t, 2>, 3> scores, std::uint16_t winner,
+                                   float clock, bool double_points);
+PeerMessage tower_owners(std::array<std::uint16_t, 3> owners, std::uint16_t winner);  // 4543
+// 4563: a creature's Zurodiv values (side kind is its record's), the u64 and the u32.
+PeerMessage player_values(std::uint32_t id, std::uint64_t a, std::uint32_t b);
 
 // The fields of a battlefield request as docs/protocol.md lays them out.
 struct ReadRequest {

@@ -272,7 +272,9 @@ void LoopbackPeer::handle(PeerRole role, Link& l, PeerBytes m) {
         levels[id] = level;
         send(role, skill_level_result(id, 0, level));
     }
-    if (battle_pass_result && role == PeerRole::field && type == 6002 && m.size() >= 12) {
+    if (battle_pass_answer && role == PeerRole::field && type == 6002 && m.size() >= 12) {
+        send(role, battle_pass_answer(m));
+    } else if (battle_pass_result && role == PeerRole::field && type == 6002 && m.size() >= 12) {
         replies::PassSpec answer;
         answer.request_id = peer_detail::read32(m, 8);
         answer.result = *battle_pass_result;

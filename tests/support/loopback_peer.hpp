@@ -286,6 +286,9 @@ public:
     // a battle-pass record (6003) for the request's sequence number and this
     // result, as the game server does.
     std::optional<std::uint32_t> battle_pass_result;
+    // When set, the field server answers each battle-pass request with the
+    // message this makes of the request (before battle_pass_result).
+    std::function<PeerBytes(const PeerBytes& request)> battle_pass_answer;
     // When set, the field server answers each learn (4774) and raise (3295)
     // request with a skill level result (1300) of result 0 and the next
     // level, kept here by skill id (a learn gives level 0); `silent` leaves

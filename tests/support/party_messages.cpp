@@ -74,6 +74,10 @@ PeerBytes party_invite_answer(std::uint32_t id, std::uint32_t result) {
     return PeerMessage(3353, 16).u32(8, id).u32(12, result);
 }
 
+PeerBytes party_item_obtained(std::uint32_t id, std::uint32_t item_id, std::size_t size) {
+    return PeerMessage(3368, 16).u32(8, id).u32(12, item_id).cut(size);
+}
+
 PeerBytes party_member_name(std::uint32_t id, std::string_view name) {
     return PeerMessage(3518, 49).u32(8, id).text(16, name.substr(0, 33));
 }

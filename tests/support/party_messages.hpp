@@ -52,6 +52,8 @@ PeerBytes party_member_replaced(std::uint32_t party_id, std::uint32_t leader_id,
                                 const PeerPartyMember* entry = nullptr);
 // 3353, the answer to the own invitation (16 bytes).
 PeerBytes party_invite_answer(std::uint32_t id, std::uint32_t result);
+// 3368, the item a member obtained (16 bytes unless cut to `size`).
+PeerBytes party_item_obtained(std::uint32_t id, std::uint32_t item_id, std::size_t size = 16);
 // 3518, a member's new name (49 bytes).
 PeerBytes party_member_name(std::uint32_t id, std::string_view name);
 

@@ -48,6 +48,13 @@ PeerBytes character_info(const InfoSpec& spec, std::size_t size) {
     return b;
 }
 
+PeerBytes codex_completion_line(std::string_view name, std::string_view text, std::size_t size) {
+    const std::size_t whole = 41 + text.size() + 1;
+    PeerMessage m(5968, whole);
+    m.text(8, name.substr(0, 32)).text(41, text);
+    return size ? m.cut(size) : m.bytes();
+}
+
 PeerBytes revive_item_result(std::uint32_t result) { return one_u32(1180, result); }
 PeerBytes revive_refused() { return PeerMessage(1181, 8); }
 PeerBytes probe_answer() { return PeerMessage(1182, 8); }

@@ -35,6 +35,10 @@ struct InfoSpec {
 };
 PeerBytes character_info(const InfoSpec& spec, std::size_t size = 1884);
 
+// The codex completion line (5968): the codex name in 33 bytes at 8, the text
+// from 41 with its zero; `size` cuts it, 0 is the whole message.
+PeerBytes codex_completion_line(std::string_view name, std::string_view text, std::size_t size = 0);
+
 // Ours.
 PeerBytes revive_item_result(std::uint32_t result);
 PeerBytes revive_refused();

@@ -113,5 +113,7 @@ PeerBytes duel_start(std::uint32_t code, std::uint32_t opponent, std::array<floa
     m.u8(29, ring);
     return m.cut(size);
 }
+PeerBytes fight_start(std::size_t size) { return PeerMessage(3409, 8).cut(size); }
+PeerBytes duel_result(std::uint32_t code, std::size_t size) { return PeerMessage(3411, 12).u32(8, code).cut(size); }
 
 }  // namespace vanto::test::summon

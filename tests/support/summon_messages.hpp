@@ -65,5 +65,7 @@ PeerBytes duel_answer(std::uint32_t answer, std::size_t size = 0);  // 3406
 // 3408: the duel start.
 PeerBytes duel_start(std::uint32_t code, std::uint32_t opponent, std::array<float, 3> centre, std::uint8_t ring,
                      std::size_t size = 0);
+PeerBytes fight_start(std::size_t size = 0);                       // 3409
+PeerBytes duel_result(std::uint32_t code, std::size_t size = 0);   // 3411: the result code @8
 
 }  // namespace vanto::test::summon

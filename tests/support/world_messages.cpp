@@ -45,6 +45,10 @@ PeerBytes creature_appear(const CreatureSpec& s) {
     m.u32(8, s.map_id).u32(12, s.id).u32(16, s.class_id);
     m.f32(20, s.position[0]).f32(24, s.position[1]).f32(28, s.position[2]).f32(40, -1.0f);
     m.f32(44, 1.0f).u32(48, s.points).u8(59, s.marked);
+    if (s.zurodiv_side) {
+        m.u8(58, 1).u16(92, *s.zurodiv_side);
+        for (std::size_t i = 0; i < 3; ++i) m.f32(96 + 4 * i, s.zurodiv_progress[i]);
+    }
     return m;
 }
 

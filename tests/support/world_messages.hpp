@@ -55,6 +55,10 @@ struct CreatureSpec {
     std::array<float, 3> position{};
     std::uint32_t points = 50;
     std::uint8_t marked = 0;
+    // Zurodiv Wars values (sent when set): the side and the capture progress
+    // of the three schools as f32s.
+    std::optional<std::uint16_t> zurodiv_side;
+    std::array<float, 3> zurodiv_progress{};
 };
 PeerBytes creature_appear(const CreatureSpec& spec);
 

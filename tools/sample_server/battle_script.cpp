@@ -1,6 +1,7 @@
 #include "battle_script.hpp"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
 #include <algorithm>
 #include <string_view>
@@ -47,6 +48,52 @@ std::uint16_t u16_of(const Bytes& m, std::size_t at) {
 Out& schedule(Out& m) {
     m.u32(8, 1).u16(18, 19).u16(22, 19).u16(24, 30).u16(26, 21).u16(30, 21).u16(32, 30);
     return m;
+}
+
+// The match's players and towers.
+constexpr std::uint32_t kKestrel = 0x5A1, kWren = 0x5A2;
+constexpr std::array<std::uint32_t, 3> kTowers{0x5B1, 0x5B2, 0x5B3};
+constexpr std::uint32_t kTowerClass = 0x00060002;  // crow 002/006, of type 2
+constexpr std::uint32_t kSampleMap = 0x00010002;
+constexpr std::uint32_t kNoItem = 0xFFFFFFFFu;
+constexpr std::uint16_t kRed = 0, kBlue = 1, kNoSchool = 3;
+
+// A player in view (1100) of the other team, on foot, with a sword.
+Bytes player(std::uint32_t id, std::string_view name, float x, float z) {
+    Out m(1100, 1620);
+    m.u8(9, 1).u32(12, id).u32(16, kSampleMap).u32(28, 1u << 3).u32(32, 100).u32(36, 120).u16(42, 8);
+    m.f32(44, x).f32(52, z).f32(64, -1.0f).u8(93, 2);
+    std::memcpy(m.b.data() + 104, name.data(), std::min<std::size_t>(name.size(), 33));
+    m.u32(900, 21);
+    for (std::size_t i = 0; i < 21; ++i) m.u32(904 + 12 * i, i == 5 ? 1u : kNoItem).u32(908 + 12 * i, kNoItem);
+    m.u32(1228, kNoItem).u32(1232, kNoItem);
+    for (std::size_t i = 0; i < 7; ++i) m.u32(1236 + 12 * i, kNoItem).u32(1240 + 12 * i, kNoItem);
+    m.f32(1412, 1.0f);
+    return m.b;
+}
+// A tower in view (1101) with its Zurodiv values: the owning school and the
+// capture progress of the three schools as f32s.
+Bytes tower(std::uint32_t id, float x, float z, std::uint16_t owner, std::array<float, 3> progress) {
+    Out m(1101, 108);
+    m.u32(8, kSampleMap).u32(12, id).u32(16, kTowerClass).f32(20, x).f32(28, z).f32(40, -1.0f).f32(44, 1.0f).u32(48, 100);
+    m.u8(58, 1).u16(92, owner).f32(96, progress[0]).f32(100, progress[1]).f32(104, progress[2]);
+    return m.b;
+}
+// A flag event (4706) by a player of `team` with the flags away.
+Bytes flag_event(std::uint32_t kind, std::uint16_t team, bool red_away, bool blue_away, std::string_view name) {
+    Out m(4706, 22 + 33);
+    m.u32(8, kind).u16(12, team).u32(14, red_away).u32(18, blue_away);
+    std::memcpy(m.b.data() + 22, name.data(), std::min<std::size_t>(name.size(), 32));
+    return m.b;
+}
+// The two flag targets (4708): kind, holder, x, y, z each.
+Bytes flag_positions(std::array<float, 3> red, std::array<float, 3> blue) {
+    Out m(4708, 48);
+    for (std::size_t t = 0; t < 2; ++t) {
+        const auto& at = t == 0 ? red : blue;
+        for (std::size_t i = 0; i < 3; ++i) m.f32(8 + 20 * t + 8 + 4 * i, at[i]);
+    }
+    return m.b;
 }
 
 // The sample's fighters, by row number.
@@ -180,6 +227,7 @@ void BattleScript::enter_phase(std::size_t f, std::uint8_t phase, Clock::time_po
             field.next = now + kBattleTime;
             out.push_back(Out(kPhase1Types[f] + 1, 12).f32(8, float(kBattleTime.count())).b);
             out.push_back(membership());
+            if (field.in_battle) start_match(f, now, out);
             break;
         case 3:
             field.next = now + kRewardTime;
@@ -199,7 +247,59 @@ void BattleScript::enter_phase(std::size_t f, std::uint8_t phase, Clock::time_po
     }
 }
 
+void BattleScript::start_match(std::size_t f, Clock::time_point now, std::vector<Bytes>& out) {
+    using std::chrono::seconds;
+    say("match starts", unsigned(f));
+    if (f == kZurodiv) {
+        out.push_back(Out(4543, 16).u16(8, 0).u16(10, kNoSchool).u16(12, kNoSchool).u16(14, kNoSchool).b);
+        field_out.push_back(tower(kTowers[0], 30, 30, 0, {40, 0, 100}));
+        field_out.push_back(tower(kTowers[1], -35, 25, kNoSchool, {40, 0, 100}));
+        field_out.push_back(tower(kTowers[2], 0, 45, kNoSchool, {40, 0, 100}));
+        // The own school takes the second tower: it holds two of three.
+        later(now + seconds(6), Out(4541, 14).u16(8, 0).u16(10, 1).u16(12, 2).b);
+        later(now + seconds(6), Out(4543, 16).u16(8, 0).u16(10, 0).u16(12, kNoSchool).u16(14, kNoSchool).b);
+    } else if (f == kSchoolWars) {
+        const auto scores = [](std::array<std::uint16_t, 3> s) {
+            Out m(4653, 26);
+            for (std::size_t i = 0; i < 3; ++i) m.u16(8 + 6 * i + 2, s[i]);
+            return m.b;
+        };
+        out.push_back(scores({3, 5, 1}));
+        later(now + seconds(5), scores({8, 6, 2}));  // the own school takes the lead
+        Out board(4650, 33);
+        for (std::size_t i = 0; i < 3; ++i) board.u16(8 + 6 * i + 2, std::array<std::uint16_t, 3>{8, 6, 2}[i]);
+        board.u16(26, kNoSchool).f32(28, 0).u8(32, 1);
+        later(now + seconds(10), board.b);
+    } else {
+        out.push_back(Out(4684, 14).u32(8, own_).u16(12, kRed).b);
+        field_out.push_back(player(kKestrel, "Kestrel", 35, -30));
+        field_out.push_back(player(kWren, "Wren", -30, -35));
+        out.push_back(Out(4684, 14).u32(8, kKestrel).u16(12, kBlue).b);
+        out.push_back(Out(4684, 14).u32(8, kWren).u16(12, kBlue).b);
+        out.push_back(Out(4701, 24).u16(10, 1).u16(18, 2).b);
+        out.push_back(flag_positions({60, 0, 40}, {-60, 0, -40}));
+        out.push_back(Out(4712, 13).u32(8, kWren).u8(12, 1).b);
+        // Kestrel takes the red flag, brings it home 8 s later.
+        later(now + seconds(3), flag_event(4, kBlue, true, false, "Kestrel"));
+        later(now + seconds(3), Out(4707, 13).u32(8, kKestrel).u8(12, 1).b);
+        later(now + seconds(11), flag_event(5, kBlue, false, false, "Kestrel"));
+        later(now + seconds(11), Out(4707, 13).u32(8, kKestrel).u8(12, 0).b);
+        later(now + seconds(11), Out(4696, 34).u16(8, 2).u16(12, 1).u16(20, 3).b);
+        // The own character carries the blue flag for 40 s.
+        later(now + seconds(15), Out(4707, 13).u32(8, own_).u8(12, 1).b);
+        later(now + seconds(55), Out(4707, 13).u32(8, own_).u8(12, 0).b);
+    }
+}
+
 void BattleScript::timers(Clock::time_point now, std::vector<Bytes>& out) {
+    for (auto it = later_.begin(); it != later_.end();) {
+        if (now < it->due) {
+            ++it;
+            continue;
+        }
+        (it->to_field ? field_out : out).push_back(std::move(it->bytes));
+        it = later_.erase(it);
+    }
     if (zurodiv_registered_due && now >= *zurodiv_registered_due) {
         zurodiv_registered_due.reset();
         out.push_back(Out(4532, 8).b);

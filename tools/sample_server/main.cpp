@@ -431,7 +431,17 @@ private:
             std::printf("sample server: battle-pass request %u, action %u\n", unsigned(read32(m, 8)),
                         unsigned(m.size() > 12 ? m[12] : 0));
             std::fflush(stdout);
-            send(kField, battle_pass(read32(m, 8)));
+            const std::uint8_t action = m.size() > 12 ? m[12] : 0;
+            const std::uint8_t day = m.size() > 13 ? m[13] : 0;
+            // A claim sets the day's bit and is delivered; an activation is taken.
+            std::uint32_t result = 0;
+            if (action == 2 && day >= 1 && day <= 15) {
+                pass_claimed |= 1u << (day - 1);
+                result = 2;
+            } else if (action == 1) {
+                result = 1;
+            }
+            send(kField, battle_pass(read32(m, 8), result, pass_claimed, false));
         } else if (r == kField && type == kAttackRequest && m.size() >= 24) {
             // The combat road (docs/protocol.md, "Combat family"): every swing of
             // the own character hits, with the shock flag.
@@ -472,6 +482,7 @@ private:
                         unsigned(m[10] | m[11] << 8));
             std::fflush(stdout);
         } else if (r == kField && answer_quest(type, m)) {
+        } else if (r == kField && answer_pet(type, m)) {
         } else if (r == kField && answer_quick_slot(type, m)) {
         } else if (r == kField && answer_private_market(type, m)) {
         } else if (r == kField && answer_item_mall(type, m)) {
@@ -548,7 +559,7 @@ private:
             const std::uint32_t id = read32(m, 8);
             std::printf("sample server: info request 4577 for %u\n", unsigned(id));
             std::fflush(stdout);
-            send(kField, info_answer(id));
+            send(kField, other_info_answer(id));
         } else if (r == kField && type == 4722 && m.size() >= 9) {
             std::printf("sample server: ride confirmed %u\n", unsigned(m[8]));
             std::fflush(stdout);
@@ -709,6 +720,9 @@ private:
         for (std::size_t k = 0; k < 5; ++k) done = done && (e.items[k] == kNoCodexItem || e.flags[k] == 1);
         if (!done) return;
         send(kField, codex_feedback(5966, id, e));
+        // The completion line: the codex name in 33 bytes at 8, the text from 41.
+        const std::string_view done_text = "Every relic is in its place.";
+        send(kField, Message(5968, 42 + done_text.size()).text(8, "Sample Codex").text(41, done_text).b);
         codex.erase(it);
     }
 
@@ -724,6 +738,7 @@ private:
         badge_script();
         friend_script();
         finder_landed();
+        mira_party_landed(std::chrono::steady_clock::now());
         if (auto it = codex.find(13); it != codex.end()) send(kField, codex_feedback(5965, 13, it->second));
         club_landed();
         club_war_landed();
@@ -745,6 +760,10 @@ private:
         send(kField, chat_line(2, "Bo", "Who said that?"));
         send(kField, chat_line(3, "Mira", "Party up at the gate?"));
         send(kField, chat_line(4, "Mira", "Psst, over here."));
+        // The pet road (docs/protocol.md, "Pets"): Mira's fox comes along and walks.
+        send(kField, mira_pet());
+        send(kField, Message(3948, 40).u32(8, kMiraPetId).f32(12, 24.0f).f32(16, 0.0f).f32(20, -25.0f)
+                         .f32(24, 24.0f).f32(28, 0.0f).f32(32, 5.0f).u32(36, 0x01).b);
         const std::string_view notice = "The sample server greets you.";
         send(kField, Message(3839, 20 + notice.size()).u32(8, std::uint32_t(notice.size())).text(20, notice).b);
         send(kField, chat_line(1, "", "Welcome to the sample field."));
@@ -1015,13 +1034,23 @@ private:
         send(kField, Message(1252, 20).u8(8, 1).u64(12, static_cast<std::uint64_t>(unix_now + 86400)).b);
     }
 
-    // The sample season's battle-pass record (6003, 280 bytes): activated, day 1 unlocked.
-    static Bytes battle_pass(std::uint32_t request_id) {
+    // The sample season's battle-pass record (6003, 280 bytes): owned and
+    // active, 3 days unlocked, ending 10 days after the server's time; the
+    // rewards cycle over the three sample potions and one id no item table knows.
+    static constexpr std::int64_t kPassServerTime = 1'700'000'000;
+    static constexpr std::uint32_t kPassRewards[] = {0x00000002, 0x00010002, 0x00020002, 0x7FFF0001};
+    std::uint32_t pass_claimed = 1;  // day 1 claimed
+    static Bytes battle_pass(std::uint32_t request_id, std::uint32_t result, std::uint32_t claimed, bool open_window) {
         Message m(6003, 280);
-        m.u32(8, request_id).u32(12, request_id == 0 ? 0 : 1).u64(16, 1'800'000'000).u64(24, 1'799'990'000);
-        m.u64(32, 1'801'296'000).u32(44, 1).u32(48, 0x0700).text(60, "sample-season").text(92, "Sample Season");
-        m.u8(156, 1).u8(157, 1);
-        for (std::uint32_t d = 0; d < 15; ++d) m.u32(160 + 8 * d, 0x0200 + d).u32(164 + 8 * d, 1);
+        m.u32(8, request_id).u32(12, result).u64(16, kPassServerTime).u64(24, kPassServerTime - 86'400);
+        m.u64(32, kPassServerTime + 864'000).u32(40, claimed).u32(44, 3).u32(48, 0);
+        m.text(60, "Season_One").text(92, "Spring Pass");
+        m.u8(156, 1).u8(157, 1).u8(158, open_window ? 1 : 0);
+        for (std::uint32_t d = 0; d < 15; ++d) {
+            const std::uint32_t item = kPassRewards[d % 4];
+            const std::uint32_t count = 1 + d % 3, multiplier = d == 14 ? 2 : 1;
+            m.u32(160 + 8 * d, item).u32(164 + 8 * d, count | multiplier << 16);
+        }
         return m.b;
     }
 
@@ -1151,6 +1180,34 @@ private:
         m.u16(68, c ? c->level : 1);
         for (std::size_t i = 0; i < 21; ++i) m.u32(124 + 80 * i, kNoItem).u32(128 + 80 * i, kNoItem).u16(156 + 80 * i, 1);
         for (std::size_t i = 0; i < 6; ++i) m.u16(1804 + 2 * i, 10);
+        return m.b;
+    }
+
+    // The inspect road (docs/protocol.md, "Character info"): Mira's profile in
+    // the long layout (four worn items, the last one no item table knows), Bo's
+    // private one, the Scout asked to wait once before his profile comes; any
+    // other id gets the short own-character answer.
+    std::uint32_t scout_waits = 1;
+    Bytes other_info_answer(std::uint32_t id) {
+        constexpr std::uint32_t kMira = 503, kBo = 504, kScout = 502, kUnknownItem = 0x00630063;
+        if (id == kScout && scout_waits > 0) {
+            --scout_waits;
+            return Message(4578, 12).u32(8, 1).b;
+        }
+        if (id != kMira && id != kBo) return info_answer(id);
+        Message m(4578, 1892);
+        m.u32(8, 2).u32(12, id).u32(16, id).text(20, id == kMira ? "Mira" : "Bo").u32(56, 1u << 3);
+        m.u16(68, id == kMira ? 24 : 18).text(70, id == kMira ? "Wayfarers" : "");
+        for (std::size_t i = 0; i < 21; ++i) m.u32(124 + 80 * i, kNoItem).u32(128 + 80 * i, kNoItem).u16(156 + 80 * i, 1);
+        if (id == kMira) {
+            const std::array<std::pair<std::size_t, std::uint32_t>, 4> worn{{{kRightHandSlot, kCharacterSwordId},
+                                                                              {kRightHandSlot + 1, 0x00000001},
+                                                                              {kVehicleSlot, kSampleMountId},
+                                                                              {0, kUnknownItem}}};
+            for (const auto& [slot, item] : worn) m.u32(124 + 80 * slot, item);
+        }
+        for (std::size_t i = 0; i < 6; ++i) m.u16(1804 + 2 * i, id == kMira ? 14 + i : 10);
+        m.u8(1845, id == kBo ? 1 : 0);
         return m.b;
     }
 
@@ -1776,6 +1833,7 @@ public:
         const auto now = std::chrono::steady_clock::now();
         chat_timers(now);
         trade_road_timers(now);
+        mira_party_timers(now);
         friend_timers(now);
         finder_timers(now);
         club_timers(now);
@@ -1783,6 +1841,7 @@ public:
         battle_out.clear();
         battle.timers(now, battle_out);
         for (const Bytes& b : battle_out) send(kGame, b);
+        for (const Bytes& b : std::exchange(battle.field_out, {})) send(kField, b);
         // The wolf swings at the own character every kBiteEvery; its hit follows
         // when the swing's blow lands.
         if (next_bite && playing != 0 && now >= *next_bite) {
@@ -1832,7 +1891,7 @@ public:
         }
         if (duel_result_due && now >= *duel_result_due && playing != 0) {
             duel_result_due.reset();
-            send(kField, Message(3411, 12).u32(8, kDuelDraw).b);
+            send(kField, Message(3411, 12).u32(8, kDuelTimeExpired).b);
             std::printf("sample server: the duel ended\n");
             std::fflush(stdout);
         }
@@ -2346,6 +2405,7 @@ private:
     // forms the Scout's party with the player, and the Scout's place and
     // health follow, so the party window and the display beside the HUD fill.
     void form_party_with_scout(std::uint32_t party_id) {
+        scout_party_formed = true;
         const auto entry = [](Message& m, std::size_t at, std::uint32_t id, std::string_view name,
                               std::uint32_t classes, std::uint16_t level) {
             m.u32(at, id).text(at + 4, name.substr(0, 33)).u32(at + 40, classes).u32(at + 48, kSampleMap)
@@ -2365,6 +2425,64 @@ private:
                         .u16(40, 8).b);
         std::printf("sample server: party %u formed with the Scout\n", unsigned(party_id));
         std::fflush(stdout);
+    }
+    // The party road (docs/protocol.md, "Party"): ten seconds after landing
+    // Mira forms a party with the player, moves, Tova joins, Mira becomes the
+    // leader and obtains the sample sword, Tova leaves and the party ends, one
+    // step a second, each with its line in the chat.
+    static constexpr std::uint32_t kMiraParty = 903, kPartyMira = 503, kPartyTova = 531;
+    static constexpr auto kMiraPartyAfter = std::chrono::seconds(10);
+    std::optional<std::chrono::steady_clock::time_point> mira_party_due;
+    std::size_t mira_party_step = 0;
+    bool scout_party_formed = false;
+    static void party_entry(Message& m, std::size_t at, std::uint32_t id, std::string_view name, std::uint32_t classes,
+                            std::uint16_t level) {
+        m.u32(at, id).text(at + 4, name.substr(0, 33)).u32(at + 40, classes).u32(at + 48, kSampleMap)
+            .u16(at + 52, 0).u16(at + 54, level);
+    }
+    void mira_party_landed(std::chrono::steady_clock::time_point now) {
+        mira_party_due = now + kMiraPartyAfter;
+        mira_party_step = 0;
+        scout_party_formed = false;
+    }
+    void mira_party_timers(std::chrono::steady_clock::time_point now) {
+        if (playing == 0 || !mira_party_due || now < *mira_party_due) return;
+        // The Scout's party, once formed, stays the player's: Mira's road ends unsent.
+        if (scout_party_formed) return mira_party_due.reset();
+        std::string name = "Player";
+        for (const Character& c : characters)
+            if (c.id == playing) name = c.name;
+        switch (mira_party_step++) {
+        case 0: {
+            Message info(3363, 28 + 2 * 56);
+            info.u32(8, kMiraParty).u32(12, playing).u32(16, 1).u32(20, 1).u32(24, 2);
+            party_entry(info, 28, playing, name, 1, 1);
+            party_entry(info, 28 + 56, kPartyMira, "Mira", 1u << 3, 24);
+            send(kGame, info.b);
+            break;
+        }
+        case 1:
+            send(kGame, Message(3364, 42).u32(8, kPartyMira).f32(12, 20.0f).f32(20, -25.0f).u32(24, 90).u32(28, 120)
+                            .u16(40, 24).b);
+            break;
+        case 2: {
+            Message joined(3357, 68);
+            joined.u32(8, kMiraParty);
+            party_entry(joined, 12, kPartyTova, "Tova", 1u << 2, 19);
+            send(kGame, joined.b);
+            break;
+        }
+        case 3: send(kGame, Message(3361, 16).u32(8, kMiraParty).u32(12, kPartyMira).b); break;
+        case 4: send(kGame, Message(3368, 16).u32(8, kPartyMira).u32(12, kCharacterSwordId).b); break;
+        case 5: send(kGame, Message(3359, 16).u32(8, kMiraParty).u32(12, kPartyTova).b); break;
+        default:
+            send(kGame, Message(3362, 12).u32(8, kMiraParty).b);
+            mira_party_due.reset();
+            std::printf("sample server: Mira's party came and went\n");
+            std::fflush(stdout);
+            return;
+        }
+        *mira_party_due = now + std::chrono::seconds(1);
     }
     void trade_road_landed(std::chrono::steady_clock::time_point now) {
         trade_road_state = TradeRoad{};
@@ -2671,6 +2789,73 @@ private:
         } else if (type == 3602) {
             log("close");
             send(kField, Message(3604, 12).u32(8, playing).b);
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // The pet road (docs/protocol.md, "Pets"): the wolf card's pet (card id
+    // 77) comes beside the character; its requests are answered at once.
+    static constexpr std::uint32_t kOwnPetId = 0x4242;
+    static constexpr std::uint32_t kMiraPetId = 0x4243;
+    static constexpr std::uint32_t kPetCardId = 77;
+    bool pet_out = false;
+    Bytes mira_pet() const {
+        Message m(3922, 320);
+        m.text(8, "Ember");
+        m.u32(24, 14).u32(28, kMiraPetId).u32(32, 2).u32(36, 0xFFFFFFFFu).u32(40, 0xFFFFFFFFu);
+        m.u32(48, kMiraId).u16(54, 0x7FFF).f32(56, 18.0f).f32(60, 42.0f).u32(64, 1000);
+        m.u32(72, 0xFFFFFFFFu).u32(152, 0xFFFFFFFFu).u32(232, 0xFFFFFFFFu);
+        m.f32(240, 24.0f).f32(244, 0.0f).f32(248, -25.0f).f32(260, 1.0f).f32(288, 1.0f).u32(312, 5);
+        return m.b;
+    }
+    bool answer_pet(std::uint32_t type, const Bytes& m) {
+        const auto log = [&](const char* what) {
+            std::printf("sample server: pet %s (%u, %zu bytes)\n", what, type, m.size());
+            std::fflush(stdout);
+        };
+        if (type == 3924 && m.size() >= 12) {
+            log("summon");
+            Message r(3925, 379);
+            r.text(8, "Biscuit");
+            r.u32(21, 0).u32(25, kOwnPetId).u32(29, 1).u32(33, 0xFFFFFFFFu).u32(37, 0xFFFFFFFFu);
+            for (std::size_t k = 0; k < 11; ++k) r.u32(45 + 8 * k, 0xFFFFFFFFu);
+            r.u32(133, playing).u16(139, 0x7C00).f32(141, 20.0f).f32(145, 40.0f).u32(149, 800);
+            r.u32(153, 0xFFFFFFFFu).u32(233, 0xFFFFFFFFu).u32(313, 0xFFFFFFFFu);
+            r.f32(323, own_x + 12.0f).f32(327, own_y).f32(331, own_z + 6.0f).f32(343, 1.0f).f32(351, 1.0f).u32(375, kPetCardId);
+            send(kField, r.b);
+            pet_out = true;
+        } else if (type == 3926 && m.size() >= 16) {
+            log("return");
+            send(kField, Message(3927, 13).u32(8, read32(m, 8)).b);
+            pet_out = false;
+        } else if ((type == 4035 || type == 4040) && m.size() >= 16) {
+            log("skill change");
+            send(kField, Message(type == 4035 ? 4036 : 4041, 16).u32(8, read32(m, 8)).u32(12, 1).b);
+        } else if ((type == 4045 || type == 4047) && m.size() >= 16) {
+            // The loot skill asks what lies around: the wolf's drops.
+            Message r(type == 4045 ? 4046 : 4048, 614);
+            std::uint16_t n = 0;
+            for (const auto& [id, drop] : ground_items) {
+                if (n == 30) break;
+                const std::size_t e = 10 + 20 * std::size_t{n++};
+                r.u16(e, 3).u32(e + 2, id).f32(e + 6, drop.x).f32(e + 10, drop.y).f32(e + 14, drop.z);
+            }
+            r.u16(8, n);
+            send(kField, r.b);
+        } else if (type == 3953 && m.size() >= 16) {
+            log("upgrade");
+            send(kField, Message(3954, 24).u32(8, kPetCardId).u32(16, 1).u32(20, 0).b);
+        } else if (type == 3950 && m.size() >= 16) {
+            log("feed");
+            send(kField, Message(3951, 24).u32(8, kPetCardId).u32(16, 550).u32(20, 0).b);
+        } else if (type == 4002 && m.size() >= 12) {
+            log("skill book");
+            send(kField, Message(4003, 16).u32(8, 1).u16(12, std::uint16_t(m[8] | m[9] << 8))
+                             .u16(14, std::uint16_t(m[10] | m[11] << 8)).b);
+        } else if ((type == 3945 || type == 3946 || type == 3193) && pet_out) {
+            log("report");
         } else {
             return false;
         }
@@ -2990,7 +3175,8 @@ private:
     // The duel's countdown, then its fight time before the result.
     static constexpr auto kDuelCountdown = std::chrono::seconds(5);
     static constexpr auto kDuelTime = std::chrono::seconds(8);
-    static constexpr std::uint32_t kDuelDraw = 2;
+    // The result code of a duel whose time ran out (a draw); 2 is a defeat.
+    static constexpr std::uint32_t kDuelTimeExpired = 3;
     std::optional<std::chrono::steady_clock::time_point> fight_due;
     std::optional<std::chrono::steady_clock::time_point> duel_result_due;
     // The kill feed line, the own character's fall and its revive.
@@ -3150,6 +3336,7 @@ private:
         battle_out.clear();
         if (!battle.answer(type, m, std::chrono::steady_clock::now(), battle_out)) return false;
         for (const Bytes& b : battle_out) send(kGame, b);
+        for (const Bytes& b : std::exchange(battle.field_out, {})) send(kField, b);
         return true;
     }
 

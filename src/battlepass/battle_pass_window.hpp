@@ -1,0 +1,54 @@
+#pragma once
+// The battle pass window as a feature of the game stage: "Pass" in the game
+// menu, a Battle Pass key used from the bag and a status asking for it open
+// the window; while open it owns the frame's input and draws over the screen.
+// The requests and the status stay the game feature's (game::BattlePassFeature);
+// without it the window is never opened and sends nothing.
+#include <optional>
+
+#include "battlepass/view.hpp"
+#include "game/feature.hpp"
+#include "game/movement.hpp"
+#include "inven/inven.hpp"
+
+namespace vanto::hud {
+class GameMenu;
+}
+
+namespace vanto::battlepass {
+
+class BattlePassWindowFeature final : public game::StageFeature,
+                                      public inven::BattlePassKey,
+                                      public game::GameWindows {
+public:
+    explicit BattlePassWindowFeature(ui::FontCell* fonts = nullptr) : fonts_(fonts) {}
+    std::string_view name() const override { return "battle pass window"; }
+    void attach(game::StageHost& host) override;
+    void link(game::StageHost& host) override;
+    void connection_lost(game::GameState&) override { close(); }
+    void leaving(game::GameState&) override { close(); }
+
+    bool use_battle_pass_key(game::GameState& state, net::NetSession& session, std::uint16_t x,
+                             std::uint16_t y) override;
+    void close_game_windows(game::GameState&) override { close(); }
+    void reset_death_screen(game::GameState&) override {}
+
+    // Closes the other windows and opens this one; the next step sends a check.
+    void open_battle_pass_window(game::GameState& state);
+    bool is_open() const { return pass_ && pass_->window_open; }
+    BattlePassView& view() { return view_; }
+    game::BattlePassState* pass() { return pass_; }
+
+private:
+    void close();
+    // The layout is fitted again on the next input step.
+    void reopen();
+
+    ui::FontCell* fonts_ = nullptr;
+    game::BattlePassState* pass_ = nullptr;
+    hud::GameMenu* menu_ = nullptr;
+    BattlePassView view_;
+    std::optional<platform::SteadyClock::time_point> started_;
+};
+
+}  // namespace vanto::battlepass
