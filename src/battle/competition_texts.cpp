@@ -426,6 +426,22 @@ std::string trimmed(std::string s) {
     return s.substr(first, last - first);
 }
 
+// The keys and built-in texts of the labels Zurodiv Wars' and School Wars' pages share.
+struct SchoolPageLabels {
+    std::string_view statics, history, info;
+    std::string_view title, status, history_4, history_5;  // no fifth: no label
+};
+
+void school_page_labels(CompetitionTexts& c, const data::GameTextTable* t, const SchoolPageLabels& k, std::size_t tab) {
+    c.page_title = page_text(t, "COMPETITION_BUTTON", tab, k.title);
+    c.vs = trimmed(page_text(t, k.info, 3, " vs "));
+    c.battle_labels = {page_text(t, k.statics, 0, "<Next Battle>"), page_text(t, k.statics, 1, "Start Time"),
+                       page_text(t, k.statics, 2, "End Time"), page_text(t, k.statics, 4, k.status)};
+    c.history_labels = {page_text(t, k.history, 0, "<Previous Record>"), page_text(t, k.history, 1, "Duration"),
+                        page_text(t, k.history, 2, "Winner"), page_text(t, k.history, 3, k.history_4),
+                        k.history_5.empty() ? std::string() : page_text(t, k.history, 4, k.history_5)};
+}
+
 void build_page_texts(CompetitionTexts& c, const game::GameState& state, const BattleState& b,
                       const data::GameTextTable* t) {
     c.info_lines.clear();
@@ -438,34 +454,23 @@ void build_page_texts(CompetitionTexts& c, const game::GameState& state, const B
     c.vs.clear();
     c.wrapped = {};
     if (c.key.page == 0) {
-        const ZurodivState& z = b.zurodiv;
-        constexpr std::string_view statics = "COMPETITION_CTF_BATTLE_STATIC";
-        constexpr std::string_view history = "COMPETITION_CTF_HISTORY";
-        c.page_title = page_text(t, "COMPETITION_BUTTON", 0, "Zurodiv Wars");
-        c.info_lines = zurodiv_info_lines(z, t);
-        c.vs = trimmed(page_text(t, "COMPETITION_CTF_BATTLE_INFO_TEXT", 3, " vs "));
+        school_page_labels(c, t,
+                           {"COMPETITION_CTF_BATTLE_STATIC", "COMPETITION_CTF_HISTORY", "COMPETITION_CTF_BATTLE_INFO_TEXT",
+                            "Zurodiv Wars", "Registration Status", "Reward Buff", "TOP 10 Rank"},
+                           0);
+        c.info_lines = zurodiv_info_lines(b.zurodiv, t);
         c.reward_lines = zurodiv_reward_lines(t);
-        c.battle_labels = {page_text(t, statics, 0, "<Next Battle>"), page_text(t, statics, 1, "Start Time"),
-                           page_text(t, statics, 2, "End Time"), page_text(t, statics, 4, "Registration Status")};
-        c.battle = zurodiv_battle_texts(z, t);
-        c.history_labels = {page_text(t, history, 0, "<Previous Record>"), page_text(t, history, 1, "Duration"),
-                            page_text(t, history, 2, "Winner"), page_text(t, history, 3, "Reward Buff"),
-                            page_text(t, history, 4, "TOP 10 Rank")};
-        c.history = zurodiv_history_texts(state, z, t);
+        c.battle = zurodiv_battle_texts(b.zurodiv, t);
+        c.history = zurodiv_history_texts(state, b.zurodiv, t);
     } else if (c.key.page == 1) {
-        const SchoolWarsState& sw = b.schoolwars;
-        constexpr std::string_view statics = "COMPETITION_SCHOOLWARS_BATTLE_STATIC";
-        constexpr std::string_view history = "COMPETITION_SCHOOLWARS_HISTORY";
-        c.page_title = page_text(t, "COMPETITION_BUTTON", 1, "SchoolWars");
-        c.info_lines = schoolwars_info_lines(sw, t);
-        c.vs = trimmed(page_text(t, "COMPETITION_SCHOOLWARS_BATTLE_INFO_TEXT", 3, " vs "));
+        school_page_labels(c, t,
+                           {"COMPETITION_SCHOOLWARS_BATTLE_STATIC", "COMPETITION_SCHOOLWARS_HISTORY",
+                            "COMPETITION_SCHOOLWARS_BATTLE_INFO_TEXT", "SchoolWars", "Registration", "TOP 10", {}},
+                           1);
+        c.info_lines = schoolwars_info_lines(b.schoolwars, t);
         c.reward_lines = schoolwars_reward_lines(t);
-        c.battle_labels = {page_text(t, statics, 0, "<Next Battle>"), page_text(t, statics, 1, "Start Time"),
-                           page_text(t, statics, 2, "End Time"), page_text(t, statics, 4, "Registration")};
-        c.battle = schoolwars_battle_texts(sw, t);
-        c.history_labels = {page_text(t, history, 0, "<Previous Record>"), page_text(t, history, 1, "Duration"),
-                            page_text(t, history, 2, "Winner"), page_text(t, history, 3, "TOP 10"), std::string()};
-        c.history = schoolwars_history_texts(state, sw, t);
+        c.battle = schoolwars_battle_texts(b.schoolwars, t);
+        c.history = schoolwars_history_texts(state, b.schoolwars, t);
     } else {
         const CtfState& ctf = b.ctf;
         constexpr std::string_view statics = "COMPETITION_CAPTURE_THE_FLAG_BATTLE_STATIC";
