@@ -60,7 +60,15 @@ void PopupFrame::run(hud::FramePass& pass) {
         w.press_origin = std::array{static_cast<float>(in.cursor[0]), static_cast<float>(in.cursor[1])};
     PopupAnswer answer = handle_result_popups_input(state_, battle_, session_, v, in);
     if (!answer.stop && window_input_) {
-        const PopupTop10 top10 = [&] { return w.open ? handle_top10_popup_input(battle_, v, in) : PopupAnswer{}; };
+        // One pointer captured: the function holds it in place, without a heap call.
+        struct Turn {
+            BattleState& battle;
+            const PopupView& v;
+            const ui::FrameInput& in;
+        } turn{battle_, v, in};
+        const PopupTop10 top10 = [t = &turn] {
+            return t->battle.window.open ? handle_top10_popup_input(t->battle, t->v, t->in) : PopupAnswer{};
+        };
         answer.took = window_input_(pass, top10) || answer.took;
         answer.stop = true;  // the window's steps ended the step and cleared what a release ends
     } else if (!answer.stop && w.open) {

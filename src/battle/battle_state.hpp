@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "battle/competition_text_cache.hpp"
 #include "net/battle_wire.hpp"
 #include "ui/draw_list.hpp"
 
@@ -112,6 +113,7 @@ struct CompetitionWindowState {
     // Where the pointer went down, from the press to the next release.
     std::optional<std::array<float, 2>> press_origin;
     std::optional<std::uint64_t> hovered_reward_item;
+    mutable CompetitionTexts texts;  // a cache of the drawing's
 };
 
 struct SchoolWarsState {

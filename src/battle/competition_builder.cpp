@@ -26,7 +26,6 @@ constexpr std::uint32_t kLineBoxFill = 0xB0101418;
 constexpr std::uint32_t kLineBoxBorder = 0xFF8E8E8E;
 // The close icon's cell on the built-in action sheet.
 constexpr ui::UiRect kCloseIconCell{0.7982456f, 0.9641148f, 0.0350877f, 0.2009569f, 0.1658692f, 0.1658692f};
-constexpr std::array<std::string_view, 3> kTabFallbacks{"Zurodiv Wars", "SchoolWars", "CaptureTheFlag"};
 
 bool has_texture(const ui::ControlCfg* c) { return c && !c->texture.empty(); }
 
@@ -35,6 +34,13 @@ bool has_texture(const ui::ControlCfg* c) { return c && !c->texture.empty(); }
 ControlId::ControlId(std::string_view base, std::uint32_t n) {
     const auto r = fmt::format_to_n(bytes_.data(), bytes_.size(), "{}{}", base, n);
     size_ = std::min<std::size_t>(static_cast<std::size_t>(r.size), bytes_.size());
+}
+
+ControlId ControlId::joined(std::string_view a, std::string_view b, std::string_view c) {
+    ControlId id;
+    const auto r = fmt::format_to_n(id.bytes_.data(), id.bytes_.size(), "{}{}{}", a, b, c);
+    id.size_ = std::min<std::size_t>(static_cast<std::size_t>(r.size), id.bytes_.size());
+    return id;
 }
 
 ui::UiRect page_control_rect(const CompetitionLayout& l, const ui::UiConfig& config, std::string_view id,
@@ -86,8 +92,15 @@ void PageCanvas::centre(const ui::UiRect& r, std::uint32_t colour, std::string_v
 void PageCanvas::runs(const ui::UiRect& r, const ui::RichLine& line) const {
     ui::push_text_runs(list, look.fonts, layout.font_size, r, line);
 }
-void PageCanvas::paragraph(const ui::UiRect& r, const ui::RichText& lines) const {
-    ui::push_rich_paragraph(list, look.fonts, layout.font_size, r, line_height(), lines);
+void PageCanvas::paragraph(const ui::UiRect& r, const ui::RichText& lines, std::size_t slot) const {
+    WrappedLines& w = texts.wrapped.at(slot);
+    if (w.fonts != &look.fonts || w.size != layout.font_size || w.width != r.width) {
+        w.fonts = &look.fonts;
+        w.size = layout.font_size;
+        w.width = r.width;
+        w.lines = ui::wrap_text_runs(look.fonts, layout.font_size, r.width, lines);
+    }
+    ui::push_wrapped_paragraph(list, look.fonts, layout.font_size, r, line_height(), w.lines);
 }
 void PageCanvas::button(const ui::UiRect& r, std::string_view label, bool selected) const {
     ui::draw_themed_button(list, look.fonts, layout.font_size, r, label, selected);
@@ -97,6 +110,7 @@ float PageCanvas::line_height() const { return std::floor(15.0f * layout.scale);
 void build_competition_window(const game::GameState& state, const BattleState& battle, const CompetitionLook& look,
                               const CompetitionLayout& l, ui::UiDrawList& list) {
     namespace d = competition_builder_detail;
+    const CompetitionTexts& texts = competition_texts(state, battle, look.texts);
     const ui::UiRect& w = l.window_rect;
     ui::push_sprite_quad(list, "@field-npc.png", w, ui::UiRect{0, 1, 0, 1, 1, 1}, 0xFFFFFFFF);
     ui::push_bordered_rect(list, w, d::kFrameFill, d::kFrameBorder);
@@ -104,7 +118,7 @@ void build_competition_window(const game::GameState& state, const BattleState& b
     ui::push_quad_command(list, ui::ltrb(t.left + 1, t.top + 1, t.left + t.width - 1, t.top + t.height), d::kTitleBand);
     ui::push_text_vcentered_pair(list, look.fonts, l.touch ? l.font_size + 1 : l.font_size,
                                  ui::xywh(t.left + 10, t.top, 0.4f * t.width, t.height), d::kTitleColour,
-                                 page_text(look.texts, "COMPETITION_WINDOW", 0, "Battlefield UI"));
+                                 texts.title);
     const ui::UiRect& c = l.close_rect;
     ui::push_bordered_rect(list, c, d::kCloseFill, d::kFrameBorder);
     if (l.touch) {
@@ -120,15 +134,15 @@ void build_competition_window(const game::GameState& state, const BattleState& b
         ui::push_bordered_rect(list, l.tab_rects[j], selected ? d::kTabSelectedFill : d::kTabFill,
                                selected ? 0xFFFFFFFF : d::kTabBorder);
         ui::push_text_centered_in_rect(list, look.fonts, l.font_size, l.tab_rects[j], selected ? 0xFF000000 : 0xFFFFFFFF,
-                                       page_text(look.texts, "COMPETITION_BUTTON", j, d::kTabFallbacks[j]));
+                                       texts.tabs[j]);
     }
     draw_page_line_box(list, l.design(3, 41, 523, 405));
-    const PageCanvas canvas{list, look, l};
+    const PageCanvas canvas{list, look, l, texts};
     if (battle.window.tab == 0) draw_zurodiv_page(state, battle, canvas);
-    else if (battle.window.tab == 1) draw_schoolwars_page(state, battle, canvas);
+    else if (battle.window.tab == 1) draw_schoolwars_page(battle, canvas);
     else draw_ctf_page(battle, canvas);
     ui::draw_themed_button(list, look.fonts, l.font_size, l.bottom_button_rect,
-                           page_text(look.texts, "COMPETITION_WINDOW", 1, "Close"), true);
+                           texts.close, true);
 }
 
 }  // namespace vanto::battle

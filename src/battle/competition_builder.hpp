@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "battle/competition_text_cache.hpp"
 #include "battle/competition_window.hpp"
 #include "ui/ui_text_fit.hpp"
 
@@ -26,9 +27,12 @@ inline constexpr ui::UiPoint kPageOrigin{3, 41};
 class ControlId {
 public:
     ControlId(std::string_view base, std::uint32_t n);
+    // The parts one after the other.
+    static ControlId joined(std::string_view a, std::string_view b, std::string_view c = {});
     std::string_view view() const { return {bytes_.data(), size_}; }
 
 private:
+    ControlId() = default;
     std::array<char, 96> bytes_{};
     std::size_t size_ = 0;
 };
@@ -55,6 +59,7 @@ struct PageCanvas {
     ui::UiDrawList& list;
     const CompetitionLook& look;
     const CompetitionLayout& layout;
+    const CompetitionTexts& texts;
 
     ui::UiRect control(std::string_view id, ui::UiPoint origin, float x, float y, float w, float h) const {
         return page_control_rect(layout, look.config, id, origin, x, y, w, h);
@@ -64,7 +69,8 @@ struct PageCanvas {
     void right(const ui::UiRect& r, std::uint32_t colour, std::string_view text) const;
     void centre(const ui::UiRect& r, std::uint32_t colour, std::string_view text) const;
     void runs(const ui::UiRect& r, const ui::RichLine& line) const;
-    void paragraph(const ui::UiRect& r, const ui::RichText& lines) const;
+    // Wrapped into the texts' paragraph `slot`, kept while size and width stay.
+    void paragraph(const ui::UiRect& r, const ui::RichText& lines, std::size_t slot) const;
     void button(const ui::UiRect& r, std::string_view label, bool selected) const;
     // floor(15 x scale) pixels.
     float line_height() const;

@@ -53,24 +53,16 @@ void draw_slots(const PageCanvas& c, const std::array<Slot, N>& slots, const ui:
         c.runs(c.control(slots[i].id, kPageOrigin, slots[i].x, slots[i].y, slots[i].w, kSlotHeight), lines[i]);
 }
 
-std::string_view trim(std::string_view s) {
-    const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; };
-    while (!s.empty() && blank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && blank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
 // Emblem, "vs", emblem, "vs", emblem after the match slot.
-void draw_match_line(const PageCanvas& c, std::string_view prefix, std::string_view vs_key,
-                     const std::array<float, 3>& emblem_x, const std::array<float, 2>& vs_x, bool own_images) {
-    const std::string vs_text = page_text(c.look.texts, vs_key, 3, " vs ");
-    const std::string_view vs = trim(vs_text);
+void draw_match_line(const PageCanvas& c, std::string_view prefix, const std::array<float, 3>& emblem_x,
+                     const std::array<float, 2>& vs_x, bool own_images) {
+    const std::string_view vs = c.texts.vs;
     for (std::uint32_t k = 0; k < 3; ++k) {
-        const ControlId id(std::string(prefix) + "_INFO_RACE_SCHOOL", k);
+        const ControlId id(ControlId::joined(prefix, "_INFO_RACE_SCHOOL").view(), k);
         draw_school_emblem(c.list, c.look.config, own_images ? std::optional(id.view()) : std::nullopt,
                            c.control(id.view(), kPageOrigin, emblem_x[k], 79, 16, 11), k);
         if (k < 2) {
-            const ControlId m(std::string(prefix) + "_INFO_DESC_MATCH", k + 1);
+            const ControlId m(ControlId::joined(prefix, "_INFO_DESC_MATCH").view(), k + 1);
             c.left(c.control(m.view(), kPageOrigin, vs_x[k], 77, 15, 20), kTextWhite, vs);
         }
     }
@@ -78,40 +70,36 @@ void draw_match_line(const PageCanvas& c, std::string_view prefix, std::string_v
 
 // The four rows of a battle part whose label and value share a line.
 void draw_battle_rows(const PageCanvas& c, std::string_view prefix, ui::UiPoint o, const std::array<float, 4>& ys,
-                      float w, float h, const std::array<std::string, 4>& labels, const BattlePageTexts& t) {
+                      float w, float h, const std::array<std::string_view, 4>& labels, const BattlePageTexts& t) {
     static constexpr std::array<std::string_view, 4> kNames{"STARTTIME", "ENDTIME", "PROGRESSTIME", "STATUS"};
     const std::array<std::uint32_t, 4> label_colours{kTextWhite, kTextWhite, t.phase_colour, kTextWhite};
     const std::array<const std::string*, 4> values{&t.start, &t.end, &t.remaining, &t.status};
     const std::array<std::uint32_t, 4> value_colours{kTextWhite, kTextWhite, t.remaining_colour, t.status_colour};
-    std::string id;
     for (std::size_t r = 0; r < 4; ++r) {
-        id.assign(prefix).append(kNames[r]).append("_STATICTEXT");
-        c.left(c.control(id, o, 10, ys[r], w, h), label_colours[r], labels[r]);
-        id.assign(prefix).append(kNames[r]).append("_TEXT");
-        c.right(c.control(id, o, 10, ys[r], w, h), value_colours[r], *values[r]);
+        const ControlId label = ControlId::joined(prefix, kNames[r], "_STATICTEXT");
+        c.left(c.control(label.view(), o, 10, ys[r], w, h), label_colours[r], labels[r]);
+        const ControlId value = ControlId::joined(prefix, kNames[r], "_TEXT");
+        c.right(c.control(value.view(), o, 10, ys[r], w, h), value_colours[r], *values[r]);
     }
 }
 
 // A history part's rows (time, winner, best player): the three labels
 // left-aligned, then the three values right-aligned over them; the labels are
-// the key's texts from `first_index` on.
+// the cached history labels 1 to 3.
 void draw_history_rows(const PageCanvas& c, ui::UiPoint o, std::string_view prefix, std::string_view winner_name,
-                       std::string_view key, std::size_t first_index, const std::array<std::array<float, 4>, 3>& labels,
+                       const std::array<std::array<float, 4>, 3>& labels,
                        const std::array<std::array<float, 4>, 3>& values, const HistoryRowTexts& h) {
-    static constexpr std::array<std::string_view, 3> kFallbacks{"Duration", "Winner", "TOP 10"};
     const std::array<std::string_view, 3> names{"TIME", winner_name, "RANKING"};
     const std::array<const std::string*, 3> texts{&h.time_span, &h.winner, &h.best_player};
-    std::string id;
     for (std::size_t r = 0; r < 3; ++r) {
-        id.assign(prefix).append(names[r]).append("_STATICTEXT");
+        const ControlId id = ControlId::joined(prefix, names[r], "_STATICTEXT");
         const auto& g = labels[r];
-        c.left(c.control(id, o, g[0], g[1], g[2], g[3]), kTextWhite,
-               page_text(c.look.texts, key, first_index + r, kFallbacks[r]));
+        c.left(c.control(id.view(), o, g[0], g[1], g[2], g[3]), kTextWhite, c.texts.history_labels[r + 1]);
     }
     for (std::size_t r = 0; r < 3; ++r) {
-        id.assign(prefix).append(names[r]).append("_TEXT");
+        const ControlId id = ControlId::joined(prefix, names[r], "_TEXT");
         const auto& g = values[r];
-        c.right(c.control(id, o, g[0], g[1], g[2], g[3]), kTextWhite, *texts[r]);
+        c.right(c.control(id.view(), o, g[0], g[1], g[2], g[3]), kTextWhite, *texts[r]);
     }
 }
 
@@ -122,8 +110,7 @@ ui::UiRect icon_cell(const rules::SkillData& s) {
     return ui::UiRect{left, left + w, top, top + h, w, h};
 }
 
-void draw_zurodiv_info(const PageCanvas& c, const ZurodivState& z) {
-    const data::GameTextTable* t = c.look.texts;
+void draw_zurodiv_info(const PageCanvas& c) {
     c.line_box(c.control("COMPETITION_CTF_PAGE_INFO_LINEBOX_HEAD", kPageOrigin, 5, 5, 513, 20));
     c.line_box(c.control("COMPETITION_CTF_PAGE_INFO_LINEBOX_BODY", kPageOrigin, 5, 24, 513, 170));
     c.line_box(c.control("COMPETITION_CTF_PAGE_INFO_LINEBOX_MAP", kPageOrigin, 360, 36, 147, 147));
@@ -131,34 +118,33 @@ void draw_zurodiv_info(const PageCanvas& c, const ZurodivState& z) {
     draw_image_control(c.list, c.look.config, "COMPETITION_CTF_PAGE_INFO_MAP",
                        c.control("COMPETITION_CTF_PAGE_INFO_MAP", kPageOrigin, 361, 37, 145, 145), kPageMapColour);
     c.left(c.control("COMPETITION_CTF_PAGE_INFO_TITLE", kPageOrigin, 12, 6, 483, 20), kInfoTitleColour,
-           page_text(t, "COMPETITION_BUTTON", 0, "Zurodiv Wars"));
-    draw_slots(c, kZurodivSlots, zurodiv_info_lines(z, t));
-    draw_match_line(c, "COMPETITION_CTF_PAGE", "COMPETITION_CTF_BATTLE_INFO_TEXT", {66, 99, 131}, {84, 116}, false);
+           c.texts.page_title);
+    draw_slots(c, kZurodivSlots, c.texts.info_lines);
+    draw_match_line(c, "COMPETITION_CTF_PAGE", {66, 99, 131}, {84, 116}, false);
     // The reward lines stack one line height apart from the control's top,
     // however many there are (its height is not used).
     const ui::UiRect award = c.control("COMPETITION_CTF_PAGE_INFO_AWARD_TEXT", kPageOrigin, 16, 134, 337, 15);
     const float lh = c.line_height();
-    const ui::RichText lines = zurodiv_reward_lines(t);
+    const ui::RichText& lines = c.texts.reward_lines;
     for (std::size_t i = 0; i < lines.size(); ++i)
         c.runs(ui::xywh(award.left, award.top + static_cast<float>(i) * lh, award.width, lh), lines[i]);
 }
 
 void draw_zurodiv_battle(const PageCanvas& c, const ZurodivState& z) {
-    const data::GameTextTable* t = c.look.texts;
-    constexpr std::string_view key = "COMPETITION_CTF_BATTLE_STATIC";
+    const std::array<std::string, 4>& labels = c.texts.battle_labels;
     const ui::UiPoint o = kZurodivBattle;
     c.line_box(c.control("COMPETITION_CTF_PAGE_BATTLE_LINBOX", o, 4, 26, 505, 51));
     c.left(c.control("COMPETITION_CTF_PAGE_BATTLE_TITLE_STATICTEXT", o, 5, 8, 165, 18), kTextWhite,
-           page_text(t, key, 0, "<Next Battle>"));
-    const BattlePageTexts b = zurodiv_battle_texts(z, t);
+           labels[0]);
+    const BattlePageTexts& b = c.texts.battle;
     c.centre(c.control("COMPETITION_CTF_PAGE_BATTLE_STARTTIME_STATICTEXT", o, 6, 31, 100, 20), kTextWhite,
-             page_text(t, key, 1, "Start Time"));
+             labels[1]);
     c.centre(c.control("COMPETITION_CTF_PAGE_BATTLE_ENDTIME_STATICTEXT", o, 106, 31, 100, 20), kTextWhite,
-             page_text(t, key, 2, "End Time"));
+             labels[2]);
     c.centre(c.control("COMPETITION_CTF_PAGE_BATTLE_PROGRESSTIME_STATICTEXT", o, 206, 31, 100, 20), b.phase_colour,
              b.phase);
     c.centre(c.control("COMPETITION_CTF_PAGE_BATTLE_STATUS_STATICTEXT", o, 306, 31, 100, 20), kTextWhite,
-             page_text(t, key, 4, "Registration Status"));
+             labels[3]);
     c.centre(c.control("COMPETITION_CTF_PAGE_BATTLE_STARTTIME_TEXT", o, 6, 51, 100, 20), kTextWhite, b.start);
     c.centre(c.control("COMPETITION_CTF_PAGE_BATTLE_ENDTIME_TEXT", o, 106, 51, 100, 20), kTextWhite, b.end);
     c.centre(c.control("COMPETITION_CTF_PAGE_BATTLE_PROGRESSTIME_TEXT", o, 206, 51, 100, 20), b.remaining_colour,
@@ -170,21 +156,20 @@ void draw_zurodiv_battle(const PageCanvas& c, const ZurodivState& z) {
 
 void draw_zurodiv_history(const game::GameState& state, const PageCanvas& c, const BattleState& battle) {
     const ZurodivState& z = battle.zurodiv;
-    const data::GameTextTable* t = c.look.texts;
-    constexpr std::string_view key = "COMPETITION_CTF_HISTORY";
+    const std::array<std::string, 5>& labels = c.texts.history_labels;
     const ui::UiPoint o = kZurodivHistory;
     c.line_box(c.control("COMPETITION_CTF_PAGE_HISTORY_LINBOX", o, 4, 18, 505, 70));
     c.left(c.control("COMPETITION_CTF_PAGE_HISTORY_TITLE_STATICTEXT", o, 5, 0, 165, 17), kTextWhite,
-           page_text(t, key, 0, "<Previous Record>"));
+           labels[0]);
     c.centre(c.control("COMPETITION_CTF_PAGE_HISTORY_TIME_STATICTEXT", o, 7, 27, 122, 20), kTextWhite,
-             page_text(t, key, 1, "Duration"));
+             labels[1]);
     c.centre(c.control("COMPETITION_CTF_PAGE_HISTORY_AUTHSCHOOL_STATICTEXT", o, 129, 27, 58, 20), kTextWhite,
-             page_text(t, key, 2, "Winner"));
+             labels[2]);
     c.centre(c.control("COMPETITION_CTF_PAGE_HISTORY_REWARDBUFF_STATICTEXT", o, 187, 27, 155, 20), kTextWhite,
-             page_text(t, key, 3, "Reward Buff"));
+             labels[3]);
     c.centre(c.control("COMPETITION_CTF_PAGE_HISTORY_RANKING_STATICTEXT", o, 342, 27, 166, 20), kTextWhite,
-             page_text(t, key, 4, "TOP 10 Rank"));
-    const HistoryRowTexts h = zurodiv_history_texts(state, z, t);
+             labels[4]);
+    const HistoryRowTexts& h = c.texts.history;
     c.centre(c.control("COMPETITION_CTF_PAGE_HISTORY_TIME", o, 7, 48, 122, 24), kTextWhite, h.time_span);
     draw_school_emblem(c.list, c.look.config, std::nullopt,
                        c.control("COMPETITION_CTF_PAGE_HISTORY_AUTHSCHOOL_IMAGE_SCHOOL0", o, 150, 48, 16, 11), z.winner);
@@ -238,15 +223,15 @@ bool ctf_team_button_selected(const CtfState& ctf, std::uint16_t team) {
 
 void draw_zurodiv_page(const game::GameState& state, const BattleState& battle, const PageCanvas& canvas) {
     namespace d = competition_pages_detail;
-    d::draw_zurodiv_info(canvas, battle.zurodiv);
+    d::draw_zurodiv_info(canvas);
     d::draw_zurodiv_battle(canvas, battle.zurodiv);
     d::draw_zurodiv_history(state, canvas, battle);
 }
 
-void draw_schoolwars_page(const game::GameState& state, const BattleState& battle, const PageCanvas& c) {
+void draw_schoolwars_page(const BattleState& battle, const PageCanvas& c) {
     namespace d = competition_pages_detail;
     const SchoolWarsState& sw = battle.schoolwars;
-    const data::GameTextTable* t = c.look.texts;
+    const CompetitionTexts& texts = c.texts;
     const ui::UiPoint p = kPageOrigin;
     c.line_box(c.control("COMPETITION_SCHOOLWARS_PAGE_INFO_LINEBOX_HEAD", p, 5, 5, 513, 20));
     c.line_box(c.control("COMPETITION_SCHOOLWARS_PAGE_INFO_LINEBOX_BODY", p, 5, 24, 513, 190));
@@ -255,37 +240,32 @@ void draw_schoolwars_page(const game::GameState& state, const BattleState& battl
     draw_image_control(c.list, c.look.config, "COMPETITION_SCHOOLWARS_PAGE_INFO_MAP",
                        c.control("COMPETITION_SCHOOLWARS_PAGE_INFO_MAP", p, 16, 37, 145, 145), kPageMapColour);
     c.centre(c.control("COMPETITION_SCHOOLWARS_PAGE_INFO_TITLE", p, 12, 6, 483, 20), d::kInfoTitleColour,
-             page_text(t, "COMPETITION_BUTTON", 1, "SchoolWars"));
-    d::draw_slots(c, d::kSchoolWarsSlots, schoolwars_info_lines(sw, t));
-    d::draw_match_line(c, "COMPETITION_SCHOOLWARS_PAGE", "COMPETITION_SCHOOLWARS_BATTLE_INFO_TEXT", {226, 259, 291},
-                       {244, 276}, true);
+             texts.page_title);
+    d::draw_slots(c, d::kSchoolWarsSlots, texts.info_lines);
+    d::draw_match_line(c, "COMPETITION_SCHOOLWARS_PAGE", {226, 259, 291}, {244, 276}, true);
     c.paragraph(c.control("COMPETITION_SCHOOLWARS_PAGE_INFO_AWARD_TEXT", p, 176, 159, 337, 73),
-                schoolwars_reward_lines(t));
+                texts.reward_lines, 0);
 
     // The battle part, placed by its group control.
-    constexpr std::string_view statics = "COMPETITION_SCHOOLWARS_BATTLE_STATIC";
     const ui::UiPoint bo = section_origin(c.look.config, "COMPETITION_SCHOOLWARS_PAGE_BATTLE", 5, 216);
     c.line_box(c.control("COMPETITION_SCHOOLWARS_PAGE_BATTLE_LINEBOX", bo, 4, 26, 248, 131));
     c.centre(c.control("COMPETITION_SCHOOLWARS_PAGE_BATTLE_TITLE_STATICTEXT", bo, 5, 8, 246, 18), kTextWhite,
-             page_text(t, statics, 0, "<Next Battle>"));
-    const BattlePageTexts b = schoolwars_battle_texts(sw, t);
+             texts.battle_labels[0]);
+    const BattlePageTexts& b = texts.battle;
     d::draw_battle_rows(c, "COMPETITION_SCHOOLWARS_PAGE_BATTLE_", bo, {30, 52, 74, 96}, 228, 20,
-                        {page_text(t, statics, 1, "Start Time"), page_text(t, statics, 2, "End Time"), b.phase,
-                         page_text(t, statics, 4, "Registration")},
-                        b);
+                        {texts.battle_labels[1], texts.battle_labels[2], b.phase, texts.battle_labels[3]}, b);
     c.button(schoolwars_battle_button_rect(c.layout, c.look.config), b.button,
              battle_button_selected(sw.phase, sw.channel, sw.registered != 0));
 
     // The history part, placed by its group control.
-    constexpr std::string_view hkey = "COMPETITION_SCHOOLWARS_HISTORY";
     const ui::UiPoint ho = section_origin(c.look.config, "COMPETITION_SCHOOLWARS_PAGE_HISTORY", 261, 216);
     c.line_box(c.control("COMPETITION_SCHOOLWARS_PAGE_HISTORY_LINEBOX", ho, 4, 26, 248, 131));
     c.centre(c.control("COMPETITION_SCHOOLWARS_PAGE_HISTORY_TITLE_STATICTEXT", ho, 5, 8, 246, 18), kTextWhite,
-             page_text(t, hkey, 0, "<Previous Record>"));
-    const HistoryRowTexts h = schoolwars_history_texts(state, sw, t);
-    competition_pages_detail::draw_history_rows(c, ho, "COMPETITION_SCHOOLWARS_PAGE_HISTORY_", "AUTHSCHOOL", hkey, 1,
+             texts.history_labels[0]);
+    competition_pages_detail::draw_history_rows(c, ho, "COMPETITION_SCHOOLWARS_PAGE_HISTORY_", "AUTHSCHOOL",
                                                 {{{10, 30, 228, 20}, {10, 52, 200, 20}, {10, 74, 200, 20}}},
-                                                {{{10, 30, 228, 24}, {10, 52, 200, 20}, {10, 74, 200, 24}}}, h);
+                                                {{{10, 30, 228, 24}, {10, 52, 200, 20}, {10, 74, 200, 24}}},
+                                                texts.history);
     if (sw.winner <= kNoSchool) {
         const ControlId numbered("COMPETITION_SCHOOLWARS_PAGE_HISTORY_AUTHSCHOOL_IMAGE_SCHOOL", sw.winner);
         const std::string_view id = sw.winner == kNoSchool
@@ -300,7 +280,7 @@ void draw_schoolwars_page(const game::GameState& state, const BattleState& battl
 
 void draw_ctf_page(const BattleState& battle, const PageCanvas& c) {
     const CtfState& ctf = battle.ctf;
-    const data::GameTextTable* t = c.look.texts;
+    const CompetitionTexts& texts = c.texts;
     const ui::UiPoint p = kPageOrigin;
     static constexpr std::array<std::pair<std::string_view, std::array<float, 4>>, 9> kBoxes{{
         {"COMPETITION_CAPTURE_THE_FLAG_PAGE_INFO_LINEBOX_HEAD", {5, 5, 513, 20}},
@@ -317,22 +297,19 @@ void draw_ctf_page(const BattleState& battle, const PageCanvas& c) {
     draw_image_control(c.list, c.look.config, "COMPETITION_CAPTURE_THE_FLAG_PAGE_INFO_MAP",
                        c.control("COMPETITION_CAPTURE_THE_FLAG_PAGE_INFO_MAP", p, 11, 30, 244, 145), kPageMapColour);
     c.centre(c.control("COMPETITION_CAPTURE_THE_FLAG_PAGE_INFO_TITLE", p, 12, 6, 483, 20),
-             competition_pages_detail::kInfoTitleColour, page_text(t, "COMPETITION_BUTTON", 2, "CaptureTheFlag"));
-    c.paragraph(c.control("COMPETITION_CAPTURE_THE_FLAG_PAGE_INFO_TEXT_RIGHT_1", p, 265, 27, 249, 64), ctf_target_lines(t));
+             competition_pages_detail::kInfoTitleColour, texts.page_title);
+    c.paragraph(c.control("COMPETITION_CAPTURE_THE_FLAG_PAGE_INFO_TEXT_RIGHT_1", p, 265, 27, 249, 64), texts.target_lines, 0);
     c.paragraph(c.control("COMPETITION_CAPTURE_THE_FLAG_PAGE_INFO_TEXT_RIGHT_2", p, 265, 97, 249, 124),
-                ctf_info_lines(ctf, t));
+                texts.info_lines, 1);
     c.paragraph(c.control("COMPETITION_CAPTURE_THE_FLAG_PAGE_INFO_TEXT_RIGHT_3", p, 265, 227, 249, 84),
-                ctf_reward_lines(t));
+                texts.reward_lines, 2);
 
     // The battle part: the four rows, then each team's emblem, count and button.
-    constexpr std::string_view statics = "COMPETITION_CAPTURE_THE_FLAG_BATTLE_STATIC";
     const ui::UiPoint bo = section_origin(c.look.config, "COMPETITION_CAPTURE_THE_FLAG_PAGE_BATTLE", 10, 180);
-    const BattlePageTexts b = ctf_battle_texts(ctf, t);
+    const BattlePageTexts& b = texts.battle;
     competition_pages_detail::draw_battle_rows(
         c, "COMPETITION_CAPTURE_THE_FLAG_PAGE_BATTLE_", bo, {2, 20, 38, 56}, 226, 18,
-        {page_text(t, statics, 0, "Start Time"), page_text(t, statics, 1, "End Time"), b.phase,
-         page_text(t, statics, 3, "Registration")},
-        b);
+        {texts.battle_labels[1], texts.battle_labels[2], b.phase, texts.battle_labels[3]}, b);
     for (std::uint16_t team = 0; team < 2; ++team) {
         const std::uint32_t n = team + 1u;
         const float dx = 132.0f * team;
@@ -343,18 +320,16 @@ void draw_ctf_page(const BattleState& battle, const PageCanvas& c) {
         else ui::push_bordered_rect(c.list, ir, team_colours[team], 0xFF000000);
         const ControlId count("COMPETITION_CAPTURE_THE_FLAG_PAGE_BATTLE_PLAYER_NUM_", n);
         c.centre(c.control(count.view(), bo, 10 + dx, 145, 94, 18), kTextWhite,
-                 std::to_string(ctf.team_player_counts[team]));
-        c.button(ctf_battle_button_n_rect(c.layout, c.look.config, team), ctf_battle_button_label(ctf, t, team),
+                 texts.team_counts[team]);
+        c.button(ctf_battle_button_n_rect(c.layout, c.look.config, team), texts.team_buttons[team],
                  ctf_team_button_selected(ctf, team));
     }
 
     // The history part (framed by the information part's last box).
-    constexpr std::string_view hkey = "COMPETITION_CAPTURE_THE_FLAG_HISTORY";
     const ui::UiPoint ho = section_origin(c.look.config, "COMPETITION_CAPTURE_THE_FLAG_PAGE_HISTORY", 261, 314);
-    const HistoryRowTexts h = ctf_history_texts(ctf, t);
     const std::array<std::array<float, 4>, 3> rows{{{5, 2, 247, 18}, {5, 20, 247, 18}, {5, 38, 220, 18}}};
-    competition_pages_detail::draw_history_rows(c, ho, "COMPETITION_CAPTURE_THE_FLAG_PAGE_HISTORY_", "TEAM", hkey, 0, rows,
-                                                rows, h);
+    competition_pages_detail::draw_history_rows(c, ho, "COMPETITION_CAPTURE_THE_FLAG_PAGE_HISTORY_", "TEAM", rows, rows,
+                                                texts.history);
     ui::draw_cfg_image_button(c.list, c.look.config, c.look.fonts, c.layout.font_size,
                               capture_flag_history_ranking_rect(c.layout, c.look.config),
                               "COMPETITION_CAPTURE_THE_FLAG_PAGE_HISTORY_RANKING_BUTTON", ctf.ctf_top_open != 0);

@@ -8,7 +8,7 @@
 namespace vanto::battle {
 
 void draw_zurodiv_page(const game::GameState& state, const BattleState& battle, const PageCanvas& canvas);
-void draw_schoolwars_page(const game::GameState& state, const BattleState& battle, const PageCanvas& canvas);
+void draw_schoolwars_page(const BattleState& battle, const PageCanvas& canvas);
 void draw_ctf_page(const BattleState& battle, const PageCanvas& canvas);
 
 // The registration button shows selected while it can act: registration, or

@@ -1,9 +1,11 @@
 #include "battle/competition_texts.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <fmt/format.h>
 #include <limits>
+#include <utility>
 
 #include "battle/schoolwars.hpp"
 #include "data/game_text.hpp"
@@ -119,6 +121,12 @@ HistoryRowTexts history_row(const data::GameTextTable* t, std::string_view key, 
     return out;
 }
 
+std::uint64_t whole_seconds(float seconds) {
+    if (seconds >= static_cast<float>(std::numeric_limits<std::uint32_t>::max())) return std::numeric_limits<std::uint32_t>::max();
+    if (seconds > 0) return static_cast<std::uint64_t>(seconds);  // NaN stays 0
+    return 0;
+}
+
 ui::TextRun white(std::string text) { return ui::TextRun{std::move(text), kTextWhite}; }
 
 std::string printf_number(std::string_view tpl, std::int64_t value) {
@@ -137,9 +145,7 @@ std::string page_text(const data::GameTextTable* texts, std::string_view key, st
 std::string clock_text(const net::BattleClock& at) { return fmt::format("{:02}:{:02}", at.hour, at.minute); }
 
 std::string remaining_clock_text(float seconds) {
-    std::uint64_t whole = 0;
-    if (seconds >= static_cast<float>(std::numeric_limits<std::uint32_t>::max())) whole = std::numeric_limits<std::uint32_t>::max();
-    else if (seconds > 0) whole = static_cast<std::uint64_t>(seconds);  // NaN stays 0
+    const std::uint64_t whole = competition_texts_detail::whole_seconds(seconds);
     return fmt::format("{:02}:{:02}", whole / 60, whole % 60);
 }
 
@@ -347,6 +353,179 @@ BattlePageTexts ctf_battle_texts(const CtfState& ctf, const data::GameTextTable*
         out.status_colour = kTextRed;
     }
     return out;
+}
+
+namespace competition_texts_detail {
+
+// What the remaining-time text shows: nothing counting (0), or its whole
+// seconds and whether it is red.
+std::uint64_t shown_clock(float time_left, std::uint8_t phase) {
+    if (!(time_left > 0) || phase == kPhaseIdle) return 0;
+    return 1 + (whole_seconds(time_left) << 1) + (time_left < kLastMinutesSeconds ? 1 : 0);
+}
+
+// The shown page's remaining time and phase.
+std::pair<float, std::uint8_t> shown_time(const BattleState& b, std::uint64_t page) {
+    if (page == 0) return {b.zurodiv.time_left, b.zurodiv.phase};
+    if (page == 1) return {b.schoolwars.time_left, b.schoolwars.phase};
+    return {b.ctf.time_left, b.ctf.phase};
+}
+
+template <class Record>
+void key_common(PageTextKey& k, const Record& r) {
+    k.schedule = r.schedule;
+    k.clock = shown_clock(r.time_left, r.phase);
+    k.phase = r.phase;
+    k.channel = r.channel;
+    k.registered = r.registered;
+    k.winner = r.winner;
+    k.min_level = r.min_level;
+    if (!r.result_rows.rows.empty()) {
+        const BattleRankRow& best = r.result_rows.rows.front();
+        k.has_best = true;
+        k.best_id = best.character_id;
+        k.best_rank = best.rank;
+        k.best_name = best.name;
+    }
+}
+
+PageTextKey page_text_key(const BattleState& b, const data::GameTextTable* t) {
+    PageTextKey k;
+    k.table = t;
+    k.page = std::min<std::uint64_t>(b.window.tab, 2);
+    if (k.page == 0) {
+        key_common(k, b.zurodiv);
+        k.players = b.zurodiv.players_per_school;
+        k.queued = b.zurodiv.queued;
+        k.queue_position = b.zurodiv.queue_position;
+    } else if (k.page == 1) {
+        key_common(k, b.schoolwars);
+        k.players = b.schoolwars.players_per_school;
+        k.min_contribution = b.schoolwars.min_contribution;
+        k.score_to_win = b.schoolwars.kills_to_win;
+        k.queued = b.schoolwars.queued;
+        k.queue_position = b.schoolwars.queue_position;
+    } else {
+        key_common(k, b.ctf);
+        k.players = b.ctf.players_per_team;
+        k.min_contribution = b.ctf.min_contribution;
+        k.score_to_win = b.ctf.score_to_win;
+        k.duration = b.ctf.duration;
+        k.registered_team = b.ctf.registered_team;
+        k.team_counts = b.ctf.team_player_counts;
+    }
+    return k;
+}
+
+std::string trimmed(std::string s) {
+    const auto blank = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n'; };
+    const std::size_t first = s.find_first_not_of(" \t\r\n");
+    if (first == std::string::npos) return {};
+    std::size_t last = s.size();
+    while (last > first && blank(s[last - 1])) --last;
+    return s.substr(first, last - first);
+}
+
+// The keys and built-in texts of the labels Zurodiv Wars' and School Wars' pages share.
+struct SchoolPageLabels {
+    std::string_view statics, history, info;
+    std::string_view title, status, history_4, history_5;  // no fifth: no label
+};
+
+void school_page_labels(CompetitionTexts& c, const data::GameTextTable* t, const SchoolPageLabels& k, std::size_t tab) {
+    c.page_title = page_text(t, "COMPETITION_BUTTON", tab, k.title);
+    c.vs = trimmed(page_text(t, k.info, 3, " vs "));
+    c.battle_labels = {page_text(t, k.statics, 0, "<Next Battle>"), page_text(t, k.statics, 1, "Start Time"),
+                       page_text(t, k.statics, 2, "End Time"), page_text(t, k.statics, 4, k.status)};
+    c.history_labels = {page_text(t, k.history, 0, "<Previous Record>"), page_text(t, k.history, 1, "Duration"),
+                        page_text(t, k.history, 2, "Winner"), page_text(t, k.history, 3, k.history_4),
+                        k.history_5.empty() ? std::string() : page_text(t, k.history, 4, k.history_5)};
+}
+
+void build_page_texts(CompetitionTexts& c, const game::GameState& state, const BattleState& b,
+                      const data::GameTextTable* t) {
+    c.info_lines.clear();
+    c.reward_lines.clear();
+    c.target_lines.clear();
+    c.battle_labels = {};
+    c.history_labels = {};
+    c.team_counts = {};
+    c.team_buttons = {};
+    c.vs.clear();
+    c.wrapped = {};
+    if (c.key.page == 0) {
+        school_page_labels(c, t,
+                           {"COMPETITION_CTF_BATTLE_STATIC", "COMPETITION_CTF_HISTORY", "COMPETITION_CTF_BATTLE_INFO_TEXT",
+                            "Zurodiv Wars", "Registration Status", "Reward Buff", "TOP 10 Rank"},
+                           0);
+        c.info_lines = zurodiv_info_lines(b.zurodiv, t);
+        c.reward_lines = zurodiv_reward_lines(t);
+        c.battle = zurodiv_battle_texts(b.zurodiv, t);
+        c.history = zurodiv_history_texts(state, b.zurodiv, t);
+    } else if (c.key.page == 1) {
+        school_page_labels(c, t,
+                           {"COMPETITION_SCHOOLWARS_BATTLE_STATIC", "COMPETITION_SCHOOLWARS_HISTORY",
+                            "COMPETITION_SCHOOLWARS_BATTLE_INFO_TEXT", "SchoolWars", "Registration", "TOP 10", {}},
+                           1);
+        c.info_lines = schoolwars_info_lines(b.schoolwars, t);
+        c.reward_lines = schoolwars_reward_lines(t);
+        c.battle = schoolwars_battle_texts(b.schoolwars, t);
+        c.history = schoolwars_history_texts(state, b.schoolwars, t);
+    } else {
+        const CtfState& ctf = b.ctf;
+        constexpr std::string_view statics = "COMPETITION_CAPTURE_THE_FLAG_BATTLE_STATIC";
+        constexpr std::string_view history = "COMPETITION_CAPTURE_THE_FLAG_HISTORY";
+        c.page_title = page_text(t, "COMPETITION_BUTTON", 2, "CaptureTheFlag");
+        c.target_lines = ctf_target_lines(t);
+        c.info_lines = ctf_info_lines(ctf, t);
+        c.reward_lines = ctf_reward_lines(t);
+        c.battle_labels = {std::string(), page_text(t, statics, 0, "Start Time"), page_text(t, statics, 1, "End Time"),
+                           page_text(t, statics, 3, "Registration")};
+        c.battle = ctf_battle_texts(ctf, t);
+        for (std::uint16_t team = 0; team < 2; ++team) {
+            c.team_counts[team] = std::to_string(ctf.team_player_counts[team]);
+            c.team_buttons[team] = ctf_battle_button_label(ctf, t, team);
+        }
+        c.history_labels = {std::string(), page_text(t, history, 0, "Duration"), page_text(t, history, 1, "Winner"),
+                            page_text(t, history, 2, "TOP 10"), std::string()};
+        c.history = ctf_history_texts(ctf, t);
+    }
+}
+
+}  // namespace competition_texts_detail
+
+const CompetitionTexts& competition_texts(const game::GameState& state, const BattleState& battle,
+                                          const data::GameTextTable* t) {
+    namespace d = competition_texts_detail;
+    CompetitionTexts& c = battle.window.texts;
+    PageTextKey key = d::page_text_key(battle, t);
+    // The history's winner names a school by the game state's list on two pages.
+    const bool names_school = key.page < 2 && key.winner < kNoSchool;
+    const std::string_view school = names_school ? school_name_entry_view(state, key.winner) : std::string_view{};
+    // A new second on the clock rebuilds the remaining time alone (a short
+    // text, held without a heap call).
+    PageTextKey settled = key;
+    settled.clock = c.key.clock;
+    if (c.built && c.key == settled && c.winner_school == school) {
+        if (c.key.clock != key.clock) {
+            c.key.clock = key.clock;
+            const auto [time_left, phase] = d::shown_time(battle, key.page);
+            d::remaining_text(time_left, phase, c.battle);
+        }
+        return c;
+    }
+    const bool table_changed = !c.built || c.key.table != t;
+    c.built = true;
+    c.key = key;
+    c.winner_school.assign(school);
+    if (table_changed) {
+        c.title = page_text(t, "COMPETITION_WINDOW", 0, "Battlefield UI");
+        c.close = page_text(t, "COMPETITION_WINDOW", 1, "Close");
+        static constexpr std::array<std::string_view, 3> kTabFallbacks{"Zurodiv Wars", "SchoolWars", "CaptureTheFlag"};
+        for (std::size_t j = 0; j < 3; ++j) c.tabs[j] = page_text(t, "COMPETITION_BUTTON", j, kTabFallbacks[j]);
+    }
+    d::build_page_texts(c, state, battle, t);
+    return c;
 }
 
 }  // namespace vanto::battle

@@ -2,12 +2,14 @@
 // The texts of the competition window's pages: every visible word comes from
 // the game-text table by key and index, with a built-in English text where
 // the table has none (or an empty one). The builders read the battlefield
-// records and keep nothing between frames; they draw nothing and send nothing.
+// records and draw nothing and send nothing; `competition_texts` keeps what
+// they built until what they read changes.
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "battle/battle_state.hpp"
+#include "battle/competition_text_cache.hpp"
 #include "ui/ui_text_fit.hpp"
 
 namespace vanto::data {
@@ -18,31 +20,6 @@ struct GameState;
 }
 
 namespace vanto::battle {
-
-inline constexpr std::uint32_t kTextWhite = 0xFFFFFFFF;
-inline constexpr std::uint32_t kTextOrange = 0xFFFFA500;
-inline constexpr std::uint32_t kTextRed = 0xFFFF0000;
-inline constexpr std::uint32_t kTextGreenYellow = 0xFFADFF2F;
-// Below this many seconds left the remaining time shows in red.
-inline constexpr float kLastMinutesSeconds = 300.0f;
-
-struct HistoryRowTexts {
-    std::string time_span;
-    std::string winner;
-    std::string best_player;
-};
-
-struct BattlePageTexts {
-    std::string start;
-    std::string end;
-    std::string phase;
-    std::uint32_t phase_colour = kTextWhite;
-    std::string remaining;
-    std::uint32_t remaining_colour = kTextWhite;
-    std::string status;
-    std::uint32_t status_colour = kTextWhite;
-    std::string button;  // empty for Capture the Flag (one label a team button)
-};
 
 // The game text of key and index, or the fallback (also without a table).
 std::string page_text(const data::GameTextTable* texts, std::string_view key, std::size_t index,
@@ -74,5 +51,11 @@ BattlePageTexts schoolwars_battle_texts(const SchoolWarsState& sw, const data::G
 BattlePageTexts zurodiv_battle_texts(const ZurodivState& z, const data::GameTextTable* texts);
 // Without the button label (each team button has its own).
 BattlePageTexts ctf_battle_texts(const CtfState& ctf, const data::GameTextTable* texts);
+
+// The window's texts for the shown page (tab 0, 1, else Capture the Flag),
+// built again only when the table, the page, a record field they read or the
+// shown remaining time changed.
+const CompetitionTexts& competition_texts(const game::GameState& state, const BattleState& battle,
+                                          const data::GameTextTable* texts);
 
 }  // namespace vanto::battle

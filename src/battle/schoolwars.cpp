@@ -35,10 +35,14 @@ SchoolOrder order_schools(const std::array<net::SchoolScore, 3>& s) {
     return SchoolOrder{alone, first};
 }
 
-std::string school_name_entry(const game::GameState& state, std::uint16_t school) {
+std::string_view school_name_entry_view(const game::GameState& state, std::uint16_t school) {
     if (!state.logic) return {};
     const std::vector<std::string>& names = state.logic->constants.school_names;
-    return school < names.size() ? names[school] : std::string{};
+    return school < names.size() ? std::string_view(names[school]) : std::string_view{};
+}
+
+std::string school_name_entry(const game::GameState& state, std::uint16_t school) {
+    return std::string(school_name_entry_view(state, school));
 }
 
 std::string school_name(const game::GameState& state, std::uint16_t school) {

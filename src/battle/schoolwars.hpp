@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "net/battle_wire.hpp"
 
@@ -27,5 +28,6 @@ SchoolOrder order_schools(const std::array<net::SchoolScore, 3>& scores);
 std::string school_name(const game::GameState& state, std::uint16_t school);
 // The game state's entry only (empty when there is none).
 std::string school_name_entry(const game::GameState& state, std::uint16_t school);
+std::string_view school_name_entry_view(const game::GameState& state, std::uint16_t school);
 
 }  // namespace vanto::battle

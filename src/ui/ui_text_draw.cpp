@@ -215,7 +215,11 @@ void push_text_runs(UiDrawList& list, FontCell& fonts, std::uint32_t point_size,
 
 void push_rich_paragraph(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, const UiRect& rect,
                          float line_height, const RichText& runs) {
-    const RichText lines = wrap_text_runs(fonts, point_size, rect.width, runs);
+    push_wrapped_paragraph(list, fonts, point_size, rect, line_height, wrap_text_runs(fonts, point_size, rect.width, runs));
+}
+
+void push_wrapped_paragraph(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, const UiRect& rect,
+                            float line_height, const RichText& lines) {
     float y = rect.top;
     for (const RichLine& line : lines) {
         if (y + line_height > rect.bottom + 0.35f * line_height) break;

@@ -83,6 +83,10 @@ void push_text_runs(UiDrawList& list, FontCell& fonts, std::uint32_t point_size,
 // Wrapped lines of runs, as many as fit (a line may overhang by 35%).
 void push_rich_paragraph(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, const UiRect& rect,
                          float line_height, const RichText& runs);
+// Lines already wrapped to the rectangle's width (wrap_text_runs), as many as
+// fit: for a caller that keeps its wrapped lines between frames.
+void push_wrapped_paragraph(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, const UiRect& rect,
+                            float line_height, const RichText& lines);
 
 // Centred when it fits the rectangle less 4 px a side, else scrolling; `time`
 // is the marquee's seconds (its owner's AnimationTime).

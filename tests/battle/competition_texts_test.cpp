@@ -4,6 +4,7 @@
 // text table) and with game texts that hold other directives.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -211,6 +212,91 @@ TEST(CompetitionTexts, InformationLinesFillTheirNumbers) {
     EXPECT_EQ(ctf_target_lines(&texts)[1][0].text,
               "Get points by stealing enemy's flag and then bringing back to home base.");
     EXPECT_EQ(zurodiv_reward_lines(nullptr)[1][3].text, "4 Random Buffs");
+}
+
+
+// The window keeps its texts between frames: after any change of what they
+// read (a record field, the shown second, the school names, the table, the
+// tab) the kept texts equal texts built afresh, and a new second on the
+// clock changes the remaining time alone.
+TEST(CompetitionTexts, KeptTextsFollowEveryFieldTheyRead) {
+    using Change = std::function<void(game::GameState&, BattleState&, const data::GameTextTable*&)>;
+    data::GameTextTable table;
+    table.entries["COMPETITION_CTF_BATTLE_TEXT"] = {"Join", "Leave"};
+    table.entries["COMPETITION_WINDOW"] = {"Fields"};
+    BattleRankRow best;
+    best.character_id = 4;
+    best.rank = 1;
+    best.name.bytes[0] = 'K';
+    best.name.size = 1;
+    struct Case {
+        std::string_view name;
+        std::uint64_t tab;
+        Change change;
+    };
+    const Case cases[] = {
+        {"registered", 0, [](auto&, BattleState& b, auto&) { b.zurodiv.registered = 1; }},
+        {"queue position", 0, [](auto&, BattleState& b, auto&) { b.zurodiv.queue_position = 4; }},
+        {"phase", 0, [](auto&, BattleState& b, auto&) { b.zurodiv.phase = kPhaseBattle; }},
+        {"channel", 0, [](auto&, BattleState& b, auto&) { b.zurodiv.channel = 1; }},
+        {"a new second", 0, [](auto&, BattleState& b, auto&) { b.zurodiv.time_left = 598.9f; }},
+        {"the last minutes", 1, [](auto&, BattleState& b, auto&) { b.schoolwars.time_left = 299.5f; }},
+        {"schedule", 1, [](auto&, BattleState& b, auto&) { b.schoolwars.schedule.start = {21, 15}; }},
+        {"winner", 1, [](auto&, BattleState& b, auto&) { b.schoolwars.winner = 0; }},
+        {"school name in place", 0,
+         [](game::GameState& s, auto&, auto&) {
+             std::const_pointer_cast<rules::GameLogicData>(s.logic)->constants.school_names[0] = "Velkar";
+         }},
+        {"best player", 1, [&](auto&, BattleState& b, auto&) { b.schoolwars.result_rows.rows = {best}; }},
+        {"contribution", 1, [](auto&, BattleState& b, auto&) { b.schoolwars.min_contribution = 77; }},
+        {"team count", 2, [](auto&, BattleState& b, auto&) { b.ctf.team_player_counts[1] = 9; }},
+        {"team", 2,
+         [](auto&, BattleState& b, auto&) {
+             b.ctf.registered = 1;
+             b.ctf.registered_team = kBlueTeam;
+         }},
+        {"duration", 2, [](auto&, BattleState& b, auto&) { b.ctf.duration = 1200; }},
+        {"table", 0, [&](auto&, auto&, const data::GameTextTable*& t) { t = &table; }},
+        {"tab", 0, [](auto&, BattleState& b, auto&) { b.window.tab = 2; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        game::GameState st;
+        auto logic = std::make_shared<rules::GameLogicData>();
+        logic->constants.school_names = {"Orvane"};
+        st.logic = logic;
+        BattleState b;
+        b.window.tab = c.tab;
+        for (auto* phase : {&b.zurodiv.phase, &b.schoolwars.phase, &b.ctf.phase}) *phase = kPhaseRegistration;
+        b.zurodiv.time_left = b.schoolwars.time_left = b.ctf.time_left = 599.5f;
+        b.zurodiv.winner = 0;  // "Orvane"
+        b.schoolwars.winner = 1;  // no name
+        const data::GameTextTable* t = nullptr;
+        const CompetitionTexts before = competition_texts(st, b, t);
+        c.change(st, b, t);
+        const CompetitionTexts kept = competition_texts(st, b, t);
+        BattleState fresh = b;
+        fresh.window.texts = {};
+        EXPECT_EQ(kept, competition_texts(st, fresh, t));
+        EXPECT_NE(kept, before);
+    }
+    // A new second: the remaining time only.
+    game::GameState st;
+    BattleState b;
+    b.zurodiv.phase = kPhaseRegistration;
+    b.zurodiv.time_left = 61.2f;
+    CompetitionTexts before = competition_texts(st, b, nullptr);
+    b.zurodiv.time_left = 60.9f;
+    EXPECT_EQ(&competition_texts(st, b, nullptr), &b.window.texts);
+    CompetitionTexts after = b.window.texts;
+    EXPECT_EQ(before.battle.remaining, "01:01");
+    EXPECT_EQ(after.battle.remaining, "01:00");
+    before.battle.remaining = after.battle.remaining;
+    before.key.clock = after.key.clock;
+    EXPECT_EQ(before, after);
+    // The same shown second keeps everything.
+    b.zurodiv.time_left = 60.1f;
+    EXPECT_EQ(competition_texts(st, b, nullptr), after);
 }
 
 }  // namespace

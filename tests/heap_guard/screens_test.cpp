@@ -15,16 +15,20 @@
 #include <vector>
 
 #include "client/frame_road.hpp"
+#include "battle/battle_feature.hpp"
+#include "battle/competition_window.hpp"
 #include "club/club_feature.hpp"
 #include "effect/character.hpp"
 #include "game/duel.hpp"
 #include "game/party_view.hpp"
+#include "hud/hud.hpp"
 #include "inven/inven.hpp"
 #include "lobby/outer_stage.hpp"
 #include "net/wire.hpp"
 #include "quest/npc_service_window.hpp"
 #include "quest/quest_feature.hpp"
 #include "sample/sample_npc.hpp"
+#include "support/battle_messages.hpp"
 #include "support/club_messages.hpp"
 #include "support/item_messages.hpp"
 #include "support/motion_messages.hpp"
@@ -355,6 +359,55 @@ TEST_F(GameWorldHeapGuard, AnOpenDuelChallenge) {
     for (int i = 0; i < 20; ++i) redraw();
     expect_steady_frames_heap_free(kGameWorldCallsToday);
 }
+
+// The competition window opened by the notify button once the three
+// battlefields' registration opened, on each tab and on both layouts: the
+// window keeps its texts until a record it reads changes, and the remaining
+// time's new second is a short text held without a heap call.
+// The remaining time's new second (one each 50 steady frames) is a new text
+// for the renderer's text layouts, which may grow their room for it once.
+constexpr double kNewSecondCalls = 0.02;
+// On the touch layout the open window takes the frame's exclusive path, and
+// the renderer's post chain makes its two bind groups anew every frame
+// there (seven heap calls): the renderer's, not the window's.
+constexpr double kTouchPostChainCalls = 7;
+
+class CompetitionHeapGuard : public HeapGuardRoad {
+protected:
+    void each_tab_steady(bool touch) {
+        ASSERT_NO_FATAL_FAILURE(enter_game_drawn(touch, 1024, 768));
+        auto* feature = state().services.find<battle::BattleFeature>();
+        ASSERT_NE(feature, nullptr);
+        const battle::BattleState& b = feature->state();
+        namespace tb = test::battle;
+        for (const test::PeerBytes& m :
+             {tb::schedule(tb::Field::zurodiv, {}), tb::schedule(tb::Field::school_wars, {}),
+              tb::schedule(tb::Field::capture_flag, {}), tb::zurodiv_full({}), tb::schoolwars_full({}),
+              tb::ctf_full({.red = 3, .blue = 4})})
+            peer.send(test::PeerRole::game, m);
+        ASSERT_TRUE(redraw_until([&] { return b.zurodiv.phase == 1 && b.schoolwars.phase == 1 && b.ctf.phase == 1; }));
+        const auto size = interface_size();
+        const auto notify = hud::hud_button_stack_rect(stage_frame()->hud_view(), size[0], size[1]);
+        ASSERT_TRUE(notify.has_value());
+        const auto press = [&](const ui::UiRect& r) { touch ? tap(r) : click(r); };
+        press(*notify);
+        ASSERT_TRUE(redraw_until([&] { return b.window.open == 1; }));
+        for (std::uint64_t tab = 0; tab < 3; ++tab) {
+            SCOPED_TRACE(tab);
+            const battle::CompetitionLayout l =
+                battle::competition_window_layout(size[0], size[1], touch, b.window.saved_position);
+            press(l.tab_rects[tab]);
+            ASSERT_TRUE(redraw_until([&] { return b.window.tab == tab; }));
+            for (int i = 0; i < 20; ++i) redraw();
+            expect_steady_frames_heap_free(kGameWorldCallsToday + kNewSecondCalls +
+                                           (touch ? kTouchPostChainCalls : 0));
+            ASSERT_EQ(b.window.open, 1);
+        }
+    }
+};
+
+TEST_F(CompetitionHeapGuard, TheOpenWindowOnEachTab) { each_tab_steady(false); }
+TEST_F(CompetitionHeapGuard, TheOpenWindowOnEachTabOnTheTouchLayout) { each_tab_steady(true); }
 
 // The guard itself: the same steady pre-game frame with a string built in it
 // is caught.
