@@ -138,7 +138,8 @@ TEST_F(StageBannersRoad, TheMenuAndTheSettingsWindowHideTheBanner) {
         std::function<bool()> is_open;
     };
     const Case cases[] = {
-        {"the game menu", [&] { click(button); }, [&] { click(button); }, [&] { return menu().open; }},
+        // Closed by Escape: with the menu open, the button's place is under a menu entry ("Pass").
+        {"the game menu", [&] { click(button); }, [&] { key(SDL_SCANCODE_ESCAPE); }, [&] { return menu().open; }},
         {"the settings window",
          [&] {
              click(button);
