@@ -26,6 +26,7 @@
 #include "game/summon_feature.hpp"
 #include "game/trade_duel_feature.hpp"
 #include "game/worn_effects.hpp"
+#include "gm/gm_feature.hpp"
 #include "pet/pet_feature.hpp"
 #include "product/product_feature.hpp"
 #include "quest/codex_stage.hpp"
@@ -405,6 +406,10 @@ FeatureList stage_feature_list() {
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<product::ProductFeature>(
                 product::ProductLoan{s.loan().fonts, s.loan().words, s.loan().texts, s.loan().config});
+        },
+        // The GM commands of the chat line and the account level (gm/gm_feature.hpp).
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<gm::GmFeature>(s.loan().entry);
         },
         // The codex window (quest/codex_stage.hpp).
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {

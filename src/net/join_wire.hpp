@@ -37,6 +37,9 @@ struct JoinRecord {
     std::int32_t skill_points = 0;
     std::uint16_t attribute_points = 0;
     std::uint16_t active_slot = 0;
+    // The account's GM grade (0: a player); it only chooses what the
+    // interface offers, the server checks every GM request itself.
+    std::uint32_t user_level = 0;
     // Current and maximum HP, MP, SP and CP, in that order.
     std::array<std::uint32_t, 8> points{};
     // The HUD's six quick item slots: the answer gives the items, the quick-slot
@@ -100,6 +103,9 @@ struct JoinRecord {
         friend bool operator==(const LockerExtras&, const LockerExtras&) = default;
     } locker;
 };
+
+// Where the join answer holds the account level, when it is that long.
+inline constexpr std::size_t kUserLevelAt = 244;
 
 // Join-list kinds (ours, docs/protocol.md "Joining").
 enum class JoinList : std::uint32_t {

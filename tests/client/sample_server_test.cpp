@@ -472,8 +472,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         const game::GameState* g = stage_state();
         const game::CodexFeature* codex = g ? g->services.find<game::CodexFeature>() : nullptr;
         const game::BattlePassFeature* pass = g ? g->services.find<game::BattlePassFeature>() : nullptr;
-        return codex && pass && codex->book().completed.contains(11) && pass->pass().stored.has_value() &&
-               g->gm_tool.summon_succeeded;
+        return codex && pass && codex->book().completed.contains(11) && pass->pass().stored.has_value();
     };
     for (int i = 0; i < 1500 && !replied(); ++i) {
         redraw();
@@ -493,9 +492,10 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     {
         std::vector<std::string> lines;
         for (const auto& l : stage_state()->chat.lines) lines.push_back(l.text);
-        EXPECT_NE(std::ranges::find(lines, "Player Count : 6"), lines.end());
-        EXPECT_NE(std::ranges::find(lines, "The item was created."), lines.end());
-        EXPECT_EQ(log.count("Player Count : 6"), 0);  // the chat's lines stay out of the program's log
+        // An ordinary account is sent no GM answers it did not ask for.
+        EXPECT_EQ(std::ranges::count_if(lines, [](const std::string& l) { return l.starts_with("Player Count"); }), 0);
+        EXPECT_EQ(std::ranges::find(lines, "The item was created."), lines.end());
+        EXPECT_FALSE(stage_state()->gm_tool.summon_succeeded);
         EXPECT_EQ(test::feature_of<game::BattlePassFeature>(*stage_state()).pass().status, "Day 1 is immediate. New rewards unlock at QV midnight.");
         EXPECT_EQ(test::feature_of<game::BattlePassFeature>(*stage_state()).pass().stored->title, "Spring Pass");
         EXPECT_EQ(test::feature_of<game::CodexFeature>(*stage_state()).book().completion_values.at(11), 1u);
@@ -1346,6 +1346,39 @@ TEST_F(SampleServerRoad, TheAttackStoneRaisesTheBladeAtTheServer) {
     EXPECT_EQ(*shop.answers().enchant_new_grade, 4);
     EXPECT_EQ(shop.answers().enchant_result_kind, workshop::kEnchantSuccess);
     EXPECT_TRUE(printed("sample server: workshop enchant 3393"));
+}
+
+// Logged in as the sample's "gm" account (user level 30): the GM commands
+// typed into the chat line reach the server, which answers them.
+TEST_F(SampleServerRoad, TheGmAccountsCommandsAreAnswered) {
+    login_id = "gm";
+    ASSERT_NO_FATAL_FAILURE(join_the_server());
+    ASSERT_TRUE(wait_for([&] {
+        const game::GameState* g = stage_state();
+        return g && !controller().loading() && g->own_info && g->own_info->user_level == 30;
+    }));
+    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
+    game::GameState& g = *stage_state();
+    const auto type_line = [&](const std::string& text) {
+        if (!g.chat.editing) key(SDL_SCANCODE_RETURN);
+        type(text);
+        key(SDL_SCANCODE_RETURN);
+    };
+    const auto has_line = [&](std::string_view text) {
+        return std::ranges::any_of(g.chat.lines, [&](const game::ChatLine& l) { return l.text == text; });
+    };
+    type_line("/dsp allplayer");
+    EXPECT_TRUE(wait_for([&] { return has_line("Player Count : 3"); })) << server.printed_tail(20);
+    type_line("&Server restart at 12");
+    const auto boxed = [&] {
+        return std::ranges::any_of(list(), [](const ui::UiDrawCmd& c) {
+            const auto* t = std::get_if<ui::TextCmd>(&c);
+            return t && std::string_view(t->text) == "[Admin]Server restart at 12" && (t->colour & 0xFFFFFFu) == 0xFF0000u;
+        });
+    };
+    EXPECT_TRUE(wait_for(boxed)) << server.printed_tail(20);
+    type_line("/warning_msg on");
+    EXPECT_TRUE(wait_for([&] { return g.gm_tool.warning; })) << server.printed_tail(20);
 }
 
 }  // namespace sample_server_test

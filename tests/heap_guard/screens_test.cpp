@@ -17,9 +17,11 @@
 #include "client/frame_road.hpp"
 #include "battle/battle_feature.hpp"
 #include "battle/competition_window.hpp"
+#include "chat/chat.hpp"
 #include "club/club_feature.hpp"
 #include "effect/character.hpp"
 #include "game/duel.hpp"
+#include "game/sinks.hpp"
 #include "game/party_view.hpp"
 #include "hud/hud.hpp"
 #include "inven/inven.hpp"
@@ -29,6 +31,7 @@
 #include "quest/quest_feature.hpp"
 #include "sample/sample_npc.hpp"
 #include "support/battle_messages.hpp"
+#include "support/chat_messages.hpp"
 #include "support/club_messages.hpp"
 #include "support/item_messages.hpp"
 #include "support/motion_messages.hpp"
@@ -358,6 +361,32 @@ TEST_F(GameWorldHeapGuard, AnOpenDuelChallenge) {
     ASSERT_TRUE(redraw_until([&] { return state().tick.trade.session.duel_box.has_value(); }));
     for (int i = 0; i < 20; ++i) redraw();
     expect_steady_frames_heap_free(kGameWorldCallsToday);
+}
+
+// The centre notice and an admin box of three lines over the field: their
+// lines are wrapped once and drawn from the kept lines every frame. Both
+// panels are timed; each frame keeps them a second old so they stay up.
+TEST_F(GameWorldHeapGuard, TheCentreNoticeAndTheAdminBox) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    auto* chat = state().services.find<chat::ChatFeature>();
+    ASSERT_NE(chat, nullptr);
+    for (std::string_view text : {"Server restart at 12 o'clock, travellers of every road and every town",
+                                  "Please log out before then.", "Thank you."})
+        peer.send(test::PeerRole::game, test::chat::chat_line(1, "", text));
+    ASSERT_TRUE(redraw_until([&] { return chat->admin_lines().lines.size() == 3; }));
+    game::push_notice_line(state().chat,
+                           "The festival of lanterns begins at dusk in the square: every traveller is welcome there.",
+                           true, client->shell->clock.now());
+    const auto keep_up = [&] {
+        const auto second_ago = client->shell->clock.now() - std::chrono::seconds(1);
+        state().chat.pinned_notice->time = second_ago;
+        chat->admin_lines().changed = second_ago;
+    };
+    for (int i = 0; i < 20; ++i) {
+        keep_up();
+        redraw();
+    }
+    expect_steady_frames_heap_free(kGameWorldCallsToday, keep_up);
 }
 
 // The competition window opened by the notify button once the three

@@ -506,6 +506,7 @@ void LoopbackPeer::run_script(PeerRole role, std::uint32_t type, const PeerBytes
             PeerBytes answer = join_answer(joining_, script.map_id,
                                            made != created_.end() ? made->name : "Char" + std::to_string(joining_));
             for (std::size_t i = 0; i < 4; ++i) answer[28 + i] = static_cast<std::uint8_t>(script.join_class_bits >> (8 * i));
+            if (script.join_user_level) answer = with_user_level(answer, *script.join_user_level);
             send(role, answer);
             if (script.join_parts)
                 for (const auto& part : *script.join_parts) send(role, part);
@@ -618,6 +619,16 @@ PeerBytes LoopbackPeer::join_answer(std::uint32_t character_id, std::uint32_t ma
     return PeerMessage(1030, 244).u32(8, character_id).u32(12, map_id).f32(16, 1.5f).f32(20, 2.5f).f32(24, -3.0f)
         .u32(28, 4).u16(32, 1).u16(34, 17).text(48, name).text(82, "Club").u32(116, 77).u64(156, 123456789)
         .u32(188, 90).u32(192, 100).u32(240, 55);
+}
+
+PeerBytes LoopbackPeer::with_user_level(const PeerBytes& join_answer, std::uint32_t level) {
+    PeerBytes b = join_answer;
+    b.resize(std::max<std::size_t>(b.size(), 248), 0);
+    for (std::size_t i = 0; i < 4; ++i) {
+        b[i] = static_cast<std::uint8_t>(b.size() >> (8 * i));
+        b[244 + i] = static_cast<std::uint8_t>(level >> (8 * i));
+    }
+    return b;
 }
 
 PeerBytes LoopbackPeer::skill_level_result(std::uint32_t skill_id, std::uint32_t result, std::uint16_t level) {

@@ -256,6 +256,9 @@ public:
         std::optional<std::vector<PeerBytes>> join_parts;
         // The class bits the join answer gives the joining character.
         std::uint32_t join_class_bits = 4;
+        // When set, the join answer is 248 bytes long with this account level
+        // at offset 244 (docs/protocol.md "Joining (ours)"); else 244 bytes.
+        std::optional<std::uint32_t> join_user_level;
         // When set, the join answer and its list parts for the joining id, sent
         // in place of the usual answer and lists (a character with skills ...).
         std::function<std::vector<PeerBytes>(std::uint32_t character_id)> join_messages;
@@ -465,6 +468,8 @@ public:
     static PeerBytes create_answer(std::int32_t result, std::uint32_t cha_num, std::int16_t cha_remain);
     static PeerBytes delete_answer(std::uint32_t type, std::uint32_t id, bool with_counters);
     static PeerBytes join_answer(std::uint32_t character_id, std::uint32_t map_id, std::string_view name);
+    // The join answer lengthened to 248 bytes with the account level at offset 244.
+    static PeerBytes with_user_level(const PeerBytes& join_answer, std::uint32_t level);
     static PeerBytes join_list(std::uint32_t kind, std::uint32_t count, std::size_t entry_size);
     // A join-list part of `kind` with `count` entries given as their bytes.
     static PeerBytes join_part(std::uint32_t kind, std::uint32_t count, const PeerBytes& entries);

@@ -233,6 +233,7 @@ private:
     void handle(Role r, const Bytes& m) {
         const std::uint32_t type = read32(m, 4);
         if (type == 1001 && m.size() == 60 && r != kField) return hello(r, m);
+        if (gm_answers(r, type, m)) return;
         if (r == kField && locker_answers(type, m)) return;
         if (r == kField && item_answers(type, m)) return;
         if (trade_road(r, type, m)) return;
@@ -243,6 +244,9 @@ private:
                         .u32(48, 1000).b);
             send(r, Message(1012, 8).b);
         } else if (r == kGame && type == 2049) {
+            account_level = login_level(m);
+            std::printf("sample server: login with user level %u\n", unsigned(account_level));
+            std::fflush(stdout);
             // The sample account: online time, E-Points, G-Points and its e-mail.
             send(r, Message(2050, 218).u16(8, 0).u16(10, 2).u32(28, 125).u32(32, 1234567).u32(36, 4200)
                         .text(40, "tester@example.com").b);
@@ -271,9 +275,10 @@ private:
             free_points = kSampleFreePoints;
             shown_badge = 0xFFFFFFFFu;
             const Character* c = find(joining);
-            send(r, Message(1030, 244).u32(8, joining).u32(12, 0x00010002).u32(28, c ? c->class_bits : 1)
+            // The account level follows the fixed part (docs/protocol.md, "Joining (ours)").
+            send(r, Message(1030, 248).u32(8, joining).u32(12, 0x00010002).u32(28, c ? c->class_bits : 1)
                         .u16(34, c ? c->level : 1).text(48, c ? c->name : "Guest").u16(154, kExtraBagRows).u64(156, 60000).u16(184, kSampleFreePoints)
-                        .u32(188, 40).u32(192, 100).u32(196, 80).u32(200, 80).b);
+                        .u32(188, 40).u32(192, 100).u32(196, 80).u32(200, 80).u32(244, account_level).b);
             // The map marks (docs/protocol.md, "Joining", list kind 9): the
             // respawn mark at gate 3 of the sample field, the recall mark at
             // (150.4, 0, -249.6) on it.
@@ -572,6 +577,131 @@ private:
         }
     }
 
+    // ---- The GM tools (docs/sample-client.md, "GM accounts") ----
+    // The account is told apart by the login's user id: "gm" has user level
+    // 30, "gm20" 20, every other 0. The server checks the level of every GM
+    // request itself (a request below 20 is only logged), as a real server
+    // must: the client's level only chooses what it offers.
+    static constexpr std::uint32_t kGmLevel = 20;
+    static constexpr std::uint32_t kMasterLevel = 30;
+    static constexpr std::string_view kItemPassword = "sample-items";
+    static constexpr std::uint32_t kWrongPasswordLimit = 3;
+    static constexpr std::int32_t kPasswordLockSeconds = 900;
+    std::uint32_t account_level = 0;
+    std::uint32_t wrong_passwords = 0;
+
+    std::uint32_t login_level(const Bytes& m) const {
+        if (m.size() < 80) return 0;
+        Bytes id(m.begin() + 8, m.begin() + 44);
+        vanto::net::xxtea_reveal_field(id, key);
+        std::string name(id.begin(), id.end());
+        name.resize(std::min(name.size(), name.find('\0')));
+        if (name == "gm") return kMasterLevel;
+        if (name == "gm20") return kGmLevel;
+        return 0;
+    }
+    static std::string text_of(const Bytes& m, std::size_t at, std::size_t width) {
+        std::string t;
+        for (std::size_t i = at; i < std::min(m.size(), at + width) && m[i] != 0; ++i) t += char(m[i]);
+        return t;
+    }
+    // The players of the server: the own character and the two that stay in view.
+    std::vector<std::pair<std::uint32_t, std::string>> server_players() const {
+        const Character* own = find(playing);
+        return {{playing, own ? own->name : "Guest"}, {kMiraId, "Mira"}, {kBoId, "Bo"}};
+    }
+    bool gm_answers(Role r, std::uint32_t type, const Bytes& m) {
+        constexpr std::uint32_t kFirst = 3793, kLast = 4810;
+        if (type < kFirst || type > kLast) return false;
+        const bool agent_request = r == kGame && (type == 3884 || type == 3873 || type == 3874 || type == 3840 ||
+                                                  type == 4306 || type == 3793 || type == 3797 || type == 3801 ||
+                                                  type == 3881);
+        const bool field_request = r == kField && type == 4739;
+        if (!agent_request && !field_request) return false;
+        std::printf("sample server: GM request %u (%zu bytes)\n", unsigned(type), m.size());
+        std::fflush(stdout);
+        if (account_level < kGmLevel || (type == 4739 && account_level < kMasterLevel)) {
+            std::printf("sample server: GM request %u refused: user level %u\n", unsigned(type), unsigned(account_level));
+            std::fflush(stdout);
+            return true;
+        }
+        switch (type) {
+        case 3884: {
+            const auto players = server_players();
+            for (const auto& [id, name] : players) send(kField, Message(3886, 49).u32(8, id).text(12, name.substr(0, 32)).b);
+            send(kField, Message(3886, 49).u32(45, std::uint32_t(players.size() - 1)).b);
+            break;
+        }
+        case 3873:
+        case 3874: {
+            const Character* own = find(playing);
+            const std::uint32_t id = type == 3874 && m.size() >= 12 ? read32(m, 8) : playing;
+            const std::string name = type == 3873 ? text_of(m, 8, 33) : (own ? own->name : "Guest");
+            send(kField, Message(3875, 78).u32(8, id).text(12, "sample").text(33, name.substr(0, 32)).u32(70, 1)
+                             .u32(74, 0x1234).b);
+            send(kField, Message(3876, 107).u32(12, id).u32(16, kSampleMap).u16(20, 2).u16(22, 2)
+                             .u16(24, own ? own->level : 1).u32(26, 40).u32(30, 100).u32(34, 80).u32(38, 80)
+                             .u32(42, 50).u32(46, 50).u64(50, 1200).u64(58, 5000).text(74, "Club").b);
+            break;
+        }
+        case 3840: send(kField, Message(3842, 16).u32(8, 0).u32(12, std::uint32_t(-5)).b); break;
+        case 4306: {
+            // The crows of the sample field: the wolves (1/0, three) and the guard (2/0).
+            const std::uint8_t kind = m.size() >= 9 ? m[8] : 0;
+            if (kind != 2) send(kField, Message(4308, 18).u16(8, 1).u16(10, 0).u16(12, 3).u32(14, 0).b);
+            if (kind != 1) send(kField, Message(4308, 18).u16(8, 2).u16(10, 0).u16(12, 1).u32(14, 1).b);
+            break;
+        }
+        case 3793:
+        case 3797:
+        case 3801: {
+            float rate = 0;
+            if (m.size() >= 12) std::memcpy(&rate, m.data() + 8, 4);
+            send(kField, Message(type + 1, 16).f32(8, rate).u32(12, 0).b);
+            break;
+        }
+        case 3881: send(kField, Message(3883, 9).u8(8, m.size() >= 13 ? m[12] : 0).b); break;
+        case 4739: item_summon(m); break;
+        default: break;
+        }
+        return true;
+    }
+    // The item password is compared and forgotten; three wrong ones lock it.
+    void item_summon(const Bytes& m) {
+        if (m.size() < 84) return;
+        const std::uint32_t item = read32(m, 8);
+        const std::uint16_t amount = read16(m, 12);
+        std::string password = text_of(m, 20, 64);
+        const bool right = password == kItemPassword;
+        std::fill(password.begin(), password.end(), '\0');
+        if (wrong_passwords >= kWrongPasswordLimit) {
+            send(kField, Message(4740, 12).u32(8, 7).b);
+            return;
+        }
+        if (!right) {
+            if (++wrong_passwords >= kWrongPasswordLimit) {
+                send(kField, Message(4740, 12).u32(8, 7).b);
+                send(kField, Message(3912, 12).u32(8, std::uint32_t(kPasswordLockSeconds)).b);
+                return;
+            }
+            send(kField, Message(4740, 12).u32(8, 0).b);
+            return;
+        }
+        const std::optional<Cell> c = free_cell();
+        if (!c) {
+            send(kField, Message(4740, 12).u32(8, 4).b);
+            return;
+        }
+        ItemBytes made = new_item(item, next_craft_serial++);
+        made[32] = std::uint8_t(amount), made[33] = std::uint8_t(amount >> 8);
+        bag_cells[*c] = made;
+        send_put(*c, made);
+        send(kField, Message(4740, 12).u32(8, 5).b);
+        std::printf("sample server: item %u/%u x %u summoned\n", unsigned(item & 0xFFFF), unsigned(item >> 16),
+                    unsigned(amount));
+        std::fflush(stdout);
+    }
+
     // ---- Crafting (docs/protocol.md, "Crafting") ----
     // The sample recipes' materials and times (sample_product.cpp): 4566
     // starts a task of time x amount (4567 code 0); when it is over the
@@ -726,12 +856,10 @@ private:
         codex.erase(it);
     }
 
-    // After landing: the answers a GM's commands would get (the player count
-    // and an item summon result, which the chat log shows), and a codex entry
-    // completing (docs/protocol.md, "Game world (ours)").
+    // After landing: a codex entry completing (docs/protocol.md, "Game world
+    // (ours)"), the scripts of the roads, and the notices of the GM tools'
+    // panels.
     void landed_replies() {
-        send(kField, Message(3886, 49).u32(8, playing).text(12, "Swordsman").u32(45, 5).b);
-        send(kField, Message(4740, 12).u32(8, 5).b);
         send(kField, Message(1220, 16).u32(8, 11).u32(12, 1).b);
         info_script();
         chat_script();
@@ -766,6 +894,7 @@ private:
                          .f32(24, 24.0f).f32(28, 0.0f).f32(32, 5.0f).u32(36, 0x01).b);
         const std::string_view notice = "The sample server greets you.";
         send(kField, Message(3839, 20 + notice.size()).u32(8, std::uint32_t(notice.size())).text(20, notice).b);
+        // A GM notice (wire kind 1, blank sender): the admin message box shows it.
         send(kField, chat_line(1, "", "Welcome to the sample field."));
     }
 
@@ -985,6 +1114,8 @@ private:
             std::printf("sample server: chat 2992 kind %u to '%s': %s\n", unsigned(kind), name.c_str(), text.c_str());
             std::fflush(stdout);
             if (kind == 5 || kind == 7 || kind == 8) send(kGame, chat_line(kind, own_name, text));
+            // A GM's notice goes to every client (this server holds one) as an admin line.
+            if (kind == 1 && account_level >= kGmLevel) send(kGame, chat_line(1, "", text));
             if (kind == 4 && name == "Mira") send(kGame, chat_line(4, "Mira", "Hi yourself."));
             if (kind == 4 && name != "Mira") send(kGame, Message(2994, 42).text(8, name.substr(0, 33)).b);
             return true;
