@@ -19,6 +19,7 @@
 #include "chat/chat_command.hpp"
 #include "fuzz_stage.hpp"
 #include "fuzz_support.hpp"
+#include "socket_drain.hpp"
 #include "game/game_state.hpp"
 #include "gm/gm_feature.hpp"
 #include "gm/gm_request.hpp"
@@ -33,17 +34,6 @@
 namespace gm_command_fuzz {
 
 using namespace vanto;
-
-std::vector<std::uint8_t> drain(platform::TcpSocket& end) {
-    std::vector<std::uint8_t> out;
-    std::uint8_t buf[4096];
-    for (;;) {
-        const platform::IoResult r = end.receive(buf);
-        if (r.status != platform::IoResult::Status::ok || r.bytes == 0) break;
-        out.insert(out.end(), buf, buf + r.bytes);
-    }
-    return out;
-}
 
 const gm::GmRecord* record_of(std::uint32_t type) {
     for (const gm::GmRecord& r : gm::kGmCatalogue)
@@ -81,7 +71,7 @@ void check(std::span<const std::uint8_t> bytes, bool token) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vanto;
     using gm_command_fuzz::check;
-    using gm_command_fuzz::drain;
+    using fuzz::drain;
     const data::DataKeys& keys = fuzz::quiet_with_sample_keys();
     if (size < 2) return 0;
     const std::uint8_t level = data[0];

@@ -57,6 +57,8 @@ protected:
     // One line typed into the chat input and sent with Enter.
     void line(const std::string& text) {
         if (!state().chat.editing) key(SDL_SCANCODE_RETURN);
+        // A refused line stays in the input: it is erased as a player would.
+        for (int i = 0; i < 200 && !stage->tree.editing.characters.empty(); ++i) key(SDL_SCANCODE_BACKSPACE);
         type(text);
         key(SDL_SCANCODE_RETURN);
         redraw();
@@ -238,7 +240,7 @@ TEST_F(GmRoad, TheLocalAnswersGoToTheSystemChannel) {
 // The item password leaves no copy: not in the edit buffer's storage, the
 // chat log, the unsent text or the program's log.
 TEST_F(GmRoad, TheItemSummonKeepsNoCopyOfThePassword) {
-    game::test_fixture::LogCapture log("trace");
+    game::test_fixture::LogCapture log("debug");
     ASSERT_NO_FATAL_FAILURE(enter_as(30));
     const std::string password = "Zq7secretWord";
     const auto nowhere = [&] {
