@@ -213,13 +213,18 @@ NoticeFrame NoticesFeature::notice_frame(const hud::FramePass& pass, ui::FontCel
                   .now = pass.now};
     f.menu_open = in.target_id != 0;
     f.overlay_bottom = ui::hud_overlay_bottom(in, 0.0f, {});
+    f.config = stage_.loan().config;
+    // The pointer layout places the box by its control and the buff icons; the
+    // touch layout keeps clear of the HUD pieces at both sides.
+    if (!pass.touch_layout) {
+        f.buff_icons_bottom = hud::layout_buff_icons(view, pass.width, pass.height).rect.bottom;
+        return f;
+    }
     if (p.auto_potion_button) f.auto_potion = p.auto_potion_button();
     if (p.party_display) f.party = p.party_display();
     f.side = ui::hud_side_panel_rect(in, pass.width, pass.height);
     f.layout = hud::active_layout(view);
-    f.buff_icons_bottom = hud::layout_buff_icons(view, pass.width, pass.height).rect.bottom;
     f.battlefield_button = p.battlefield_button_shown && p.battlefield_button_shown();
-    f.config = stage_.loan().config;
     return f;
 }
 
