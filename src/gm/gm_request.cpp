@@ -58,16 +58,18 @@ std::size_t gm_text_length(std::string_view text, std::size_t width) {
 GmBytes build_gm(Gm which, std::span<const GmValue> values) {
     const GmRecord& r = gm_record(which);
     GmRequest q = gm_msg_new(r.code);
+    std::size_t next = 0;  // the zero bytes take no value
     for (std::size_t i = 0; i < r.field_count; ++i) {
-        const bool given = i < values.size();
-        const GmValue* v = given ? &values[i] : nullptr;
         const GmField f = r.fields[i];
-        if (gm_text_field(f)) {
-            q.put_text(given && v->kind == GmValue::Kind::text ? v->text : std::string_view{}, gm_field_width(f));
-            continue;
-        }
         if (f == GmField::zero6) {
             q.put_zeros(6);
+            continue;
+        }
+        const bool given = next < values.size();
+        const GmValue* v = given ? &values[next] : nullptr;
+        ++next;
+        if (gm_text_field(f)) {
+            q.put_text(given && v->kind == GmValue::Kind::text ? v->text : std::string_view{}, gm_field_width(f));
             continue;
         }
         if (f == GmField::f32) {

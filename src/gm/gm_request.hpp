@@ -189,7 +189,8 @@ struct GmValue {
 };
 
 // The finished request of a catalogue record with its fields' values in
-// order; missing values write zeros, extra ones are ignored.
+// order (the six zero bytes take none); missing values write zeros, extra
+// ones are ignored.
 GmBytes build_gm(Gm which, std::span<const GmValue> values);
 inline GmBytes build_gm(Gm which, std::initializer_list<GmValue> values) {
     return build_gm(which, std::span<const GmValue>(values.begin(), values.size()));

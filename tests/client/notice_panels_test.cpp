@@ -163,7 +163,8 @@ TEST_F(NoticePanels, TheAlertBannerShowsTheNewestQualifyingEntry) {
 TEST_F(NoticePanels, TheAdminBoxWrapsAndStandsWhereItsControlsSay) {
     chat::RecentLines admin;
     admin.changed = start;
-    admin.lines = {"[Admin]" + std::string(60, 'w') + " " + std::string(60, 'v')};
+    admin.lines = {"[Admin]The server restarts at twelve o'clock tonight for the festival of lanterns, so "
+                   "travellers of every road and town should log out before then."};
     WrappedLines cache;
     // Every control missing: wrapped at 343, the default place, only the dark body and the lines.
     const NoticeFrame bare = frame(1280, 960, false, start + 1s);

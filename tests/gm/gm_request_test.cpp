@@ -76,6 +76,7 @@ TEST(GmRequest, EveryCatalogueRecordHasItsTypeAndSize) {
         // Every field given a value: texts far too long, numbers all ones.
         std::vector<GmValue> values;
         for (std::size_t f = 0; f < r.field_count; ++f) {
+            if (r.fields[f] == GmField::zero6) continue;
             if (gm_text_field(r.fields[f]))
                 values.emplace_back(std::string_view(long_name));
             else if (r.fields[f] == GmField::f32)
@@ -86,15 +87,20 @@ TEST(GmRequest, EveryCatalogueRecordHasItsTypeAndSize) {
         GmRequest q = gm_msg_new(r.code);
         std::size_t at = 8;
         std::vector<std::size_t> text_ends;
+        std::size_t next = 0;
         for (std::size_t f = 0; f < r.field_count; ++f) {
-            const GmValue& v = values[f];
+            if (r.fields[f] == GmField::zero6) {
+                q.put_zeros(6);
+                at += 6;
+                continue;
+            }
+            const GmValue& v = values[next++];
             switch (r.fields[f]) {
                 case GmField::u8: gm_put_u8(q, v.integer); break;
                 case GmField::u16: gm_put_u16(q, v.integer); break;
                 case GmField::u32: gm_put_u32(q, v.integer); break;
                 case GmField::u64: gm_put_u64(q, v.integer); break;
                 case GmField::f32: gm_put_f32(q, v.real); break;
-                case GmField::zero6: q.put_zeros(6); break;
                 default: gm_put_text(q, v.text, gm_field_width(r.fields[f])); break;
             }
             at += gm_field_width(r.fields[f]);
