@@ -32,14 +32,14 @@ struct JoinRecord {
     std::string second_text;
     std::uint64_t money = 0;
     std::uint16_t bag_value = 0;
+    // The account's GM grade (0: a player); it only chooses what the
+    // interface offers, the server checks every GM request itself.
+    std::uint32_t user_level = 0;
     std::uint64_t experience = 0;
     std::uint64_t experience_max = 0;
     std::int32_t skill_points = 0;
     std::uint16_t attribute_points = 0;
     std::uint16_t active_slot = 0;
-    // The account's GM grade (0: a player); it only chooses what the
-    // interface offers, the server checks every GM request itself.
-    std::uint32_t user_level = 0;
     // Current and maximum HP, MP, SP and CP, in that order.
     std::array<std::uint32_t, 8> points{};
     // The HUD's six quick item slots: the answer gives the items, the quick-slot

@@ -159,7 +159,7 @@ TEST_F(GmRoad, TheCommandsSendTheirRequests) {
     EXPECT_EQ(last_line(), "[System] Unknown command /gm. Use /help.");
     // "/time 12" goes out after all: the quiet lines were not lost.
     line("/time 12");
-    EXPECT_EQ(peer_got(3824, 1).size(), 1u);
+    EXPECT_EQ(peer_got(3824, 1, PeerRole::game).size(), 1u);
 }
 
 // Hidden from others, then from everyone: the word holds both bits, and the
@@ -170,7 +170,7 @@ TEST_F(GmRoad, VisibleChangesTheActionStateWord) {
     line("/visible none");
     line("/visible off");
     EXPECT_EQ(state().visibility_word, 0x3000u);
-    auto all = peer_got(game::kActionStateType, before + 2);
+    auto all = peer_got(game::kActionStateType, before + 2, PeerRole::game);
     ASSERT_GE(all.size(), before + 2);
     const auto word = [](const PeerBytes& m) { return m[8] | m[9] << 8 | m[10] << 16 | std::uint32_t(m[11]) << 24; };
     EXPECT_EQ(all.back().size(), 12u);
@@ -178,7 +178,7 @@ TEST_F(GmRoad, VisibleChangesTheActionStateWord) {
     EXPECT_EQ(word(all.back()) & 0x3000u, 0x3000u);
     line("/visible on");
     EXPECT_EQ(state().visibility_word, 0u);
-    all = peer_got(game::kActionStateType, before + 3);
+    all = peer_got(game::kActionStateType, before + 3, PeerRole::game);
     EXPECT_EQ(word(all.back()) & 0x3000u, 0u);
 }
 

@@ -22,11 +22,13 @@ constexpr std::uint32_t kAdminRed = 0xFF0000u;
 
 class NoticePanelsRoad : public FrameRoad {
 protected:
-    // A text of the frame's list and its colour; none when it is not drawn.
+    // A text of the frame's list and its colour (the last command: a shadow
+    // comes before its line); none when it is not drawn.
     std::optional<std::uint32_t> drawn_colour(std::string_view text) {
+        std::optional<std::uint32_t> colour;
         for (const ui::UiDrawCmd& c : list())
-            if (const auto* t = std::get_if<ui::TextCmd>(&c); t && std::string_view(t->text) == text) return t->colour;
-        return std::nullopt;
+            if (const auto* t = std::get_if<ui::TextCmd>(&c); t && std::string_view(t->text) == text) colour = t->colour;
+        return colour;
     }
     // GM notices as the server sends them: chat lines of wire kind 1 with a blank sender.
     void admin_lines(std::initializer_list<std::string_view> texts) {
@@ -77,17 +79,17 @@ TEST_F(NoticePanelsRoad, PicturesOfThePanels) {
     const auto pinned = state().chat.pinned_notice->time;
     // One second into the notice.
     client->shell->clock.advance(std::max<std::chrono::nanoseconds>(1s - (at - pinned) - 20ms, 0ns));
-    expect_frame_picture("notice_panels_pointer");
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("notice_panels_pointer_1024x768.png"));
     // Half faded at 7.5 s.
     client->shell->clock.advance(6500ms - 20ms);
-    expect_frame_picture("notice_panels_centre_half");
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("notice_panels_centre_half_1024x768.png"));
 }
 
 TEST_F(NoticePanelsRoad, PictureOfTheTouchLayout) {
     ASSERT_NO_FATAL_FAILURE(enter_game_drawn(true, 1280, 720));
     pin_notice("Welcome to the festival of lanterns.");
     ASSERT_NO_FATAL_FAILURE(admin_lines({"Server restart at 12", "Please log out before then.", "Thank you."}));
-    expect_frame_picture("notice_panels_touch");
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("notice_panels_touch_1280x720.png"));
 }
 
 }  // namespace notice_panels_road_test
