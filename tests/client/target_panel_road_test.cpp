@@ -442,8 +442,9 @@ protected:
     }
 
     // The owners of what the plates show beyond the game state and the
-    // players' records: the party with Bob, the own account and title.
-    struct Owners final : game::PartyMembers, game::AccountLevel, game::PlayerTitles {
+    // players' records: the party with Bob and the own title (the account
+    // level is the GM tools', from the join answer).
+    struct Owners final : game::PartyMembers, game::PlayerTitles {
         TargetPanelPicture& test;
         explicit Owners(TargetPanelPicture& t) : test(t) {}
         game::PartyFacts party_facts(const game::GameState&) const override {
@@ -453,7 +454,6 @@ protected:
             f.members = test.party;
             return f;
         }
-        std::uint32_t user_level(const game::GameState&) const override { return 20u; }
         std::string_view title(const game::GameState&, std::uint32_t id) const override {
             return id == test.st->own_id ? std::string_view("Pathfinder") : std::string_view();
         }
@@ -466,6 +466,7 @@ TEST_P(TargetPanelPicture, PlatesAndPanels) {
     const std::uint32_t w = touch ? 1280 : 1024, h = touch ? 720 : 768;
     std::optional<test::ScopedEnv> slots;
     if (touch) slots.emplace("VANTO_SLOTS", std::optional<std::string>("Mobile"));
+    peer.script.join_user_level = 20;
     ASSERT_NO_FATAL_FAILURE(enter(40, w, h, touch));
     ASSERT_EQ(st->settings.touch_layout, touch);
     const std::string size = fmt::format("{}x{}", w, h);
@@ -473,7 +474,6 @@ TEST_P(TargetPanelPicture, PlatesAndPanels) {
     const math::Vec3 own = st->own_actor.position;
     party[0] = st->own_id;
     st->services.offer<game::PartyMembers>(&owners, "party");
-    st->services.offer<game::AccountLevel>(&owners, "GM tools");
     st->services.offer<game::PlayerTitles>(&owners, "titles");
     st->hostile_clubs.insert(55);
     st->region_pvp_flag = 1;
