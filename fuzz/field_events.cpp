@@ -11,7 +11,8 @@
 // battle feature the same way (the battlefield rows, a tick after the
 // messages, the ranking lists and player records within their bounds), and the
 // workshop open on ITEM REBUILD, each of its results meeting the request it
-// answers, its request driver run after every message.
+// answers, its request driver run after every message, and the battle pass
+// with its window and the bonus-time gauge.
 // Nothing may overrun, the gate keeps its bounds and the friend lists theirs.
 #include <cstdint>
 #include <cstdlib>
@@ -144,6 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         battlepass::handle_battle_pass_input(pass_window.view(), env, ui::FrameInput{}, 1280, 720);
         if (pass.pass().stored && pass.pass().stored->unlocked_days > 15) std::abort();
     }
+    // The bonus-time gauge the messages left: a phase time the step can count on.
+    if (!std::isfinite(state->tick.bonus_gauge.elapsed) || state->tick.bonus_gauge.elapsed < 0) std::abort();
     if (shop.state().goals && shop.state().goals->goals.size() > net::workshop_msg::kMaxGoals) std::abort();
     // A frame of the skills: the strikes queued by the messages advance and land.
     skill::advance_pending_strikes(skills.state(), *state, 0.5f);
@@ -185,5 +188,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     crafting.run_crafting_timer(*state, 0.5f);
     if (!std::isfinite(crafting.window().task_duration) || !std::isfinite(crafting.window().task_elapsed)) std::abort();
     state->services.withdraw_owner(crafting.name());
+    state->services.withdraw_owner(pass_window.name());
+    state->services.withdraw_owner(pass.name());
     return 0;
 }

@@ -394,9 +394,11 @@ FeatureList stage_feature_list() {
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<workshop::WorkshopFeature>(s.loan().fonts, s.loan().texts);
         },
-        // The battle pass window over the pass's requests (battlepass/battle_pass_window.hpp).
+        // The battle pass window over the pass's requests and the bonus-time gauge
+        // (battlepass/battle_pass_window.hpp).
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
-            return std::make_unique<battlepass::BattlePassWindowFeature>(s.loan().fonts);
+            return std::make_unique<battlepass::BattlePassWindowFeature>(battlepass::BattlePassLoan{
+                s.loan().fonts, s.loan().texts, s.loan().config, [&s] { return s.hud_view(); }});
         },
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<voice::VoiceFeature>(voice::VoiceLoan{s.loan().fonts, [&s] { return s.hud_view(); }});

@@ -64,6 +64,30 @@ PeerBytes bonus_time_values(const std::array<std::uint8_t, 8>& bytes, float valu
     for (std::size_t i = 0; i < 8; ++i) m.u8(8 + i, bytes[i]);
     return m.f32(16, value);
 }
+PeerBytes bonus_time_info(std::uint32_t min_level, std::uint32_t max_level, std::int32_t charge_seconds,
+                          std::int32_t bonus_seconds, float exp_rate, float item_rate, std::size_t size) {
+    PeerMessage m(4301, 32);
+    m.u32(8, min_level).u32(12, max_level).u32(16, static_cast<std::uint32_t>(charge_seconds));
+    m.u32(20, static_cast<std::uint32_t>(bonus_seconds)).f32(24, exp_rate).f32(28, item_rate);
+    return size ? m.cut(size) : m.bytes();
+}
+PeerBytes bonus_time_ended() { return PeerMessage(4302, 8); }
+PeerBytes bonus_time_starts(std::int64_t start, float exp_rate, float item_rate, std::size_t size) {
+    PeerMessage m(4299, 24);
+    m.u64(8, static_cast<std::uint64_t>(start)).f32(16, exp_rate).f32(20, item_rate);
+    return size ? m.cut(size) : m.bytes();
+}
+PeerBytes bonus_charge_starts(std::int64_t start, std::size_t size) {
+    PeerMessage m(4300, 16);
+    m.u64(8, static_cast<std::uint64_t>(start));
+    return size ? m.cut(size) : m.bytes();
+}
+PeerBytes bonus_time_state(bool active, std::int64_t start, std::int32_t charge_seconds, std::int32_t bonus_seconds,
+                           std::uint32_t min_level, std::uint32_t max_level) {
+    PeerMessage m(4304, 33);
+    m.u8(8, active ? 1 : 0).u64(9, static_cast<std::uint64_t>(start)).u32(17, static_cast<std::uint32_t>(charge_seconds));
+    return m.u32(21, static_cast<std::uint32_t>(bonus_seconds)).u32(25, min_level).u32(29, max_level);
+}
 PeerBytes stat_points(std::uint16_t points) { return PeerMessage(1185, 10).u16(8, points); }
 PeerBytes hostile_club_added(std::uint32_t club, std::uint8_t first, std::uint8_t second, std::string_view text) {
     return PeerMessage(1186, 47).u32(8, club).u8(12, first).u8(13, second).text(14, text.substr(0, 32));

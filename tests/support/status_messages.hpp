@@ -45,6 +45,15 @@ PeerBytes revive_refused();
 PeerBytes probe_answer();
 PeerBytes server_time(std::uint64_t unix_seconds);
 PeerBytes bonus_time_values(const std::array<std::uint8_t, 8>& bytes, float value);
+// The bonus-time event (4299 to 4304); `size` cuts a message short or to its
+// least layout (0 keeps it whole with its tail).
+PeerBytes bonus_time_info(std::uint32_t min_level, std::uint32_t max_level, std::int32_t charge_seconds,
+                          std::int32_t bonus_seconds, float exp_rate, float item_rate, std::size_t size = 0);  // 4301
+PeerBytes bonus_time_ended();                                                                          // 4302
+PeerBytes bonus_time_starts(std::int64_t start, float exp_rate, float item_rate, std::size_t size = 0);  // 4299
+PeerBytes bonus_charge_starts(std::int64_t start, std::size_t size = 0);                                 // 4300
+PeerBytes bonus_time_state(bool active, std::int64_t start, std::int32_t charge_seconds, std::int32_t bonus_seconds,
+                           std::uint32_t min_level, std::uint32_t max_level);                            // 4304
 PeerBytes stat_points(std::uint16_t points);
 PeerBytes hostile_club_added(std::uint32_t club, std::uint8_t first, std::uint8_t second, std::string_view text);
 PeerBytes hostile_club_removed(std::uint32_t club);
