@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "data/game_text.hpp"
 #include "game/game_state.hpp"
 #include "game/step.hpp"
 #include "platform/log.hpp"
@@ -252,9 +253,13 @@ void draw_bonus_time_gauge(ui::UiDrawList& list, const game::GameState& state, c
     const std::array<ui::TemplateValue, 2> rate_values{std::string_view(exp), std::string_view(item)};
     const std::array<ui::TemplateValue, 2> time_values{std::int64_t{std::max<std::int64_t>(shown.remaining, 0) / 60},
                                                        std::int64_t{std::max<std::int64_t>(shown.remaining, 0) % 60}};
-    const auto text_of = [&](std::size_t index, std::string_view fallback) {
-        return look.texts ? ui::game_text_or_default(*look.texts, "BONUS_TIME_MESSAGE", index, fallback)
-                          : std::string(fallback);
+    // A line the table leaves out is the built-in one, by design (the sample
+    // gives only the first): no missing-text warning for it.
+    const auto text_of = [&](std::size_t index, std::string_view builtin) -> std::string_view {
+        if (!look.texts) return builtin;
+        const auto it = look.texts->entries.find(std::string_view("BONUS_TIME_MESSAGE"));
+        if (it == look.texts->entries.end() || index >= it->second.size() || it->second[index].empty()) return builtin;
+        return it->second[index];
     };
     const std::array<std::string, 2> lines{ui::fill_printf_template(text_of(0, kBonusRatesTemplate), rate_values),
                                            ui::fill_printf_template(text_of(1, kBonusRemainingTemplate), time_values)};

@@ -363,23 +363,21 @@ TEST_F(BattlePassRoad, ClaimAndTheItemBank) {
     EXPECT_EQ(peer_got(3471, bank_asks + 1).size(), bank_asks + 1);
 }
 
-// Without the field connection the window opens, says why and sends nothing.
+// Without the field connection (the game played offline) the window opens,
+// says why and sends nothing, also when asked to refresh.
 TEST_F(BattlePassRoad, WithoutTheFieldConnectionTheWindowSaysSoAndSendsNothing) {
-    ASSERT_NO_FATAL_FAILURE(open_with_status());
-    key(SDL_SCANCODE_ESCAPE);
-    redraw();
-    ASSERT_FALSE(window().is_open());
-    peer.close(test::PeerRole::field);
-    redraw_for(std::chrono::milliseconds(500));
-    const std::size_t before = requests().size();
+    ASSERT_NO_FATAL_FAILURE(enter_offline_game(1280, 720));
     ASSERT_NO_FATAL_FAILURE(menu_entry("Pass"));
     ASSERT_TRUE(window().is_open());
     ASSERT_TRUE(redraw_until([&] { return bp().status == game::kBattlePassOfflineText; }));
     EXPECT_TRUE(shows("Connect to the game server to use Battle Pass."));
+    EXPECT_TRUE(shows("BATTLE PASS INACTIVE"));
+    bp().status.clear();
     click(layout().refresh);
-    redraw_for(std::chrono::milliseconds(300));
-    EXPECT_EQ(requests().size(), before);
+    EXPECT_EQ(bp().status, game::kBattlePassOfflineText);
     EXPECT_FALSE(bp().pending.has_value());
+    EXPECT_EQ(bp().request_counter, 0u);
+    EXPECT_TRUE(requests().empty());
 }
 
 // While the window is open nothing reaches the world: a click where the

@@ -360,10 +360,11 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     // the two megaphones of the chat's "$" lines, and 60,000 gold; then the
     // bag window's pieces, the tooltip items, the pet card, the reward box and
     // the stack of Friend Cards, the Personal Store permit and the bus tickets;
-    // the NPC shop's arrows, ring and letter, the locker's four in row 4, the
-    // join's points, and the workshop's six, the crafting's five and the
-    // forge's six put into free cells after the join.
-    ASSERT_EQ(s.inventory.bag.size(), 41u);
+    // the NPC shop's arrows, ring and letter, the locker's four in row 4 and
+    // the Battle Pass key at its end, the join's points, and the workshop's
+    // six, the crafting's five and the forge's six put into free cells after
+    // the join.
+    ASSERT_EQ(s.inventory.bag.size(), 42u);
     EXPECT_EQ(s.inventory.bag[17].count, 7u);
     EXPECT_EQ(s.inventory.bag[18].item_id, sample::kSampleShopRing);
     EXPECT_EQ(s.inventory.bag[19].item_id, sample::kSampleShopLetter);
