@@ -76,16 +76,20 @@ void BattlePassWindowFeature::attach(game::StageHost& host) {
     host.draw_slot(hud::DrawSlot::battle_pass, draw);
     host.draw_slot(hud::DrawSlot::bonus_time, [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
         if (!fonts_) return;
-        const hud::HudView hud = loan_.hud_view ? loan_.hud_view() : hud::HudView{.touch_layout = pass.touch_layout};
-        const BonusGaugeLook look{*fonts_,
-                                  loan_.config,
-                                  loan_.texts,
-                                  pass.touch_layout,
-                                  pass.held.has_value(),
-                                  ui::hud_side_panel_rect(hud::side_input(hud), pass.width, pass.height),
-                                  static_cast<float>(pass.main.cursor[0]),
-                                  static_cast<float>(pass.main.cursor[1])};
-        draw_bonus_time_gauge(list, state, rates_, look, pass.width, pass.height);
+        // Without the event (and outside the layout editor) the HUD is not asked for its places.
+        if (state.tick.bonus_gauge.running || pass.held.has_value()) {
+            const hud::HudView hud =
+                loan_.hud_view ? loan_.hud_view() : hud::HudView{.touch_layout = pass.touch_layout};
+            const BonusGaugeLook look{*fonts_,
+                                      loan_.config,
+                                      loan_.texts,
+                                      pass.touch_layout,
+                                      pass.held.has_value(),
+                                      ui::hud_side_panel_rect(hud::side_input(hud), pass.width, pass.height),
+                                      static_cast<float>(pass.main.cursor[0]),
+                                      static_cast<float>(pass.main.cursor[1])};
+            draw_bonus_time_gauge(list, state, rates_, look, pass.width, pass.height);
+        }
         draw_bonus_time_banner(list, state, rates_, *fonts_, pass.width, pass.height);
     });
     host.frame().gate().register_entry(
