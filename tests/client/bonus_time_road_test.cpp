@@ -64,14 +64,15 @@ protected:
     }
 };
 
-// 4301 over levels 1 to 200 with the own level 10 and a charge begun 15 s
-// ago: the gauge charges and shows what is left; every message is logged
+// 4301 over levels 1 to 200 with the own level 10 and a state whose charge
+// began 15 s ago: the gauge charges and shows what is left; every message is logged
 // with the level; the tooltip shows the rates and the remaining time.
 TEST_F(BonusTimeRoad, TheGaugeChargesUnderTheMinimapWithItsTooltip) {
     ASSERT_NO_FATAL_FAILURE(enter_at_level(10));
     log::Capture cap(log::Level::info);
+    // The state message keeps the rates (a charge that starts clears them).
     send(sm::bonus_time_info(1, 200, 90, 30, 1.5f, 2.0f));
-    send(sm::bonus_charge_starts(server_now() - 15));
+    send(sm::bonus_time_state(true, server_now() - 15, 90, 30, 1, 200));
     ASSERT_TRUE(redraw_until([&] { return gauge().running && gauge().shown_charge == 75; }));
     EXPECT_TRUE(gauge().active);
     EXPECT_FALSE(gauge().consuming);
@@ -84,7 +85,7 @@ TEST_F(BonusTimeRoad, TheGaugeChargesUnderTheMinimapWithItsTooltip) {
         });
     };
     EXPECT_TRUE(logged("bonus time: event info, levels 1-200, charge 90 s, bonus 30 s, rates 1.50/2.00"));
-    EXPECT_TRUE(logged("bonus time: charging starts at"));
+    EXPECT_TRUE(logged("bonus time: state active, start "));
     // The gauge stands under the minimap's panel.
     const auto size = interface_size();
     const ui::SidePanelLayout side = look().side;
