@@ -150,32 +150,38 @@ TEST_F(InspectRoad, EquipOpensOnLoadingAndTheProfileFillsTheWindow) {
     EXPECT_TRUE(shows("Too far away to show the model") || state().status.inspect.figure.model);
 }
 
-// Result 1 asks again 5 s later; the profile that answers that fills the window.
+// Result 1 asks again 5 s later (by the window's clock, which runs from the
+// request); the profile that answers that fills the window.
 TEST_F(InspectRoad, AskLaterAsksAgainFiveSecondsOn) {
     test::status::InfoSpec later = mira_profile();
     later.result = 1;
     ASSERT_NO_FATAL_FAILURE(enter());
     ASSERT_NO_FATAL_FAILURE(equip_on_mira());
     ASSERT_NO_FATAL_FAILURE(answer(1, test::status::character_info(later, 1892)));
-    ASSERT_TRUE(redraw_until([&] { return state().status.inspect.retry == 1; }));
+    const game::InspectPreview& in = state().status.inspect;
+    ASSERT_TRUE(redraw_until([&] { return in.retry == 1; }));
+    const float answered_at = in.clock;
     EXPECT_TRUE(shows("Loading equipment…"));
-    EXPECT_FALSE(redraw_within(std::chrono::milliseconds(4800), [&] { return asks() > 1; }));
-    EXPECT_TRUE(redraw_within(std::chrono::milliseconds(400), [&] { return asks() == 2; }));
+    ASSERT_TRUE(redraw_within(std::chrono::milliseconds(6000), [&] { return in.tries == 2; }));
+    EXPECT_NEAR(in.sent_at - answered_at, 5.0f, 0.03f);
     ASSERT_NO_FATAL_FAILURE(answer(2, test::status::character_info(mira_profile(), 1892)));
-    ASSERT_TRUE(redraw_until([&] { return state().status.inspect.record != nullptr; }));
+    ASSERT_TRUE(redraw_until([&] { return in.record != nullptr; }));
     EXPECT_TRUE(shows("Status"));
 }
 
 // A silent peer gets two requests 6 s apart; 6 s after the second the window
-// says "Equipment unavailable".
+// says "Equipment unavailable", and nothing more is sent.
 TEST_F(InspectRoad, ASilentPeerIsAskedTwiceThenTheWindowGivesUp) {
     ASSERT_NO_FATAL_FAILURE(enter());
     ASSERT_NO_FATAL_FAILURE(equip_on_mira());
     ASSERT_EQ(peer_got(4577, 1).size(), 1u);
-    EXPECT_FALSE(redraw_within(std::chrono::milliseconds(5900), [&] { return asks() > 1; }));
-    EXPECT_TRUE(redraw_within(std::chrono::milliseconds(300), [&] { return asks() == 2; }));
-    EXPECT_FALSE(redraw_within(std::chrono::milliseconds(5800), [&] { return shows("Equipment unavailable"); }));
-    EXPECT_TRUE(redraw_within(std::chrono::milliseconds(400), [&] { return shows("Equipment unavailable"); }));
+    const game::InspectPreview& in = state().status.inspect;
+    ASSERT_TRUE(redraw_within(std::chrono::milliseconds(7000), [&] { return in.tries == 2; }));
+    EXPECT_NEAR(in.sent_at, 6.0f, 0.03f);
+    EXPECT_EQ(peer_got(4577, 2).size(), 2u);
+    EXPECT_TRUE(shows("Loading equipment…"));
+    ASSERT_TRUE(redraw_within(std::chrono::milliseconds(7000), [&] { return shows("Equipment unavailable"); }));
+    EXPECT_NEAR(in.clock - in.sent_at, 6.0f, 0.03f);
     EXPECT_TRUE(shows("The server could not provide this player's equipment. Please try again shortly."));
     redraw_for(std::chrono::milliseconds(7000));
     EXPECT_EQ(asks(), 2u);
