@@ -106,6 +106,12 @@ void inspect_step(GameState& state, net::NetSession& session, float dt) {
             }
         }
     }
+    // A player out of view has no figure to show: the window says she is too
+    // far away, and the figure is built again when she comes back.
+    if (in.figure.model && !state.player_map.contains(in.id)) {
+        in.figure.release();
+        in.build_tried = 0;
+    }
     if (!in.figure.model && in.record && in.record->private_flag == 0) {
         auto it = state.player_map.find(in.id);
         if (it != state.player_map.end() && it->second.look && !in.build_tried) {

@@ -52,8 +52,14 @@ test::status::InfoSpec mira_profile() {
 
 class InspectRoad : public FrameRoad {
 protected:
+    // The lobby's pages want a large window: the game is entered at 1024 x 768
+    // and the window sized after.
     void enter(std::uint32_t w = 1024, std::uint32_t h = 768) {
-        ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, w, h));
+        ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1024, 768));
+        if (w != 1024 || h != 768) {
+            send(platform::event::Resized{static_cast<int>(w), static_cast<int>(h)});
+            redraw();
+        }
         const math::Vec3 own = state().own_actor.position;
         peer.send(test::PeerRole::field, test::world::player_appear({.id = kMira, .map_id = peer.script.map_id,
                                                                      .name = "Mira",
@@ -187,6 +193,39 @@ TEST_F(InspectRoad, ASilentPeerIsAskedTwiceThenTheWindowGivesUp) {
     EXPECT_EQ(asks(), 2u);
 }
 
+// A change of Mira's look drops her figure at once and asks again with the
+// attempts counted from 1; a second profile with the same equipment keeps
+// the figure; once she leaves view the profile stays, the figure's box says
+// she is too far away.
+TEST_F(InspectRoad, ALookChangeAsksAgainAndLeavingViewKeepsTheProfile) {
+    ASSERT_NO_FATAL_FAILURE(open_with_profile());
+    const game::InspectPreview& in = state().status.inspect;
+    ASSERT_EQ(asks(), 1u);
+    const math::Vec3 at = state().player_map.at(kMira).position;
+    peer.send(test::PeerRole::field,
+              test::world::player_appear({.id = kMira, .map_id = peer.script.map_id, .name = "Mira",
+                                          .position = {at.x, at.y, at.z},
+                                          .worn = {{sample::kSampleCharacterSword, sample::kSampleCharacterSword}}}));
+    ASSERT_TRUE(redraw_until([&] { return asks() == 2; }));
+    EXPECT_EQ(in.tries, 1u);
+    EXPECT_NE(in.record, nullptr);  // the old profile shows until the new one comes
+    ASSERT_NO_FATAL_FAILURE(answer(2, test::status::character_info(mira_profile(), 1892)));
+    ASSERT_TRUE(redraw_until([&] { return in.status == game::kInspectNothingSent; }));
+    const bool had_figure = in.figure.model.has_value();
+    const auto* figure = had_figure ? &*in.figure.model : nullptr;
+    peer.send(test::PeerRole::field, test::status::character_info(mira_profile(), 1892));
+    redraw_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(in.figure.model.has_value(), had_figure);
+    if (had_figure) EXPECT_EQ(&*in.figure.model, figure) << "the same equipment keeps the figure";
+    peer.send(test::PeerRole::field, test::world::leave_view({{0, static_cast<std::uint16_t>(kMira)}}));
+    ASSERT_TRUE(redraw_until([&] { return !state().player_map.contains(kMira); }));
+    redraw();
+    EXPECT_TRUE(shows("Status"));
+    EXPECT_TRUE(shows("Club: Wayfarers"));
+    EXPECT_TRUE(shows("Too far away to show the model"));
+    EXPECT_FALSE(in.figure.model.has_value());
+}
+
 // A private profile keeps the small panel with its notice.
 TEST_F(InspectRoad, APrivateProfileSaysSo) {
     test::status::InfoSpec p = mira_profile();
@@ -243,7 +282,7 @@ TEST_F(InspectRoad, ThePcLayoutScrollsItsStatsAndClosesByTheCloseBox) {
 TEST_F(InspectRoad, DraggingTheFigureTurnsIt) {
     ASSERT_NO_FATAL_FAILURE(open_with_profile());
     const ui::UiRect box = character::inspect_preview_box(layout(), 0);
-    drag_at(box.left + 40, box.top + 40, 100, 0, 5);
+    drag_at(box.left + box.width / 2 - 50, box.top + 40, 100, 0, 5);
     EXPECT_NEAR(view().yaw, -1.2f, 1e-4f);
     EXPECT_EQ(feature().inspect_preview_yaw(state()), view().yaw);
     EXPECT_FALSE(view().selected_slot.has_value());
