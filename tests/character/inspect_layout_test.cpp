@@ -54,8 +54,8 @@ TEST(InspectLayout, ThePcColumnsAt1024x768) {
     // The stats scroll at most 640 - 578; the equipment column's 578 hold its 500.
     EXPECT_FLOAT_EQ(stats_scroll_limit(L), 62);
     EXPECT_FLOAT_EQ(equipment_scroll_limit(L), 0);
-    // A wide screen's equipment column stops at 440.
-    EXPECT_FLOAT_EQ(inspect_layout(1920, 1080, true, 0).mw, 440);
+    // The panel stops at 780, so a wider screen keeps the same column.
+    EXPECT_FLOAT_EQ(inspect_layout(1920, 1080, true, 0).mw, 425.6f);
 }
 
 TEST(InspectLayout, TheCompactLayoutShowsTheTabsColumnOnly) {
