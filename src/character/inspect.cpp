@@ -10,15 +10,15 @@ namespace vanto::character {
 
 namespace {
 
-constexpr float kFullMost = 780.0f, kFullTallest = 640.0f;
-constexpr float kSmallMost = 620.0f, kSmallTallest = 224.0f;
-constexpr float kPcLeast = 640.0f;
+constexpr float kInspectFullMost = 780.0f, kInspectFullTallest = 640.0f;
+constexpr float kInspectSmallMost = 620.0f, kInspectSmallTallest = 224.0f;
+constexpr float kInspectPcLeast = 640.0f;
 
-bool inside(const ui::UiRect& r, float x, float y) {
+bool inspect_inside(const ui::UiRect& r, float x, float y) {
     return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
 }
 
-float sign(std::int32_t v) { return v > 0 ? 1.0f : v < 0 ? -1.0f : 0.0f; }
+float wheel_sign(std::int32_t v) { return v > 0 ? 1.0f : v < 0 ? -1.0f : 0.0f; }
 
 }  // namespace
 
@@ -43,14 +43,14 @@ void follow_inspect_state(InspectView& view, const game::InspectPreview& in) {
 InspectLayout inspect_layout(float W, float H, bool full, std::uint64_t tab) {
     InspectLayout L;
     L.full = full;
-    L.w = std::min(W - (full ? 16.0f : 24.0f), full ? kFullMost : kSmallMost);
-    L.h = std::min(H - (full ? 16.0f : 24.0f), full ? kFullTallest : kSmallTallest);
+    L.w = std::min(W - (full ? 16.0f : 24.0f), full ? kInspectFullMost : kInspectSmallMost);
+    L.h = std::min(H - (full ? 16.0f : 24.0f), full ? kInspectFullTallest : kInspectSmallTallest);
     L.x = std::floor((W - L.w) / 2);
     L.y = std::floor((H - L.h) / 2);
     L.panel = ui::xywh(L.x, L.y, L.w, L.h);
     L.close = full ? ui::xywh(L.x + L.w - 46, L.y + 4, 42, 42) : ui::xywh(L.x + L.w - 52, L.y + 6, 44, 44);
     if (!full) return L;
-    L.compact = L.w < kPcLeast;
+    L.compact = L.w < kInspectPcLeast;
     const float bottom = L.y + L.h - 10;
     if (L.compact) {
         L.mw = L.w - 20;
@@ -120,7 +120,7 @@ bool handle_inspect_window_input(game::GameState& state, InspectView& view, cons
             view.drag_state = kInspectNoDrag;
             return true;
         }
-        if ((inside(L.close, px, py) || !inside(L.panel, px, py)) && view.drag_state == kInspectNoDrag) {
+        if ((inspect_inside(L.close, px, py) || !inspect_inside(L.panel, px, py)) && view.drag_state == kInspectNoDrag) {
             close();
             return true;
         }
@@ -131,25 +131,25 @@ bool handle_inspect_window_input(game::GameState& state, InspectView& view, cons
         return true;
     }
     if (L.compact && released) {
-        if (inside(L.equipment_tab, px, py)) {
+        if (inspect_inside(L.equipment_tab, px, py)) {
             view.tab = 0;
             return true;
         }
-        if (inside(L.stats_tab, px, py)) {
+        if (inspect_inside(L.stats_tab, px, py)) {
             view.tab = 1;
             return true;
         }
     }
-    const bool in_equipment = L.equipment_shown && inside(L.equipment_column, px, py);
-    const bool in_stats = L.stats_shown && inside(L.stats_column, px, py);
+    const bool in_equipment = L.equipment_shown && inspect_inside(L.equipment_column, px, py);
+    const bool in_stats = L.stats_shown && inspect_inside(L.stats_column, px, py);
     if (in.wheel != 0) {
-        const float delta = sign(in.wheel) * kInspectWheelStep;
+        const float delta = wheel_sign(in.wheel) * kInspectWheelStep;
         if (in_equipment) view.equipment_scroll = std::max(view.equipment_scroll - delta, 0.0f);
         if (in_stats) view.stats_scroll = std::max(view.stats_scroll - delta, 0.0f);
     }
     if (ui::button_pressed(in.left) && (in_equipment || in_stats)) {
         if (in_equipment) {
-            const bool turn = inside(inspect_preview_box(L, view.equipment_scroll), px, py);
+            const bool turn = inspect_inside(inspect_preview_box(L, view.equipment_scroll), px, py);
             view.drag_target = turn ? kInspectDragTurn : kInspectDragEquipment;
             view.drag_start = turn ? view.yaw : view.equipment_scroll;
         } else {
@@ -175,7 +175,7 @@ bool handle_inspect_window_input(game::GameState& state, InspectView& view, cons
         if (was != kInspectDragging && in_equipment) {
             layout_inspect_slots(state, L, view.equipment_scroll, scratch);
             const auto hit = std::ranges::find_if(
-                scratch, [&](const SlotPlace& p) { return p.rect.width > 0 && inside(p.rect, px, py); });
+                scratch, [&](const SlotPlace& p) { return p.rect.width > 0 && inspect_inside(p.rect, px, py); });
             if (hit != scratch.end())
                 view.selected_slot = inspect_item(*profile, hit->slot) ? std::optional(hit->slot) : std::nullopt;
         }

@@ -23,7 +23,9 @@
 
 namespace vanto::character {
 
-namespace {
+// Named, not anonymous: the folder's files are built together, and the
+// character window's own helpers share some of these names.
+namespace inspect_view {
 
 constexpr std::uint32_t kBackdrop = 0x8A050607u;
 constexpr std::uint32_t kPanelFill = 0xFF070708u;
@@ -222,7 +224,7 @@ void draw_tooltip(Ctx& c, const net::CharacterInfoRecord& profile) {
     inven::draw_item_tooltip_panel(*tip, c.state, c.env.tip, c.out, at.x, at.y, s, c.scratch.tooltip_layout);
 }
 
-}  // namespace
+}  // namespace inspect_view
 
 InspectNotice inspect_notice(const game::InspectPreview& in) {
     if (in.record && in.record->private_flag != 0)
@@ -240,7 +242,9 @@ std::string inspect_class_line(const game::GameState& state, std::uint32_t class
     return line;
 }
 
-float inspect_tooltip_scale(float W) { return std::min((W - 24) / kTooltipDesignWidth, kTooltipMostScale); }
+float inspect_tooltip_scale(float W) {
+    return std::min((W - 24) / inspect_view::kTooltipDesignWidth, inspect_view::kTooltipMostScale);
+}
 
 ui::UiPoint place_inspect_tooltip(const ui::UiRect& anchor, inven::TooltipSize size, float W, float H) {
     const bool left_half = anchor.left + anchor.width / 2 < W / 2;
@@ -259,16 +263,16 @@ void draw_inspect_window(ui::UiDrawList& out, const game::GameState& state, Insp
     const net::CharacterInfoRecord* profile = shown_profile(in);
     const float W = static_cast<float>(width), H = static_cast<float>(height);
     const InspectLayout L = inspect_layout(W, H, profile != nullptr, view.tab);
-    Ctx c{out, state, in, view, env, scratch, L, W, H};
-    draw_frame(c);
+    inspect_view::Ctx c{out, state, in, view, env, scratch, L, W, H};
+    inspect_view::draw_frame(c);
     if (!profile) {
-        draw_notice(c);
+        inspect_view::draw_notice(c);
         return;
     }
-    if (L.compact) draw_tabs(c);
-    if (L.equipment_shown) draw_equipment_column(c, *profile);
-    if (L.stats_shown) draw_stats_column(c, *profile);
-    draw_tooltip(c, *profile);
+    if (L.compact) inspect_view::draw_tabs(c);
+    if (L.equipment_shown) inspect_view::draw_equipment_column(c, *profile);
+    if (L.stats_shown) inspect_view::draw_stats_column(c, *profile);
+    inspect_view::draw_tooltip(c, *profile);
 }
 
 // -- The feature -----------------------------------------------------------------------
