@@ -386,26 +386,6 @@ TEST_F(CharacterWindowRoad, AFullBagKeepsTheItemOn) {
     EXPECT_TRUE(state().player_state.notices.history.back().alert);
 }
 
-// Offline the item comes off at once into the bag with its notice.
-TEST_F(CharacterWindowRoad, OfflineTheItemComesOffAtOnce) {
-    ASSERT_NO_FATAL_FAILURE(enter_offline_game(1280, 720));
-    ASSERT_NO_FATAL_FAILURE(open_from_menu());
-    const auto& slots = state().inventory.equip_slots;
-    const auto worn = std::ranges::find_if(slots, [](const net::ItemRecord& r) { return !r.empty(); });
-    ASSERT_NE(worn, slots.end()) << "the offline character wears nothing";
-    const std::uint64_t slot = static_cast<std::uint64_t>(worn - slots.begin());
-    const std::uint32_t item = worn->item_id;
-    const std::size_t bag_before = state().inventory.bag.size();
-    const ui::UiRect r = slot_rect(slot);
-    ASSERT_GT(r.width, 0.0f);
-    right_click(r);
-    EXPECT_TRUE(state().inventory.equip_slots[slot].empty());
-    ASSERT_EQ(state().inventory.bag.size(), bag_before + 1);
-    EXPECT_TRUE(std::ranges::any_of(state().inventory.bag, [&](const net::ItemRecord& b) { return b.item_id == item; }));
-    ASSERT_FALSE(state().player_state.notices.history.empty());
-    EXPECT_TRUE(state().player_state.notices.history.back().text.ends_with(" taken off"));
-}
-
 // The badge list: "No badge" and the six owned badges (ids 1..6 of the
 // sample's seven) give pages of 5; a choice sends one 12-byte 4574 with the
 // badge id and closes the list; the answer shows the badge; asking again

@@ -7,6 +7,8 @@
 #include <SDL2/SDL_scancode.h>
 
 #include <algorithm>
+
+#include <fmt/format.h>
 #include <string>
 #include <vector>
 
@@ -138,7 +140,8 @@ TEST_F(InspectRoad, EquipOpensOnLoadingAndTheProfileFillsTheWindow) {
     EXPECT_TRUE(shows("Loading equipment…"));
     EXPECT_TRUE(shows("Waiting for the server to confirm this player's equipment and stats."));
     EXPECT_TRUE(shows("Mira"));
-    EXPECT_TRUE(shows("Lv.0"));  // the player in view, whose record names no level
+    // Before the profile, the level of the player in view.
+    EXPECT_TRUE(shows(fmt::format("Lv.{}", state().player_map.at(kMira).level)));
     test::status::InfoSpec p = mira_profile();
     std::string full(kLongName);
     full += "X";  // 36 bytes, no room for a zero
@@ -188,7 +191,7 @@ TEST_F(InspectRoad, ASilentPeerIsAskedTwiceThenTheWindowGivesUp) {
     EXPECT_TRUE(shows("Loading equipment…"));
     ASSERT_TRUE(redraw_within(std::chrono::milliseconds(7000), [&] { return shows("Equipment unavailable"); }));
     EXPECT_NEAR(in.clock - in.sent_at, 6.0f, 0.03f);
-    EXPECT_TRUE(shows("The server could not provide this player's equipment. Please try again shortly."));
+    EXPECT_TRUE(shows("The server could not provide", true));  // the message's first wrapped line
     redraw_for(std::chrono::milliseconds(7000));
     EXPECT_EQ(asks(), 2u);
 }

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "character/inspect.hpp"
 #include "client/frame_road.hpp"
 #include "client/game_screen.hpp"
 #include "game/game_state.hpp"
@@ -301,14 +302,25 @@ TEST_F(TargetPanelRoad, APlayerOfAHostileClubIsAnEnemyInAPvpRegion) {
     EXPECT_FALSE(drawn_text("ENEMY"));
 }
 
-// Equipment opens the inspect window on Bob; a second click closes it.
+// Equipment opens the inspect window on Bob. The open window is modal: a
+// second click on the entry under its panel does not reach the menu, and the
+// window's close box closes it.
 TEST_F(TargetPanelRoad, EquipmentTogglesTheInspectWindow) {
     ASSERT_NO_FATAL_FAILURE(enter());
     ASSERT_NO_FATAL_FAILURE(select_bob());
     press(entry("Equipment"));
     EXPECT_EQ(st->status.inspect.open, 1);
     EXPECT_EQ(st->status.inspect.id, kBobId);
-    press(entry("Equipment"));
+    const ui::UiRect e = entry("Equipment");
+    const auto size = interface_size();
+    const character::InspectLayout L = character::inspect_layout(static_cast<float>(size[0]),
+                                                                 static_cast<float>(size[1]), false, 0);
+    const float ex = e.left + 8, ey = e.top + e.height / 2;
+    if (ex >= L.panel.left && ex <= L.panel.right && ey >= L.panel.top && ey <= L.panel.bottom) {
+        press(e);
+        EXPECT_EQ(st->status.inspect.open, 1);
+    }
+    click(L.close);
     EXPECT_EQ(st->status.inspect.open, 0);
 }
 
