@@ -5,6 +5,7 @@
 
 #include "automation/automation_panels.hpp"
 #include "character/character_feature.hpp"
+#include "character/inspect_window.hpp"
 #include "chat/chat.hpp"
 #include "chat/chat_command.hpp"
 #include "client/stage_frame.hpp"
@@ -336,6 +337,10 @@ FeatureList stage_feature_list() {
         alone<game::CodexFeature>(),
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<character::CharacterFeature>(s.loan().texts, s.loan().config);
+        },
+        // The window that shows another player (character/inspect_window.hpp).
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<character::InspectWindowFeature>(s.loan().fonts, s.loan().texts, s.loan().config);
         },
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<inven::ItemsFeature>(s.loan().fonts, s.loan().texts, s.loan().config,

@@ -252,7 +252,7 @@ void on_info_answer(GameState& state, net::CharacterInfoAnswer& e) {
     const bool own = e.record ? e.record->id == state.own_id && e.record->character_number == own_key
                               : answered == state.own_id;
     if (own) {
-        if (e.record && e.record->private_flag != 1) st.own_info_record = std::move(e.record);
+        if (e.record && e.record->private_flag == 0) st.own_info_record = std::move(e.record);
         st.own_preview.asked = 0;
         if (e.flag == 0) st.own_preview.hold = 1;
         return;

@@ -30,14 +30,19 @@ PeerBytes character_info(const InfoSpec& spec, std::size_t size) {
     PeerMessage m(4578, std::max<std::size_t>(full, 1892));
     m.u32(8, spec.result).u32(12, spec.character_number).u32(16, spec.id);
     m.text(20, spec.name.substr(0, names));
-    m.u32(56, spec.class_bits).u16(68, spec.level);
+    m.u32(56, spec.class_bits).u16(60, spec.school).u16(68, spec.level);
     m.text(70, spec.club.substr(0, names));
+    m.u32(104 + s, spec.attack_min).u32(108 + s, spec.attack_max);
+    m.u16(112 + s, spec.hp).u16(114 + s, spec.mp).u16(116 + s, spec.sp);
     for (std::size_t i = 0; i < 21; ++i) {
         const std::size_t at = 124 + 80 * i;
         const std::uint32_t item = spec.items[i] == 0 ? 0xFFFFFFFFu : spec.items[i];
-        m.u32(at, item).u32(at + 4, 0xFFFFFFFFu).u16(at + 32, 1);
+        m.u32(at, item).u32(at + 4, 0xFFFFFFFFu).u16(at + 32, 1).u8(at + 37, spec.grades[i]);
     }
     for (std::size_t i = 0; i < 6; ++i) m.u16(1804 + 2 * i, spec.attributes[i]);
+    for (std::size_t i = 0; i < 3; ++i) m.u16(1816 + 2 * i, spec.skill_power[i]);
+    for (std::size_t i = 0; i < 5; ++i) m.u16(1822 + 2 * i, static_cast<std::uint16_t>(spec.resistances[i]));
+    m.u32(1832, spec.defense).u32(1836, spec.hit_rate).u32(1840, spec.avoid_rate);
     m.u8(1844, spec.second_weapon_set).u8(1845, spec.private_flag);
     m.text(1846, spec.badge.substr(0, names));
     m.f32(1880 + s, spec.extra);

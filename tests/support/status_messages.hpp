@@ -28,6 +28,13 @@ struct InfoSpec {
     std::string_view club = "";
     std::array<std::uint32_t, 21> items{};  // item ids; 0 is written as none (0xFFFFFFFF)
     std::array<std::uint16_t, 6> attributes{};
+    std::uint16_t school = 0;
+    std::uint32_t attack_min = 0, attack_max = 0;
+    std::uint16_t hp = 0, mp = 0, sp = 0;
+    std::array<std::uint16_t, 3> skill_power{};
+    std::array<std::int16_t, 5> resistances{};
+    std::uint32_t defense = 0, hit_rate = 0, avoid_rate = 0;
+    std::array<std::uint8_t, 21> grades{};  // the attack grade of each slot's item
     std::uint8_t second_weapon_set = 0;
     std::uint8_t private_flag = 0;
     std::string_view badge = "";
