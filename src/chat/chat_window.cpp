@@ -485,11 +485,7 @@ void set_chat_input_text(ChatContext& c, std::string_view text) {
 }
 
 void request_inspect_player(game::GameState& state, net::NetSession& session, std::uint32_t id) {
-    // The common close first: the inspection it would close is the one that opens now.
-    game::close_game_windows(state);
     game::open_inspect(state, session, id);
-    const auto it = state.player_map.find(id);
-    state.status.inspect.name = it != state.player_map.end() ? it->second.label : std::string();
 }
 
 bool update_chat(ChatContext& c, const ui::FrameInput& input, bool suppressed) {

@@ -5,6 +5,7 @@
 
 #include "automation/automation_panels.hpp"
 #include "character/character_feature.hpp"
+#include "character/inspect_window.hpp"
 #include "chat/chat.hpp"
 #include "chat/chat_command.hpp"
 #include "client/stage_frame.hpp"
@@ -338,6 +339,10 @@ FeatureList stage_feature_list() {
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<character::CharacterFeature>(s.loan().texts, s.loan().config);
         },
+        // The window that shows another player (character/inspect_window.hpp).
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<character::InspectWindowFeature>(s.loan().fonts, s.loan().texts, s.loan().config);
+        },
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<inven::ItemsFeature>(s.loan().fonts, s.loan().texts, s.loan().config,
                                                          s.loan().words);
@@ -395,9 +400,11 @@ FeatureList stage_feature_list() {
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<workshop::WorkshopFeature>(s.loan().fonts, s.loan().texts);
         },
-        // The battle pass window over the pass's requests (battlepass/battle_pass_window.hpp).
+        // The battle pass window over the pass's requests and the bonus-time gauge
+        // (battlepass/battle_pass_window.hpp).
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
-            return std::make_unique<battlepass::BattlePassWindowFeature>(s.loan().fonts);
+            return std::make_unique<battlepass::BattlePassWindowFeature>(battlepass::BattlePassLoan{
+                s.loan().fonts, s.loan().texts, s.loan().config, [&s] { return s.hud_view(); }});
         },
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<voice::VoiceFeature>(voice::VoiceLoan{s.loan().fonts, [&s] { return s.hud_view(); }});

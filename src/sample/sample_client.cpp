@@ -39,6 +39,7 @@
 #include "sample/sample_effskin.hpp"
 #include "sample/sample_club.hpp"
 #include "sample/sample_battle.hpp"
+#include "sample/sample_battle_pass.hpp"
 #include "sample/sample_club_war.hpp"
 #include "sample/sample_effects.hpp"
 #include "sample/sample_friends.hpp"
@@ -957,6 +958,7 @@ Result<void> write_texts(const fs::path& root) {
     for (auto& entry : market_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : skill_window_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : friend_in_texts()) in_text.push_back(std::move(entry));
+    for (auto& entry : bonus_time_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : club_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : mall_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : codex_in_texts()) in_text.push_back(std::move(entry));

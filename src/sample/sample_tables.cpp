@@ -11,6 +11,7 @@
 #include "rules/codex.hpp"
 #include "rules/crows.hpp"
 #include "sample/sample_touch.hpp"
+#include "sample/sample_battle_pass.hpp"
 #include "sample/sample_friends.hpp"
 #include "sample/sample_locker.hpp"
 #include "sample/sample_workshop.hpp"
@@ -159,6 +160,7 @@ std::vector<ItemData> items() {
     add_sample_quick_items(out);
     add_sample_trade_items(out);
     add_sample_friend_items(out);
+    add_sample_battle_pass_items(out);
     add_sample_market_items(out);
     add_sample_npc_items(out);
     add_sample_shop_items(out);
@@ -351,6 +353,7 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
             .append(kSampleCardItemStrings)
             .append(kSampleQuickItemStrings)
             .append(kSampleFriendItemStrings)
+            .append(kSampleBattlePassItemStrings)
             .append(kSampleMarketItemStrings)
             .append(kSampleNpcItemStrings)
             .append(kSampleShopItemStrings)

@@ -73,6 +73,7 @@
 #include "sample/sample_mall.hpp"
 #include "sample/sample_shop.hpp"
 #include "sample/sample_client.hpp"
+#include "sample/sample_battle_pass.hpp"
 #include "sample/sample_friends.hpp"
 #include "social/party.hpp"
 #include "social/social.hpp"
@@ -359,10 +360,11 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     // the two megaphones of the chat's "$" lines, and 60,000 gold; then the
     // bag window's pieces, the tooltip items, the pet card, the reward box and
     // the stack of Friend Cards, the Personal Store permit and the bus tickets;
-    // the NPC shop's arrows, ring and letter, the locker's four in row 4, the
-    // join's points, and the workshop's six, the crafting's five and the
-    // forge's six put into free cells after the join.
-    ASSERT_EQ(s.inventory.bag.size(), 41u);
+    // the NPC shop's arrows, ring and letter, the locker's four in row 4 and
+    // the Battle Pass key at its end, the join's points, and the workshop's
+    // six, the crafting's five and the forge's six put into free cells after
+    // the join.
+    ASSERT_EQ(s.inventory.bag.size(), 42u);
     EXPECT_EQ(s.inventory.bag[17].count, 7u);
     EXPECT_EQ(s.inventory.bag[18].item_id, sample::kSampleShopRing);
     EXPECT_EQ(s.inventory.bag[19].item_id, sample::kSampleShopLetter);
@@ -901,6 +903,44 @@ TEST_F(SampleServerRoad, ThePassShowsTheSeasonAndAClaimIsDelivered) {
     ASSERT_TRUE(wait_for([&] { return shows("Reward delivered to Item Bank. Open the bank to collect it."); }))
         << server.printed_tail(20);
     EXPECT_EQ(window()->pass()->stored->claimed_mask, 3u);
+}
+
+// The sample bag's Battle Pass key, used with a double click, opens the
+// window and asks the server to activate with its cell.
+TEST_F(SampleServerRoad, TheBattlePassKeyFromTheBagOpensThePass) {
+    ASSERT_NO_FATAL_FAILURE(join_and_stand_after_the_fall());
+    game::GameState& g = *stage_state();
+    auto* window = g.services.find<battlepass::BattlePassWindowFeature>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(wait_for([&] { return window->pass() && window->pass()->stored && !window->pass()->pending; }));
+    ASSERT_EQ(window->pass()->stored->key_item_id, sample::kSampleBattlePassKey);
+    const net::ItemRecord* key_item = nullptr;
+    for (const net::ItemRecord& r : g.inventory.bag)
+        if (r.item_id == sample::kSampleBattlePassKey) key_item = &r;
+    ASSERT_NE(key_item, nullptr);
+    if (!g.services.find<inven::InventoryWindow>()->ui.inventory_open) key(SDL_SCANCODE_I);
+    redraw();
+    const auto cell = bag_cell(key_item->cell_x, key_item->cell_y);
+    click_at(cell[0], cell[1]);
+    click_at(cell[0], cell[1]);
+    ASSERT_TRUE(wait_for([&] { return window->is_open() && printed(", action 1"); })) << server.printed_tail(20);
+    ASSERT_TRUE(wait_for([&] { return !window->pass()->pending; }));
+    EXPECT_TRUE(shows("Spring Pass"));
+}
+
+// After landing the server starts the bonus-time event: the gauge charges
+// under the minimap.
+TEST_F(SampleServerRoad, TheBonusTimeGaugeChargesAfterLanding) {
+    ASSERT_NO_FATAL_FAILURE(join_the_server());
+    ASSERT_TRUE(wait_for([&] {
+        const game::GameState* g = stage_state();
+        return g && g->tick.bonus_gauge.active && g->tick.bonus_gauge.running && g->tick.bonus_gauge.shown_charge > 0;
+    })) << server.printed_tail(20);
+    const game::GameState& g = *stage_state();
+    EXPECT_EQ(g.tick.bonus_gauge.charge_seconds, 60u);
+    EXPECT_EQ(g.tick.bonus_gauge.consume_seconds, 30u);
+    EXPECT_FALSE(g.tick.bonus_gauge.consuming);
+    EXPECT_TRUE(wait_for([&] { return shows(battlepass::bonus_time_clock(stage_state()->tick.bonus_gauge.shown_charge)); }));
 }
 
 TEST_F(SampleServerRoad, BrisaSellsTwoPotions) {

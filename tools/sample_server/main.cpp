@@ -316,7 +316,8 @@ private:
             // splits nothing), a Destiny Box, and the blade, chest and lantern
             // whose tooltips show every section, and the Personal Store permit;
             // for the NPC shop, seven arrows, a ring merchants buy and a letter
-            // they do not. Row 4 holds the locker's cards, a letter and a keepsake.
+            // they do not. Row 4 holds the locker's cards, a letter and a keepsake,
+            // and at its end the season's Battle Pass key.
             struct BagEntry {
                 std::uint32_t item;
                 std::uint16_t count, x, y;
@@ -341,7 +342,8 @@ private:
                                                 {kStorageOpenCard, 1, 0, 4},
                                                 {kLockerExpansionCard, 1, 1, 4},
                                                 {kQuestLetter, 1, 2, 4},
-                                                {kLockerKeepsake, 1, 3, 4}};
+                                                {kLockerKeepsake, 1, 3, 4},
+                                                {kPassKey, 1, 5, 4}};
             Message bag(1035, 16 + std::size(kBag) * 80);
             bag.u32(8, 2).u32(12, static_cast<std::uint32_t>(std::size(kBag)));
             for (std::size_t i = 0; i < std::size(kBag); ++i) {
@@ -873,6 +875,40 @@ private:
         battle_out.clear();
         battle.landed(battle_out, playing);
         for (const Bytes& b : battle_out) send(kGame, b);
+        bonus_time_landed(std::chrono::steady_clock::now());
+    }
+
+    // The bonus-time event (docs/protocol.md, "Bonus time"): levels 1 to 200,
+    // 60 s of play charge the gauge for 30 s of bonus at Exp x1.5 and Item
+    // x2.0. Charging starts at landing, the bonus 60 s later, and charging
+    // again when the bonus ran out.
+    static constexpr std::int32_t kBonusCharge = 60, kBonusLength = 30;
+    std::optional<std::chrono::steady_clock::time_point> bonus_due, charge_due;
+    static std::int64_t unix_now() {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
+    static Bytes bonus_charge_message() {
+        return Message(4300, 16).u64(8, static_cast<std::uint64_t>(unix_now())).b;
+    }
+    void bonus_time_landed(std::chrono::steady_clock::time_point now) {
+        send(kField, Message(4301, 32).u32(8, 1).u32(12, 200).u32(16, kBonusCharge).u32(20, kBonusLength)
+                         .f32(24, 1.5f).f32(28, 2.0f).b);
+        send(kField, bonus_charge_message());
+        bonus_due = now + std::chrono::seconds(kBonusCharge);
+        charge_due.reset();
+    }
+    void bonus_time_timers(std::chrono::steady_clock::time_point now) {
+        if (bonus_due && now >= *bonus_due) {
+            bonus_due.reset();
+            send(kField, Message(4299, 24).u64(8, static_cast<std::uint64_t>(unix_now())).f32(16, 1.5f).f32(20, 2.0f).b);
+            charge_due = now + std::chrono::seconds(kBonusLength);
+        }
+        if (charge_due && now >= *charge_due) {
+            charge_due.reset();
+            send(kField, bonus_charge_message());
+            bonus_due = now + std::chrono::seconds(kBonusCharge);
+        }
     }
 
     // The chat road (docs/protocol.md, "Chat"): Mira comes into view and
@@ -1117,6 +1153,8 @@ private:
             // A GM's notice goes to every client (this server holds one) as an admin line.
             if (kind == 1 && account_level >= kGmLevel) send(kGame, chat_line(1, "", text));
             if (kind == 4 && name == "Mira") send(kGame, chat_line(4, "Mira", "Hi yourself."));
+            // The cue of a pushed battle-pass status: sequence 0, the window asked open.
+            if (text == "!pass") send(kField, battle_pass(0, 0, pass_claimed, true));
             if (kind == 4 && name != "Mira") send(kGame, Message(2994, 42).text(8, name.substr(0, 33)).b);
             return true;
         }
@@ -1169,12 +1207,13 @@ private:
     // active, 3 days unlocked, ending 10 days after the server's time; the
     // rewards cycle over the three sample potions and one id no item table knows.
     static constexpr std::int64_t kPassServerTime = 1'700'000'000;
+    static constexpr std::uint32_t kPassKey = 0x00000047;  // the sample's Battle Pass Key
     static constexpr std::uint32_t kPassRewards[] = {0x00000002, 0x00010002, 0x00020002, 0x7FFF0001};
     std::uint32_t pass_claimed = 1;  // day 1 claimed
     static Bytes battle_pass(std::uint32_t request_id, std::uint32_t result, std::uint32_t claimed, bool open_window) {
         Message m(6003, 280);
         m.u32(8, request_id).u32(12, result).u64(16, kPassServerTime).u64(24, kPassServerTime - 86'400);
-        m.u64(32, kPassServerTime + 864'000).u32(40, claimed).u32(44, 3).u32(48, 0);
+        m.u64(32, kPassServerTime + 864'000).u32(40, claimed).u32(44, 3).u32(48, kPassKey);
         m.text(60, "Season_One").text(92, "Spring Pass");
         m.u8(156, 1).u8(157, 1).u8(158, open_window ? 1 : 0);
         for (std::uint32_t d = 0; d < 15; ++d) {
@@ -1969,6 +2008,7 @@ public:
         finder_timers(now);
         club_timers(now);
         club_war_timers(now);
+        if (playing != 0) bonus_time_timers(now);
         battle_out.clear();
         battle.timers(now, battle_out);
         for (const Bytes& b : battle_out) send(kGame, b);
