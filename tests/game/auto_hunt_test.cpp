@@ -449,7 +449,10 @@ TEST_F(HuntStage, AHuntSkillMustBeReadyAndAffordable) {
         }
     }
     // Not on the bar, not learned.
-    st->player_state.skills.insert(kBite, rules::SkillData{.id = kBite, .target_side = 1});
+    rules::SkillData bite;
+    bite.id = kBite;
+    bite.target_side = 1;
+    st->player_state.skills.insert(kBite, bite);
     st->player_state.points = full;
     st->player_state.skill_bar[4] = kEmptySkillSlot;
     EXPECT_FALSE(find_usable_skill_slot(*st, kBite));
