@@ -610,6 +610,9 @@ bool GameFrame::input_pass(const FrameContext& context, FramePass& pass, ui::UiD
                 L = call(InputSlot::auto_hunt_buttons, pass,
                          keys_only_if(!(pointer_free || w.auto_hunt), pass.working));
                 if (L && w.auto_hunt) pass.working = cleared_input(pass.working);
+                // A press the buttons took is the interface's: the hunt's
+                // world step must not read it as the player's own click.
+                has_input = has_input || L;
                 break;
             case S::quick_slots:
                 if (L) break;

@@ -150,13 +150,24 @@ TEST_F(HuntPanelRoad, ThePkButtonFlipsThePkSwitchAndHeldZShowsIt) {
     EXPECT_EQ(notices("PK mode ON"), 1u);
     steps(1, 0.02f);
     EXPECT_TRUE(shown_on());
+    // With the hunt on, a click on PK is no click of the player's on the
+    // world: the hunt does not pause for it.
+    mouse(kAutoX, kAutoY, ui::kButtonUp, ui::kButtonReleased);
+    ASSERT_TRUE(st->auto_hunt.on);
+    steps(1, 0.02f);
+    click(482 + 17, 4 + 17);
+    EXPECT_NE(st->settings.auto_hunt.status, game::kHuntPaused);
+    EXPECT_FLOAT_EQ(st->auto_hunt.pause_timer, 0.0f);
+    click(482 + 17, 4 + 17);
+    mouse(kAutoX, kAutoY, ui::kButtonUp, ui::kButtonReleased);
+    ASSERT_FALSE(st->auto_hunt.on);
     // A press on PK held there is taken, and only the release flips.
     mouse(482 + 2, 4 + 2, ui::kButtonPressed | ui::kButtonHeld);
     mouse(482 + 2, 4 + 2, ui::kButtonHeld);
     EXPECT_TRUE(panels->pk_mode());
     mouse(482 + 2, 4 + 2, ui::kButtonReleased);
     EXPECT_FALSE(panels->pk_mode());
-    EXPECT_EQ(notices("PK mode OFF"), 1u);
+    EXPECT_EQ(notices("PK mode OFF"), 2u);
     EXPECT_TRUE(new_field_of(3034).empty());
     EXPECT_FALSE(st->auto_hunt.on);
     EXPECT_FALSE(st->auto_hunt.window_open);
