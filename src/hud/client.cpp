@@ -609,7 +609,14 @@ bool GameFrame::input_pass(const FrameContext& context, FramePass& pass, ui::UiD
                 if (K || w.settings || w.skill || G) break;
                 L = call(InputSlot::auto_hunt_buttons, pass,
                          keys_only_if(!(pointer_free || w.auto_hunt), pass.working));
-                if (L && w.auto_hunt) pass.working = cleared_input(pass.working);
+                if (L && w.auto_hunt) {
+                    pass.working = cleared_input(pass.working);
+                } else if (L) {
+                    // The press the buttons took is theirs: the world (the
+                    // hunt's pause among it) must not read it as the player's
+                    // own click. The cursor and the keys stay.
+                    pass.working.left = pass.working.right = ui::kButtonUp;
+                }
                 break;
             case S::quick_slots:
                 if (L) break;

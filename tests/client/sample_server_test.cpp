@@ -27,6 +27,7 @@
 #include <string>
 
 #include "audio/mixer.hpp"
+#include "automation/hunt_panel.hpp"
 #include "audio/named_sound.hpp"
 #include "battle/battle_feature.hpp"
 #include "battle/competition_window.hpp"
@@ -644,6 +645,34 @@ TEST_F(SampleServerRoad, SpacePicksUpTheServersDrops) {
                   return r.cell_x == got.cell_x && r.cell_y == got.cell_y;
               }),
               1);
+}
+
+// AUTO against the sample server: a right click on AUTO starts the hunt,
+// which fights the Grey Wolves (each falls at its third hit, drops its pelt
+// beside the character and comes back) and counts its kills; the X key's
+// stance goes out as the action-state word the server prints. (The hunt
+// loots only while no wolf is left to fight, and the four wolves come back
+// sooner than they all fall, so the pick-up is not waited for here.)
+TEST_F(SampleServerRoad, AutoHuntsTheWolvesWhichDropTheirPelts) {
+    ASSERT_NO_FATAL_FAILURE(join_and_stand_after_the_fall());
+    game::GameState& g = *stage_state();
+    constexpr std::uint32_t kPelt = 0x00000003;
+    const automation::HuntButtons buttons = automation::auto_hunt_buttons(interface_size()[0]);
+    right_click(buttons.auto_button);
+    ASSERT_TRUE(wait_for([&] { return g.auto_hunt.on; })) << server.printed_tail(20);
+    ASSERT_TRUE(wait_for([&] { return g.auto_hunt.kills >= 1; }, std::chrono::seconds(120)))
+        << g.settings.auto_hunt.status << "\n" << server.printed_tail(40);
+    EXPECT_TRUE(wait_for([&] { return printed("falls and drops its pelt"); })) << server.printed_tail(20);
+    EXPECT_TRUE(wait_for([&] {
+        return std::ranges::any_of(g.inventory.ground_items, [&](const auto& e) { return e.second.item_id == kPelt; });
+    }));
+    EXPECT_TRUE(g.auto_hunt.on);
+    // The hunt's stance: X flips it, and the server reads the word.
+    const std::uint8_t run_mode = g.own_actor.run_mode;
+    key(SDL_SCANCODE_X);
+    ASSERT_TRUE(wait_for([&] { return printed("sample server: action state 3031"); })) << server.printed_tail(20);
+    EXPECT_NE(g.own_actor.run_mode, run_mode);
+    EXPECT_TRUE(printed(g.own_actor.run_mode ? "(idle stance" : "(battle stance"));
 }
 
 // The friends road against the server: after landing the lists hold its four

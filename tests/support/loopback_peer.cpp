@@ -148,6 +148,15 @@ std::vector<PeerBytes> LoopbackPeer::received_of(PeerRole role, std::uint32_t ty
     return out;
 }
 
+std::vector<std::uint32_t> LoopbackPeer::action_states() const {
+    std::vector<std::uint32_t> out;
+    for (const PeerBytes& m : received_of(PeerRole::game, kActionStateMessage)) {
+        EXPECT_EQ(m.size(), kActionStateSize) << "an action state of another size";
+        if (m.size() >= kActionStateSize) out.push_back(peer_detail::read32(m, 8));
+    }
+    return out;
+}
+
 void LoopbackPeer::step() {
     for (int r = 0; r < 3; ++r) {
         Link& l = links_[r];

@@ -218,6 +218,12 @@ public:
     // The messages of one type the client sent on that connection, in order
     // (the field probe 4494, the ride confirmation 4722, the action state 3031 ...).
     std::vector<PeerBytes> received_of(PeerRole role, std::uint32_t type) const;
+    // The action-state words (3031: the stance, the run flag and the
+    // visibility bits, 12 bytes on the agent connection) the client sent, in
+    // order; a message of another size fails the test.
+    static constexpr std::uint32_t kActionStateMessage = 3031;
+    static constexpr std::size_t kActionStateSize = 12;
+    std::vector<std::uint32_t> action_states() const;
     // The filler token of the last message that carried one on that connection.
     std::optional<std::uint32_t> last_token(PeerRole role) const;
     // True when the client's hello proved the key.

@@ -426,6 +426,13 @@ private:
             // The club war road: answered in answer_club_war.
         } else if (r == kGame && answer_battle(type, m)) {
             // The battlefields: answered by the battle script.
+        } else if (r == kGame && type == 3031 && m.size() >= 12) {
+            // The action state (docs/protocol.md, "Automation"): the stance,
+            // the run flag and the visibility bits, logged as the word they make.
+            const std::uint32_t word = read32(m, 8);
+            std::printf("sample server: action state 3031 0x%08X (%s stance, %s)\n", unsigned(word),
+                        (word & 4u) != 0 ? "idle" : "battle", (word & 1u) != 0 ? "running" : "walking");
+            std::fflush(stdout);
         } else if (r == kGame && (type == 3025 || type == 3026 || type == 2942 || type == 4303)) {
             // The landing handshake: logged, never answered.
             std::printf("sample server: landing request %u (%zu bytes)\n", type, m.size());
@@ -996,7 +1003,9 @@ private:
         w.gone = now + kWolfGone;
         w.back = now + kWolfBack;
         send(kField, Message(1150, 20).u32(8, 2).u32(12, id).u32(16, 10).b);  // dying
-        std::printf("sample server: wolf %u falls\n", unsigned(id));
+        // Its pelt falls beside the one who struck it, within reach of a pick-up.
+        const std::uint32_t pelt = drop_item(kWolfPelt, own_x + 3.0f, own_z + 3.0f);
+        std::printf("sample server: wolf %u falls and drops its pelt %u\n", unsigned(id), unsigned(pelt));
         const auto at = quest_steps.find(kWolvesQuest);
         if (at == quest_steps.end() || at->second != 0) return;
         wolves_killed = std::min(wolves_killed + 1, kWolvesNeeded);
@@ -1471,17 +1480,22 @@ private:
     void drop_timers(std::chrono::steady_clock::time_point now) {
         if (!drop_due || now < *drop_due || playing == 0) return;
         drop_due = now + kDropEvery;
-        const std::uint32_t item_drop = next_drop++, money_drop = next_drop++;
-        ground_items[item_drop] = {kSampleSwordId, 0, own_x + 6.0f, own_y, own_z + 4.0f};
+        const std::uint32_t item_drop = drop_item(kSampleSwordId, own_x + 6.0f, own_z + 4.0f);
+        const std::uint32_t money_drop = next_drop++;
         ground_money[money_drop] = {0, kDroppedMoney, own_x - 5.0f, own_y, own_z + 5.0f};
-        const GroundDrop& i = ground_items[item_drop];
-        send(kField, Message(3012, 48).u32(8, i.item).u32(28, item_drop).f32(32, i.x).f32(36, i.y).f32(40, i.z)
-                         .f32(44, 0.0f).b);
         const GroundDrop& g = ground_money[money_drop];
         send(kField, Message(3013, 36).f32(8, 0.0f).u32(12, money_drop).f32(16, g.x).f32(20, g.y).f32(24, g.z)
                          .u64(28, g.amount).b);
         std::printf("sample server: item drop %u and money drop %u\n", unsigned(item_drop), unsigned(money_drop));
         std::fflush(stdout);
+    }
+    // An item falls at (x, z) on the own character's ground (3012); its drop id.
+    std::uint32_t drop_item(std::uint32_t item, float x, float z) {
+        const std::uint32_t id = next_drop++;
+        const GroundDrop& i = ground_items[id] = {item, 0, x, own_y, z};
+        send(kField, Message(3012, 48).u32(8, i.item).u32(28, id).f32(32, i.x).f32(36, i.y).f32(40, i.z)
+                         .f32(44, 0.0f).b);
+        return id;
     }
     std::optional<std::array<std::uint16_t, 2>> free_cell() const {
         for (std::uint16_t y = 0; y < 4 + kExtraBagRows; ++y)
