@@ -6,6 +6,7 @@
 // to the club badge cache.
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "net/wire.hpp"

@@ -4,6 +4,7 @@
 // input and the input gate all take it from `ranking_window_layout`.
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "ranking/ranking_state.hpp"

@@ -224,18 +224,20 @@ TEST_F(RankingDrawing, TooltipsNameTheIconsAndStayOnTheScreen) {
     EXPECT_EQ(at(430, y0), std::optional<std::string_view>("Ember"));
     EXPECT_FALSE(at(430, y1).has_value()) << "no club, no tooltip";
     EXPECT_FALSE(at(100, y0).has_value());
-    // Near the right edge the box ends 4 pixels before it.
-    w = 800;
-    s.cursor_x = l.list.left + 300 * l.scale;
-    s.cursor_y = y0;
-    ASSERT_EQ(at(300, y0), std::optional<std::string_view>("SwordsMan [M]"));
-    w = static_cast<std::uint32_t>(s.cursor_x + 40);
-    s.category = kKillCategory;
+    // Near the right edge the box ends 4 pixels before it: a long club name
+    // on a narrow screen.
+    w = 400;
+    RankingPlayer long_club = player(3, 0x1, 6);
+    long_club.club_name = long_club.club_label = "Keepers of the Northern Hills";
+    put(kKillCategory, 0, long_club);
+    const RankingLayout n = layout();
+    s.cursor_x = n.list.left + 430 * n.scale;
+    s.cursor_y = n.list.top + 5;
     draw();
-    const ui::TextCmd* tip = text_of(list, "SwordsMan [M]");
-    ASSERT_NE(tip, nullptr);
+    ASSERT_NE(text_of(list, "Keepers of the Northern Hills"), nullptr);
     const auto boxes = solid(list, 0xF0101214u);
     ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_LT(boxes[0]->corners[0].x, s.cursor_x + 14.0f);
     EXPECT_FLOAT_EQ(boxes[0]->corners[1].x, static_cast<float>(w) - 4.0f);
 }
 
