@@ -40,7 +40,7 @@ void queue_request(RankingState& s) {
 void close_ranking_window(RankingState& s) {
     s.open = false;
     s.pressed = RankingTarget::none;
-    s.drag = RankingDrag::idle;
+    s.drag.phase = ui::ListDragPhase::idle;
 }
 
 void toggle_ranking_window(RankingState& s) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "net/wire.hpp"
+#include "ui/list_drag.hpp"
 
 namespace vanto::net {
 struct NetSession;
@@ -32,8 +33,6 @@ inline constexpr float kRankingTimeout = 8.0f;
 
 // What a press began on.
 enum class RankingTarget : std::int8_t { none = -1, close = 0, tab = 1, refresh = 2, row = 3, window = 4 };
-// The list's drag: pressed and not yet moved, dragging, or idle.
-enum class RankingDrag : std::uint8_t { armed = 0, dragging = 1, idle = 2 };
 
 struct RankingPlayer {
     std::string name;       // control characters kept, as the record has it
@@ -91,9 +90,7 @@ struct RankingState {
     bool waiting = false;
     float wait_time = 0.0f;
     float wait_elapsed = 0.0f;
-    float drag_start_y = 0.0f;
-    float drag_start_scroll = 0.0f;
-    RankingDrag drag = RankingDrag::idle;
+    ui::ListDrag drag;  // the list's
     std::array<float, kRankingCategories> scroll{};
     float clock = 0.0f;
     bool open = false;

@@ -97,20 +97,13 @@ bool update_ranking_window(RankingState& s, const ui::FrameInput& in, std::uint3
     if (ui::button_pressed(in.left)) {
         s.pressed = hit.target;
         s.pressed_index = hit.index;
-        if (in_list) {
-            s.drag_start_y = y;
-            s.drag_start_scroll = scroll;
-            s.drag = RankingDrag::armed;
-        }
+        if (in_list) ui::arm_list_drag(s.drag, y, scroll);
     }
-    if (ui::button_held(in.left) && s.drag != RankingDrag::idle) {
-        if (std::fabs(y - s.drag_start_y) > kRankingDragSlack) s.drag = RankingDrag::dragging;
-        if (s.drag == RankingDrag::dragging) scroll = std::clamp(s.drag_start_scroll + s.drag_start_y - y, 0.0f, top);
-    }
+    if (ui::button_held(in.left)) ui::follow_list_drag(s.drag, y, scroll, top);
     if (ui::button_released(in.left)) {
-        const RankingDrag was = std::exchange(s.drag, RankingDrag::idle);
+        const ui::ListDragPhase was = ui::end_list_drag(s.drag);
         const RankingTarget pressed = std::exchange(s.pressed, RankingTarget::none);
-        if (was != RankingDrag::dragging && hit.target != RankingTarget::none && hit.target == pressed) {
+        if (was != ui::ListDragPhase::dragging && hit.target != RankingTarget::none && hit.target == pressed) {
             switch (hit.target) {
                 case RankingTarget::close: close_ranking_window(s); break;
                 case RankingTarget::tab:
@@ -133,7 +126,7 @@ bool update_ranking_window(RankingState& s, const ui::FrameInput& in, std::uint3
     }
     // Outside the window on the pointer layout the world keeps the pointer,
     // unless a drag begun inside is still under way.
-    if (!touch && hit.target == RankingTarget::none && s.drag == RankingDrag::idle) return false;
+    if (!touch && hit.target == RankingTarget::none && s.drag.phase == ui::ListDragPhase::idle) return false;
     return true;
 }
 

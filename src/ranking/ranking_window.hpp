@@ -18,7 +18,6 @@ inline constexpr float kRankingDesignHeight = 462.0f;
 inline constexpr float kRankingRowDesign = 33.0f;
 // The scroll bar's lane at the list's right, which hits no row.
 inline constexpr float kRankingBarLane = 10.0f;
-inline constexpr float kRankingDragSlack = 6.0f;
 
 struct RankingLayout {
     float scale = 1.0f;

@@ -65,7 +65,7 @@ RankingState opened() {
 
 TEST(RankingState, OpeningQueuesOneRequestAndRefreshWaitsForTheAnswerOrTheWait) {
     RankingState s;
-    EXPECT_EQ(s.drag, RankingDrag::idle);
+    EXPECT_EQ(s.drag.phase, ui::ListDragPhase::idle);
     EXPECT_EQ(s.pressed, RankingTarget::none);
     toggle_ranking_window(s);
     ASSERT_EQ(s.outbox.size(), 1u);
