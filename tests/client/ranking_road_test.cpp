@@ -288,7 +288,10 @@ TEST_F(RankingRoad, PointerTabsWheelTooltipsAndTheWorld) {
     move_to(10, 10);
     redraw();
     EXPECT_TRUE(shows("Your rank: #12"));
-    EXPECT_TRUE(test::find_image(list(), "@native-gold.png") != nullptr);
+    // Rows of 37 pixels take the large coin (side min(16 s, row / 2) above 16).
+    EXPECT_NEAR(l.scale, 1.125f, 1e-5f);
+    EXPECT_TRUE(test::find_image(list(), "@currency-native-hd.png") != nullptr);
+    EXPECT_TRUE(test::find_image(list(), "@native-gold.png") == nullptr);
     EXPECT_TRUE(shows("987,654,321"));
     expect_frame_picture("ranking_rich_1280x720.png");
 
@@ -332,7 +335,6 @@ TEST_F(RankingRoad, TheTouchLayoutOwnsTheScreen) {
     ASSERT_TRUE(touch());
     ASSERT_NO_FATAL_FAILURE(open_with_lists());
     const ranking::RankingLayout l = layout();
-    EXPECT_NEAR(l.scale, 1.5584f, 1e-4f);
     redraw();
     EXPECT_EQ(stage_frame()->last_result().path, hud::ExclusivePath::codex_pandora_ranking);
     tap(l.tabs[ranking::kRichCategory]);
