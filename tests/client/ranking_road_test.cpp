@@ -77,15 +77,7 @@ protected:
             if (const auto* i = std::get_if<ui::ImageCmd>(&c); i && i->name.empty() && i->colour == fill) return i;
         return nullptr;
     }
-    const ui::TextCmd* text(std::string_view t) {
-        for (const ui::UiDrawCmd& c : list())
-            if (const auto* x = std::get_if<ui::TextCmd>(&c)) {
-                std::string_view v = x->text;
-                if (v.starts_with(ui::kUntranslatedMark)) v.remove_prefix(ui::kUntranslatedMark.size());
-                if (v == t) return x;
-            }
-        return nullptr;
-    }
+    const ui::TextCmd* text(std::string_view t) { return test::find_shown_text(list(), t); }
     std::size_t notices_reading(std::string_view t) {
         std::size_t n = 0;
         for (const auto& e : state().player_state.notices.on_screen) n += e.text == t && e.alert;

@@ -23,14 +23,8 @@ ui::FontSystem fonts_for_test() {
     return f;
 }
 
-std::string_view plain(std::string_view t) {
-    if (t.starts_with(ui::kUntranslatedMark)) t.remove_prefix(ui::kUntranslatedMark.size());
-    return t;
-}
 const ui::TextCmd* text_of(const ui::UiDrawList& list, std::string_view text) {
-    for (const ui::UiDrawCmd& c : list)
-        if (const auto* t = std::get_if<ui::TextCmd>(&c); t && plain(t->text) == text) return t;
-    return nullptr;
+    return test::find_shown_text(list, text);
 }
 std::vector<const ui::ImageCmd*> solid(const ui::UiDrawList& list, std::uint32_t colour) {
     std::vector<const ui::ImageCmd*> out;
