@@ -258,8 +258,11 @@ TEST_F(RankingRoad, PointerTabsWheelTooltipsAndTheWorld) {
     move_to(l.list.left + 290 * l.scale, l.list.top + l.row_height / 2);
     redraw();
     EXPECT_EQ(test::images_named(list(), "@ranking-medals.png").size(), 2u);
-    ASSERT_NE(text("6"), nullptr);
-    EXPECT_EQ(text("6")->colour, 0xFFFFD700u);
+    // Rank 6 in gold (a level or a count may read "6" too, in white).
+    EXPECT_TRUE(std::any_of(list().begin(), list().end(), [](const ui::UiDrawCmd& c) {
+        const auto* t = std::get_if<ui::TextCmd>(&c);
+        return t && t->text == "6" && t->colour == 0xFFFFD700u;
+    }));
     EXPECT_NE(text("TR"), nullptr);
     EXPECT_TRUE(shows("SwordsMan [M]")) << "the first row's class tooltip";
     expect_frame_picture("ranking_kill_1280x720.png");
