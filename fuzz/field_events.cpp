@@ -12,9 +12,11 @@
 // messages, the ranking lists and player records within their bounds), and the
 // workshop open on ITEM REBUILD, each of its results meeting the request it
 // answers, its request driver run after every message, the battle pass
-// with its window and the bonus-time gauge; and the inspect window open on
+// with its window and the bonus-time gauge; the inspect window open on
 // player 503, whose profile a reply may fill, clicked and drawn with a
-// tooltip after the messages.
+// tooltip after the messages; and the ranking window open (its four
+// answers' rows; a tick and a drawing-sized walk of its lists after the
+// messages).
 // Nothing may overrun, the gate keeps its bounds and the friend lists theirs.
 #include <cstdint>
 #include <cstdlib>
@@ -39,6 +41,8 @@
 #include "land/loaded_map.hpp"
 #include "net/session.hpp"
 #include "quest/codex_stage.hpp"
+#include "ranking/ranking_feature.hpp"
+#include "ranking/ranking_window.hpp"
 #include "platform/clock.hpp"
 #include "skill/skill.hpp"
 #include "skill/skill_results.hpp"
@@ -138,6 +142,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     inspect_window.attach(host);
     inspect_window.link(host);
     game::open_inspect(*state, session, 503);
+    // The ranking window, open and asking: its answers' rows.
+    ranking::RankingFeature ranks;
+    ranks.attach(host);
+    ranks.toggle();
     std::span<const std::uint8_t> rest(bytes, size);
     while (rest.size() >= net::kHeaderSize) {
         const std::uint32_t length = net::get_u32(rest, 0);
@@ -211,6 +219,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (b.zurodiv.zurodiv_players.size() > battle::kMaxZurodivPlayers) std::abort();
     for (const battle::RankRowList* l : {&b.zurodiv.result_rows, &b.schoolwars.result_rows, &b.ctf.result_rows})
         if (l->rows.size() > net::battle_msg::kMaxResultRows) std::abort();
+    // The ranking's bounds: nine lists of at most 50 rows, a finite wait,
+    // and an input step over whatever the answers left.
+    {
+        ranking::RankingState& r = ranks.state();
+        ranking::tick_ranking(r, 0.5f, session);
+        if (r.categories.size() != ranking::kRankingCategories) std::abort();
+        for (const ranking::RankingCategory& c : r.categories)
+            if (c.size() > ranking::kRankingPositions) std::abort();
+        if (!std::isfinite(r.wait_time)) std::abort();
+        std::vector<ranking::RankingEntry> rows;
+        ui::FrameInput in;
+        in.cursor = {400, 300};
+        in.wheel = -120;
+        ranking::update_ranking_window(r, in, 1280, 720, false, rows);
+        for (const float scroll : r.scroll)
+            if (!(scroll >= 0.0f) || scroll > ranking::kRankingPositions * 33.0f * 2.0f) std::abort();
+    }
+    state->services.withdraw_owner(ranks.name());
     state->services.withdraw_owner(social.name());
     state->services.withdraw_owner(club.name());
     state->services.withdraw_owner(codex.name());

@@ -32,6 +32,7 @@
 #include "product/product_feature.hpp"
 #include "quest/codex_stage.hpp"
 #include "quest/quest_feature.hpp"
+#include "ranking/ranking_feature.hpp"
 #include "workshop/workshop_entry.hpp"
 #include "hud/key_input.hpp"
 #include "inven/inven.hpp"
@@ -422,6 +423,11 @@ FeatureList stage_feature_list() {
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<quest::CodexWindowFeature>(
                 quest::CodexLoan{s.loan().fonts, s.loan().words, s.loan().texts, s.loan().config});
+        },
+        // The ranking window (ranking/ranking_feature.hpp).
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<ranking::RankingFeature>(
+                ranking::RankingLoan{s.loan().fonts, s.loan().texts, s.loan().textures});
         },
     };
 }

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "support/ranking_messages.hpp"
 #include "support/reply_messages.hpp"
 #include "support/skill_messages.hpp"
 #include "support/world_messages.hpp"
@@ -299,6 +300,15 @@ void LoopbackPeer::handle(PeerRole role, Link& l, PeerBytes m) {
     if (quest_answer && role == PeerRole::field) answer_quest(m);
     if (role == PeerRole::game && type == 3025)
         for (const PeerBytes& answer : after_landing) send(PeerRole::field, answer);
+    if (ranking_answer && !ranking_answer->silent && role == PeerRole::game && type == 5957) {
+        if (ranking_answer->wait_seconds) {
+            send(role, ranking::wait_order(*ranking_answer->wait_seconds));
+        } else {
+            for (const PeerBytes& answer : ranking::sample_answer(joined_, "Char" + std::to_string(joined_),
+                                                                 PeerJoinLists::club_id, "Club"))
+                send(role, answer);
+        }
+    }
     if (script.enabled) run_script(role, type, m);
     if (answer_ride && role == PeerRole::field && type == 4312 && m.size() >= 9) send(role, world::ride_answer(1, m[8], 0));
     // A mount request: the vehicle in the request is accepted (1164, refusal 0).

@@ -451,6 +451,18 @@ public:
     // buy of it finds nothing from then on.
     void close_seller_store(std::uint32_t seller);
 
+    // When set, the game server (the agent connection) answers each ranking
+    // request (5957) with the sample lists (docs/protocol.md "Ranking"): the
+    // two pages of the richest (the joined character at rank 12), the club
+    // page (the join's club second) and the Kill and Swords rows; with
+    // `wait_seconds` set, a wait order of that many seconds instead.
+    // `silent` leaves the requests unanswered.
+    struct RankingAnswer {
+        std::optional<float> wait_seconds;
+        bool silent = false;
+    };
+    std::optional<RankingAnswer> ranking_answer;
+
     // Sent on the field connection when the client's landing request (3025)
     // arrives, as the answers of a GM's commands would come.
     std::vector<PeerBytes> after_landing;

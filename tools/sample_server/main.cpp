@@ -26,6 +26,7 @@
 #include "voice_relay.hpp"
 #include "net/crypto.hpp"
 #include "platform/socket.hpp"
+#include "sample/sample_ranking.hpp"
 
 namespace {
 
@@ -239,6 +240,7 @@ private:
         if (trade_road(r, type, m)) return;
         if (r == kGame && party_answers(type, m)) return;
         if (r == kGame && finder_answers(type, m)) return;
+        if (r == kGame && ranking_answers(type)) return;
         if (r == kLogin && type == 1010) {
             send(r, Message(1011, 56).text(8, "127.0.0.1").u16(32, links[kGame].listener.port()).u32(44, 10)
                         .u32(48, 1000).b);
@@ -3273,6 +3275,67 @@ private:
     // seconds after the player's first search "Tova" asks to join, and "Uma"
     // a second later (their prompt takes the frame, so it waits for a player
     // who uses the finder rather than falling into whatever else is going on).
+    // ---- The ranking (docs/protocol.md, "Ranking") ----
+    // The request (5957, agent connection) is answered with the sample lists:
+    // the two pages of the richest (the playing character at rank 12), the
+    // club page (Ember, the own club, second) and the Kill and Swords rows. A
+    // request within kSampleRankingCooldown seconds of the last answer is
+    // told to wait instead.
+    std::optional<std::chrono::steady_clock::time_point> ranking_answered;
+    static void put_rank_player(Message& m, std::size_t at, const vanto::sample::SampleRankPlayer& p, std::uint32_t id,
+                                std::string_view name, bool page) {
+        const std::string_view club = p.own_club ? std::string_view("Ember") : p.club_name;
+        const std::uint32_t club_id = p.own_club ? kOwnClub : p.club_id;
+        m.u32(at, id).text(at + 4, name.substr(0, 32)).u16(at + 38, p.level).u32(at + 40, p.class_flags);
+        m.u16(at + 44, p.school).u32(at + 48, p.online).u32(at + 52, club_id | (club_id != 0 ? 1u << 16 : 0u));
+        m.text(at + 56, club.substr(0, 32));
+        if (page) m.u64(at + 96, p.gold);
+        else m.u32(at + 92, p.kills).u32(at + 96, p.deaths);
+    }
+    bool ranking_answers(std::uint32_t type) {
+        if (type != 5957) return false;
+        const auto now = std::chrono::steady_clock::now();
+        std::printf("sample server: ranking request\n");
+        std::fflush(stdout);
+        if (ranking_answered && now - *ranking_answered < std::chrono::duration<float>(vanto::sample::kSampleRankingCooldown)) {
+            send(kGame, Message(5958, 16).u32(8, 1).f32(12, vanto::sample::kSampleRankingWait).b);
+            return true;
+        }
+        ranking_answered = now;
+        const Character* own = find(playing);
+        const std::string own_name = own ? own->name : "Guest";
+        const auto rich = vanto::sample::sample_rich_list();
+        for (std::size_t page = 0; page * 10 < rich.size(); ++page) {
+            const std::size_t n = std::min<std::size_t>(10, rich.size() - page * 10);
+            Message m(5962, 14 + 104 * n);
+            m.u16(8, 12).u16(10, static_cast<std::uint16_t>(page));
+            for (std::size_t k = 0; k < n; ++k) {
+                const vanto::sample::SampleRankPlayer& p = rich[page * 10 + k];
+                put_rank_player(m, 14 + 104 * k, p, p.own ? playing : p.character_id, p.own ? own_name : p.name, true);
+            }
+            send(kGame, m.b);
+        }
+        const auto clubs = vanto::sample::sample_club_list();
+        Message c(5963, 14 + 56 * clubs.size());
+        c.u16(8, 13).u16(10, 0);
+        for (std::size_t k = 0; k < clubs.size(); ++k) {
+            const vanto::sample::SampleRankClub& k_club = clubs[k];
+            const std::size_t at = 14 + 56 * k;
+            c.u16(at, static_cast<std::uint16_t>(k_club.own ? kOwnClub : k_club.club_id));
+            c.text(at + 2, k_club.own ? std::string_view("Ember") : k_club.name).u16(at + 36, k_club.grade);
+            c.u16(at + 38, 1).u16(at + 40, k_club.alliance).u16(at + 42, k_club.online_members);
+            c.u32(at + 44, k_club.wins).u32(at + 48, k_club.losses).u32(at + 52, k_club.draws);
+        }
+        send(kGame, c.b);
+        for (const vanto::sample::SampleRankRow& r : vanto::sample::sample_ranking_rows()) {
+            Message m(5960, 116);
+            m.u32(8, r.kind).u16(14, r.position);
+            put_rank_player(m, 16, r.player, r.player.character_id, r.player.name, false);
+            send(kGame, m.b);
+        }
+        return true;
+    }
+
     bool finder_answers(std::uint32_t type, const Bytes& m) {
         if (type == 4784) {
             struct L { std::uint32_t party, leader; const char* name; std::uint32_t classes, map; std::uint16_t school, members; };
