@@ -308,7 +308,7 @@ private:
             worn.u32(mount_at, kSampleMountId).u32(mount_at + 4, kPlainCostumeId);
             worn.u8(mount_at + 8, 17).u16(mount_at + 9, 20);
             send(r, worn.b);
-            // The bag (join list kind 2), seven rows: five healing and five
+            // The bag (join list kind 2), eight rows: five healing and five
             // mana potions, and two megaphones for the chat's "$" lines (they
             // can not be dropped). The character starts at 40 of 100 HP, so
             // the wolf's second bite brings it under the automatic potion's
@@ -3406,7 +3406,7 @@ private:
     std::optional<std::chrono::steady_clock::time_point> finder_ask_due, finder_second_due;
     bool finder_asks_scheduled = false;
 
-    static constexpr std::uint16_t kExtraBagRows = 3;  // seven rows in all
+    static constexpr std::uint16_t kExtraBagRows = 4;  // eight rows in all
     static constexpr auto kBiteEvery = std::chrono::seconds(2);
     static constexpr auto kBiteLands = std::chrono::milliseconds(500);  // the swing clip's strike event
     std::optional<std::chrono::steady_clock::time_point> next_bite;
