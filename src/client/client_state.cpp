@@ -25,7 +25,9 @@ ClientState new_client(BootstrapResult bootstrap, const LaunchOptions& options,
     return c;
 }
 
-ClientState::~ClientState() = default;
+// The game stage leaves first, while the outer pages whose edit box and
+// texts it borrows still stand (the members would go in the other order).
+ClientState::~ClientState() { game_stage.reset(); }
 
 void release_graphics(ClientState& client) {
     if (!client.gpu) return;

@@ -415,9 +415,11 @@ FeatureList stage_feature_list() {
             return std::make_unique<product::ProductFeature>(
                 product::ProductLoan{s.loan().fonts, s.loan().words, s.loan().texts, s.loan().config});
         },
-        // The GM commands of the chat line and the account level (gm/gm_feature.hpp).
+        // The GM commands of the chat line, the account level and the GM tool window (gm/gm_feature.hpp).
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
-            return std::make_unique<gm::GmFeature>(s.loan().entry);
+            return std::make_unique<gm::GmFeature>(gm::GmLoan{s.loan().entry, s.loan().fonts,
+                                                              [&s] { return s.panel_size(); },
+                                                              [&s] { return s.hud_view(); }});
         },
         // The codex window (quest/codex_stage.hpp).
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {

@@ -150,6 +150,14 @@ std::vector<ItemData> items() {
     red_potion.stackable = 1;
     ItemData& gm_sword = add(25, 4, 0);
     gm_sword.max_stack = 1;
+    // More potions for the GM window's item search to list, the last one
+    // without an icon (the list shows a grey square for it).
+    for (std::uint16_t sub = 5; sub <= 10; ++sub) {
+        ItemData& more = add(25, sub, 0);
+        more.max_stack = 50;
+        more.stackable = 1;
+        if (sub == 10) more.icon_sheet.clear();
+    }
     add_sample_game_items(out);
     add_sample_hunt_items(out);
     add_sample_vehicle_items(out);
@@ -283,7 +291,13 @@ constexpr std::string_view kItemStrings =
     "IN_012_000\tDestiny Box\r\nID_012_000\tWhat it holds is decided when it opens.\r\n"
     "IN_011_000\tMegaphone\r\nID_011_000\tCarries a line to the whole server.\r\n"
     "IN_025_003\tRed Potion\r\nID_025_003\tA GM's summon: piles to 100.\r\n"
-    "IN_025_004\tSword\r\nID_025_004\tA GM's summon: one to a cell.\r\n";
+    "IN_025_004\tSword\r\nID_025_004\tA GM's summon: one to a cell.\r\n"
+    "IN_025_005\tBlue Potion\r\nID_025_005\tA GM's summon.\r\n"
+    "IN_025_006\tGreen Potion\r\nID_025_006\tA GM's summon.\r\n"
+    "IN_025_007\tGreat Red Potion\r\nID_025_007\tA GM's summon.\r\n"
+    "IN_025_008\tMana Potion\r\nID_025_008\tA GM's summon.\r\n"
+    "IN_025_009\tSwift Potion\r\nID_025_009\tA GM's summon.\r\n"
+    "IN_025_010\tPlain Potion\r\nID_025_010\tA GM's summon without a picture.\r\n";
 constexpr std::string_view kSkillStrings =
     "SN_001_000\tPower Strike\r\nSD_001_000\tA heavy blow.\\nCosts SP.\r\n"
     "SN_001_001\tWhirlwind\r\nSD_001_001\tStrikes everything around you.\r\n"

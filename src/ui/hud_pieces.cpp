@@ -182,15 +182,18 @@ void draw_gm_text_field(const GmFieldContext& gm, UiDrawList& list, FontCell& fo
                         std::size_t field, std::string_view placeholder, bool masked) {
     const bool focused = gm.editing && gm.focused == field;
     push_bordered_rect(list, r, 0xFF0C1014u, focused ? 0xFFD5B479u : 0xFF514532u);
-    std::string text = focused ? std::string(gm.edit_buffer) : field < kGmFieldCount ? gm.stored[field] : std::string();
+    // The text is read where it lies: a masked field's characters are never
+    // copied, only counted into bullets.
+    std::string_view source = focused ? gm.edit_buffer : field < kGmFieldCount ? std::string_view(gm.stored[field]) : "";
+    DrawString dots;
     if (masked) {
-        std::string dots;
-        for (std::size_t pos = 0; pos < text.size();) {
-            data::next_code_point(text, pos);
-            dots += kBullet;
+        for (std::size_t pos = 0; pos < source.size();) {
+            data::next_code_point(source, pos);
+            dots.append(kBullet);
         }
-        text = std::move(dots);
+        source = dots.view();
     }
+    const std::string_view text = source;
     const std::size_t style = game_text_style(fonts, 11);
     const float line = ag_height_of(fonts, style);
     const float y = std::floor((r.height - line) / 2 + r.top);

@@ -52,8 +52,9 @@ public:
         host.events().rows.on<ProbePing>(+[](game::GameState& state, ProbePing& p) {
             state.services.find<ProbeFeature>()->pings.push_back(p.value);
         });
-        host.frame_step(hud::InFrameSlot::gm_window, this);
-        host.draw_slot(hud::DrawSlot::gm_window, [](const hud::FramePass&, ui::UiDrawList& list) {
+        // A step and a row no feature of the program holds.
+        host.frame_step(hud::InFrameSlot::pandora, this);
+        host.draw_slot(hud::DrawSlot::pandora, [](const hud::FramePass&, ui::UiDrawList& list) {
             ui::ImageCmd box;
             box.corners = {ui::UiPoint{kProbeRect.left, kProbeRect.top}, ui::UiPoint{kProbeRect.right, kProbeRect.top},
                            ui::UiPoint{kProbeRect.right, kProbeRect.bottom}, ui::UiPoint{kProbeRect.left, kProbeRect.bottom}};
@@ -75,15 +76,18 @@ public:
 };
 
 // A second feature that finds the first's service when linked and calls it each frame.
-class CallerFeature final : public game::StageFeature, public hud::FrameStep {
+// It calls from a draw row, which the frame runs once in each frame whose
+// steps ran (every in-frame step slot is held by the program or the probe).
+class CallerFeature final : public game::StageFeature {
 public:
     std::string_view name() const override { return "probe caller"; }
-    // A slot no feature of the program holds.
-    void attach(game::StageHost& host) override { host.frame_step(hud::InFrameSlot::pandora, this); }
-    void link(game::StageHost& host) override { counter_ = host.services().find<ProbeCounter>(); }
-    void run(hud::FramePass&) override {
-        if (counter_) counter_->count_step();
+    // A row no feature of the program holds.
+    void attach(game::StageHost& host) override {
+        host.draw_slot(hud::DrawSlot::stat_hint, [this](const hud::FramePass&, ui::UiDrawList&) {
+            if (counter_) counter_->count_step();
+        });
     }
+    void link(game::StageHost& host) override { counter_ = host.services().find<ProbeCounter>(); }
 
 private:
     ProbeCounter* counter_ = nullptr;
