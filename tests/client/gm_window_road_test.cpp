@@ -586,3 +586,48 @@ TEST_F(GmWindowRoad, TheWarningBannerAndTheCountdown) {
 
 }  // namespace
 }  // namespace vanto::client
+
+namespace vanto::client {
+namespace {
+
+// The pictures: the button, the window's views and tab, the indicators.
+TEST_F(GmWindowRoad, Pictures) {
+    ASSERT_NO_FATAL_FAILURE(enter_gm(30));
+    state().visibility_word = 0x1000;
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("gm_button_hidden_1280x720.png"));
+    state().visibility_word = 0;
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("gm_window_buttons_1280x720.png"));
+    click(layout().second_tab);
+    move_to(layout().content.left + 20, layout().content.top + 20);
+    for (int i = 0; i < 40; ++i) wheel(-1.0f);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("gm_window_all_commands_end_1280x720.png"));
+    ASSERT_NO_FATAL_FAILURE(item_tab_with("potion"));
+    click(result_row(kRedPotion));
+    click(summon_layout().password);
+    type("pw");
+    click(summon_layout().summon);
+    ASSERT_TRUE(state().gm_tool.summon_succeeded);
+    click(summon_layout().password);
+    type("abc");
+    click(summon_layout().quantity);
+    type("5");
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("gm_window_item_summon_1280x720.png"));
+    click(layout().close_area);
+    peer.send(PeerRole::field, test::PeerMessage(3883, 9).u8(8, 1));
+    peer.send(PeerRole::field, test::PeerMessage(3912, 12).u32(8, 900));
+    ASSERT_TRUE(redraw_until([&] { return state().gm_tool.warning && state().gm_tool.password_lock; }));
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("gm_warning_countdown_1280x720.png"));
+}
+
+TEST_F(GmWindowRoad, TouchPicture) {
+    ASSERT_NO_FATAL_FAILURE(enter_gm(30, true, 1000, 700));
+    const auto b = gm_button();
+    ASSERT_TRUE(b.has_value());
+    tap(*b);
+    ASSERT_TRUE(win().window_open);
+    ASSERT_NO_FATAL_FAILURE(expect_frame_picture("gm_window_buttons_touch_1000x700.png"));
+}
+
+}  // namespace
+}  // namespace vanto::client
