@@ -45,6 +45,9 @@
 #include "game/game_fixture.hpp"
 #include "game/actors.hpp"
 #include "game/step.hpp"
+#include "gm/gm_feature.hpp"
+#include "gm/gm_window.hpp"
+#include "ui/ui_text_fit.hpp"
 #include "game/world_input.hpp"
 #include "platform/audio.hpp"
 #include "inven/inven.hpp"
@@ -1448,6 +1451,74 @@ TEST_F(SampleServerRoad, TheGmAccountsCommandsAreAnswered) {
     EXPECT_TRUE(wait_for(boxed)) << server.printed_tail(20);
     type_line("/warning_msg on");
     EXPECT_TRUE(wait_for([&] { return g.gm_tool.warning; })) << server.printed_tail(20);
+}
+
+// The "gm" account summons through the GM tool window: the right item
+// password creates the item in the bag, three wrong ones lock the summon and
+// the lock's countdown shows over the field.
+TEST_F(SampleServerRoad, TheGmWindowSummonsAnItem) {
+    static constexpr std::uint32_t kGmRedPotion = 3u << 16 | 25;
+    login_id = "gm";
+    ASSERT_NO_FATAL_FAILURE(join_the_server());
+    ASSERT_TRUE(wait_for([&] {
+        const game::GameState* g = stage_state();
+        return g && !controller().loading() && g->own_info && g->own_info->user_level == 30;
+    }));
+    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
+    game::GameState& g = *stage_state();
+    auto* tools = stage_frame()->find<gm::GmFeature>();
+    ASSERT_NE(tools, nullptr);
+    const auto size = interface_size();
+    const auto button = stage_frame()->hud_providers().gm_button_rect();
+    ASSERT_TRUE(button.has_value());
+    click(*button);
+    ASSERT_TRUE(tools->window_state().window_open);
+    const gm::GmWindowLayout l = gm::gm_window_layout(static_cast<float>(size[0]), static_cast<float>(size[1]), false);
+    const gm::GmSummonLayout s = gm::gm_summon_layout(l.content);
+    click(l.item_tab);
+    click(s.search);
+    type("25 3");
+    ASSERT_TRUE(wait_for([&] { return tools->summon_state().shown == 1; }));
+    click_at(s.list.left + 50, s.list.top + 10);
+    ASSERT_EQ(tools->summon_state().selected, kGmRedPotion);
+    const auto summon_with = [&](const std::string& password) {
+        click(s.password);
+        type(password);
+        click(s.summon);
+    };
+    summon_with("sample-items");
+    EXPECT_TRUE(wait_for([&] { return g.gm_tool.status_text == "The item was created."; })) << server.printed_tail(20);
+    EXPECT_TRUE(g.gm_tool.summon_succeeded);
+    EXPECT_TRUE(wait_for([&] {
+        return std::ranges::any_of(g.inventory.bag, [](const auto& c) { return c.item_id == kGmRedPotion; });
+    }));
+    for (int i = 0; i < 3; ++i) {
+        summon_with("wrong");
+        // The window's own status first, then the server's answer.
+        EXPECT_TRUE(wait_for([&] { return !g.gm_tool.status_text.starts_with("Summoning"); }))
+            << server.printed_tail(20);
+    }
+    EXPECT_EQ(g.gm_tool.status_text, "Too many wrong passwords: locked for 15 minutes.");
+    EXPECT_FALSE(g.gm_tool.summon_succeeded);
+    ASSERT_TRUE(wait_for([&] { return g.gm_tool.password_lock.has_value(); }));
+    click(l.close_area);
+    ASSERT_FALSE(tools->window_state().window_open);
+    const std::size_t style = ui::game_text_style(*client->fonts, 24);
+    const auto countdown = [&]() -> std::string {
+        for (const ui::UiDrawCmd& c : list())
+            if (const auto* t = std::get_if<ui::TextCmd>(&c);
+                t && t->style == style && t->y == 0.36f * static_cast<float>(size[1]))
+                return std::string(t->text.view());
+        return "";
+    };
+    redraw();
+    EXPECT_EQ(countdown(), "900");
+    client->shell->clock.advance(std::chrono::seconds(3));
+    redraw();
+    EXPECT_EQ(countdown(), "897");
+    client->shell->clock.advance(std::chrono::seconds(900));
+    redraw();
+    EXPECT_EQ(countdown(), "");
 }
 
 }  // namespace sample_server_test
