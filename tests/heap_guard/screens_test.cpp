@@ -24,6 +24,8 @@
 #include "game/duel.hpp"
 #include "game/sinks.hpp"
 #include "game/party_view.hpp"
+#include "gm/gm_feature.hpp"
+#include "gm/gm_window.hpp"
 #include "hud/hud.hpp"
 #include "inven/inven.hpp"
 #include "lobby/outer_stage.hpp"
@@ -151,6 +153,29 @@ TEST_F(GameWorldHeapGuard, TheSampleFieldWithItsActorsAndHud) {
     ASSERT_TRUE(redraw_until([&] { return st.player_map.contains(kBob) && st.creature_map.contains(kWolf); }));
     for (int i = 0; i < 20; ++i) redraw();
     expect_steady_frames_heap_free(kGameWorldCallsToday);
+}
+
+// The GM tool window open on its Buttons view, then on its Item summon tab
+// with the search typed and its results listed: the query is unchanged, so
+// nothing is searched again, and the rows' numbers are written in place.
+TEST_F(GameWorldHeapGuard, TheGmToolWindow) {
+    peer.script.join_user_level = 30;
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1280, 720));
+    auto* tools = stage_frame()->find<gm::GmFeature>();
+    ASSERT_NE(tools, nullptr);
+    const auto button = stage_frame()->hud_providers().gm_button_rect();
+    ASSERT_TRUE(button.has_value());
+    click(*button);
+    ASSERT_TRUE(tools->window_state().window_open);
+    expect_steady_frames_heap_free(kGameWorldCallsToday);
+    const gm::GmWindowLayout l = gm::gm_window_layout(1280, 720, false);
+    click(l.item_tab);
+    click(gm::gm_summon_layout(l.content).search);
+    type("o");
+    ASSERT_GT(tools->summon_state().shown, 8u);
+    const std::uint64_t searches = tools->summon_state().searches;
+    expect_steady_frames_heap_free(kGameWorldCallsToday);
+    EXPECT_EQ(tools->summon_state().searches, searches);
 }
 
 // A duel with an opponent whose name is longer than a short string holds:
