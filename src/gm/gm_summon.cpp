@@ -359,15 +359,15 @@ void draw_gm_summon_tab(ui::UiDrawList& list, ui::FontCell& fonts, const GmSummo
             push_text(list, ui::ellipsize_text_in_style(fonts, s11, item->name, content.width - 150), s11,
                       content.left + 44, y + 4, selected ? 0xFFD5B479u : 0xFFF2EEE4u);
             const std::uint32_t limit = gm_stack_limit(*item);
-            const Line pile = limit > 1 ? line("stack up to {}", limit) : line("single item");
+            const ui::DrawString pile = limit > 1 ? ui::format_draw_string("stack up to {}", limit) : ui::format_draw_string("single item");
             push_text(list, ui::DrawString(pile.view()), s9, content.left + 44, y + 22, kGrey);
-            const Line ids = line("{} {}", id & 0xFFFFu, id >> 16);
+            const ui::DrawString ids = ui::format_draw_string("{} {}", id & 0xFFFFu, id >> 16);
             const float w = ui::measure_window_text(fonts, s9, ids.view()).width;
             push_text(list, ui::DrawString(ids.view()), s9, content.right - w - 10, y + 13, 0xFF9CB8D0u);
         }
     }
     if (s.shown >= kGmShownMax) {
-        const Line note = line("first {} matches, type more to narrow", kGmShownMax);
+        const ui::DrawString note = ui::format_draw_string("first {} matches, type more to narrow", kGmShownMax);
         push_text(list, ui::DrawString(note.view()), s9, content.left + 6, l.list.bottom + 1, kGrey);
     }
     const float bt = l.bar.top, iw = l.selection.width;

@@ -1,32 +1,16 @@
 #pragma once
-// The GM window's text pieces: short texts formatted in place (a steady
-// frame makes no heap call for its numbers) and texts placed as they are or
-// centred in a box.
-#include <fmt/format.h>
-
-#include <algorithm>
-#include <array>
+// The GM window's text pieces: texts placed as they are or centred in a box
+// (short texts with numbers are formatted in place, ui::format_draw_string).
 #include <cmath>
 #include <cstdint>
 #include <string_view>
 #include <utility>
 
+#include "ui/draw_format.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/window_text.hpp"
 
 namespace vanto::gm::gm_text {
-
-struct Line {
-    std::array<char, 96> text{};
-    std::size_t size = 0;
-    std::string_view view() const { return {text.data(), size}; }
-};
-template <class... A>
-Line line(fmt::format_string<A...> f, A&&... a) {
-    Line l;
-    l.size = std::min(fmt::format_to_n(l.text.data(), l.text.size(), f, std::forward<A>(a)...).size, l.text.size());
-    return l;
-}
 
 inline void push_text(ui::UiDrawList& list, ui::DrawString text, std::size_t style, float x, float y,
                       std::uint32_t colour) {

@@ -261,7 +261,7 @@ void draw_gm_window(ui::UiDrawList& list, ui::FontCell& fonts, const GmWindowFra
         ui::push_quad_command(list, ui::ltrb(0, 0, W, H), 0x80000000u);
         ui::push_sprite_quad(list, kPanelImage, l.panel, ui::ltrb(0, 0, 1, 1), 0xFFFFFFFFu);
         ui::push_bordered_rect(list, l.panel, 0x12000000u, 0xFF514532u);
-        const Line title = line("GM TOOLS  (level {})", f.user_level);
+        const ui::DrawString title = ui::format_draw_string("GM TOOLS  (level {})", f.user_level);
         push_text(list, title.view(), ui::game_text_style(fonts, 14), l.panel.left + 14, l.panel.top + 12, kGold);
         ui::push_sprite_quad(list, kActionsImage, l.close_icon, ui::ltrb(0.798246f, 0.035088f, 0.964115f, 0.200957f),
                              kGold);
@@ -296,7 +296,7 @@ void draw_gm_window(ui::UiDrawList& list, ui::FontCell& fonts, const GmWindowFra
         const auto elapsed = std::chrono::duration_cast<std::chrono::seconds>(f.now - tool.password_lock->arrived);
         const std::int64_t remaining = std::int64_t{tool.password_lock->seconds} - elapsed.count();
         if (remaining > 0) {
-            const Line digits = line("{}", remaining);
+            const ui::DrawString digits = ui::format_draw_string("{}", remaining);
             const std::size_t s24 = ui::game_text_style(fonts, 24);
             const float tw = ui::measure_window_text(fonts, s24, digits.view()).width;
             push_text(list, digits.view(), s24, std::floor((W - tw) / 2), 0.36f * H, 0xFFFFD27Au);

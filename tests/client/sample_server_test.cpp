@@ -230,6 +230,16 @@ protected:
     // The server is another process: frames wait for it as the program's do.
     // The bound is the wall clock's (generous by default): a loaded machine
     // draws fewer frames in it, and the server's clock is the wall's too.
+    // Logged in as the sample's "gm" account (user level 30), landed, the scout's trade declined.
+    void join_as_gm() {
+        login_id = "gm";
+        ASSERT_NO_FATAL_FAILURE(join_the_server());
+        ASSERT_TRUE(wait_for([&] {
+            const game::GameState* g = stage_state();
+            return g && !controller().loading() && g->own_info && g->own_info->user_level == 30;
+        }));
+        ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
+    }
     bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds bound = test::kWallWait) {
         const auto until = std::chrono::steady_clock::now() + bound;
         while (!done() && std::chrono::steady_clock::now() < until) {
@@ -1423,13 +1433,7 @@ TEST_F(SampleServerRoad, TheAttackStoneRaisesTheBladeAtTheServer) {
 // Logged in as the sample's "gm" account (user level 30): the GM commands
 // typed into the chat line reach the server, which answers them.
 TEST_F(SampleServerRoad, TheGmAccountsCommandsAreAnswered) {
-    login_id = "gm";
-    ASSERT_NO_FATAL_FAILURE(join_the_server());
-    ASSERT_TRUE(wait_for([&] {
-        const game::GameState* g = stage_state();
-        return g && !controller().loading() && g->own_info && g->own_info->user_level == 30;
-    }));
-    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
+    ASSERT_NO_FATAL_FAILURE(join_as_gm());
     game::GameState& g = *stage_state();
     const auto type_line = [&](const std::string& text) {
         if (!g.chat.editing) key(SDL_SCANCODE_RETURN);
@@ -1458,13 +1462,7 @@ TEST_F(SampleServerRoad, TheGmAccountsCommandsAreAnswered) {
 // the lock's countdown shows over the field.
 TEST_F(SampleServerRoad, TheGmWindowSummonsAnItem) {
     static constexpr std::uint32_t kGmRedPotion = 3u << 16 | 25;
-    login_id = "gm";
-    ASSERT_NO_FATAL_FAILURE(join_the_server());
-    ASSERT_TRUE(wait_for([&] {
-        const game::GameState* g = stage_state();
-        return g && !controller().loading() && g->own_info && g->own_info->user_level == 30;
-    }));
-    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
+    ASSERT_NO_FATAL_FAILURE(join_as_gm());
     game::GameState& g = *stage_state();
     auto* tools = stage_frame()->find<gm::GmFeature>();
     ASSERT_NE(tools, nullptr);

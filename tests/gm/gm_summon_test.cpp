@@ -4,8 +4,12 @@
 // searching again; and the fields' filters.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
+
+#include "game/reply_records.hpp"
 
 #include "gm/gm_summon.hpp"
 #include "ui/edit_state.hpp"
@@ -119,6 +123,53 @@ TEST(GmItemFields, EachFieldKeepsOnlyWhatItsFilterLets) {
         entry.characters.assign(c.typed.begin(), c.typed.end());
         gm_search_box_input(s, entry.characters);
         EXPECT_EQ(s.fields.stored[c.field], c.stored) << c.field;
+    }
+}
+
+// The summon's answers by what is picked and typed; the amounts of the
+// requests it sends. A pick the table lacks sends nothing and says nothing.
+TEST(GmItemSummon, SendsByThePickTheQuantityAndThePile) {
+    GmItemTable t;
+    for (const auto& [item, pile, name] : {std::tuple{id(25, 3), 100, "Red Potion"}, std::tuple{id(25, 4), 1, "Sword"}}) {
+        rules::ItemData d;
+        d.id = item;
+        d.max_stack = static_cast<std::uint16_t>(pile);
+        d.name = name;
+        t.insert(d.id, d);
+    }
+    struct Case {
+        std::optional<std::uint32_t> pick;
+        std::string quantity, password;
+        std::vector<std::uint16_t> amounts;
+        std::string status, quantity_after;
+    };
+    const std::vector<Case> cases = {
+        {std::nullopt, "5", "pw", {}, "Pick an item first.", "5"},
+        {id(99, 9), "5", "pw", {}, "before", "5"},
+        {id(25, 3), "5", "", {}, "Enter the item password.", "5"},
+        {id(25, 3), "0", "pw", {1}, "Summoning Red Potion x1\u2026", "1"},
+        {id(25, 3), "", "pw", {1}, "Summoning Red Potion x1\u2026", "1"},
+        {id(25, 3), "250", "pw", {100}, "Summoning Red Potion x100\u2026", "100"},
+        {id(25, 4), "3", "pw", {1, 1, 1}, "Summoning 3 x Sword\u2026", "3"},
+        {id(25, 4), "50", "pw", std::vector<std::uint16_t>(20, 1), "Summoning 20 x Sword\u2026", "20"},
+    };
+    for (const Case& c : cases) {
+        GmSummonState s;
+        s.selected = c.pick;
+        s.fields.stored[kGmQuantityField] = c.quantity;
+        s.fields.stored[kGmPasswordField] = c.password;
+        game::GmToolState status;
+        status.status_text = "before";
+        std::vector<std::uint16_t> amounts;
+        const GmSender sender{+[](void* o, const GmBytes& m) {
+                                  static_cast<std::vector<std::uint16_t>*>(o)->push_back(
+                                      static_cast<std::uint16_t>(m[12] | m[13] << 8));
+                              },
+                              &amounts};
+        EXPECT_EQ(send_gm_item_summon(s, &t, status, sender), c.amounts.size()) << c.quantity;
+        EXPECT_EQ(amounts, c.amounts) << c.quantity;
+        EXPECT_EQ(status.status_text, c.status) << c.quantity;
+        EXPECT_EQ(s.quantity(), c.quantity_after) << c.quantity;
     }
 }
 
