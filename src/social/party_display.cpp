@@ -142,6 +142,14 @@ PartySlots party_slot_rects(const hud::HudView& view, const game::GameState& sta
     return out;
 }
 
+float PartyBook::party_display_bottom(const game::GameState& state, const hud::HudView& view, std::uint32_t w,
+                                     std::uint32_t h) const {
+    const PartySlots slots = party_slot_rects(view, state, party_, w, h);
+    float bottom = 0;
+    for (std::size_t i = 0; i < slots.count; ++i) bottom = std::max(bottom, slots.slots[i].rect.bottom);
+    return bottom;
+}
+
 void draw_party_display(const PartyDrawContext& c, const hud::HudView& view, bool window, ui::UiDrawList& list) {
     if (window) {
         if (c.party.gate.open) draw_party_window(c, list);

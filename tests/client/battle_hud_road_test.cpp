@@ -23,6 +23,8 @@
 #include "game/game_state.hpp"
 #include "hud/client.hpp"
 #include "sample/sample_battle_hud.hpp"
+#include "social/party.hpp"
+#include "support/party_messages.hpp"
 #include "support/battle_messages.hpp"
 #include "support/draw_lists.hpp"
 #include "support/status_messages.hpp"
@@ -168,6 +170,49 @@ TEST_F(BattleHudRoad, TheVictoryPictureIsDrawnByTheDuelRowUntilItsTimeIsOver) {
     EXPECT_EQ(test::images_named(row(hud::DrawSlot::duel_banner), "outer_panel.tga").size(), plain);
 }
 
+// The duel display as the duel row draws it, on the game's clock: from the
+// duel start (3408) and the fight start (3409) it shows; after the victory
+// (3411) the record is gone at once, the result picture alone stays, and the
+// row is empty from the frame its 1.35 s are over.
+TEST_F(BattleHudRoad, TheDuelDisplayEndsWithItsResultPicture) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    EXPECT_TRUE(row(hud::DrawSlot::duel_banner).empty());
+    const math::Vec3 own = st->own_actor.position;
+    peer.send(test::PeerRole::field, test::world::player_appear({.id = kBobId, .map_id = peer.script.map_id,
+                                                                 .name = "Bob", .position = {own.x + 5, own.y, own.z}}));
+    ASSERT_TRUE(redraw_until([&] { return st->player_map.contains(kBobId); }));
+    peer.send(test::PeerRole::field, test::summon::duel_start(1, kBobId, {own.x, own.y, own.z}, 0));
+    ASSERT_TRUE(redraw_until([&] { return st->in_duel; }));
+    EXPECT_FALSE(row(hud::DrawSlot::duel_banner).empty());
+    peer.send(test::PeerRole::field, test::summon::fight_start());
+    ASSERT_TRUE(redraw_until([&] { return st->tick.duel && st->tick.duel->fight_running; }));
+    EXPECT_TRUE(test::has_text_starting(row(hud::DrawSlot::duel_banner), "DUEL"));
+    redraw_for(std::chrono::milliseconds(1000));  // the count's picture is over
+    peer.send(test::PeerRole::field, test::summon::duel_result(1));
+    ASSERT_TRUE(redraw_until([&] { return picture() && picture()->name == "CONFT_WIN"; }));
+    const auto shown_at = client->shell->clock.now();
+    EXPECT_FALSE(st->tick.duel.has_value());
+    {
+        const ui::UiDrawList list = row(hud::DrawSlot::duel_banner);
+        EXPECT_FALSE(test::has_text_starting(list, "DUEL"));  // the record's lines went with it
+        EXPECT_EQ(test::images_named(list, "outer_panel.tga").size(), 1u);
+    }
+    // A frame at a time until the row is empty: that is the picture's end.
+    auto last_shown = shown_at;
+    while (!row(hud::DrawSlot::duel_banner).empty() && client->shell->clock.now() - shown_at < std::chrono::seconds(3)) {
+        last_shown = client->shell->clock.now();
+        redraw();
+    }
+    EXPECT_TRUE(row(hud::DrawSlot::duel_banner).empty());
+    EXPECT_FALSE(picture().has_value());
+    const double lasted = std::chrono::duration<double>(last_shown - shown_at).count();
+    EXPECT_GE(lasted, 1.30);
+    EXPECT_LE(lasted, 1.35);
+    const double gone = std::chrono::duration<double>(client->shell->clock.now() - shown_at).count();
+    EXPECT_GE(gone, 1.33);
+    EXPECT_LE(gone, 1.39);
+}
+
 TEST_F(BattleHudRoad, AResultWithoutADuelChangesNothing) {
     ASSERT_NO_FATAL_FAILURE(enter());
     const std::size_t shown = st->player_state.notices.on_screen.size();
@@ -192,6 +237,60 @@ TEST_F(BattleHudRoad, AKillStreakOfFiveShowsTheMasterKillPictureAndItsSound) {
     EXPECT_EQ(quads[0]->colour, 0x64FFFFFFu);  // stage 2 alone, alpha 100
     // The banner hangs where the sample's position control puts it (150 of 768).
     EXPECT_FLOAT_EQ(quads[0]->corners[0].y, 150.0f * interface_size()[1] / 768.0f);
+}
+
+// The tower panel stands below the top-left overlays (1024 x 768 pointer):
+// 45 down without a party; 6 below the party display's lowest row while a
+// party of three shows (the rows come from the party's own service, drawn
+// in their own row of the frame); back at 45 once the party is gone.
+TEST_F(BattleHudRoad, TheTowerPanelStandsBelowThePartyDisplay) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    namespace tb = test::battle;
+    peer.send(test::PeerRole::game, tb::phase_change(tb::Field::zurodiv, 2, 250));
+    peer.send(test::PeerRole::game, tb::land_description(1, 0, 0));
+    // The panel's left picture: 210 wide from x 302 (the panel is 420 wide, centred).
+    const auto panel_top = [&]() -> std::optional<float> {
+        for (const ui::UiDrawCmd& c : row(hud::DrawSlot::battlefield_notify))
+            if (const auto* i = std::get_if<ui::ImageCmd>(&c);
+                i && i->corners[0].x == 302.0f && i->corners[1].x == 512.0f)
+                return i->corners[0].y;
+        return std::nullopt;
+    };
+    // The lowest edge the party display's row draws.
+    const auto party_rows_bottom = [&] {
+        float bottom = 0;
+        for (const ui::UiDrawCmd& c : row(hud::DrawSlot::party_display))
+            if (const auto* i = std::get_if<ui::ImageCmd>(&c))
+                for (const ui::UiPoint& p : i->corners) bottom = std::max(bottom, p.y);
+        return bottom;
+    };
+    ASSERT_TRUE(redraw_until([&] { return panel_top().has_value(); }));
+    EXPECT_EQ(*panel_top(), 45.0f);
+    EXPECT_EQ(party_rows_bottom(), 0.0f);
+
+    namespace tp = test::party;
+    const std::string own = st->own_actor.label;
+    peer.send(test::PeerRole::game, tp::party_info(9, st->own_id, 0, 0,
+                                                   {{st->own_id, own, 1, 0, 0, 10},
+                                                    {st->own_id + 7, "Cy", 1, 0, 0, 9},
+                                                    {st->own_id + 8, "Dara", 1, 0, 0, 11}}));
+    social::PartyBook& party = *st->services.find<social::PartyBook>();
+    ASSERT_TRUE(redraw_until([&] { return party.member_count() == 3; }));
+    redraw();
+    const auto size = interface_size();
+    const float rows = party.party_display_bottom(*st, stage_frame()->hud_view(), size[0], size[1]);
+    ASSERT_GT(rows, 45.0f);
+    ASSERT_TRUE(panel_top().has_value());
+    EXPECT_EQ(*panel_top(), std::floor(rows + 6));
+    // The display's own drawing ends where its service says, above the panel.
+    EXPECT_GT(party_rows_bottom(), 45.0f);
+    EXPECT_LE(party_rows_bottom(), rows);
+
+    peer.send(test::PeerRole::game, tp::party_dissolved());
+    ASSERT_TRUE(redraw_until([&] { return !party.in_party(); }));
+    redraw();
+    ASSERT_TRUE(panel_top().has_value());
+    EXPECT_EQ(*panel_top(), 45.0f);
 }
 
 // --- The pictures ---------------------------------------------------------------------

@@ -367,15 +367,10 @@ TEST_F(GameWorldHeapGuard, AnOpenDuelChallenge) {
 // The remaining time's new second (one each 50 steady frames) is a new text
 // for the renderer's text layouts, which may grow their room for it once.
 constexpr double kNewSecondCalls = 0.02;
-// On the touch layout the open window takes the frame's exclusive path, and
-// the renderer's post chain makes its two bind groups anew every frame
-// there (seven heap calls): the renderer's, not the window's.
-constexpr double kTouchPostChainCalls = 7;
-
 class CompetitionHeapGuard : public HeapGuardRoad {
 protected:
-    void each_tab_steady(bool touch) {
-        ASSERT_NO_FATAL_FAILURE(enter_game_drawn(touch, 1024, 768));
+    void each_tab_steady(bool touch, std::uint32_t width = 1024, std::uint32_t height = 768) {
+        ASSERT_NO_FATAL_FAILURE(enter_game_drawn(touch, width, height));
         auto* feature = state().services.find<battle::BattleFeature>();
         ASSERT_NE(feature, nullptr);
         const battle::BattleState& b = feature->state();
@@ -399,8 +394,7 @@ protected:
             press(l.tab_rects[tab]);
             ASSERT_TRUE(redraw_until([&] { return b.window.tab == tab; }));
             for (int i = 0; i < 20; ++i) redraw();
-            expect_steady_frames_heap_free(kGameWorldCallsToday + kNewSecondCalls +
-                                           (touch ? kTouchPostChainCalls : 0));
+            expect_steady_frames_heap_free(kGameWorldCallsToday + kNewSecondCalls);
             ASSERT_EQ(b.window.open, 1);
         }
     }
@@ -408,6 +402,9 @@ protected:
 
 TEST_F(CompetitionHeapGuard, TheOpenWindowOnEachTab) { each_tab_steady(false); }
 TEST_F(CompetitionHeapGuard, TheOpenWindowOnEachTabOnTheTouchLayout) { each_tab_steady(true); }
+// At 1920 x 1080 the Capture the Flag page's target line is longer than a
+// draw command holds in place: the list refers to the window's kept line.
+TEST_F(CompetitionHeapGuard, TheOpenWindowOnEachTabAt1920x1080) { each_tab_steady(false, 1920, 1080); }
 
 // The guard itself: the same steady pre-game frame with a string built in it
 // is caught.
