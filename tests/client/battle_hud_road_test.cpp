@@ -21,6 +21,7 @@
 #include "client/frame_road.hpp"
 #include "game/duel.hpp"
 #include "game/game_state.hpp"
+#include "game/player_menu_places.hpp"
 #include "hud/client.hpp"
 #include "sample/sample_battle_hud.hpp"
 #include "social/party.hpp"
@@ -291,6 +292,44 @@ TEST_F(BattleHudRoad, TheTowerPanelStandsBelowThePartyDisplay) {
     redraw();
     ASSERT_TRUE(panel_top().has_value());
     EXPECT_EQ(*panel_top(), 45.0f);
+}
+
+// With another player selected the target panel's player-menu entries are
+// among the top-left overlays: the tower panel, at 45 before the click on
+// the player, stands 6 below the lowest entry (from the panel's own service).
+TEST_F(BattleHudRoad, TheTowerPanelStandsBelowTheSelectedPlayersMenu) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    namespace tb = test::battle;
+    peer.send(test::PeerRole::game, tb::phase_change(tb::Field::zurodiv, 2, 250));
+    peer.send(test::PeerRole::game, tb::land_description(1, 0, 0));
+    const auto panel_top = [&]() -> std::optional<float> {
+        for (const ui::UiDrawCmd& c : row(hud::DrawSlot::battlefield_notify))
+            if (const auto* i = std::get_if<ui::ImageCmd>(&c);
+                i && i->corners[0].x == 302.0f && i->corners[1].x == 512.0f)
+                return i->corners[0].y;
+        return std::nullopt;
+    };
+    ASSERT_TRUE(redraw_until([&] { return panel_top().has_value(); }));
+    EXPECT_EQ(*panel_top(), 45.0f);
+    const math::Vec3 own = st->own_actor.position;
+    peer.send(test::PeerRole::field, test::world::player_appear({.id = kBobId, .map_id = peer.script.map_id,
+                                                                 .name = "Bob", .position = {own.x + 5, own.y, own.z}}));
+    ASSERT_TRUE(redraw_until([&] { return st->player_map.contains(kBobId) && st->player_map.at(kBobId).model; }));
+    redraw();
+    const auto shown = window_point_of(st->player_map.at(kBobId));
+    ASSERT_TRUE(shown.has_value());
+    click_at(std::round((*shown)[0]) / scale(), std::round((*shown)[1]) / scale());
+    ASSERT_TRUE(redraw_until([&] { return st->input.selected_target.id == kBobId; }));
+    redraw();
+    const auto size = interface_size();
+    std::vector<ui::UiRect> entries;
+    st->services.find<game::PlayerMenuPlaces>()->player_menu_rects(size[0], size[1], entries);
+    ASSERT_FALSE(entries.empty());
+    float lowest = 0;
+    for (const ui::UiRect& r : entries) lowest = std::max(lowest, r.bottom);
+    ASSERT_GT(lowest, 45.0f);
+    ASSERT_TRUE(panel_top().has_value());
+    EXPECT_EQ(*panel_top(), std::floor(lowest + 6));
 }
 
 // --- The pictures ---------------------------------------------------------------------
