@@ -88,6 +88,21 @@ protected:
             if (n.text == text) out.push_back(n);
         return out;
     }
+    // Zurodiv Wars running, and the own character in it: the tower panel shows.
+    void start_zurodiv_battle() {
+        namespace tb = test::battle;
+        peer.send(test::PeerRole::game, tb::phase_change(tb::Field::zurodiv, 2, 250));
+        peer.send(test::PeerRole::game, tb::land_description(1, 0, 0));
+        ASSERT_TRUE(redraw_until([&] { return panel_top().has_value(); }));
+    }
+    // The tower panel's top at 1024 x 768: its left picture is 210 wide from
+    // x 302 (the panel is 420 wide, centred); none while it is not drawn.
+    std::optional<float> panel_top() {
+        for (const ui::UiDrawCmd& c : row(hud::DrawSlot::battlefield_notify))
+            if (const auto* i = std::get_if<ui::ImageCmd>(&c); i && i->corners[0].x == 302.0f && i->corners[1].x == 512.0f)
+                return i->corners[0].y;
+        return std::nullopt;
+    }
     // Bob in view, a duel with him set up and its fight started.
     void duel_with_bob() {
         const math::Vec3 own = st->own_actor.position;
@@ -246,17 +261,7 @@ TEST_F(BattleHudRoad, AKillStreakOfFiveShowsTheMasterKillPictureAndItsSound) {
 // in their own row of the frame); back at 45 once the party is gone.
 TEST_F(BattleHudRoad, TheTowerPanelStandsBelowThePartyDisplay) {
     ASSERT_NO_FATAL_FAILURE(enter());
-    namespace tb = test::battle;
-    peer.send(test::PeerRole::game, tb::phase_change(tb::Field::zurodiv, 2, 250));
-    peer.send(test::PeerRole::game, tb::land_description(1, 0, 0));
-    // The panel's left picture: 210 wide from x 302 (the panel is 420 wide, centred).
-    const auto panel_top = [&]() -> std::optional<float> {
-        for (const ui::UiDrawCmd& c : row(hud::DrawSlot::battlefield_notify))
-            if (const auto* i = std::get_if<ui::ImageCmd>(&c);
-                i && i->corners[0].x == 302.0f && i->corners[1].x == 512.0f)
-                return i->corners[0].y;
-        return std::nullopt;
-    };
+    ASSERT_NO_FATAL_FAILURE(start_zurodiv_battle());
     // The lowest edge the party display's row draws.
     const auto party_rows_bottom = [&] {
         float bottom = 0;
@@ -265,7 +270,6 @@ TEST_F(BattleHudRoad, TheTowerPanelStandsBelowThePartyDisplay) {
                 for (const ui::UiPoint& p : i->corners) bottom = std::max(bottom, p.y);
         return bottom;
     };
-    ASSERT_TRUE(redraw_until([&] { return panel_top().has_value(); }));
     EXPECT_EQ(*panel_top(), 45.0f);
     EXPECT_EQ(party_rows_bottom(), 0.0f);
 
@@ -299,17 +303,7 @@ TEST_F(BattleHudRoad, TheTowerPanelStandsBelowThePartyDisplay) {
 // the player, stands 6 below the lowest entry (from the panel's own service).
 TEST_F(BattleHudRoad, TheTowerPanelStandsBelowTheSelectedPlayersMenu) {
     ASSERT_NO_FATAL_FAILURE(enter());
-    namespace tb = test::battle;
-    peer.send(test::PeerRole::game, tb::phase_change(tb::Field::zurodiv, 2, 250));
-    peer.send(test::PeerRole::game, tb::land_description(1, 0, 0));
-    const auto panel_top = [&]() -> std::optional<float> {
-        for (const ui::UiDrawCmd& c : row(hud::DrawSlot::battlefield_notify))
-            if (const auto* i = std::get_if<ui::ImageCmd>(&c);
-                i && i->corners[0].x == 302.0f && i->corners[1].x == 512.0f)
-                return i->corners[0].y;
-        return std::nullopt;
-    };
-    ASSERT_TRUE(redraw_until([&] { return panel_top().has_value(); }));
+    ASSERT_NO_FATAL_FAILURE(start_zurodiv_battle());
     EXPECT_EQ(*panel_top(), 45.0f);
     const math::Vec3 own = st->own_actor.position;
     peer.send(test::PeerRole::field, test::world::player_appear({.id = kBobId, .map_id = peer.script.map_id,
