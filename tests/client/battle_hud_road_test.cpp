@@ -306,8 +306,10 @@ TEST_F(BattleHudRoad, TheTowerPanelStandsBelowTheSelectedPlayersMenu) {
     ASSERT_NO_FATAL_FAILURE(start_zurodiv_battle());
     EXPECT_EQ(*panel_top(), 45.0f);
     const math::Vec3 own = st->own_actor.position;
-    peer.send(test::PeerRole::field, test::world::player_appear({.id = kBobId, .map_id = peer.script.map_id,
-                                                                 .name = "Bob", .position = {own.x + 5, own.y, own.z}}));
+    // A player of the own school: the school mode of the battle leaves him friendly, with his menu.
+    peer.send(test::PeerRole::field,
+              test::world::player_appear({.id = kBobId, .map_id = peer.script.map_id, .name = "Bob",
+                                          .position = {own.x + 5, own.y, own.z}, .school = st->own_actor.school}));
     ASSERT_TRUE(redraw_until([&] { return st->player_map.contains(kBobId) && st->player_map.at(kBobId).model; }));
     redraw();
     const auto shown = window_point_of(st->player_map.at(kBobId));
