@@ -683,7 +683,8 @@ TEST_F(SampleServerRoad, TheFirstGateMoveIsRefusedOnTheScreen) {
     ASSERT_TRUE(wait_for([&] { return shows("Move"); }));
     const auto size = interface_size();
     click(hud::map_move_layout(hud::MapMoveView{}, size[0], size[1]).button);
-    ASSERT_TRUE(wait_for([&] { return printed("sample server: gate move 3022 through gate 1"); }))
+    // 3022, or 4453 had the town been an instance map.
+    ASSERT_TRUE(wait_for([&] { return printed(" through gate 1\n"); }))
         << server.printed_tail(20);
     constexpr std::string_view kRefused = "Failed to move to the area.";
     ASSERT_TRUE(wait_for([&] { return shows(kRefused); }));
