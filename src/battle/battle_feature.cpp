@@ -208,10 +208,13 @@ float BattleFeature::overlay_bottom(const ui::HudInput& in, const hud::HudView& 
     float party = 0;
     if (const auto* extent = game_->services.find<social::PartyDisplayExtent>())
         party = extent->party_display_bottom(*game_, view, w, h);
+    // The HUD view carries no target: the selection is the game state's.
+    ui::HudInput with_target = in;
+    with_target.target_id = game_->input.selected_target.id;
     menu_rects_.clear();
-    if (in.target_id != 0)
+    if (with_target.target_id != 0)
         if (auto* menu = game_->services.find<game::PlayerMenuPlaces>()) menu->player_menu_rects(w, h, menu_rects_);
-    return ui::hud_overlay_bottom(in, party, menu_rects_);
+    return ui::hud_overlay_bottom(with_target, party, menu_rects_);
 }
 
 void BattleFeature::map_changed(game::GameState& state) { clear_ctf_markers(state, markers_); }

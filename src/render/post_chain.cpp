@@ -171,12 +171,13 @@ PostParams post_params(std::uint32_t flags, bool srgb_surface, std::uint32_t sou
     return p;
 }
 
-void encode_fullscreen_pass(gpu::CommandEncoder& encoder, const gpu::TextureView& target,
+void encode_fullscreen_pass(gpu::CommandEncoder& encoder, gpu::RenderPassDescriptor& rp, const gpu::TextureView& target,
                             const gpu::RenderPipeline& pipeline, const gpu::BindGroup& group0,
                             const gpu::BindGroup& group1) {
-    gpu::RenderPassDescriptor rp;
     rp.label = "post";
+    rp.color_attachments.clear();
     rp.color_attachments.push_back({target, {}, gpu::LoadOp::clear, gpu::StoreOp::store, {0, 0, 0, 1}});
+    rp.depth_stencil_attachment.reset();
     auto pass = encoder.begin_render_pass(rp);
     pass.set_pipeline(pipeline);
     pass.set_bind_group(0, group0);
@@ -199,11 +200,14 @@ void encode_post_passes(PostChain& chain, gpu::Device& device, gpu::Queue& queue
     const gpu::BindGroup& black = chain.black_group;
     const bool bloom = post_bloom_wanted(flags);
     if (bloom) {
-        encode_fullscreen_pass(encoder, t.bloom_a_view, chain.bright, t.scene_src, black);
-        encode_fullscreen_pass(encoder, t.bloom_b_view, chain.blur_h, t.bloom_a_src, black);
-        encode_fullscreen_pass(encoder, t.bloom_a_view, chain.blur_v, t.bloom_b_src, black);
+        encode_fullscreen_pass(encoder, chain.pass_descriptor, t.bloom_a_view, chain.bright, t.scene_src, black);
+        encode_fullscreen_pass(encoder, chain.pass_descriptor, t.bloom_b_view, chain.blur_h, t.bloom_a_src, black);
+        encode_fullscreen_pass(encoder, chain.pass_descriptor, t.bloom_a_view, chain.blur_v, t.bloom_b_src, black);
     }
-    encode_fullscreen_pass(encoder, output, chain.composite, t.scene_src, bloom ? t.bloom_a_group : black);
+    encode_fullscreen_pass(encoder, chain.pass_descriptor, output, chain.composite, t.scene_src,
+                           bloom ? t.bloom_a_group : black);
+    // The descriptor keeps its room, not the frame's output view.
+    chain.pass_descriptor.color_attachments.clear();
     queue.submit(encoder.finish());
 }
 

@@ -57,6 +57,8 @@ struct PostChain {
     platform::gpu::Texture black;
     platform::gpu::TextureView black_view;
     platform::gpu::BindGroup black_group;  // group 1 of the passes without a bloom source
+    // The passes' descriptor, kept so a frame's passes allocate nothing.
+    platform::gpu::RenderPassDescriptor pass_descriptor;
     platform::gpu::RenderPipeline bright;
     platform::gpu::RenderPipeline blur_h;
     platform::gpu::RenderPipeline blur_v;
@@ -97,8 +99,10 @@ void encode_post_passes(PostChain& chain, platform::gpu::Device& device, platfor
                         const platform::gpu::TextureView& output, std::uint32_t flags);
 
 // One full-screen pass labelled "post": the target cleared to opaque black,
-// the pipeline, bind groups 0 and 1, one triangle.
-void encode_fullscreen_pass(platform::gpu::CommandEncoder& encoder, const platform::gpu::TextureView& target,
+// the pipeline, bind groups 0 and 1, one triangle. `rp` is refilled (its
+// storage kept).
+void encode_fullscreen_pass(platform::gpu::CommandEncoder& encoder, platform::gpu::RenderPassDescriptor& rp,
+                            const platform::gpu::TextureView& target,
                             const platform::gpu::RenderPipeline& pipeline, const platform::gpu::BindGroup& group0,
                             const platform::gpu::BindGroup& group1);
 

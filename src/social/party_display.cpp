@@ -146,7 +146,12 @@ float PartyBook::party_display_bottom(const game::GameState& state, const hud::H
                                      std::uint32_t h) const {
     const PartySlots slots = party_slot_rects(view, state, party_, w, h);
     float bottom = 0;
-    for (std::size_t i = 0; i < slots.count; ++i) bottom = std::max(bottom, slots.slots[i].rect.bottom);
+    // A row's pictures reach the slot step (the lower back strip ends at 37),
+    // 2 below the 35 high slot that takes the clicks.
+    for (std::size_t i = 0; i < slots.count; ++i) {
+        const ui::UiRect& r = slots.slots[i].rect;
+        bottom = std::max(bottom, r.top + (r.bottom - r.top) * kSlotStep / 35.0f);
+    }
     return bottom;
 }
 

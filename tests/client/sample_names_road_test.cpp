@@ -57,9 +57,7 @@ protected:
             if (!name.empty() && !name.starts_with('@') && !data::find_texture_file(textures, name)) note(where, name);
         };
         // A fresh store: what the frames loaded before is read again from the folder.
-        effect::EffectStore store;
-        store.root = root;
-        store.keys = &client->shell->keys;
+        effect::EffectStore store = effect::index_effect_objects(root, &client->shell->keys);
         const auto group = [&](std::string_view where, std::string_view name) {
             if (name.empty()) return;
             const auto g = effect::load_effect_group(store, name);
