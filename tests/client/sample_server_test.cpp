@@ -681,8 +681,17 @@ TEST_F(SampleServerRoad, TheFirstGateMoveIsRefusedOnTheScreen) {
     };
     ASSERT_TRUE(ask_until_reached(walk_toward, in_gate)) << g.own_actor.position.x << ", " << g.own_actor.position.z;
     ASSERT_TRUE(wait_for([&] { return shows("Move"); }));
-    const auto size = interface_size();
-    click(hud::map_move_layout(hud::MapMoveView{}, size[0], size[1]).button);
+    // The button where the dialog drew its caption (the layout depends on the
+    // status panel above it, so the drawn place is the one to click).
+    std::optional<ui::UiPoint> caption;
+    for (const ui::UiDrawCmd& c : list())
+        if (const auto* t = std::get_if<ui::TextCmd>(&c)) {
+            std::string_view v = t->text;
+            if (v.starts_with(ui::kUntranslatedMark)) v.remove_prefix(ui::kUntranslatedMark.size());
+            if (v == "Move") caption = ui::UiPoint{t->x, t->y};
+        }
+    ASSERT_TRUE(caption.has_value());
+    click_at(caption->x + 6, caption->y + 4);
     // 3022, or 4453 had the town been an instance map.
     ASSERT_TRUE(wait_for([&] { return printed(" through gate 1\n"); }))
         << server.printed_tail(20);
