@@ -1,5 +1,6 @@
 #include "hud/client.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
@@ -319,12 +320,21 @@ FrameResult GameFrame::update_game_frame(const FrameContext& context, const ui::
 
 bool GameFrame::take_path(const FrameContext& context, FramePass& pass, ExclusivePath path, const ui::FrameInput& idle,
                           ui::UiDrawList& out, FrameResult& result) {
+    const auto holds = [&pass](const ExclusiveWindow& e) { return e.guard && e.guard(pass); };
     const ExclusiveWindow& w = exclusive_[static_cast<std::size_t>(path)];
-    if (!w.guard || !w.guard(pass)) return false;
+    const bool own = holds(w);
+    // The windows of step 15 on their shared path: each open one is drawn,
+    // over the path's companions.
+    const bool steps = path == ExclusivePath::codex_pandora_ranking &&
+                       std::any_of(step_windows_.begin(), step_windows_.end(), holds);
+    if (!own && !steps) return false;
     context.world.world_update(idle, context.width, context.height, true);
     out.clear();
-    if (w.companions) draw_companions(path, pass, out);
-    if (w.draw) w.draw(pass, out);
+    if ((own && w.companions) || steps) draw_companions(path, pass, out);
+    if (own && w.draw) w.draw(pass, out);
+    if (steps)
+        for (const ExclusiveWindow& e : step_windows_)
+            if (holds(e) && e.draw) e.draw(pass, out);
     result.end = FrameEnd::exclusive;
     result.path = path;
     return true;
@@ -609,7 +619,14 @@ bool GameFrame::input_pass(const FrameContext& context, FramePass& pass, ui::UiD
                 if (K || w.settings || w.skill || G) break;
                 L = call(InputSlot::auto_hunt_buttons, pass,
                          keys_only_if(!(pointer_free || w.auto_hunt), pass.working));
-                if (L && w.auto_hunt) pass.working = cleared_input(pass.working);
+                if (L && w.auto_hunt) {
+                    pass.working = cleared_input(pass.working);
+                } else if (L) {
+                    // The press the buttons took is theirs: the world (the
+                    // hunt's pause among it) must not read it as the player's
+                    // own click. The cursor and the keys stay.
+                    pass.working.left = pass.working.right = ui::kButtonUp;
+                }
                 break;
             case S::quick_slots:
                 if (L) break;

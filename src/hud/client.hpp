@@ -224,6 +224,12 @@ struct ExclusiveWindow {
     // full-screen windows (reward box on) have none and draw only themselves.
     bool companions = false;
 };
+// The windows of in-frame step 15 (the codex, Zavidid's Box and the ranking)
+// share the path codex_pandora_ranking: each has its own entry there, and the
+// path, taken when any entry's guard holds, draws the companions and then
+// every entry whose guard holds, in this order.
+enum class StepWindow : std::uint8_t { codex, pandora, ranking, count };
+inline constexpr std::size_t kStepWindows = static_cast<std::size_t>(StepWindow::count);
 // Which companions a path draws under its window when asked.
 enum class Companions : std::uint8_t { none, plates_and_info, plates_store_panel_and_info };
 Companions path_companions(ExclusivePath path);
@@ -514,6 +520,8 @@ public:
         skill_bar_ = std::move(step);
     }
     ExclusiveWindow& exclusive(ExclusivePath path) { return exclusive_[static_cast<std::size_t>(path)]; }
+    // An entry of the shared path of step 15 (its `companions` is the path's).
+    ExclusiveWindow& exclusive(StepWindow window) { return step_windows_[static_cast<std::size_t>(window)]; }
     // A piece's row. The pieces that move with their window register at the
     // low row (15, 33, 34) and the HUD windows at row 26: the frame draws
     // them at the row their state asks for.
@@ -573,6 +581,7 @@ private:
     std::function<ui::FrameInput(const ui::FrameInput&)> bind_;
     std::function<bool(const ui::FrameInput&, const FramePass&)> skill_bar_;
     std::array<ExclusiveWindow, kExclusivePaths> exclusive_{};
+    std::array<ExclusiveWindow, kStepWindows> step_windows_{};
     std::array<DrawRow, kDrawSlots> draw_rows_{};
     // A panel row's own list before it is placed; kept so its storage is reused.
     ui::UiDrawList panel_scratch_;

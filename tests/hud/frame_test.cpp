@@ -201,6 +201,51 @@ TEST_F(FrameFixture, AnExclusiveWindowsCompanionsComeUnderItInTheirOrder) {
     }
 }
 
+// The windows of step 15 share one path: any open entry takes it, the
+// companions come once, then each open entry in the order codex, Zavidid's
+// Box, ranking; with none open the frame goes on.
+TEST_F(FrameFixture, TheWindowsOfStep15DrawTheirOpenEntriesInOrderOnTheirSharedPath) {
+    const auto text_row = [](const char* text) {
+        return [text](const FramePass&, ui::UiDrawList& l) { l.push_back(ui::TextCmd{text, 0, 0, 0, 0}); };
+    };
+    struct Case {
+        bool codex, pandora, ranking;
+        std::vector<std::string> drawn;
+    };
+    const Case cases[] = {
+        {false, false, true, {"plates", "info", "ranking"}},
+        {true, false, true, {"plates", "info", "codex", "ranking"}},
+        {true, true, true, {"plates", "info", "codex", "box", "ranking"}},
+        {false, true, false, {"plates", "info", "box"}},
+        {false, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawn.size());
+        GameFrame f;
+        world.clear();
+        f.set_draw_row(DrawSlot::name_plates, text_row("plates"));
+        f.set_draw_row(DrawSlot::basic_info, text_row("info"));
+        const auto entry = [&](StepWindow w, bool open, const char* name) {
+            ExclusiveWindow& e = f.exclusive(w);
+            e.guard = [open](const FramePass&) { return open; };
+            e.draw = text_row(name);
+        };
+        entry(StepWindow::codex, c.codex, "codex");
+        entry(StepWindow::pandora, c.pandora, "box");
+        entry(StepWindow::ranking, c.ranking, "ranking");
+        const FrameResult r = f.update_game_frame(context(), {}, list);
+        if (c.drawn.empty()) {
+            EXPECT_NE(r.path, std::optional<ExclusivePath>(ExclusivePath::codex_pandora_ranking));
+            continue;
+        }
+        EXPECT_EQ(r.path, std::optional<ExclusivePath>(ExclusivePath::codex_pandora_ranking));
+        EXPECT_EQ(world.updates.size(), 1u);
+        std::vector<std::string> drawn;
+        for (const ui::UiDrawCmd& cmd : list) drawn.emplace_back(std::get<ui::TextCmd>(cmd).text);
+        EXPECT_EQ(drawn, c.drawn);
+    }
+}
+
 // A window that closed during its handling lets the frame go on to the one
 // world update of the normal path.
 TEST_F(FrameFixture, AWindowThatClosedInItsHandlingLeavesOneWorldUpdate) {
