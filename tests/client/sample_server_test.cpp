@@ -305,6 +305,12 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     EXPECT_EQ(log.count("game stage: "), 1);
     EXPECT_EQ(log.count("DROP_PC Wanderer id 501"), 1);
     EXPECT_EQ(log.count("DROP_PC Scout id 502"), 1);
+    // The lobby's answers came a handful per frame, far below the bound that
+    // closes a flooding server's connection: at most the login result, the
+    // id list and the two characters' records (docs/protocol.md).
+    const std::size_t lobby_most = client->shell->net.lobby_events_high_water;
+    EXPECT_GT(lobby_most, 0u);
+    EXPECT_LE(lobby_most, 4u);
     // From landing on, the wolf walks its square and the scout back and
     // forth: each is sent along its legs (the corners it heads for) and comes
     // away from where it appeared. How far it gets depends on how many frames
