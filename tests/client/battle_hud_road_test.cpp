@@ -67,18 +67,6 @@ protected:
         st = &state();
         audio::set_sound_output(sounds);
     }
-    // One registered row's commands for the frame as it stands.
-    ui::UiDrawList row(hud::DrawSlot slot) {
-        hud::FramePass pass;
-        const auto size = interface_size();
-        pass.width = size[0];
-        pass.height = size[1];
-        pass.touch_layout = st->settings.touch_layout;
-        pass.now = client->shell->clock.now();
-        ui::UiDrawList list;
-        stage_frame()->frame().draw_piece(slot, pass, list);
-        return list;
-    }
     const std::optional<game::DuelCountSound>& picture() {
         return st->services.find<game::DuelCountdown>()->count_sound;
     }
