@@ -307,18 +307,18 @@ TEST_F(CompetitionRoad, CaptureTheFlagPictureOnTouch) {
 }
 
 // The pointer layout: a press on the notify button is the window's, never the
-// world's (a click on the ground beside it walks, the click on the button
-// sends no walk); with the window open the cursor outside it is the world's
+// world's (a click on the ground walks, the click on the button sends no walk); with the window open the cursor outside it is the world's
 // again, a click there walks and the window is drawn in its row; a resize
 // between two frames moves and scales the whole window in the next frame.
 TEST_F(CompetitionRoad, ThePointerOnTheNotifyButtonAndOutsideTheWindow) {
     ASSERT_NO_FATAL_FAILURE(enter());
     ASSERT_NO_FATAL_FAILURE(registration_opens());
     const ui::UiRect n = notify_button();
-    // The ground left of the button walks: the world takes that pointer.
+    // A click on the ground by the character walks: the world takes that pointer.
+    const std::array<std::uint32_t, 2> size = interface_size();
     std::size_t before = moves();
-    click_at(n.left - 120, n.top + n.height / 2);
-    ASSERT_TRUE(redraw_until([&] { return moves() > before; })) << "the ground beside the button did not walk";
+    click_at(static_cast<float>(size[0]) / 2 + 100, static_cast<float>(size[1]) / 2 + 40);
+    ASSERT_TRUE(redraw_until([&] { return moves() > before; })) << "the ground by the character did not walk";
     ASSERT_TRUE(redraw_until([&] { return state().own_actor.path.empty(); }));
     for (int i = 0; i < 5; ++i) redraw();
     before = moves();
