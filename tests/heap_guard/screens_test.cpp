@@ -441,8 +441,8 @@ TEST_F(CompetitionHeapGuard, TheOpenWindowOnEachTabAt1920x1080) { each_tab_stead
 // season's status, a day selected, then with the item details over it: the
 // window keeps its wrapped texts and the reward's tooltip, and formats its
 // short lines on the stack. The reset countdown's new second is a new text
-// for the renderer's layouts, and the open window takes the frame's exclusive
-// path (the renderer's post chain, as above).
+// for the renderer's layouts. The open window takes the frame's exclusive
+// path, whose post passes reuse the bind groups made with their targets.
 class BattlePassHeapGuard : public HeapGuardRoad {
 protected:
     void open_with_status() {
@@ -477,7 +477,7 @@ protected:
 TEST_F(BattlePassHeapGuard, TheOpenWindowWithADaySelected) {
     ASSERT_NO_FATAL_FAILURE(open_with_status());
     for (int i = 0; i < 20; ++i) redraw();
-    expect_steady_frames_heap_free(kGameWorldCallsToday + kNewSecondCalls + kTouchPostChainCalls);
+    expect_steady_frames_heap_free(kGameWorldCallsToday + kNewSecondCalls);
     EXPECT_TRUE(window->is_open());
 }
 
@@ -488,7 +488,7 @@ TEST_F(BattlePassHeapGuard, TheItemDetailsOverTheWindow) {
     click(l.reward);
     ASSERT_TRUE(window->view().details_open);
     for (int i = 0; i < 20; ++i) redraw();
-    expect_steady_frames_heap_free(kGameWorldCallsToday + kNewSecondCalls + kTouchPostChainCalls);
+    expect_steady_frames_heap_free(kGameWorldCallsToday + kNewSecondCalls);
     EXPECT_TRUE(window->view().details_open);
 }
 
