@@ -208,13 +208,15 @@ TEST_F(BattleHudRoad, TheDuelDisplayEndsWithItsResultPicture) {
         redraw();
     }
     EXPECT_TRUE(row(hud::DrawSlot::duel_banner).empty());
-    EXPECT_FALSE(picture().has_value());
     const double lasted = std::chrono::duration<double>(last_shown - shown_at).count();
     EXPECT_GE(lasted, 1.30);
     EXPECT_LE(lasted, 1.35);
     const double gone = std::chrono::duration<double>(client->shell->clock.now() - shown_at).count();
     EXPECT_GE(gone, 1.33);
     EXPECT_LE(gone, 1.39);
+    // The picture's record itself is cleared 0.1 s after its time, drawing nothing meanwhile.
+    EXPECT_TRUE(redraw_within(std::chrono::milliseconds(250), [&] { return !picture().has_value(); }));
+    EXPECT_TRUE(row(hud::DrawSlot::duel_banner).empty());
 }
 
 TEST_F(BattleHudRoad, AResultWithoutADuelChangesNothing) {

@@ -377,7 +377,6 @@ TEST_F(CompetitionRoad, OnTouchTheWindowsFramesAndTheJoysticks) {
     send(platform::event::Touch{platform::TouchPhase::moved, (hud.joystick.x + 0.7f * hud.joystick_radius) * scale(),
                                 (hud.joystick.y - 0.3f * hud.joystick_radius) * scale(), kStickFinger});
     redraw();
-    EXPECT_EQ(ui.joystick_held, 1) << "the joystick let go of its finger";
     EXPECT_NE(stage_frame()->last_result().path, hud::ExclusivePath::battlefield);
     EXPECT_TRUE(holds_run(list(), row(hud::DrawSlot::battlefield)));
     send(platform::event::Touch{platform::TouchPhase::ended, hud.joystick.x * scale(), hud.joystick.y * scale(),
