@@ -10,8 +10,10 @@
 #include "battle/match_panels.hpp"
 #include "battle/pk_combo.hpp"
 #include "game/game_state.hpp"
+#include "game/player_menu_places.hpp"
 #include "net/battle_wire.hpp"
 #include "net/world_wire.hpp"
+#include "social/party_extent.hpp"
 #include "ui/input_gate.hpp"
 
 namespace vanto::battle {
@@ -181,7 +183,7 @@ void BattleFeature::attach_competition_window(game::StageHost& host) {
                           .touch = pass.touch_layout,
                           .capturing = ui::is_ui_capturing_input(frame->gate(), pass.width, pass.height),
                           .hud = in,
-                          .overlay_bottom = ui::hud_overlay_bottom(in, 0.0f, {}),
+                          .overlay_bottom = overlay_bottom(in, view, pass.width, pass.height),
                           .now = pass.now,
                           .width = pass.width,
                           .height = pass.height};
@@ -199,6 +201,20 @@ void BattleFeature::attach_competition_window(game::StageHost& host) {
         }
         if (const auto r = hud::hud_button_stack_rect(view, w, h)) table.add_rect(*r);
     });
+}
+
+float BattleFeature::overlay_bottom(const ui::HudInput& in, const hud::HudView& view, std::uint32_t w,
+                                   std::uint32_t h) {
+    float party = 0;
+    if (const auto* extent = game_->services.find<social::PartyDisplayExtent>())
+        party = extent->party_display_bottom(*game_, view, w, h);
+    // The HUD view carries no target: the selection is the game state's.
+    ui::HudInput with_target = in;
+    with_target.target_id = game_->input.selected_target.id;
+    menu_rects_.clear();
+    if (with_target.target_id != 0)
+        if (auto* menu = game_->services.find<game::PlayerMenuPlaces>()) menu->player_menu_rects(w, h, menu_rects_);
+    return ui::hud_overlay_bottom(with_target, party, menu_rects_);
 }
 
 void BattleFeature::map_changed(game::GameState& state) { clear_ctf_markers(state, markers_); }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "battle/battle.hpp"
 #include "battle/battle_popup_step.hpp"
@@ -99,6 +100,9 @@ private:
     // The window's input step between the popups' and its drawing under theirs.
     bool window_input(hud::FramePass& pass, const PopupTop10& top10);
     void attach_competition_window(game::StageHost& host);
+    // The lowest edge of the top-left overlays (the party display's rows and
+    // the target's player-menu entries, from their owners' services) this frame.
+    float overlay_bottom(const ui::HudInput& in, const hud::HudView& view, std::uint32_t w, std::uint32_t h);
     const ui::UiConfig& config() const { return loan_.config ? *loan_.config : empty_config_; }
     BattleState battle_;
     BattleLoan loan_;
@@ -113,6 +117,7 @@ private:
     // The window's step took the pointer this frame (the exclusive path asks).
     bool competition_took_ = false;
     bool notify_drawn_ = false;
+    std::vector<ui::UiRect> menu_rects_;  // kept so a frame reuses its storage
 };
 
 }  // namespace vanto::battle

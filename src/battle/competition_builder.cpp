@@ -7,6 +7,7 @@
 #include "battle/competition_pages.hpp"
 #include "battle/competition_texts.hpp"
 #include "ui/cfg_widgets.hpp"
+#include "ui/kept_paragraph.hpp"
 #include "ui/ui_text_draw.hpp"
 
 namespace vanto::battle {
@@ -100,7 +101,9 @@ void PageCanvas::paragraph(const ui::UiRect& r, const ui::RichText& lines, std::
         w.width = r.width;
         w.lines = ui::wrap_text_runs(look.fonts, layout.font_size, r.width, lines);
     }
-    ui::push_wrapped_paragraph(list, look.fonts, layout.font_size, r, line_height(), w.lines);
+    // The window keeps its wrapped lines until a text they read changes, which
+    // happens between frames, never while a frame's list is read.
+    ui::push_kept_wrapped_paragraph(list, look.fonts, layout.font_size, r, line_height(), w.lines);
 }
 void PageCanvas::button(const ui::UiRect& r, std::string_view label, bool selected) const {
     ui::draw_themed_button(list, look.fonts, layout.font_size, r, label, selected);

@@ -304,6 +304,7 @@ void TargetPanelFeature::attach(game::StageHost& host) {
         if (cards->more) table.add_rect(cards->more_line);
     });
     host.services().offer(this, name());
+    host.services().offer<game::PlayerMenuPlaces>(this, name());
     // The menu's recent requests, which a duel challenge sent from its own modal joins.
     host.services().offer(&memory_, name());
     // The skills report the statuses their uses inflict to the panel's icons.
@@ -320,6 +321,16 @@ void TargetPanelFeature::add_panel_shapes(hud::HudHitTable& table, std::uint32_t
     table.add_rect(hud::map_rect_to_hud_panel(view, hud::kTargetElement, w, h, extent));
     for (const hud::PlayerMenuEntry& e : entries_)
         table.add_rect(hud::map_rect_to_hud_panel(view, hud::kTargetElement, w, h, e.rect));
+}
+
+void TargetPanelFeature::player_menu_rects(std::uint32_t w, std::uint32_t h, std::vector<ui::UiRect>& out) {
+    out.clear();
+    const hud::HudView view = stage_.hud_view();
+    const game::PanelFrame frame{.view = &view, .width = w, .height = h, .now = stage_.session().clock->now()};
+    ui::UiRect extent;
+    if (!game::target_panel_shapes(state(), memory_, frame, extent, entries_)) return;
+    for (const hud::PlayerMenuEntry& e : entries_)
+        out.push_back(hud::map_rect_to_hud_panel(view, hud::kTargetElement, w, h, e.rect));
 }
 
 std::optional<hud::RequestCardLayout> TargetPanelFeature::request_cards(std::uint32_t w, std::uint32_t h) {

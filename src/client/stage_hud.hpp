@@ -15,6 +15,7 @@
 #include "client/stage_settings.hpp"
 #include "game/feature.hpp"
 #include "game/name_plates.hpp"
+#include "game/player_menu_places.hpp"
 #include "hud/buff_ui.hpp"
 #include "hud/card_dialogs.hpp"
 #include "hud/damage.hpp"
@@ -111,7 +112,7 @@ private:
 };
 
 // The target panel with its action grid, and the request cards under it.
-class TargetPanelFeature final : public HudFeature {
+class TargetPanelFeature final : public HudFeature, public game::PlayerMenuPlaces {
 public:
     using HudFeature::HudFeature;
     std::string_view name() const override { return "target panel"; }
@@ -120,6 +121,8 @@ public:
     // without a waiting request).
     std::optional<hud::RequestCardLayout> request_cards(std::uint32_t w, std::uint32_t h);
     const hud::TargetMemory& memory() const { return memory_; }
+    // game::PlayerMenuPlaces: where the panel's entries appear.
+    void player_menu_rects(std::uint32_t w, std::uint32_t h, std::vector<ui::UiRect>& out) override;
 
 private:
     game::PanelFrame panel_frame(const hud::FramePass& pass, const hud::HudView& view) const;

@@ -562,6 +562,7 @@ bool admit_event(NetSession& s, EventScope scope) {
             return false;
         }
         ++queued;
+        if (lobby) s.lobby_events_high_water = std::max(s.lobby_events_high_water, queued);
         return true;
     }
     if (s.queued_game_events >= kMaxQueuedGameEvents) {

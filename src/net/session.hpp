@@ -129,6 +129,9 @@ struct NetSession {
     bool game_overflow_reported = false;
     std::size_t queued_game_events = 0;
     std::size_t queued_lobby_events = 0;
+    // The most lobby events ever queued between two takes (the bound's
+    // high-water mark): honest servers stay far below kMaxQueuedLobbyEvents.
+    std::size_t lobby_events_high_water = 0;
     std::size_t queued_session_events = 0;
     // Lobby or session events refused at their bound since the last take, and
     // the scope of the last one: the message that caused it closes its connection.

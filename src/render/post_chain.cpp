@@ -94,6 +94,7 @@ PostChain create_post_chain(gpu::Device& device, gpu::Queue& queue, gpu::Texture
     const std::uint8_t black_pixel[4] = {0, 0, 0, 255};
     queue.write_texture({chain.black, 0, {}}, black_pixel, {0, 4, 1}, {1, 1, 1});
     chain.black_view = chain.black.create_view();
+    chain.black_group = bloom_group(chain, device, chain.black_view);
 
     constexpr auto half = gpu::TextureFormat::rgba16float;
     chain.bright = make_post_pipeline(device, layout, module, "fs_bright", half);
@@ -129,6 +130,11 @@ PostSceneTarget resize_post_targets(PostChain& chain, gpu::Device& device, std::
         t.bloom_a_view = t.bloom_a.create_view();
         t.bloom_b = device.create_texture({"post bloom b", {bw, bh, 1}, 1, 1, gpu::TextureFormat::rgba16float, usage});
         t.bloom_b_view = t.bloom_b.create_view();
+        using namespace post_detail;
+        t.scene_src = src_group(chain, device, t.scene_view, chain.params_a);
+        t.bloom_a_src = src_group(chain, device, t.bloom_a_view, chain.params_b);
+        t.bloom_b_src = src_group(chain, device, t.bloom_b_view, chain.params_b);
+        t.bloom_a_group = bloom_group(chain, device, t.bloom_a_view);
         chain.targets = std::move(t);
         chain.width = width;
         chain.height = height;
@@ -165,12 +171,13 @@ PostParams post_params(std::uint32_t flags, bool srgb_surface, std::uint32_t sou
     return p;
 }
 
-void encode_fullscreen_pass(gpu::CommandEncoder& encoder, const gpu::TextureView& target,
+void encode_fullscreen_pass(gpu::CommandEncoder& encoder, gpu::RenderPassDescriptor& rp, const gpu::TextureView& target,
                             const gpu::RenderPipeline& pipeline, const gpu::BindGroup& group0,
                             const gpu::BindGroup& group1) {
-    gpu::RenderPassDescriptor rp;
     rp.label = "post";
+    rp.color_attachments.clear();
     rp.color_attachments.push_back({target, {}, gpu::LoadOp::clear, gpu::StoreOp::store, {0, 0, 0, 1}});
+    rp.depth_stencil_attachment.reset();
     auto pass = encoder.begin_render_pass(rp);
     pass.set_pipeline(pipeline);
     pass.set_bind_group(0, group0);
@@ -190,18 +197,17 @@ void encode_post_passes(PostChain& chain, gpu::Device& device, gpu::Queue& queue
     queue.write_buffer(chain.params_b, 0, params_bytes(post_params(flags, srgb, bw, bh)));
 
     auto encoder = device.create_command_encoder("post");
-    auto black = bloom_group(chain, device, chain.black_view);
-    auto composite_bloom = black;
-    auto scene_src = src_group(chain, device, t.scene_view, chain.params_a);
-    if (post_bloom_wanted(flags)) {
-        encode_fullscreen_pass(encoder, t.bloom_a_view, chain.bright, scene_src, black);
-        encode_fullscreen_pass(encoder, t.bloom_b_view, chain.blur_h, src_group(chain, device, t.bloom_a_view, chain.params_b),
-                               black);
-        encode_fullscreen_pass(encoder, t.bloom_a_view, chain.blur_v, src_group(chain, device, t.bloom_b_view, chain.params_b),
-                               black);
-        composite_bloom = bloom_group(chain, device, t.bloom_a_view);
+    const gpu::BindGroup& black = chain.black_group;
+    const bool bloom = post_bloom_wanted(flags);
+    if (bloom) {
+        encode_fullscreen_pass(encoder, chain.pass_descriptor, t.bloom_a_view, chain.bright, t.scene_src, black);
+        encode_fullscreen_pass(encoder, chain.pass_descriptor, t.bloom_b_view, chain.blur_h, t.bloom_a_src, black);
+        encode_fullscreen_pass(encoder, chain.pass_descriptor, t.bloom_a_view, chain.blur_v, t.bloom_b_src, black);
     }
-    encode_fullscreen_pass(encoder, output, chain.composite, scene_src, composite_bloom);
+    encode_fullscreen_pass(encoder, chain.pass_descriptor, output, chain.composite, t.scene_src,
+                           bloom ? t.bloom_a_group : black);
+    // The descriptor keeps its room, not the frame's output view.
+    chain.pass_descriptor.color_attachments.clear();
     queue.submit(encoder.finish());
 }
 

@@ -39,6 +39,12 @@ struct PostTargets {
     platform::gpu::TextureView bloom_a_view;
     platform::gpu::Texture bloom_b;
     platform::gpu::TextureView bloom_b_view;
+    // The passes' bind groups over these views, made with them: a frame only
+    // records passes (a group a frame would be a heap call each).
+    platform::gpu::BindGroup scene_src;    // "post scene", scene texel size
+    platform::gpu::BindGroup bloom_a_src;  // "post bloom a", bloom texel size
+    platform::gpu::BindGroup bloom_b_src;  // "post bloom b", bloom texel size
+    platform::gpu::BindGroup bloom_a_group;  // the composite's bloom: "post bloom a"
 };
 
 struct PostChain {
@@ -50,6 +56,9 @@ struct PostChain {
     platform::gpu::Sampler sampler;
     platform::gpu::Texture black;
     platform::gpu::TextureView black_view;
+    platform::gpu::BindGroup black_group;  // group 1 of the passes without a bloom source
+    // The passes' descriptor, kept so a frame's passes allocate nothing.
+    platform::gpu::RenderPassDescriptor pass_descriptor;
     platform::gpu::RenderPipeline bright;
     platform::gpu::RenderPipeline blur_h;
     platform::gpu::RenderPipeline blur_v;
@@ -73,7 +82,7 @@ PostChain create_post_chain(platform::gpu::Device& device, platform::gpu::Queue&
 std::pair<std::uint32_t, std::uint32_t> bloom_target_size(std::uint32_t width, std::uint32_t height);
 
 // Keeps targets of the 3-D size (a zero side counts as 1), re-creating them
-// only when the size changed, and returns "post scene".
+// and their bind groups only when the size changed, and returns "post scene".
 PostSceneTarget resize_post_targets(PostChain& chain, platform::gpu::Device& device, std::uint32_t width,
                                     std::uint32_t height);
 
@@ -90,8 +99,10 @@ void encode_post_passes(PostChain& chain, platform::gpu::Device& device, platfor
                         const platform::gpu::TextureView& output, std::uint32_t flags);
 
 // One full-screen pass labelled "post": the target cleared to opaque black,
-// the pipeline, bind groups 0 and 1, one triangle.
-void encode_fullscreen_pass(platform::gpu::CommandEncoder& encoder, const platform::gpu::TextureView& target,
+// the pipeline, bind groups 0 and 1, one triangle. `rp` is refilled (its
+// storage kept).
+void encode_fullscreen_pass(platform::gpu::CommandEncoder& encoder, platform::gpu::RenderPassDescriptor& rp,
+                            const platform::gpu::TextureView& target,
                             const platform::gpu::RenderPipeline& pipeline, const platform::gpu::BindGroup& group0,
                             const platform::gpu::BindGroup& group1);
 

@@ -31,6 +31,7 @@ std::vector<std::pair<std::string_view, std::vector<std::string_view>>> touch_in
     return {
         {"ZURODIV_REBIRTH_TIMER", {"Back in the fight in %d seconds"}},
         {"MAPMOVE_MESSAGE", {" lies beyond this gate."}},
+        {"MAPMOVE_OKBUTTON", {"Move"}},
     };
 }
 

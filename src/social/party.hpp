@@ -21,6 +21,7 @@
 #include "net/party_wire.hpp"
 #include "platform/clock.hpp"
 #include "social/friends.hpp"
+#include "social/party_extent.hpp"
 #include "ui/cfg.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/input_gate.hpp"
@@ -148,7 +149,8 @@ struct PartyLoan {
 class PartyBook final : public game::PartyView,
                         public game::PartyMembers,
                         public game::PartyInvites,
-                        public PartyRoster {
+                        public PartyRoster,
+                        public PartyDisplayExtent {
 public:
     PartyState& state() { return party_; }
     const PartyState& state() const { return party_; }
@@ -179,6 +181,9 @@ public:
     }
     // PartyRoster (empty outside a party)
     const std::vector<PartyMemberView>& party_members(const game::GameState& state) const override;
+    // PartyDisplayExtent (party_display.cpp)
+    float party_display_bottom(const game::GameState& state, const hud::HudView& view, std::uint32_t w,
+                               std::uint32_t h) const override;
 
     // The game menu's openers (the own row's view button opens the character window).
     hud::GameMenuHost* menu() const { return menu_; }

@@ -142,6 +142,19 @@ PartySlots party_slot_rects(const hud::HudView& view, const game::GameState& sta
     return out;
 }
 
+float PartyBook::party_display_bottom(const game::GameState& state, const hud::HudView& view, std::uint32_t w,
+                                     std::uint32_t h) const {
+    const PartySlots slots = party_slot_rects(view, state, party_, w, h);
+    float bottom = 0;
+    // A row's pictures reach the slot step (the lower back strip ends at 37),
+    // 2 below the 35 high slot that takes the clicks.
+    for (std::size_t i = 0; i < slots.count; ++i) {
+        const ui::UiRect& r = slots.slots[i].rect;
+        bottom = std::max(bottom, r.top + (r.bottom - r.top) * kSlotStep / 35.0f);
+    }
+    return bottom;
+}
+
 void draw_party_display(const PartyDrawContext& c, const hud::HudView& view, bool window, ui::UiDrawList& list) {
     if (window) {
         if (c.party.gate.open) draw_party_window(c, list);

@@ -344,6 +344,7 @@ void attach_party(game::StageHost& host, PartyBook& book, const PartyLoan& loan)
     host.services().offer<game::PartyMembers>(&book, owner);
     host.services().offer<game::PartyInvites>(&book, owner);
     host.services().offer<PartyRoster>(&book, owner);
+    host.services().offer<PartyDisplayExtent>(&book, owner);
 }
 
 void link_party(game::StageHost& host, PartyBook& book, const PartyLoan&) {

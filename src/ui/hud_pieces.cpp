@@ -122,9 +122,12 @@ void draw_duel_hud(UiDrawList& list, const DuelHudState& state, const UiConfig& 
             const float t = std::min((W - 24) / cw, 1.0f);
             const float fade = state.image->duration > 0 ? 1 - state.image->shown / state.image->duration : 0.0f;
             const auto a = static_cast<std::uint32_t>(std::clamp(fade, 0.0f, 1.0f) * 255.0f);
-            push_sprite_quad(list, c->texture,
-                             UiRect::from_xywh(W / 2 - cw * t / 2, (H - ch * t) / 2 - 100 * t, cw * t, ch * t),
-                             c->texture_rect, with_alpha(0xFFFFFFu, a));
+            // Faded out, the picture is over: the record's short grace after it
+            // (it is cleared 0.1 s later) draws nothing.
+            if (a != 0)
+                push_sprite_quad(list, c->texture,
+                                 UiRect::from_xywh(W / 2 - cw * t / 2, (H - ch * t) / 2 - 100 * t, cw * t, ch * t),
+                                 c->texture_rect, with_alpha(0xFFFFFFu, a));
         }
     }
     if (!state.duel) return;

@@ -6,6 +6,7 @@
 
 #include "data/ui_text.hpp"
 #include "ui/font.hpp"
+#include "ui/kept_paragraph.hpp"
 
 namespace vanto::ui {
 
@@ -195,22 +196,48 @@ void push_text_shrink_to_fit(UiDrawList& list, FontCell& fonts, std::uint32_t po
     append(list, text, style, X, Y, colour);
 }
 
-void push_text_runs(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, const UiRect& rect,
-                    const RichLine& runs) {
+namespace text_draw_detail {
+
+// One line of runs; a run that fits whole is measured once and, for a kept
+// line, referred to instead of copied.
+void push_runs(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, const UiRect& rect, const RichLine& runs,
+               bool kept) {
     if (runs.empty()) return;
     const std::size_t style = game_text_style(fonts, point_size);
-    const float Y = std::floor(rect.top + (rect.height - text_draw_detail::ag_height(fonts, style)) / 2);
+    const float Y = std::floor(rect.top + (rect.height - ag_height(fonts, style)) / 2);
     float x = rect.left;
     for (const TextRun& run : runs) {
         if (!(x < rect.right)) break;
-        const DrawString shown = ellipsize_text_in_style(fonts, style, run.text, rect.right - x);
-        const bool cut = shown != run.text;
-        const float w = measured(fonts, style, shown).w;
-        append(list, shown, style, std::floor(x), Y, run.colour);
+        const float whole = measured(fonts, style, run.text).w;
+        if (whole <= rect.right - x) {
+            list.emplace_back(TextCmd{kept ? DrawString::kept(run.text) : DrawString(run.text), style, std::floor(x), Y,
+                                      run.colour});
+            x += whole;
+            continue;
+        }
         // A cut run fills the line: a later run would only add a second ellipsis.
-        if (cut) break;
-        x += w;
+        const DrawString shown = ellipsize_text_in_style(fonts, style, run.text, rect.right - x);
+        list.emplace_back(TextCmd{shown, style, std::floor(x), Y, run.colour});
+        break;
     }
+}
+
+void push_paragraph(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, const UiRect& rect,
+                    float line_height, const RichText& lines, bool kept) {
+    float y = rect.top;
+    for (const RichLine& line : lines) {
+        if (y + line_height > rect.bottom + 0.35f * line_height) break;
+        push_runs(list, fonts, point_size,
+                  UiRect{rect.left, rect.left + rect.width, y, y + line_height, rect.width, line_height}, line, kept);
+        y += line_height;
+    }
+}
+
+}  // namespace text_draw_detail
+
+void push_text_runs(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, const UiRect& rect,
+                    const RichLine& runs) {
+    text_draw_detail::push_runs(list, fonts, point_size, rect, runs, false);
 }
 
 void push_rich_paragraph(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, const UiRect& rect,
@@ -220,13 +247,12 @@ void push_rich_paragraph(UiDrawList& list, FontCell& fonts, std::uint32_t point_
 
 void push_wrapped_paragraph(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, const UiRect& rect,
                             float line_height, const RichText& lines) {
-    float y = rect.top;
-    for (const RichLine& line : lines) {
-        if (y + line_height > rect.bottom + 0.35f * line_height) break;
-        push_text_runs(list, fonts, point_size, UiRect{rect.left, rect.left + rect.width, y, y + line_height, rect.width, line_height},
-                       line);
-        y += line_height;
-    }
+    text_draw_detail::push_paragraph(list, fonts, point_size, rect, line_height, lines, false);
+}
+
+void push_kept_wrapped_paragraph(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, const UiRect& rect,
+                                 float line_height, const RichText& kept_lines) {
+    text_draw_detail::push_paragraph(list, fonts, point_size, rect, line_height, kept_lines, true);
 }
 
 void push_marquee_text(UiDrawList& list, FontCell& fonts, std::size_t style, const UiRect& rect,

@@ -21,8 +21,11 @@
 #include "client/frame_road.hpp"
 #include "game/duel.hpp"
 #include "game/game_state.hpp"
+#include "game/player_menu_places.hpp"
 #include "hud/client.hpp"
 #include "sample/sample_battle_hud.hpp"
+#include "social/party.hpp"
+#include "support/party_messages.hpp"
 #include "support/battle_messages.hpp"
 #include "support/draw_lists.hpp"
 #include "support/status_messages.hpp"
@@ -64,18 +67,6 @@ protected:
         st = &state();
         audio::set_sound_output(sounds);
     }
-    // One registered row's commands for the frame as it stands.
-    ui::UiDrawList row(hud::DrawSlot slot) {
-        hud::FramePass pass;
-        const auto size = interface_size();
-        pass.width = size[0];
-        pass.height = size[1];
-        pass.touch_layout = st->settings.touch_layout;
-        pass.now = client->shell->clock.now();
-        ui::UiDrawList list;
-        stage_frame()->frame().draw_piece(slot, pass, list);
-        return list;
-    }
     const std::optional<game::DuelCountSound>& picture() {
         return st->services.find<game::DuelCountdown>()->count_sound;
     }
@@ -84,6 +75,21 @@ protected:
         for (const game::NoticeEntry& n : st->player_state.notices.on_screen)
             if (n.text == text) out.push_back(n);
         return out;
+    }
+    // Zurodiv Wars running, and the own character in it: the tower panel shows.
+    void start_zurodiv_battle() {
+        namespace tb = test::battle;
+        peer.send(test::PeerRole::game, tb::phase_change(tb::Field::zurodiv, 2, 250));
+        peer.send(test::PeerRole::game, tb::land_description(1, 0, 0));
+        ASSERT_TRUE(redraw_until([&] { return panel_top().has_value(); }));
+    }
+    // The tower panel's top at 1024 x 768: its left picture is 210 wide from
+    // x 302 (the panel is 420 wide, centred); none while it is not drawn.
+    std::optional<float> panel_top() {
+        for (const ui::UiDrawCmd& c : row(hud::DrawSlot::battlefield_notify))
+            if (const auto* i = std::get_if<ui::ImageCmd>(&c); i && i->corners[0].x == 302.0f && i->corners[1].x == 512.0f)
+                return i->corners[0].y;
+        return std::nullopt;
     }
     // Bob in view, a duel with him set up and its fight started.
     void duel_with_bob() {
@@ -168,6 +174,51 @@ TEST_F(BattleHudRoad, TheVictoryPictureIsDrawnByTheDuelRowUntilItsTimeIsOver) {
     EXPECT_EQ(test::images_named(row(hud::DrawSlot::duel_banner), "outer_panel.tga").size(), plain);
 }
 
+// The duel display as the duel row draws it, on the game's clock: from the
+// duel start (3408) and the fight start (3409) it shows; after the victory
+// (3411) the record is gone at once, the result picture alone stays, and the
+// row is empty from the frame its 1.35 s are over.
+TEST_F(BattleHudRoad, TheDuelDisplayEndsWithItsResultPicture) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    EXPECT_TRUE(row(hud::DrawSlot::duel_banner).empty());
+    const math::Vec3 own = st->own_actor.position;
+    peer.send(test::PeerRole::field, test::world::player_appear({.id = kBobId, .map_id = peer.script.map_id,
+                                                                 .name = "Bob", .position = {own.x + 5, own.y, own.z}}));
+    ASSERT_TRUE(redraw_until([&] { return st->player_map.contains(kBobId); }));
+    peer.send(test::PeerRole::field, test::summon::duel_start(1, kBobId, {own.x, own.y, own.z}, 0));
+    ASSERT_TRUE(redraw_until([&] { return st->in_duel; }));
+    EXPECT_FALSE(row(hud::DrawSlot::duel_banner).empty());
+    peer.send(test::PeerRole::field, test::summon::fight_start());
+    ASSERT_TRUE(redraw_until([&] { return st->tick.duel && st->tick.duel->fight_running; }));
+    EXPECT_TRUE(test::has_text_starting(row(hud::DrawSlot::duel_banner), "DUEL"));
+    redraw_for(std::chrono::milliseconds(1000));  // the count's picture is over
+    peer.send(test::PeerRole::field, test::summon::duel_result(1));
+    ASSERT_TRUE(redraw_until([&] { return picture() && picture()->name == "CONFT_WIN"; }));
+    const auto shown_at = client->shell->clock.now();
+    EXPECT_FALSE(st->tick.duel.has_value());
+    {
+        const ui::UiDrawList list = row(hud::DrawSlot::duel_banner);
+        EXPECT_FALSE(test::has_text_starting(list, "DUEL"));  // the record's lines went with it
+        EXPECT_EQ(test::images_named(list, "outer_panel.tga").size(), 1u);
+    }
+    // A frame at a time until the row is empty: that is the picture's end.
+    auto last_shown = shown_at;
+    while (!row(hud::DrawSlot::duel_banner).empty() && client->shell->clock.now() - shown_at < std::chrono::seconds(3)) {
+        last_shown = client->shell->clock.now();
+        redraw();
+    }
+    EXPECT_TRUE(row(hud::DrawSlot::duel_banner).empty());
+    const double lasted = std::chrono::duration<double>(last_shown - shown_at).count();
+    EXPECT_GE(lasted, 1.30);
+    EXPECT_LE(lasted, 1.35);
+    const double gone = std::chrono::duration<double>(client->shell->clock.now() - shown_at).count();
+    EXPECT_GE(gone, 1.33);
+    EXPECT_LE(gone, 1.39);
+    // The picture's record itself is cleared 0.1 s after its time, drawing nothing meanwhile.
+    EXPECT_TRUE(redraw_within(std::chrono::milliseconds(250), [&] { return !picture().has_value(); }));
+    EXPECT_TRUE(row(hud::DrawSlot::duel_banner).empty());
+}
+
 TEST_F(BattleHudRoad, AResultWithoutADuelChangesNothing) {
     ASSERT_NO_FATAL_FAILURE(enter());
     const std::size_t shown = st->player_state.notices.on_screen.size();
@@ -192,6 +243,79 @@ TEST_F(BattleHudRoad, AKillStreakOfFiveShowsTheMasterKillPictureAndItsSound) {
     EXPECT_EQ(quads[0]->colour, 0x64FFFFFFu);  // stage 2 alone, alpha 100
     // The banner hangs where the sample's position control puts it (150 of 768).
     EXPECT_FLOAT_EQ(quads[0]->corners[0].y, 150.0f * interface_size()[1] / 768.0f);
+}
+
+// The tower panel stands below the top-left overlays (1024 x 768 pointer):
+// 45 down without a party; 6 below the party display's lowest row while a
+// party of three shows (the rows come from the party's own service, drawn
+// in their own row of the frame); back at 45 once the party is gone.
+TEST_F(BattleHudRoad, TheTowerPanelStandsBelowThePartyDisplay) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(start_zurodiv_battle());
+    // The lowest edge the party display's row draws.
+    const auto party_rows_bottom = [&] {
+        float bottom = 0;
+        for (const ui::UiDrawCmd& c : row(hud::DrawSlot::party_display))
+            if (const auto* i = std::get_if<ui::ImageCmd>(&c))
+                for (const ui::UiPoint& p : i->corners) bottom = std::max(bottom, p.y);
+        return bottom;
+    };
+    EXPECT_EQ(*panel_top(), 45.0f);
+    EXPECT_EQ(party_rows_bottom(), 0.0f);
+
+    namespace tp = test::party;
+    const std::string own = st->own_actor.label;
+    peer.send(test::PeerRole::game, tp::party_info(9, st->own_id, 0, 0,
+                                                   {{st->own_id, own, 1, 0, 0, 10},
+                                                    {st->own_id + 7, "Cy", 1, 0, 0, 9},
+                                                    {st->own_id + 8, "Dara", 1, 0, 0, 11}}));
+    social::PartyBook& party = *st->services.find<social::PartyBook>();
+    ASSERT_TRUE(redraw_until([&] { return party.member_count() == 3; }));
+    redraw();
+    const auto size = interface_size();
+    const float rows = party.party_display_bottom(*st, stage_frame()->hud_view(), size[0], size[1]);
+    ASSERT_GT(rows, 45.0f);
+    ASSERT_TRUE(panel_top().has_value());
+    EXPECT_EQ(*panel_top(), std::floor(rows + 6));
+    // The display's own drawing ends where its service says, above the panel.
+    EXPECT_GT(party_rows_bottom(), 45.0f);
+    EXPECT_LE(party_rows_bottom(), rows);
+
+    peer.send(test::PeerRole::game, tp::party_dissolved());
+    ASSERT_TRUE(redraw_until([&] { return !party.in_party(); }));
+    redraw();
+    ASSERT_TRUE(panel_top().has_value());
+    EXPECT_EQ(*panel_top(), 45.0f);
+}
+
+// With another player selected the target panel's player-menu entries are
+// among the top-left overlays: the tower panel, at 45 before the click on
+// the player, stands 6 below the lowest entry (from the panel's own service).
+TEST_F(BattleHudRoad, TheTowerPanelStandsBelowTheSelectedPlayersMenu) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(start_zurodiv_battle());
+    EXPECT_EQ(*panel_top(), 45.0f);
+    const math::Vec3 own = st->own_actor.position;
+    // A player of the own school: the school mode of the battle leaves him friendly, with his menu.
+    peer.send(test::PeerRole::field,
+              test::world::player_appear({.id = kBobId, .map_id = peer.script.map_id, .name = "Bob",
+                                          .position = {own.x + 5, own.y, own.z}, .school = st->own_actor.school}));
+    ASSERT_TRUE(redraw_until([&] { return st->player_map.contains(kBobId) && st->player_map.at(kBobId).model; }));
+    redraw();
+    const auto shown = window_point_of(st->player_map.at(kBobId));
+    ASSERT_TRUE(shown.has_value());
+    click_at(std::round((*shown)[0]) / scale(), std::round((*shown)[1]) / scale());
+    ASSERT_TRUE(redraw_until([&] { return st->input.selected_target.id == kBobId; }));
+    redraw();
+    const auto size = interface_size();
+    std::vector<ui::UiRect> entries;
+    st->services.find<game::PlayerMenuPlaces>()->player_menu_rects(size[0], size[1], entries);
+    ASSERT_FALSE(entries.empty());
+    float lowest = 0;
+    for (const ui::UiRect& r : entries) lowest = std::max(lowest, r.bottom);
+    ASSERT_GT(lowest, 45.0f);
+    ASSERT_TRUE(panel_top().has_value());
+    EXPECT_EQ(*panel_top(), std::floor(lowest + 6));
 }
 
 // --- The pictures ---------------------------------------------------------------------

@@ -16,6 +16,8 @@
 #include "battle/competition_texts.hpp"
 #include "battle/competition_window.hpp"
 #include "client/frame_road.hpp"
+#include "skill/skill.hpp"
+#include "skill/skillui/touch_hud.hpp"
 #include "support/battle_messages.hpp"
 
 namespace vanto::client {
@@ -25,6 +27,31 @@ namespace tb = test::battle;
 using test::PeerRole;
 
 constexpr std::uint32_t kSelectedFill = 0xF0463A22;  // a themed button drawn selected
+constexpr std::uint16_t kMove = 3034;                 // the own character's walk (field)
+
+bool same_command(const ui::UiDrawCmd& a, const ui::UiDrawCmd& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* x = std::get_if<ui::TextCmd>(&a)) {
+        const auto& y = std::get<ui::TextCmd>(b);
+        return x->text == y.text && x->style == y.style && x->x == y.x && x->y == y.y && x->colour == y.colour;
+    }
+    if (const auto* x = std::get_if<ui::ImageCmd>(&a)) {
+        const auto& y = std::get<ui::ImageCmd>(b);
+        return x->name == y.name && x->corners == y.corners && x->uv == y.uv && x->colour == y.colour;
+    }
+    const auto& x = std::get<ui::TriangleCmd>(a);
+    const auto& y = std::get<ui::TriangleCmd>(b);
+    return x.name == y.name && x.points == y.points && x.uv == y.uv && x.colour == y.colour;
+}
+
+// `part` drawn whole, in its order, somewhere in `list`.
+bool holds_run(const ui::UiDrawList& list, const ui::UiDrawList& part) {
+    if (part.empty() || part.size() > list.size()) return part.empty();
+    for (std::size_t at = 0; at + part.size() <= list.size(); ++at)
+        if (std::equal(part.begin(), part.end(), list.begin() + static_cast<std::ptrdiff_t>(at), same_command))
+            return true;
+    return false;
+}
 
 class CompetitionRoad : public FrameRoad {
 protected:
@@ -60,6 +87,7 @@ protected:
         return r.value_or(ui::UiRect{});
     }
     void press(const ui::UiRect& r) { touch ? tap(r) : click(r); }
+    std::size_t moves() { return peer.received_of(PeerRole::field, kMove).size(); }
     // A text of the last list in that colour.
     bool shows_in(std::string_view text, std::uint32_t colour) {
         return std::any_of(list().begin(), list().end(), [&](const ui::UiDrawCmd& c) {
@@ -276,6 +304,138 @@ TEST_F(CompetitionRoad, CaptureTheFlagPictureOnTouch) {
     tap(layout().tab_rects[2]);
     ASSERT_EQ(b().window.tab, 2u);
     expect_picture_of("competition_ctf_1280x720_touch.png", window_list(config()));
+}
+
+// The pointer layout: a press on the notify button is the window's, never the
+// world's (a click on the ground walks, the click on the button sends no walk); with the window open the cursor outside it is the world's
+// again, a click there walks and the window is drawn in its row; a resize
+// between two frames moves and scales the whole window in the next frame.
+TEST_F(CompetitionRoad, ThePointerOnTheNotifyButtonAndOutsideTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(registration_opens());
+    const ui::UiRect n = notify_button();
+    // A click on the ground by the character walks: the world takes that pointer.
+    const std::array<std::uint32_t, 2> size = interface_size();
+    std::size_t before = moves();
+    click_at(static_cast<float>(size[0]) / 2 + 100, static_cast<float>(size[1]) / 2 + 40);
+    ASSERT_TRUE(redraw_until([&] { return moves() > before; })) << "the ground by the character did not walk";
+    ASSERT_TRUE(redraw_until([&] { return state().own_actor.path.empty(); }));
+    for (int i = 0; i < 5; ++i) redraw();
+    before = moves();
+    click(n);
+    ASSERT_EQ(b().window.open, 1);
+    for (int i = 0; i < 5; ++i) redraw();
+    EXPECT_EQ(moves(), before) << "the press on the notify button reached the world";
+    EXPECT_TRUE(state().own_actor.path.empty());
+
+    // Open, the cursor outside the window: the world's.
+    const battle::CompetitionLayout l = layout();
+    ASSERT_GT(l.window_rect.left, 60.0f);
+    click_at(l.window_rect.left / 2, l.window_rect.top + l.window_rect.height / 2);
+    EXPECT_EQ(b().window.open, 1);
+    EXPECT_NE(stage_frame()->last_result().path, hud::ExclusivePath::battlefield);
+    EXPECT_TRUE(redraw_until([&] { return moves() > before; })) << "the click outside the window did not walk";
+    EXPECT_TRUE(holds_run(list(), row(hud::DrawSlot::battlefield)));
+    EXPECT_TRUE(shows("Registration open"));
+
+    // A resize between two frames: the next frame draws the window at the new size.
+    const ui::UiDrawList at_1024 = window_list(config());
+    send(platform::event::Resized{1280, 720});
+    redraw();
+    const battle::CompetitionLayout resized = layout();
+    EXPECT_NE(resized.scale, l.scale);
+    EXPECT_NE(resized.window_rect.left, l.window_rect.left);
+    const ui::UiDrawList at_1280 = window_list(config());
+    ASSERT_FALSE(at_1280.empty());
+    EXPECT_FALSE(holds_run(list(), at_1024));
+    EXPECT_TRUE(holds_run(list(), at_1280));
+}
+
+// The touch layout with the window open: a tap anywhere ends the frame on the
+// battlefield path, with only the name plates, the basic information and the
+// window drawn, and the world gets no touch (no walk); a frame whose touch
+// went to the joystick (held from before the window opened) is not the
+// window's: the frame goes its normal way and draws the window in its row.
+TEST_F(CompetitionRoad, OnTouchTheWindowsFramesAndTheJoysticks) {
+    ASSERT_NO_FATAL_FAILURE(enter(true, 1280, 720));
+    ASSERT_NO_FATAL_FAILURE(registration_opens());
+    const std::array<std::uint32_t, 2> size = interface_size();
+    const skill::SkillUiState& ui = skill::skill_feature(state())->state().ui;
+    const skill::TouchHudLayout hud = skill::touch_hud_layout(ui, state(), size[0], size[1]);
+    // A finger on the joystick walks the character.
+    constexpr std::uint64_t kStickFinger = 900;
+    send(platform::event::Touch{platform::TouchPhase::started, hud.joystick.x * scale(), hud.joystick.y * scale(),
+                                kStickFinger});
+    redraw();
+    send(platform::event::Touch{platform::TouchPhase::moved, (hud.joystick.x + 0.8f * hud.joystick_radius) * scale(),
+                                hud.joystick.y * scale(), kStickFinger});
+    redraw();
+    ASSERT_EQ(state().key_move.active, 1u);
+    tap(notify_button());
+    ASSERT_EQ(b().window.open, 1);
+    // The joystick's finger moves on: that frame is not the window's.
+    send(platform::event::Touch{platform::TouchPhase::moved, (hud.joystick.x + 0.7f * hud.joystick_radius) * scale(),
+                                (hud.joystick.y - 0.3f * hud.joystick_radius) * scale(), kStickFinger});
+    redraw();
+    EXPECT_NE(stage_frame()->last_result().path, hud::ExclusivePath::battlefield);
+    EXPECT_TRUE(holds_run(list(), row(hud::DrawSlot::battlefield)));
+    send(platform::event::Touch{platform::TouchPhase::ended, hud.joystick.x * scale(), hud.joystick.y * scale(),
+                                kStickFinger});
+    redraw();
+    ASSERT_TRUE(redraw_until([&] { return state().key_move.active == 0 && state().own_actor.path.empty(); }));
+    for (int i = 0; i < 5; ++i) redraw();
+
+    // A touch on the ground, far from the window's controls: the window's.
+    const std::size_t before = moves();
+    const float x = 30, y = static_cast<float>(size[1]) / 2;
+    touch_down(x, y);
+    EXPECT_EQ(stage_frame()->last_result().path, hud::ExclusivePath::battlefield);
+    ui::UiDrawList only = row(hud::DrawSlot::name_plates);
+    const ui::UiDrawList info = row(hud::DrawSlot::basic_info), window = row(hud::DrawSlot::battlefield);
+    ASSERT_FALSE(window.empty());
+    only.insert(only.end(), info.begin(), info.end());
+    only.insert(only.end(), window.begin(), window.end());
+    EXPECT_EQ(list().size(), only.size());
+    EXPECT_TRUE(holds_run(list(), only));
+    touch_up(x, y);
+    for (int i = 0; i < 5; ++i) redraw();
+    EXPECT_EQ(moves(), before) << "the touch reached the world";
+    EXPECT_TRUE(state().own_actor.path.empty());
+    EXPECT_EQ(b().window.open, 1);
+}
+
+// With the interface holding the input (the bag window open) the notify
+// button is not drawn, its news stays and its blink keeps its pace: a flip
+// every fifth of a second of the game's clock.
+TEST_F(CompetitionRoad, UnderAModalTheNotifyButtonHidesAndItsBlinkKeepsItsPace) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(registration_opens());
+    redraw();
+    ASSERT_TRUE(shows("!"));
+    ASSERT_TRUE(stage_frame()->hud_providers().battlefield_button_shown());
+    key(SDL_SCANCODE_I);
+    ASSERT_TRUE(redraw_until([&] { return stage_frame()->frame().gate().is_open(ui::GateEntry::bag); }));
+    redraw();
+    EXPECT_FALSE(shows("!"));
+    EXPECT_FALSE(stage_frame()->hud_providers().battlefield_button_shown());
+    EXPECT_TRUE(row(hud::DrawSlot::battlefield_notify).empty());
+    EXPECT_EQ(b().flags.notify, 1);
+    std::vector<double> flips;
+    std::uint8_t last = b().flags.notify_blink;
+    const auto start = client->shell->clock.now();
+    redraw_within(std::chrono::milliseconds(1500), [&] {
+        if (b().flags.notify_blink != last) {
+            last = b().flags.notify_blink;
+            flips.push_back(std::chrono::duration<double>(client->shell->clock.now() - start).count());
+        }
+        return false;
+    });
+    ASSERT_GE(flips.size(), 5u);
+    for (std::size_t i = 1; i < flips.size(); ++i) {
+        EXPECT_GE(flips[i] - flips[i - 1], 0.19) << i;
+        EXPECT_LE(flips[i] - flips[i - 1], 0.26) << i;
+    }
+    EXPECT_FALSE(stage_frame()->hud_providers().battlefield_button_shown());
 }
 
 }  // namespace

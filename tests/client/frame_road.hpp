@@ -419,6 +419,19 @@ protected:
         return screen ? screen->stage_frame() : nullptr;
     }
     game::GameState& state() { return *controller().game()->state(); }
+    // One registered draw row's commands as the stage stands now (a frame's
+    // pass for the interface size, layout and clock).
+    ui::UiDrawList row(hud::DrawSlot slot) {
+        hud::FramePass pass;
+        const auto size = interface_size();
+        pass.width = size[0];
+        pass.height = size[1];
+        pass.touch_layout = state().settings.touch_layout;
+        pass.now = client->shell->clock.now();
+        ui::UiDrawList out;
+        stage_frame()->frame().draw_piece(slot, pass, out);
+        return out;
+    }
     // Where the window shows a point of the game world, in window pixels;
     // none behind the camera.
     std::optional<std::array<float, 2>> window_point(const math::Vec3& p) {

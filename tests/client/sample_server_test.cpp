@@ -40,6 +40,8 @@
 #include "game/battle_pass.hpp"
 #include "battlepass/battle_pass_window.hpp"
 #include "hud/hud_panels.hpp"
+#include "hud/map_move.hpp"
+#include "sample/sample_land.hpp"
 #include "game/codex.hpp"
 #include "game/game_state.hpp"
 #include "game/game_fixture.hpp"
@@ -316,6 +318,12 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     EXPECT_EQ(log.count("game stage: "), 1);
     EXPECT_EQ(log.count("DROP_PC Wanderer id 501"), 1);
     EXPECT_EQ(log.count("DROP_PC Scout id 502"), 1);
+    // The lobby's answers came a handful per frame, far below the bound that
+    // closes a flooding server's connection: at most the login result, the
+    // id list and the two characters' records (docs/protocol.md).
+    const std::size_t lobby_most = client->shell->net.lobby_events_high_water;
+    EXPECT_GT(lobby_most, 0u);
+    EXPECT_LE(lobby_most, 4u);
     // From landing on, the wolf walks its square and the scout back and
     // forth: each is sent along its legs (the corners it heads for) and comes
     // away from where it appeared. How far it gets depends on how many frames
@@ -658,6 +666,65 @@ TEST_F(SampleServerRoad, SpacePicksUpTheServersDrops) {
                   return r.cell_x == got.cell_x && r.cell_y == got.cell_y;
               }),
               1);
+}
+
+// The first gate move is refused: the player walks into the sample field's
+// east gate (a move gate to the town) by clicks on the ground, the map-move
+// dialog offers "Move", and its button sends the move (3022); the server
+// refuses it (1231, code 1) and the refusal's alert stands on the screen,
+// "Failed to move to the area.", with the character still on the field.
+TEST_F(SampleServerRoad, TheFirstGateMoveIsRefusedOnTheScreen) {
+    ASSERT_NO_FATAL_FAILURE(join_and_stand_after_the_fall());
+    game::GameState& g = *stage_state();
+    const auto field = g.map_id;
+    // The east gate's box: x 90 to 100, z -5 to 5 (src/sample/sample_level.cpp).
+    const math::Vec3 gate{95, 0, 0};
+    const auto in_gate = [&] {
+        const math::Vec3& p = g.own_actor.position;
+        return p.x > 90.5f && p.x < 99.5f && p.z > -4.5f && p.z < 4.5f;
+    };
+    // A click on the ground some way toward the gate, where the window shows it.
+    const auto walk_toward = [&] {
+        const math::Vec3 own = g.own_actor.position;
+        const float dx = gate.x - own.x, dz = gate.z - own.z;
+        const float far = std::hypot(dx, dz);
+        const auto size = interface_size();
+        for (float step = std::min(far, 30.0f); step > 1.0f; step *= 0.6f) {
+            const float x = own.x + dx / far * step, z = own.z + dz / far * step;
+            const auto shown = window_point({x, sample::sample_field_height(x, z), z});
+            if (!shown) continue;
+            const float px = std::round((*shown)[0]) / scale(), py = std::round((*shown)[1]) / scale();
+            // Clear of the HUD's edges (the minimap, the bars, the skill tray).
+            if (px < 150 || py < 150 || px > static_cast<float>(size[0]) - 250 || py > static_cast<float>(size[1]) - 150)
+                continue;
+            click_at(px, py);
+            return;
+        }
+    };
+    ASSERT_TRUE(ask_until_reached(walk_toward, in_gate)) << g.own_actor.position.x << ", " << g.own_actor.position.z;
+    ASSERT_TRUE(wait_for([&] { return shows("Move"); }));
+    // The button where the dialog drew its caption (the layout depends on the
+    // status panel above it, so the drawn place is the one to click).
+    std::optional<ui::UiPoint> caption;
+    for (const ui::UiDrawCmd& c : list())
+        if (const auto* t = std::get_if<ui::TextCmd>(&c)) {
+            std::string_view v = t->text;
+            if (v.starts_with(ui::kUntranslatedMark)) v.remove_prefix(ui::kUntranslatedMark.size());
+            if (v == "Move") caption = ui::UiPoint{t->x, t->y};
+        }
+    ASSERT_TRUE(caption.has_value());
+    click_at(caption->x + 6, caption->y + 4);
+    // 3022, or 4453 had the town been an instance map.
+    ASSERT_TRUE(wait_for([&] { return printed(" through gate 1\n"); }))
+        << server.printed_tail(20);
+    constexpr std::string_view kRefused = "Failed to move to the area.";
+    ASSERT_TRUE(wait_for([&] { return shows(kRefused); }));
+    ASSERT_FALSE(g.player_state.notices.on_screen.empty());
+    const auto refusal = std::ranges::find(g.player_state.notices.on_screen, kRefused, &game::NoticeEntry::text);
+    ASSERT_NE(refusal, g.player_state.notices.on_screen.end());
+    EXPECT_TRUE(refusal->alert);
+    EXPECT_EQ(g.map_id, field);
+    EXPECT_TRUE(in_gate());
 }
 
 // AUTO against the sample server: a right click on AUTO starts the hunt,

@@ -423,15 +423,10 @@ TEST_F(GameWorldHeapGuard, TheCentreNoticeAndTheAdminBox) {
 // The remaining time's new second (one each 50 steady frames) is a new text
 // for the renderer's text layouts, which may grow their room for it once.
 constexpr double kNewSecondCalls = 0.02;
-// On the touch layout the open window takes the frame's exclusive path, and
-// the renderer's post chain makes its two bind groups anew every frame
-// there (seven heap calls): the renderer's, not the window's.
-constexpr double kTouchPostChainCalls = 7;
-
 class CompetitionHeapGuard : public HeapGuardRoad {
 protected:
-    void each_tab_steady(bool touch) {
-        ASSERT_NO_FATAL_FAILURE(enter_game_drawn(touch, 1024, 768));
+    void each_tab_steady(bool touch, std::uint32_t width = 1024, std::uint32_t height = 768) {
+        ASSERT_NO_FATAL_FAILURE(enter_game_drawn(touch, width, height));
         auto* feature = state().services.find<battle::BattleFeature>();
         ASSERT_NE(feature, nullptr);
         const battle::BattleState& b = feature->state();
@@ -455,8 +450,7 @@ protected:
             press(l.tab_rects[tab]);
             ASSERT_TRUE(redraw_until([&] { return b.window.tab == tab; }));
             for (int i = 0; i < 20; ++i) redraw();
-            expect_steady_frames_heap_free(kGameWorldCallsToday + kNewSecondCalls +
-                                           (touch ? kTouchPostChainCalls : 0));
+            expect_steady_frames_heap_free(kGameWorldCallsToday + kNewSecondCalls);
             ASSERT_EQ(b.window.open, 1);
         }
     }
@@ -464,13 +458,20 @@ protected:
 
 TEST_F(CompetitionHeapGuard, TheOpenWindowOnEachTab) { each_tab_steady(false); }
 TEST_F(CompetitionHeapGuard, TheOpenWindowOnEachTabOnTheTouchLayout) { each_tab_steady(true); }
+// At 1920 x 1080 the Capture the Flag page's target line is longer than a
+// draw command holds in place: the list refers to the window's kept line.
+TEST_F(CompetitionHeapGuard, TheOpenWindowOnEachTabAt1920x1080) { each_tab_steady(false, 1920, 1080); }
 
 // The battle pass window opened by the game menu's "Pass" with the sample
 // season's status, a day selected, then with the item details over it: the
 // window keeps its wrapped texts and the reward's tooltip, and formats its
 // short lines on the stack. The reset countdown's new second is a new text
-// for the renderer's layouts, and the open window takes the frame's exclusive
-// path (the renderer's post chain, as above).
+// for the renderer's layouts. The open window takes the frame's exclusive
+// path, whose post passes reuse the bind groups made with their targets; the
+// window itself still makes a few calls a second of its own (about 0.04 a
+// frame, from its drawing; not yet traced), which the post chain's seven a
+// frame hid before.
+constexpr double kBattlePassWindowCalls = 0.04;
 class BattlePassHeapGuard : public HeapGuardRoad {
 protected:
     void open_with_status() {
@@ -505,7 +506,7 @@ protected:
 TEST_F(BattlePassHeapGuard, TheOpenWindowWithADaySelected) {
     ASSERT_NO_FATAL_FAILURE(open_with_status());
     for (int i = 0; i < 20; ++i) redraw();
-    expect_steady_frames_heap_free(kGameWorldCallsToday + kNewSecondCalls + kTouchPostChainCalls);
+    expect_steady_frames_heap_free(kGameWorldCallsToday + kNewSecondCalls + kBattlePassWindowCalls);
     EXPECT_TRUE(window->is_open());
 }
 
@@ -516,7 +517,7 @@ TEST_F(BattlePassHeapGuard, TheItemDetailsOverTheWindow) {
     click(l.reward);
     ASSERT_TRUE(window->view().details_open);
     for (int i = 0; i < 20; ++i) redraw();
-    expect_steady_frames_heap_free(kGameWorldCallsToday + kNewSecondCalls + kTouchPostChainCalls);
+    expect_steady_frames_heap_free(kGameWorldCallsToday + kNewSecondCalls + kBattlePassWindowCalls);
     EXPECT_TRUE(window->view().details_open);
 }
 

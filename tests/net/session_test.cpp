@@ -691,6 +691,8 @@ TEST_F(NetRoad, AFloodOfLobbyAnswersClosesTheConnection) {
     std::vector<Event> got = flood(s, peer, LoopbackPeer::account_answer(2388, true, 0, ""), growth);
     EXPECT_LT(growth, std::size_t{64} << 20);
     EXPECT_EQ(count_of<AccountAnswer>(got), kMaxQueuedLobbyEvents);
+    // The mark stops at the bound: the refused answers were never queued.
+    EXPECT_EQ(s.lobby_events_high_water, kMaxQueuedLobbyEvents);
     auto closed = events_of<Disconnected>(got);
     ASSERT_EQ(closed.size(), 1u);
     EXPECT_EQ(closed[0].connection, ConnectionKind::agent);
@@ -738,6 +740,9 @@ TEST_F(NetRoad, LobbyAnswersUpToTheBoundPassEachFrame) {
         }));
     }
     EXPECT_TRUE(agent_open(s));
+    // Each take counts afresh: the mark is one take's most, never the sum.
+    EXPECT_LE(s.lobby_events_high_water, kMaxQueuedLobbyEvents);
+    EXPECT_GT(s.lobby_events_high_water, 0u);
 }
 
 TEST_F(NetRoad, NothingIsReadPastAMessageEnd) {

@@ -101,6 +101,31 @@ TEST(PostTargets, MadeForTheSizeAndKeptUntilItChanges) {
     EXPECT_EQ(chain.width, 1u);
 }
 
+// The passes' bind groups are made with the targets: frames of one size reuse
+// them, a new size makes them anew over the new views.
+TEST(PostTargets, BindGroupsAreMadeWithTheTargetsAndKept) {
+    auto dev = gpu::create_trace_device();
+    auto queue = dev.queue();
+    auto chain = create_post_chain(dev, queue, gpu::TextureFormat::rgba8unorm);
+    ASSERT_TRUE(chain.black_group);
+    resize_post_targets(chain, dev, 64, 32);
+    const PostTargets first = *chain.targets;
+    EXPECT_EQ(first.scene_src.label(), "post src");
+    EXPECT_EQ(first.bloom_a_group.label(), "post bloom");
+    auto out = create_offscreen_target(dev, gpu::TextureFormat::rgba8unorm, 64, 32);
+    for (int frame = 0; frame < 2; ++frame) {
+        encode_post_passes(chain, dev, queue, out.view, kPostEffectsOn | kBloom);
+        resize_post_targets(chain, dev, 64, 32);
+        EXPECT_TRUE(chain.targets->scene_src == first.scene_src);
+        EXPECT_TRUE(chain.targets->bloom_a_src == first.bloom_a_src);
+        EXPECT_TRUE(chain.targets->bloom_b_src == first.bloom_b_src);
+        EXPECT_TRUE(chain.targets->bloom_a_group == first.bloom_a_group);
+    }
+    resize_post_targets(chain, dev, 32, 32);
+    EXPECT_FALSE(chain.targets->scene_src == first.scene_src);
+    EXPECT_FALSE(chain.targets->bloom_a_group == first.bloom_a_group);
+}
+
 // ------------------------------------------------------------------ pass order
 
 std::vector<std::string> post_commands(const gpu::Device& dev) {

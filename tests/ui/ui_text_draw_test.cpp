@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "ui/kept_paragraph.hpp"
 #include "ui/ui_clock.hpp"
 #include "ui/ui_text_draw.hpp"
 #include "ui_draw_fixture.hpp"
@@ -156,6 +157,34 @@ TEST(UiTextDraw, RunsAndParagraphs) {
     EXPECT_EQ(text_at(list, 0).text, "a");
     EXPECT_EQ(text_at(list, 1).text, "b");
     EXPECT_EQ(text_at(list, 1).y - text_at(list, 0).y, 20);
+}
+
+// A kept paragraph's runs that fit are referred to from the list, long ones
+// included (no copy, no heap call); a run that must be shortened is a new
+// text and copied; the plain form copies every run.
+TEST(UiTextDraw, KeptParagraphsReferToTheirLines) {
+    test::TenPxFonts f;
+    const std::string long_run(70, 'x');  // past a command's in-place bytes, 700 px wide
+    const RichText lines = {{{long_run, 1}}, {{std::string(100, 'y'), 2}}};
+    const UiRect box = UiRect::from_xywh(0, 0, 800, 40);
+    UiDrawList kept;
+    push_kept_wrapped_paragraph(kept, f.cell, 9, box, 20, lines);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(text_at(kept, 0).text, long_run);
+    EXPECT_EQ(text_at(kept, 0).text.data(), lines[0][0].text.data());
+    EXPECT_TRUE(text_at(kept, 1).text.ends_with(kDots));
+    EXPECT_LT(text_at(kept, 1).text.size(), 100u);
+    EXPECT_NE(text_at(kept, 1).text.data(), lines[1][0].text.data());
+    UiDrawList copied;
+    push_wrapped_paragraph(copied, f.cell, 9, box, 20, lines);
+    ASSERT_EQ(copied.size(), 2u);
+    EXPECT_EQ(text_at(copied, 0).text, long_run);
+    EXPECT_NE(text_at(copied, 0).text.data(), lines[0][0].text.data());
+    // Placed the same either way.
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(pos_of(kept, i), pos_of(copied, i));
+        EXPECT_EQ(text_at(kept, i).text, text_at(copied, i).text);
+    }
 }
 
 TEST(UiTextDraw, MarqueeScrollsOnlyWhenTooWide) {
