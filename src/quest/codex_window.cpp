@@ -307,7 +307,7 @@ struct Painter {
         ui::push_bordered_rect(to, box, kFill[st], hovered && !w.pending ? 0xFFD5B479 : kBorder[st]);
         const rules::ItemData* data = rules::find_item_data(*v.items, r.requirements[k].item_id);
         const UiRect icon = xywh(box.left + 2, box.top + 2, f - 4, f - 4);
-        ui::push_item_icon(to, rules::ItemIconFields{data->icon_sheet, {data->icon_col, data->icon_row}}, icon,
+        ui::push_item_icon(to, data->icon_sheet, rules::IconCell{data->icon_col, data->icon_row}, icon,
                            st == 2 ? 0xFF7A7A7A : 0xFFFFFFFF);
         if (st == 1) {
             const float g = 6.0f * s();
@@ -536,7 +536,7 @@ struct Painter {
         const rules::CodexRequirement& req = r->requirements[j];
         const rules::ItemData* data = v.items ? rules::find_item_data(*v.items, req.item_id) : nullptr;
         if (data)
-            ui::push_item_icon(out, rules::ItemIconFields{data->icon_sheet, {data->icon_col, data->icon_row}},
+            ui::push_item_icon(out, data->icon_sheet, rules::IconCell{data->icon_col, data->icon_row},
                                xywh(d.item_box.left + 2, d.item_box.top + 2, d.item_box.width - 4, d.item_box.height - 4),
                                0xFFFFFFFF);
         std::string label = data ? data->name : std::string();
