@@ -582,9 +582,10 @@ struct Painter {
             ui::push_item_icon(out, data->icon_sheet, rules::IconCell{data->icon_col, data->icon_row},
                                xywh(d.item_box.left + 2, d.item_box.top + 2, d.item_box.width - 4, d.item_box.height - 4),
                                0xFFFFFFFF);
-        std::string label = data ? data->name : std::string();
-        if (req.grade != 0) label = fmt::format("+{} {}", req.grade, label);
-        if (req.count > 1) label = fmt::format("{} x{}", label, req.count);
+        const std::string_view name = data ? std::string_view(data->name) : std::string_view();
+        const ui::StackText<160> graded = req.grade != 0 ? ui::StackText<160>("+{} {}", req.grade, name)
+                                                         : ui::StackText<160>("{}", name);
+        const ui::StackText<160> label = req.count > 1 ? ui::StackText<160>("{} x{}", graded.view(), req.count) : graded;
         const float lx = d.item_box.right + 10, lw = d.dialog.right - 10 - lx;
         text(out, xywh(lx, d.item_box.top, lw, 22 * k), base() + 1,
              inven::item_rank_color(state, data ? data->rank : 0), label);
@@ -599,7 +600,8 @@ struct Painter {
             ui::push_text_centered_in_rect(out, look.fonts, base() + 1, rect, 0xFFE9E4D8, name);
         }
         const inven::TooltipUi tui = tooltip_ui();
-        const auto tip = inven::build_item_tooltip(state, tui, codex_slot_item(v, *r, j), false);
+        scratch.tooltip.keep(state, tui, codex_slot_item(v, *r, j), false);
+        const inven::ItemTooltip* tip = scratch.tooltip.tooltip();
         if (!tip) return;
         float scale = v.touch ? 1.15f : 1.0f;
         inven::TooltipSize size = inven::measure_item_tooltip(*tip, look.fonts, scale);
