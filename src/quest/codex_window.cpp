@@ -559,7 +559,7 @@ struct Painter {
     void tooltip_at(const inven::ItemTooltip& tip, const inven::TooltipUi& tui, float x, float y, float scale,
                     inven::TooltipSize size) {
         ui::push_bordered_rect(out, xywh(x, y, size.width, size.height), 0xE80C0F14, 0xFF3A4250);
-        inven::draw_item_tooltip(tip, state, tui, out, x, y, scale, size.width);
+        inven::draw_item_tooltip(tip, state, tui, out, x, y, scale, size.width, scratch.tooltip_layout);
     }
 
     void dialog() {
@@ -604,12 +604,12 @@ struct Painter {
         const inven::ItemTooltip* tip = scratch.tooltip.tooltip();
         if (!tip) return;
         float scale = v.touch ? 1.15f : 1.0f;
-        inven::TooltipSize size = inven::measure_item_tooltip(*tip, look.fonts, scale);
+        inven::TooltipSize size = inven::measure_item_tooltip(*tip, look.fonts, scale, scratch.tooltip_layout);
         const float W = static_cast<float>(sw), H = static_cast<float>(sh);
         const float right_room = W - d.dialog.right - 12, room = std::max(right_room, d.dialog.left - 12);
         if (room > 120 && room < size.width) {
             scale *= room / size.width;
-            size = inven::measure_item_tooltip(*tip, look.fonts, scale);
+            size = inven::measure_item_tooltip(*tip, look.fonts, scale, scratch.tooltip_layout);
         }
         if (size.width > room + 1) return;
         const float x = right_room >= size.width ? d.dialog.right + 8 : d.dialog.left - 8 - size.width;
@@ -627,7 +627,7 @@ struct Painter {
         scratch.tooltip.keep(state, tui, codex_slot_item(v, *entry, hit.slot), false);
         const inven::ItemTooltip* tip = scratch.tooltip.tooltip();
         if (!tip) return;
-        const inven::TooltipSize size = inven::measure_item_tooltip(*tip, look.fonts, 1.0f);
+        const inven::TooltipSize size = inven::measure_item_tooltip(*tip, look.fonts, 1.0f, scratch.tooltip_layout);
         const float W = static_cast<float>(sw), H = static_cast<float>(sh);
         float x = w.cursor_x + 18, y = w.cursor_y + 12;
         if (x + size.width > W - 4) x = std::max(4.0f, w.cursor_x - size.width - 12);

@@ -102,6 +102,7 @@ struct CodexDrawScratch {
     // The pointed slot's tooltip, composed again only when the item, the
     // viewer or the texts change.
     inven::KeptTooltip tooltip;
+    inven::TooltipLayout tooltip_layout;  // its measured and drawn lines, kept for their room
 };
 
 // What the window reads besides its own state: the book, the tables, the bag.
