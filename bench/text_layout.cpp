@@ -140,12 +140,29 @@ void run_filled_frames(benchmark::State& state, Fill fill) {
     state.counters["texts_per_frame"] = static_cast<double>(f.templates.size());
 }
 
+// The windows keep each text they show between frames and format it again in
+// its own room: once the texts have their room a frame makes no heap call.
 void BM_FormatWindowTextsOfAFrame(benchmark::State& state) {
+    const WindowTextFrame f = window_text_frame();
+    std::vector<std::string> kept(f.templates.size());
+    const auto frame = [&] {
+        for (std::size_t i = 0; i < f.templates.size(); ++i) format_printf_text_into(kept[i], f.templates[i], f.args[i]);
+        benchmark::DoNotOptimize(kept.data());
+    };
+    frame();
+    state.counters["returned_texts_heap"] = static_cast<double>(returned_texts_heap(kept));
+    vanto::bench::run_counted_frames(state, frame);
+    state.counters["texts_per_frame"] = static_cast<double>(f.templates.size());
+}
+BENCHMARK(BM_FormatWindowTextsOfAFrame)->Unit(benchmark::kMicrosecond);
+
+// Each text made anew every frame, as the windows did before they kept them.
+void BM_FormatWindowTextsOfAFrameMadeAnew(benchmark::State& state) {
     run_filled_frames(state, [](const WindowTextFrame& f, std::size_t i) {
         return format_printf_text(f.templates[i], f.args[i]);
     });
 }
-BENCHMARK(BM_FormatWindowTextsOfAFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FormatWindowTextsOfAFrameMadeAnew)->Unit(benchmark::kMicrosecond);
 
 // The older filler on the same templates and arguments, as the yardstick.
 void BM_FormatWindowTextsOfAFrameAnchorFillPrintf(benchmark::State& state) {

@@ -288,7 +288,7 @@ void draw_potion_rows(const game::GameState& state, const HuntWindowLayout& l, c
             const auto chosen = game::choose_bag_potion(state, bar, game::kAnyPotion);
             const rules::ItemData* item = chosen ? game::item_data_of(state, chosen->item_id) : nullptr;
             if (item) {
-                ui::push_item_icon(p.list, rules::ItemIconFields{item->icon_sheet, {item->icon_col, item->icon_row}},
+                ui::push_item_icon(p.list, item->icon_sheet, rules::IconCell{item->icon_col, item->icon_row},
                                    ui::UiRect::from_xywh(row.choice.left + 3 * f, row.choice.top + 5 * f, 24 * f, 24 * f),
                                    0xFFFFFFFF);
                 p.text(ui::UiRect::from_xywh(row.choice.left + 30 * f, row.choice.top, 32 * f, row.choice.height),

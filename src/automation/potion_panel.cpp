@@ -227,7 +227,7 @@ void draw_window(const game::GameState& state, const PotionView& view, ui::FontC
                 std::uint32_t total = 0;
                 for (const net::ItemRecord& r : state.inventory.bag)
                     if (!r.empty() && r.item_id == *shown) total += std::max<std::uint32_t>(r.count, 1);
-                ui::push_item_icon(list, rules::ItemIconFields{d->icon_sheet, {d->icon_col, d->icon_row}}, icon,
+                ui::push_item_icon(list, d->icon_sheet, rules::IconCell{d->icon_col, d->icon_row}, icon,
                                    total != 0 ? 0xFFFFFFFFu : 0x77999999u);
                 if (fonts)
                     ui::draw_potion_text(list, *fonts, text_size(9, s), icon.left + 2, icon.bottom - 6 * s,

@@ -16,6 +16,7 @@
 #include "ui/cfg.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/hud_layouts.hpp"
+#include "ui/stack_text.hpp"
 
 namespace vanto::data {
 struct GameTextTable;
@@ -73,20 +74,7 @@ double seconds_since(Instant now, Instant then);
 
 // A short text built without the heap.
 template <std::size_t N>
-class ShortText {
-public:
-    template <class... Args>
-    ShortText(fmt::format_string<Args...> f, Args&&... args) {
-        const auto r = fmt::format_to_n(buf_.data(), N, f, std::forward<Args>(args)...);
-        size_ = std::min<std::size_t>(r.size, N);
-    }
-    std::string_view view() const { return {buf_.data(), size_}; }
-    operator std::string_view() const { return view(); }
-
-private:
-    std::array<char, N> buf_{};
-    std::size_t size_ = 0;
-};
+using ShortText = ui::StackText<N>;
 // The remaining-time clock: whole seconds (truncated, never below 0) as
 // minutes ":" seconds, two digits each at least.
 ShortText<24> remaining_clock(float seconds);

@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "character/character_window.hpp"
+#include "ui/stack_text.hpp"
 
 namespace vanto::character {
 
@@ -20,20 +21,7 @@ inline constexpr std::uint32_t kPaneBorder = 0xFF3E4042u;
 inline constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
 // A line put together on the stack: a steady frame makes no heap call for it.
-class Line {
-public:
-    template <class... A>
-    explicit Line(fmt::format_string<A...> f, A&&... a) {
-        size_ = fmt::format_to_n(buffer_.data(), buffer_.size(), f, std::forward<A>(a)...).size;
-        size_ = std::min(size_, buffer_.size());
-    }
-    std::string_view view() const { return {buffer_.data(), size_}; }
-    operator std::string_view() const { return view(); }
-
-private:
-    std::array<char, 192> buffer_{};
-    std::size_t size_ = 0;
-};
+using Line = ui::StackText<192>;
 
 struct DrawCtx {
     ui::UiDrawList& out;

@@ -198,34 +198,35 @@ bool can_walk_straight(const NavigationMesh& mesh, math::Vec3 to, math::Vec3 fro
 // One scratch per mesh user; it may move between meshes.
 class NavPathScratch {
 public:
-    // 16 bytes, so a cell's state never straddles two cache lines: the open-list
-    // index (cell counts stay below 2^24), the arrival edge + 1 and the open flag
-    // share one word.
+    // 8 bytes, so the states of a large mesh stay in the processor's caches:
+    // the search generation that visited the cell, its open flag and its
+    // arrival edge + 1 in one word, and the cost. The heuristic is not kept:
+    // it is worked out again from the cell's centre, the same way, when an
+    // open cell is offered a cost.
     struct CellState {
-        std::uint32_t generation = 0;  // visited in this search when equal to the current one
+        std::uint32_t stamp = 0;  // generation << 3 | open << 2 | (arrival edge + 1)
         float cost = 0;
-        float heuristic = 0;
-        std::uint32_t packed = 0;
 
-        std::uint32_t heap_index() const { return packed & 0xFFFFFFu; }
-        void set_heap_index(std::uint32_t i) { packed = (packed & ~0xFFFFFFu) | (i & 0xFFFFFFu); }
-        int arrival_edge() const { return static_cast<int>((packed >> 24) & 3u) - 1; }
-        void set_arrival_edge(int j) {
-            packed = (packed & ~(3u << 24)) | (static_cast<std::uint32_t>(j + 1) << 24);
-        }
-        bool open() const { return (packed >> 26) & 1u; }
-        void set_open(bool o) { packed = (packed & ~(1u << 26)) | (static_cast<std::uint32_t>(o) << 26); }
+        std::uint32_t generation() const { return stamp >> 3; }
+        int arrival_edge() const { return static_cast<int>(stamp & 3u) - 1; }
+        void set_arrival_edge(int j) { stamp = (stamp & ~3u) | static_cast<std::uint32_t>(j + 1); }
+        bool open() const { return (stamp >> 2) & 1u; }
+        void set_open(bool o) { stamp = (stamp & ~(1u << 2)) | (static_cast<std::uint32_t>(o) << 2); }
     };
-    struct HeapEntry {
-        float key = 0;
-        std::uint32_t cell = 0;
-    };
+    static constexpr std::uint32_t kGenerationLimit = 1u << 29;
     struct Waypoint {
         float x = 0, y = 0, z = 0;
         std::uint64_t cell = 0;
     };
 
     std::vector<CellState> cells;
+    // The open list's entries: the heap's moves touch only these (a cell's
+    // state does not follow its entry), and a re-keyed cell is found by
+    // scanning them.
+    struct HeapEntry {
+        float key = 0;
+        std::uint32_t cell = 0;
+    };
     std::vector<HeapEntry> heap;
     std::vector<Waypoint> raw;
     std::vector<math::Vec3> path;

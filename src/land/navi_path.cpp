@@ -1,5 +1,6 @@
 // The straight-move test and the path search over the navigation mesh (land/navi).
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "land/navi.hpp"
@@ -24,8 +25,6 @@ std::uint64_t walk_budget(const NavigationMesh& mesh) { return std::max<std::uin
 
 // Positive on the inside (right-hand side) of the edge.
 float side(const NavEdgeFrame& edge, NavXZ p) { return (p.x - edge.ax) * edge.nz - (p.z - edge.az) * edge.nx; }
-
-static_assert(kMaxNavCells < (1u << 24), "open-list indices are packed into 24 bits");
 
 // The queries below read the records `index_navigation_mesh` builds.
 void require_indexes(const NavigationMesh& mesh) {
@@ -85,47 +84,51 @@ public:
             s_.cells.assign(mesh.cells.size(), {});
             s_.generation = 0;
         }
-        if (++s_.generation == 0) {
-            for (auto& c : s_.cells) c.generation = 0;
+        if (++s_.generation == NavPathScratch::kGenerationLimit) {
+            for (auto& c : s_.cells) c.stamp = 0;
             s_.generation = 1;
         }
         s_.heap.clear();
     }
 
-    bool visited(std::uint64_t cell) const { return s_.cells[cell].generation == s_.generation; }
+    bool visited(std::uint64_t cell) const { return s_.cells[cell].generation() == s_.generation; }
     int arrival(std::uint64_t cell) const { return visited(cell) ? s_.cells[cell].arrival_edge() : 0; }
 
     // Opens the goal's cell (no parent) or offers a neighbour a cost through `parent`.
     void open_path_cell(std::uint64_t cell, std::optional<std::uint64_t> parent, float offered) {
         NavPathScratch::CellState& st = s_.cells[cell];
-        if (st.generation == s_.generation) {
-            // Closed cells are never reopened.
-            if (st.open() && st.cost + st.heuristic > offered + st.heuristic) {
+        if (st.generation() == s_.generation) {
+            // Closed cells are never reopened. Only open cells are offered a
+            // cost, and every open cell has a parent and so its heuristic.
+            if (!st.open()) return;
+            const float h = heuristic(cell);
+            if (st.cost + h > offered + h) {
                 st.cost = offered;
                 if (int j = edge_to(cell, *parent); j >= 0) st.set_arrival_edge(j);
-                s_.heap[st.heap_index()].key = st.cost + st.heuristic;
-                sift_up(st.heap_index());
+                const std::size_t at = find_entry(static_cast<std::uint32_t>(cell));
+                s_.heap[at].key = st.cost + h;
+                sift_up(at);
             }
             return;
         }
-        st.generation = s_.generation;
+        st.stamp = s_.generation << 3;
+        float h = 0;
         if (parent) {
-            const math::Vec3& c = mesh_.search_cells[cell].centre;
-            float h = 0;
-            for (float d : {std::fabs(start_.x - c.x), std::fabs(start_.y - c.y), std::fabs(start_.z - c.z)}) {
-                if (d > h) h = d;  // a NaN difference never wins
+            h = heuristic(cell);
+            // Once popped, the cell offers costs to its neighbours: ask for their
+            // records now, while it waits in the open list.
+            for (const std::uint32_t next : mesh_.search_cells[cell].neighbours) {
+                if (next != kNoNavNeighbour) prefetch(next);
             }
             st.set_open(true);
-            st.heuristic = h;
             st.cost = offered;
             st.set_arrival_edge(edge_to(cell, *parent));
         } else {
             st.set_open(false);
             st.cost = 0;
-            st.heuristic = 0;
             st.set_arrival_edge(0);
         }
-        push(st.cost + st.heuristic, static_cast<std::uint32_t>(cell));
+        push(st.cost + h, static_cast<std::uint32_t>(cell));
     }
 
     bool heap_empty() const { return s_.heap.empty(); }
@@ -139,16 +142,19 @@ public:
         h.pop_back();
         const std::size_t n = h.size();
         if (n == 0) return top;
+        // While both children exist the step is chosen without a branch: which
+        // child is smaller is a coin toss the predictor loses half the time.
         std::size_t hole = 0;
-        for (;;) {
-            const std::size_t l = 2 * hole + 1;
-            if (l >= n) break;
-            const std::size_t r = l + 1;
-            const std::size_t child = (r < n && !(h[l].key < h[r].key)) ? r : l;
-            place(hole, h[child]);
+        for (std::size_t l = 1; l + 1 < n; l = 2 * hole + 1) {
+            const std::size_t child = l + static_cast<std::size_t>(!(h[l].key < h[l + 1].key));
+            h[hole] = h[child];
             hole = child;
         }
-        place(hole, last);
+        if (const std::size_t l = 2 * hole + 1; l < n) {  // a lone left child
+            h[hole] = h[l];
+            hole = l;
+        }
+        h[hole] = last;
         sift_up(hole);
         return top;
     }
@@ -161,6 +167,17 @@ public:
     float cost(std::uint64_t cell) const { return s_.cells[cell].cost; }
 
 private:
+    // The largest of the start's distances from the cell's centre along x, y
+    // and z; a NaN difference never wins.
+    float heuristic(std::uint64_t cell) const {
+        const math::Vec3& c = mesh_.search_cells[cell].centre;
+        float h = 0;
+        for (float d : {std::fabs(start_.x - c.x), std::fabs(start_.y - c.y), std::fabs(start_.z - c.z)}) {
+            if (d > h) h = d;
+        }
+        return h;
+    }
+
     // The first edge whose link names `parent`, or -1.
     int edge_to(std::uint64_t cell, std::uint64_t parent) const {
         const auto& neighbours = mesh_.search_cells[cell].neighbours;
@@ -170,14 +187,27 @@ private:
         return -1;
     }
 
-    void place(std::size_t at, NavPathScratch::HeapEntry e) {
-        s_.heap[at] = e;
-        s_.cells[e.cell].set_heap_index(static_cast<std::uint32_t>(at));
+    // The open-list index of the cell's entry: each cell enters the list once,
+    // so the first match is the only one. Re-keying is rare next to the heap's
+    // moves, which then need not tell every moved cell where it went.
+    std::size_t find_entry(std::uint32_t cell) const {
+        const NavPathScratch::HeapEntry* p = s_.heap.data();
+        const std::size_t n = s_.heap.size();
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4) {
+            const unsigned hit = static_cast<unsigned>(p[i].cell == cell) | static_cast<unsigned>(p[i + 1].cell == cell) << 1 |
+                                 static_cast<unsigned>(p[i + 2].cell == cell) << 2 |
+                                 static_cast<unsigned>(p[i + 3].cell == cell) << 3;
+            if (hit != 0) return i + static_cast<std::size_t>(std::countr_zero(hit));
+        }
+        for (; i < n; ++i) {
+            if (p[i].cell == cell) return i;
+        }
+        panic("navigation search: an open cell is missing from the open list");
     }
 
     void push(float key, std::uint32_t cell) {
         s_.heap.push_back({key, cell});
-        s_.cells[cell].set_heap_index(static_cast<std::uint32_t>(s_.heap.size() - 1));
         sift_up(s_.heap.size() - 1);
     }
 
@@ -188,10 +218,10 @@ private:
         while (i > 0) {
             const std::size_t p = (i - 1) / 2;
             if (!(e.key < h[p].key)) break;
-            place(i, h[p]);
+            h[i] = h[p];
             i = p;
         }
-        place(i, e);
+        h[i] = e;
     }
 
     const NavigationMesh& mesh_;

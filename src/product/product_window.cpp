@@ -287,7 +287,7 @@ std::uint32_t rank_colour(const game::GameState& state, std::uint32_t item) {
 void item_icon(ui::UiDrawList& list, const game::GameState& state, std::uint32_t item, const ui::UiRect& dest) {
     const rules::ItemData* d = game::item_data_of(state, item);
     if (!d) return;
-    ui::push_item_icon(list, rules::ItemIconFields{d->icon_sheet, {d->icon_col, d->icon_row}}, dest, 0xFFFFFFFFu);
+    ui::push_item_icon(list, d->icon_sheet, rules::IconCell{d->icon_col, d->icon_row}, dest, 0xFFFFFFFFu);
 }
 const ui::ControlCfg* control(const ProductLook& look, std::string_view id) {
     if (!look.config) return nullptr;

@@ -64,9 +64,9 @@ void click(CodexWindowState& w, const CodexView& v, const CodexNotices& notices,
         case 5: {
             if (p.index != hit.index || p.slot != hit.slot) return;
             w.selector_open = false;
-            const auto entries = codex_entries_of_type(w, v.table);
-            if (hit.index >= entries.size()) return;
-            const rules::CodexRecord& r = *entries[hit.index];
+            const rules::CodexRecord* entry = codex_entry_of_type(w, v.table, hit.index);
+            if (!entry) return;
+            const rules::CodexRecord& r = *entry;
             w.selected = CodexSlotRef{r.id, hit.slot};
             if (codex_entry_state(v, r, hit.slot) == 0) notices.push(kCodexResultKeys[5], true);
             else w.pending = CodexSlotRef{r.id, hit.slot};
@@ -122,7 +122,7 @@ bool handle_codex_input(CodexWindowState& w, const CodexView& v, const CodexNoti
         else close_codex_window(w);
         return true;
     }
-    const float top = max_scroll(l, codex_entries_of_type(w, v.table).size());
+    const float top = max_scroll(l, codex_entry_count_of_type(w, v.table));
     const bool list_free = !w.pending && !w.selector_open && l.list.width > 0.0f;
     if (in.wheel != 0 && list_free && ui::rect_contains_inclusive(l.list, x, y)) {
         const float step = l.row_height + l.row_gap;
@@ -146,7 +146,7 @@ bool handle_codex_input(CodexWindowState& w, const CodexView& v, const CodexNoti
         }
     }
     // The filter may have changed the list, the window may have closed.
-    const float top_now = max_scroll(l, codex_entries_of_type(w, v.table).size());
+    const float top_now = max_scroll(l, codex_entry_count_of_type(w, v.table));
     w.scroll = std::clamp(w.scroll, 0.0f, top_now);
     if (!v.touch && !w.pending && hit.kind == kCodexNoHit) return w.drag.phase != ui::ListDragPhase::idle;
     return true;

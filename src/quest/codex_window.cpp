@@ -12,6 +12,7 @@
 #include "platform/panic.hpp"
 #include "rules/items.hpp"
 #include "ui/font.hpp"
+#include "ui/stack_text.hpp"
 #include "ui/text_templates.hpp"
 #include "ui/ui_icons.hpp"
 #include "ui/ui_text_draw.hpp"
@@ -83,11 +84,38 @@ std::optional<CodexView> codex_view_of(const game::GameState& state) {
 
 std::string_view codex_kind_name(std::uint32_t kind) { return kind < kCodexKinds ? kKindNames[kind] : "Codex"; }
 
+namespace {
+bool shown_by_filter(const CodexWindowState& w, const rules::CodexRecord& r) {
+    return w.type_filter == 0 || r.type == w.type_filter - 1;
+}
+}  // namespace
+
 std::vector<const rules::CodexRecord*> codex_entries_of_type(const CodexWindowState& w, const rules::CodexTable& table) {
     std::vector<const rules::CodexRecord*> out;
-    for (const rules::CodexRecord& r : table.records)
-        if (w.type_filter == 0 || r.type == w.type_filter - 1) out.push_back(&r);
+    codex_entries_of_type(w, table, out);
     return out;
+}
+
+void codex_entries_of_type(const CodexWindowState& w, const rules::CodexTable& table,
+                           std::vector<const rules::CodexRecord*>& out) {
+    out.clear();
+    for (const rules::CodexRecord& r : table.records)
+        if (shown_by_filter(w, r)) out.push_back(&r);
+}
+
+std::size_t codex_entry_count_of_type(const CodexWindowState& w, const rules::CodexTable& table) {
+    return static_cast<std::size_t>(
+        std::count_if(table.records.begin(), table.records.end(), [&](const auto& r) { return shown_by_filter(w, r); }));
+}
+
+const rules::CodexRecord* codex_entry_of_type(const CodexWindowState& w, const rules::CodexTable& table,
+                                              std::size_t index) {
+    for (const rules::CodexRecord& r : table.records) {
+        if (!shown_by_filter(w, r)) continue;
+        if (index == 0) return &r;
+        --index;
+    }
+    return nullptr;
 }
 
 bool codex_entry_completed(const game::CodexBook& book, std::uint32_t codex_id) {
@@ -240,15 +268,17 @@ CodexHit build_codex_list(const CodexWindowState& w, const CodexView& v, std::ui
             if (ui::rect_contains_inclusive(l.tabs[t], x, y)) return CodexHit{3, t};
     }
     if (!effects_tab && ui::rect_contains_inclusive(l.list, x, y)) {
-        const auto entries = codex_entries_of_type(w, v.table);
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const CodexRowRects r = codex_row_rects(l, i, w.scroll);
+        std::size_t i = 0;
+        for (const rules::CodexRecord& entry : v.table.records) {
+            if (!shown_by_filter(w, entry)) continue;
+            const CodexRowRects r = codex_row_rects(l, i++, w.scroll);
             if (r.row.bottom < l.list.top || r.row.top > l.list.bottom) continue;
+            const std::size_t row = i - 1;
             for (std::size_t k = 0; k < game::kCodexSlots; ++k)
-                if (codex_slot_valid(v, *entries[i], k) && ui::rect_contains_inclusive(r.slots[k], x, y))
-                    return CodexHit{5, 0, i, k};
+                if (codex_slot_valid(v, entry, k) && ui::rect_contains_inclusive(r.slots[k], x, y))
+                    return CodexHit{5, 0, row, k};
             if (ui::rect_contains_inclusive(r.row, x, y) && x < l.list.left + l.list.width - 12.0f * l.scale)
-                return CodexHit{4, 0, i, 0};
+                return CodexHit{4, 0, row, 0};
         }
     }
     if (v.touch || ui::rect_contains_inclusive(l.window, x, y)) return CodexHit{8};
@@ -271,6 +301,21 @@ struct Painter {
     // The item texts, labels and sentences alike, are the in-game table's.
     inven::TooltipUi tooltip_ui() const { return {look.sentences, look.sentences, look.config, &look.fonts}; }
     std::uint32_t base() const { return pt(l.text_size); }
+    // The labels of the word table, made again only when the table changes.
+    const CodexWords& words() const {
+        CodexWords& k = scratch.words;
+        if (!k.made || k.table != look.words) {
+            k.list_title = word(look, kResultKey, 0, "Codex Combination");
+            k.total_effects = word(look, kResultKey, 3, "Total Effects");
+            k.overall_progress = word(look, kResultKey, 4, "Overall Progress");
+            k.completed_count = word(look, kResultKey, 1, "Codex Completed: ");
+            k.in_progress_count = word(look, kResultKey, 2, "In-Progress: ");
+            k.completed_entry = word(look, kProgressKey, 1, "Completed");
+            k.table = look.words;
+            k.made = true;
+        }
+        return k;
+    }
 
     void text(ui::UiDrawList& to, const UiRect& r, std::uint32_t size, std::uint32_t colour, std::string_view t) {
         ui::push_text_vcentered(to, look.fonts, size, r, colour, t);
@@ -307,7 +352,7 @@ struct Painter {
         ui::push_bordered_rect(to, box, kFill[st], hovered && !w.pending ? 0xFFD5B479 : kBorder[st]);
         const rules::ItemData* data = rules::find_item_data(*v.items, r.requirements[k].item_id);
         const UiRect icon = xywh(box.left + 2, box.top + 2, f - 4, f - 4);
-        ui::push_item_icon(to, rules::ItemIconFields{data->icon_sheet, {data->icon_col, data->icon_row}}, icon,
+        ui::push_item_icon(to, data->icon_sheet, rules::IconCell{data->icon_col, data->icon_row}, icon,
                            st == 2 ? 0xFF7A7A7A : 0xFFFFFFFF);
         if (st == 1) {
             const float g = 6.0f * s();
@@ -317,7 +362,7 @@ struct Painter {
         }
         const std::uint16_t count = r.requirements[k].count;
         if (count > 1) {
-            const std::string n = std::to_string(count);
+            const ui::StackText<8> n("{}", count);
             const std::size_t style = ui::game_text_style(look.fonts, v.touch ? 10 : 8);
             ui::TextSize ts;
             {
@@ -327,7 +372,7 @@ struct Painter {
             const float tw = static_cast<float>(ts.width), th = static_cast<float>(ts.height);
             ui::push_quad_command(to, ui::ltrb(box.right - tw - 5, box.bottom - th - 3, box.right - 1, box.bottom - 2),
                                   0xB0000000);
-            to.push_back(ui::TextCmd{ui::DrawString(n), style, box.right - tw - 3, box.bottom - th - 3, 0xFFFFD758});
+            to.push_back(ui::TextCmd{ui::DrawString(n.view()), style, box.right - tw - 3, box.bottom - th - 3, 0xFFFFD758});
         }
         const std::uint16_t grade = r.requirements[k].grade;
         if (grade > 0)
@@ -374,7 +419,7 @@ struct Painter {
         const float column = v.touch ? rw - 24.0f * sc : rw - 236.0f * sc - 8.0f;
         text(to, xywh(x + 12 * sc, y + 4 * sc, column, 20 * sc), v.touch ? base() + 2 : 12, 0xFFFFA500, r.name);
         text(to, xywh(x + 12 * sc, y + 26 * sc, column, 16 * sc), base() + 1, 0xFFFFFFFF,
-             fmt::format("{} +{}", codex_kind_name(r.type), r.amount));
+             ui::StackText<48>("{} +{}", codex_kind_name(r.type), r.amount));
         std::size_t valid = 0, registered = 0;
         for (std::size_t k = 0; k < game::kCodexSlots; ++k) {
             if (!codex_slot_valid(v, r, k)) continue;
@@ -383,7 +428,7 @@ struct Painter {
         }
         if (done) {
             text(to, xywh(x + 12 * sc, y + 48 * sc, column, 16 * sc), base() + 1, 0xFFADFF2F,
-                 word(look, kProgressKey, 1, "Completed"));
+                 words().completed_entry);
         } else {
             const float bw = v.touch ? std::min(260.0f * sc, std::max(60.0f, rw - 5 * f - 116.0f * sc - 8))
                                      : std::min(150.0f * sc, column - 56.0f * sc);
@@ -396,7 +441,7 @@ struct Painter {
                                            bar.height - 2),
                                       0xFFC89A4C);
             ui::push_text_vcentered(to, look.fonts, base(), xywh(bar.right + 6, bar.top - 4 * sc, 60 * sc, 16 * sc),
-                                    0xFFA8ACAC, fmt::format("{} / {}", registered, valid));
+                                    0xFFA8ACAC, ui::StackText<24>("{} / {}", registered, valid));
         }
         for (std::size_t k = 0; k < game::kCodexSlots; ++k) {
             if (!codex_slot_valid(v, r, k)) continue;
@@ -410,7 +455,7 @@ struct Painter {
         if (!v.touch) {
             ui::push_bordered_rect(out, l.list_header, 0xF0181C1F, 0xFF4A4236);
             text(out, xywh(l.list_header.left + 8, l.list_header.top, l.list_header.width - 16, l.list_header.height),
-                 base() + 1, 0xFFFFA500, word(look, kResultKey, 0, "Codex Combination"));
+                 base() + 1, 0xFFFFA500, words().list_title);
         }
         ui::push_bordered_rect(out, ui::ltrb(l.list.left - 2, l.list.top - 2, l.list.right + 2, l.list.bottom + 2),
                                0xC00D1012, 0xFF2E3236);
@@ -440,7 +485,7 @@ struct Painter {
         const float hh = (v.touch ? 28.0f : 22.0f) * sc;
         ui::push_bordered_rect(out, xywh(P.left, P.top, P.width, hh), 0xF0181C1F, 0xFF4A4236);
         text(out, xywh(P.left + 8, P.top, P.width - 16, hh), base() + 1, 0xFFFFA500,
-             word(look, kResultKey, 3, "Total Effects"));
+             words().total_effects);
         const float rh = std::min((v.touch ? 30.0f : 22.0f) * sc,
                                   (P.height - 2 * hh - 8 * sc - 14 - (v.touch ? 96.0f : 70.0f) * sc) / 11.0f);
         const float box_top = P.top + hh + 2;
@@ -455,12 +500,12 @@ struct Painter {
             ui::push_quad_command(out, xywh(P.left + 10, ry + (rh - m) / 2, m, m), some ? 0xFFD5B479 : 0xFF4A4E52);
             text(out, xywh(P.left + 10 + m + 8, ry, 0.65f * (P.width - 20), rh), base() + 1, 0xFFFFFFFF, kKindNames[k]);
             ui::push_text_vcentered_at(out, look.fonts, base() + 1, xywh(P.left, ry, P.width - 10, rh),
-                                       some ? 0xFFADFF2F : 0xFFA8ACAC, fmt::format("+{}", totals[k]), true);
+                                       some ? 0xFFADFF2F : 0xFFA8ACAC, ui::StackText<24>("+{}", totals[k]), true);
         }
         const float head2 = box.bottom + 8 * sc;
         ui::push_bordered_rect(out, xywh(P.left, head2, P.width, hh), 0xF0181C1F, 0xFF4A4236);
         text(out, xywh(P.left + 8, head2, P.width - 16, hh), base() + 1, 0xFFFFA500,
-             word(look, kResultKey, 4, "Overall Progress"));
+             words().overall_progress);
         const float ptop = head2 + hh + 2;
         const UiRect pbox = xywh(P.left, ptop, P.width, std::max(P.bottom - ptop, 60.0f * sc));
         ui::push_bordered_rect(out, pbox, 0xC00D1012, 0xFF2E3236);
@@ -470,17 +515,15 @@ struct Painter {
             if (codex_entry_completed(v.book, r.id)) ++completed;
         const std::size_t total = v.table.records.size();
         const struct {
-            std::size_t index;
-            std::string_view fallback;
+            std::string_view label;
             std::size_t count;
             std::uint32_t colour;
-        } lines[2] = {{1, "Codex Completed: ", completed, 0xFF6CD46A},
-                      {2, "In-Progress: ", v.book.in_progress.size(), 0xFFC89A4C}};
+        } lines[2] = {{words().completed_count, completed, 0xFF6CD46A},
+                      {words().in_progress_count, v.book.in_progress.size(), 0xFFC89A4C}};
         for (std::size_t i = 0; i < 2; ++i) {
             const float top = ptop + 6 + static_cast<float>(i) * d;
             text(out, xywh(P.left + 10, top, P.width - 20, 0.5f * d), base() + 1, 0xFFFFFFFF,
-                 fmt::format("{} {}/{}", word(look, kResultKey, lines[i].index, lines[i].fallback), lines[i].count,
-                             total));
+                 ui::StackText<160>("{} {}/{}", lines[i].label, lines[i].count, total));
             const float fraction =
                 total == 0 ? 0.0f
                            : std::min(1.0f, static_cast<float>(lines[i].count) / static_cast<float>(total));
@@ -516,7 +559,7 @@ struct Painter {
     void tooltip_at(const inven::ItemTooltip& tip, const inven::TooltipUi& tui, float x, float y, float scale,
                     inven::TooltipSize size) {
         ui::push_bordered_rect(out, xywh(x, y, size.width, size.height), 0xE80C0F14, 0xFF3A4250);
-        inven::draw_item_tooltip(tip, state, tui, out, x, y, scale, size.width);
+        inven::draw_item_tooltip(tip, state, tui, out, x, y, scale, size.width, scratch.tooltip_layout);
     }
 
     void dialog() {
@@ -536,12 +579,13 @@ struct Painter {
         const rules::CodexRequirement& req = r->requirements[j];
         const rules::ItemData* data = v.items ? rules::find_item_data(*v.items, req.item_id) : nullptr;
         if (data)
-            ui::push_item_icon(out, rules::ItemIconFields{data->icon_sheet, {data->icon_col, data->icon_row}},
+            ui::push_item_icon(out, data->icon_sheet, rules::IconCell{data->icon_col, data->icon_row},
                                xywh(d.item_box.left + 2, d.item_box.top + 2, d.item_box.width - 4, d.item_box.height - 4),
                                0xFFFFFFFF);
-        std::string label = data ? data->name : std::string();
-        if (req.grade != 0) label = fmt::format("+{} {}", req.grade, label);
-        if (req.count > 1) label = fmt::format("{} x{}", label, req.count);
+        const std::string_view name = data ? std::string_view(data->name) : std::string_view();
+        const ui::StackText<160> graded = req.grade != 0 ? ui::StackText<160>("+{} {}", req.grade, name)
+                                                         : ui::StackText<160>("{}", name);
+        const ui::StackText<160> label = req.count > 1 ? ui::StackText<160>("{} x{}", graded.view(), req.count) : graded;
         const float lx = d.item_box.right + 10, lw = d.dialog.right - 10 - lx;
         text(out, xywh(lx, d.item_box.top, lw, 22 * k), base() + 1,
              inven::item_rank_color(state, data ? data->rank : 0), label);
@@ -556,15 +600,16 @@ struct Painter {
             ui::push_text_centered_in_rect(out, look.fonts, base() + 1, rect, 0xFFE9E4D8, name);
         }
         const inven::TooltipUi tui = tooltip_ui();
-        const auto tip = inven::build_item_tooltip(state, tui, codex_slot_item(v, *r, j), false);
+        scratch.tooltip.keep(state, tui, codex_slot_item(v, *r, j), false);
+        const inven::ItemTooltip* tip = scratch.tooltip.tooltip();
         if (!tip) return;
         float scale = v.touch ? 1.15f : 1.0f;
-        inven::TooltipSize size = inven::measure_item_tooltip(*tip, look.fonts, scale);
+        inven::TooltipSize size = inven::measure_item_tooltip(*tip, look.fonts, scale, scratch.tooltip_layout);
         const float W = static_cast<float>(sw), H = static_cast<float>(sh);
         const float right_room = W - d.dialog.right - 12, room = std::max(right_room, d.dialog.left - 12);
         if (room > 120 && room < size.width) {
             scale *= room / size.width;
-            size = inven::measure_item_tooltip(*tip, look.fonts, scale);
+            size = inven::measure_item_tooltip(*tip, look.fonts, scale, scratch.tooltip_layout);
         }
         if (size.width > room + 1) return;
         const float x = right_room >= size.width ? d.dialog.right + 8 : d.dialog.left - 8 - size.width;
@@ -576,12 +621,13 @@ struct Painter {
     void hover_tooltip() {
         const CodexHit hit = build_codex_list(w, v, sw, sh, w.cursor_x, w.cursor_y);
         if (hit.kind != 5) return;
-        const auto entries = codex_entries_of_type(w, v.table);
-        if (hit.index >= entries.size()) return;
+        const rules::CodexRecord* entry = codex_entry_of_type(w, v.table, hit.index);
+        if (!entry) return;
         const inven::TooltipUi tui = tooltip_ui();
-        const auto tip = inven::build_item_tooltip(state, tui, codex_slot_item(v, *entries[hit.index], hit.slot), false);
+        scratch.tooltip.keep(state, tui, codex_slot_item(v, *entry, hit.slot), false);
+        const inven::ItemTooltip* tip = scratch.tooltip.tooltip();
         if (!tip) return;
-        const inven::TooltipSize size = inven::measure_item_tooltip(*tip, look.fonts, 1.0f);
+        const inven::TooltipSize size = inven::measure_item_tooltip(*tip, look.fonts, 1.0f, scratch.tooltip_layout);
         const float W = static_cast<float>(sw), H = static_cast<float>(sh);
         float x = w.cursor_x + 18, y = w.cursor_y + 12;
         if (x + size.width > W - 4) x = std::max(4.0f, w.cursor_x - size.width - 12);
@@ -606,7 +652,10 @@ void draw_codex_window(ui::UiDrawList& out, const CodexWindowState& w, game::Gam
     Painter p{out, w, state, *view, look, l, sw, sh, scratch};
     p.frame();
     const bool effects_tab = l.narrow && w.tab == 1;
-    if (!l.narrow || !effects_tab) p.list_pane(codex_entries_of_type(w, view->table));
+    if (!l.narrow || !effects_tab) {
+        codex_entries_of_type(w, view->table, scratch.entries);
+        p.list_pane(scratch.entries);
+    }
     if (!l.narrow || effects_tab) p.effects_pane();
     if (!effects_tab) p.selector();
     if (w.pending) p.dialog();

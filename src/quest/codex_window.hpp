@@ -8,12 +8,14 @@
 #include <array>
 #include <optional>
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "game/bag_list.hpp"
 #include "game/reply_records.hpp"
+#include "inven/inven.hpp"
 #include "net/item_record.hpp"
 #include "rules/codex.hpp"
 #include "rules/items.hpp"
@@ -85,9 +87,22 @@ private:
     std::vector<std::pair<std::uint32_t, std::uint32_t>> by_id_;  // (item id, bag position), sorted
 };
 
+// The window's labels from the word table, made once per table.
+struct CodexWords {
+    bool made = false;
+    const data::GameTextTable* table = nullptr;
+    std::string list_title, total_effects, overall_progress, completed_entry, completed_count, in_progress_count;
+};
+
 struct CodexDrawScratch {
     CodexBagIndex bag;
     ui::UiDrawList rows;  // the list's rows before they are clipped
+    std::vector<const rules::CodexRecord*> entries;  // the type filter's records of this frame
+    CodexWords words;
+    // The pointed slot's tooltip, composed again only when the item, the
+    // viewer or the texts change.
+    inven::KeptTooltip tooltip;
+    inven::TooltipLayout tooltip_layout;  // its measured and drawn lines, kept for their room
 };
 
 // What the window reads besides its own state: the book, the tables, the bag.
@@ -106,6 +121,14 @@ std::optional<CodexView> codex_view_of(const game::GameState& state);
 
 // The records of the type filter, in table order.
 std::vector<const rules::CodexRecord*> codex_entries_of_type(const CodexWindowState& w, const rules::CodexTable& table);
+// The same into `out`, whose room is kept.
+void codex_entries_of_type(const CodexWindowState& w, const rules::CodexTable& table,
+                           std::vector<const rules::CodexRecord*>& out);
+// How many records the type filter shows.
+std::size_t codex_entry_count_of_type(const CodexWindowState& w, const rules::CodexTable& table);
+// The record at `index` of the type filter's list; null past its end.
+const rules::CodexRecord* codex_entry_of_type(const CodexWindowState& w, const rules::CodexTable& table,
+                                              std::size_t index);
 
 // 0 registered, 1 registrable (the bag holds the item at that grade and count), 2 missing.
 std::uint8_t codex_entry_state(const CodexView& v, const rules::CodexRecord& record, std::uint64_t slot);

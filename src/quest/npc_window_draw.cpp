@@ -12,6 +12,7 @@
 #include "quest/npc_service_window.hpp"
 #include "ui/field_art.hpp"
 #include "ui/font.hpp"
+#include "ui/stack_text.hpp"
 #include "ui/ui_text_draw.hpp"
 #include "ui/ui_text_fit.hpp"
 
@@ -222,19 +223,8 @@ std::optional<std::size_t> nth_on_map(const std::vector<TravelDestination>& d, s
 }
 
 // A short text formatted on the stack (a draw command holds it in place).
-struct ShortText {
-    std::array<char, 48> buf{};
-    std::size_t size = 0;
-    std::string_view view() const { return {buf.data(), size}; }
-};
-template <typename... Args>
-ShortText short_text(fmt::format_string<Args...> f, Args&&... args) {
-    ShortText t;
-    t.size = fmt::format_to_n(t.buf.data(), t.buf.size(), f, std::forward<Args>(args)...).size;
-    t.size = std::min(t.size, t.buf.size());
-    return t;
-}
-ShortText stops_text(std::size_t n) { return n == 1 ? short_text("1 stop") : short_text("{} stops", n); }
+using ShortText = ui::StackText<48>;
+ShortText stops_text(std::size_t n) { return n == 1 ? ShortText("1 stop") : ShortText("{} stops", n); }
 
 bool group_index_valid(const NpcServiceWindow& w, std::uint64_t group_count) { return w.group_index < group_count; }
 
@@ -298,7 +288,7 @@ void draw_travel_page(const NpcServiceWindow& w, const NpcWindowLook& look, ui::
             icon_button(out, xywh(L + 16, T + 58, 44, 44), kIconPrevious, step);
             icon_button(out, xywh(R - 60, T + 58, 44, 44), kIconNext, step);
             label_button(out, fonts, xywh(L + 68, T + 58, pw - 136, 44), kIconTravel,
-                         short_text("MAPS  {} / {}", w.group_index + 1, group_count).view(), !pending);
+                         ShortText("MAPS  {} / {}", w.group_index + 1, group_count).view(), !pending);
         }
     }
 

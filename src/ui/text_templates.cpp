@@ -334,10 +334,17 @@ std::string game_text_or(const data::GameTextTable& words, std::string_view key,
 }
 
 std::string format_printf_text(std::string_view tpl, std::span<const std::string> args) {
-    // One allocation for the usual text: the template and every argument once.
+    std::string out;
+    format_printf_text_into(out, tpl, args);
+    return out;
+}
+
+void format_printf_text_into(std::string& out, std::string_view tpl, std::span<const std::string> args) {
+    // One allocation at most for the usual text: the template and every
+    // argument once; none when `out` kept the room of an earlier text.
     std::size_t room = tpl.size();
     for (const std::string& a : args) room += a.size();
-    std::string out;
+    out.clear();
     out.reserve(room);
     std::size_t next_arg = 0;
     std::size_t pos = 0;
@@ -384,7 +391,6 @@ std::string format_printf_text(std::string_view tpl, std::span<const std::string
         if (count < width) out.append(width - count, zeros ? '0' : ' ');
         out.append(arg);
     }
-    return out;
 }
 
 namespace {

@@ -85,6 +85,9 @@ std::string game_text_or(const data::GameTextTable& words, std::string_view key,
 // bounded by kMaxTemplateWidth. Results differ from fill_printf_template for
 // the same template, so the two are kept apart by name.
 std::string format_printf_text(std::string_view tpl, std::span<const std::string> args);
+// The same into `out` (replacing what it held), so a text kept between frames
+// is formatted again in its own room.
+void format_printf_text_into(std::string& out, std::string_view tpl, std::span<const std::string> args);
 
 // The lead bytes of a text that names an in-game text by key: 0x01 the
 // key's single text, 0x02 its three lines. Fields after the key are set off

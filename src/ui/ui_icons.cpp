@@ -111,7 +111,7 @@ void push_item_icon(UiDrawList& list, std::string_view sheet, rules::IconCell ce
 void push_skill_icon(UiDrawList& list, const SkillIconSource& game, std::uint32_t skill_id, const UiRect& dest) {
     const rules::SkillIconFields* skill = rules::find_skill_icon(game.skills, skill_id);
     if (!skill) return;
-    push_item_icon(list, rules::ItemIconFields{skill->icon_sheet, skill->icon_cell}, dest, 0xFFFFFFFF);
+    push_item_icon(list, skill->icon_sheet, skill->icon_cell, dest, 0xFFFFFFFF);
     auto cd = game.cooldowns.find(skill_id);
     if (cd == game.cooldowns.end()) return;
     const float f = std::clamp(cd->second.remaining / std::max(cd->second.total, 0.01f), 0.0f, 1.0f);

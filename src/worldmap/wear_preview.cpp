@@ -204,7 +204,7 @@ ui::UiDrawList draw_wear_preview(const WearPreviewState& state, const WearPrevie
         if (state.look && slot < state.look->equipment.size() && state.look->equipment[slot] != kEmptySlotItem &&
             view.items)
             if (const rules::ItemData* worn = rules::find_item_data(*view.items, state.look->equipment[slot])) {
-                ui::push_item_icon(list, rules::ItemIconFields{worn->icon_sheet, {worn->icon_col, worn->icon_row}}, B,
+                ui::push_item_icon(list, worn->icon_sheet, rules::IconCell{worn->icon_col, worn->icon_row}, B,
                                    0xFFFFFFFF);
                 value = worn->name;
                 value_colour = 0xFFE9E4D8;

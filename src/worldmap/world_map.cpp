@@ -488,7 +488,7 @@ void draw_monsters_tab(ui::UiDrawList& list, const WorldMapState& state, const W
                                  D + static_cast<float>(k / layout.drop_columns) * c, c - 3, c - 3);
         ui::fill_rounded_rect(list, {}, cell, ui::kFullTextureRect, 6, 0xFF0B0F13);
         ui::stroke_rounded_rect(list, cell, 6, 1, state.selected_drop == id ? kGold : 0x30FFFFFF);
-        ui::push_item_icon(list, rules::ItemIconFields{item->icon_sheet, {item->icon_col, item->icon_row}},
+        ui::push_item_icon(list, item->icon_sheet, rules::IconCell{item->icon_col, item->icon_row},
                            xywh(cell.left + 3, cell.top + 3, c - 9, c - 9), 0xFFFFFFFF);
     }
     if (state.drop_items.size() > per_page) {

@@ -30,6 +30,7 @@
 #include "inven/inven.hpp"
 #include "lobby/outer_stage.hpp"
 #include "net/wire.hpp"
+#include "quest/codex_stage.hpp"
 #include "quest/npc_service_window.hpp"
 #include "quest/quest_feature.hpp"
 #include "sample/sample_npc.hpp"
@@ -253,6 +254,25 @@ TEST_F(GameWorldHeapGuard, TheBagWindowWithAnItemsDetails) {
     expect_steady_frames_heap_free(kGameWorldCallsToday);
     EXPECT_EQ(window->ui.selection_kind, 0);
     EXPECT_TRUE(window->ui.inventory_open);
+}
+
+// The codex window opened by the game menu's Codex entry over the sample
+// codex table, the pointer resting on the first row's first slot: the rows'
+// short texts are formatted on the stack, the labels kept per word table, the
+// filtered list kept in the window's scratch and the slot's tooltip kept until
+// its item, the viewer or the texts change.
+TEST_F(GameWorldHeapGuard, TheCodexWindowWithASlotsTooltip) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1280, 720));
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Codex"));
+    quest::CodexWindowState& window = state().services.find<quest::CodexWindowFeature>()->window();
+    ASSERT_TRUE(window.open);
+    const auto size = interface_size();
+    const ui::UiRect slot =
+        quest::codex_row_rects(ui::compute_two_pane_layout(size[0], size[1], false), 0, window.scroll).slots[0];
+    move_to(slot.left + slot.width / 2, slot.top + slot.height / 2);
+    redraw();
+    expect_steady_frames_heap_free(kGameWorldCallsToday);
+    EXPECT_TRUE(window.open);
 }
 
 // The NPC service window left open on Ardel, reached by a click on the NPC:

@@ -153,7 +153,7 @@ void MallPaint::item_icon(std::uint32_t item_id, const ui::UiRect& r) {
         ui::push_quad_command(list, r, 0xFF404048);
         return;
     }
-    ui::push_item_icon(list, rules::ItemIconFields{item->icon_sheet, {item->icon_col, item->icon_row}}, r, 0xFFFFFFFF);
+    ui::push_item_icon(list, item->icon_sheet, rules::IconCell{item->icon_col, item->icon_row}, r, 0xFFFFFFFF);
 }
 
 // ---- The draw entry ----

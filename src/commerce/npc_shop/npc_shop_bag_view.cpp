@@ -37,7 +37,7 @@ void draw_cell(DrawContext& c, ui::UiDrawList& grid, const ui::UiRect& box, cons
     (void)busy;
     ui::push_sprite_quad(grid, kSlotAtlas, box, slot_cell_uv(std::min<std::uint32_t>(data->rank, 5) + 1), kWhite);
     const bool sellable = item_sellable_to_npc(c.state, item->item_id);
-    ui::push_item_icon(grid, rules::ItemIconFields{data->icon_sheet, {data->icon_col, data->icon_row}},
+    ui::push_item_icon(grid, data->icon_sheet, rules::IconCell{data->icon_col, data->icon_row},
                        ui::ltrb(box.left + 3, box.top + 3, box.right - 3, box.bottom - 3), sellable ? kWhite : 0x70FFFFFF);
     if (!sellable) ui::push_sprite_quad(grid, kSlotAtlas, box, slot_cell_uv(7), 0x80FFFFFF);
     if (item->count > 1) {

@@ -199,7 +199,7 @@ void draw_goods_cards(DrawContext& c) {
         const float side = c.l.card_height - 14 * g;
         const ui::UiRect slot = ui::xywh(card.left + 7 * g, card.top + 7 * g, side, side);
         ui::push_sprite_quad(cards, kSlotAtlas, slot, slot_cell_uv(std::min<std::uint32_t>(item->rank, 5) + 1), kWhite);
-        ui::push_item_icon(cards, rules::ItemIconFields{item->icon_sheet, {item->icon_col, item->icon_row}},
+        ui::push_item_icon(cards, item->icon_sheet, rules::IconCell{item->icon_col, item->icon_row},
                            ui::ltrb(slot.left + 3, slot.top + 3, slot.right - 3, slot.bottom - 3), kWhite);
         const float x = slot.right + 9 * g;
         draw_card_name(c, cards, c.keep.card_names[i], *item, x, card.top, card.right - x - 8 * g, side);

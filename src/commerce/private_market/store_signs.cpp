@@ -2,26 +2,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <vector>
 
 #include "commerce/private_market/store_feedback.hpp"
 #include "game/name_plates.hpp"
 #include "ui/font.hpp"
+#include "ui/stack_text.hpp"
 #include "ui/ui_text_draw.hpp"
 #include "ui/ui_text_fit.hpp"
 
 namespace vanto::commerce {
 
 namespace {
-
-struct SignEntry {
-    const std::string* owner = nullptr;
-    const std::string* title = nullptr;
-    float distance = 0;
-    std::uint32_t seller = 0;
-    math::Vec3 anchor;
-};
 
 // The point on the screen; none behind the camera.
 std::optional<ui::UiPoint> project(const math::Mat4& m, math::Vec3 p, float w, float h) {
@@ -45,33 +39,41 @@ void draw_personal_store_panel(const game::GameState& state, PersonalStore& stor
     const std::uint32_t size = touch ? kSignTouchTextSize : kSignTextSize;
     const std::string label = personal_store_text(store, "PRIVATE_MARKET");
 
-    std::vector<SignEntry> signs;
+    std::vector<StoreSignEntry>& signs = store.sign_order;
+    signs.clear();
+    const auto add = [&](const std::string* owner, const std::string* title, float distance, std::uint32_t seller,
+                         math::Vec3 anchor) {
+        // A distance that is not a number sorts as the farthest, so the order stays total.
+        const float d = std::isnan(distance) ? std::numeric_limits<float>::infinity() : distance;
+        signs.push_back({owner, title, d, seller, anchor, static_cast<std::uint32_t>(signs.size())});
+    };
     if (store.own_open)
-        signs.push_back({&state.own_actor.label, &store.own_title, 0.0f, state.own_id,
-                         game::name_plate_anchor(state, state.own_actor)});
+        add(&state.own_actor.label, &store.own_title, 0.0f, state.own_id, game::name_plate_anchor(state, state.own_actor));
     const math::Vec3 own = state.own_actor.position;
     for (const auto& [seller, s] : store.seller_stores) {
         if (!s.open) continue;
         const auto p = state.player_map.find(seller);
         if (p == state.player_map.end()) continue;
         const float dx = p->second.position.x - own.x, dz = p->second.position.z - own.z;
-        signs.push_back({&p->second.label, &s.title, dx * dx + dz * dz, seller,
-                         game::name_plate_anchor(state, p->second)});
+        add(&p->second.label, &s.title, dx * dx + dz * dz, seller, game::name_plate_anchor(state, p->second));
     }
     // Farthest first. The own sign (distance 0) comes first among equals, so it
     // is drawn last unless another stands on the same spot; ids settle the
-    // order of the others, which the map hands out in no set order.
-    std::stable_sort(signs.begin(), signs.end(), [&](const SignEntry& a, const SignEntry& b) {
+    // order of the others, which the map hands out in no set order, and the
+    // listing order what is left, so the order is total and a sort without a
+    // buffer of its own gives what a stable one would.
+    std::sort(signs.begin(), signs.end(), [&](const StoreSignEntry& a, const StoreSignEntry& b) {
         const bool a_own = store.own_open && a.seller == state.own_id;
         const bool b_own = store.own_open && b.seller == state.own_id;
         if (a.distance != b.distance) return a.distance > b.distance;
         if (a_own != b_own) return a_own;
-        return a.seller < b.seller;
+        if (a.seller != b.seller) return a.seller < b.seller;
+        return a.order < b.order;
     });
 
     const float W = static_cast<float>(width), H = static_cast<float>(height);
     const std::size_t style = ui::game_text_style(fonts, size);
-    for (const SignEntry& sign : signs) {
+    for (const StoreSignEntry& sign : signs) {
         const auto at = project(view_projection, sign.anchor, W, H);
         if (!at) continue;
         if (at->x < kSignEdgeLeftTop || at->y < kSignEdgeLeftTop || at->x > W - kSignEdgeRightBottom ||
@@ -83,7 +85,7 @@ void draw_personal_store_panel(const game::GameState& state, PersonalStore& stor
         const std::uint32_t label_colour = hovered ? kSignHovered : visited ? kSignVisitedLabel : kSignLabel;
         const std::uint32_t name_colour = hovered ? kSignHovered : visited ? kSignVisitedName : kSignName;
         const std::uint32_t title_colour = hovered ? kSignHovered : kSignTitle;
-        const std::string name = " " + *sign.owner;
+        const ui::StackText<96> name(" {}", *sign.owner);
         ui::TextSize l1, l2, l3;
         {
             auto held = fonts.hold();

@@ -129,6 +129,16 @@ private:
     bool held_ = false;
 };
 
+// A sign of the frame, in the order the signs are drawn (farthest first).
+struct StoreSignEntry {
+    const std::string* owner = nullptr;
+    const std::string* title = nullptr;
+    float distance = 0;
+    std::uint32_t seller = 0;
+    math::Vec3 anchor;
+    std::uint32_t order = 0;  // the place it was listed at, the last tie-breaker
+};
+
 struct PersonalStore {
     std::string own_title;
     StoreListings own_listings;
@@ -141,6 +151,8 @@ struct PersonalStore {
     std::set<std::uint32_t> visited_sellers;
     std::unordered_map<std::string, std::string> store_texts;
     SignHitList sign_hits;
+    // The frame's signs being put in order, kept so their room serves the next frame.
+    std::vector<StoreSignEntry> sign_order;
     std::optional<std::uint32_t> hovered_sign;
     std::optional<StoreCell> pending_permit;
     StoreTarget selected_target = StoreTarget::none();

@@ -317,7 +317,7 @@ void draw_locker_item_slot(const game::GameState& state, ui::UiDrawList& list, u
     const rules::ItemData* d = definition(state, item_id);
     if (!d) return push_locker_quad(list, cell, locker_colour::kMissingItem);
     const float m = std::floor(0.06f * cell.width);
-    ui::push_item_icon(list, rules::ItemIconFields{d->icon_sheet, {d->icon_col, d->icon_row}},
+    ui::push_item_icon(list, d->icon_sheet, rules::IconCell{d->icon_col, d->icon_row},
                        xywh(cell.left + m, cell.top + m, cell.width - 2 * m, cell.height - 2 * m),
                        dimmed ? 0x70FFFFFF : 0xFFFFFFFF);
     if (count < 2 && !(d->stack_kind != 2 && d->max_stack >= 2)) return;
