@@ -1,5 +1,6 @@
 #include "hud/client.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <iterator>
@@ -8,6 +9,7 @@
 
 #include "net/wire.hpp"
 #include "platform/log.hpp"
+#include "platform/panic.hpp"
 
 namespace vanto::hud {
 
@@ -317,10 +319,24 @@ FrameResult GameFrame::update_game_frame(const FrameContext& context, const ui::
     return result;
 }
 
+ExclusiveWindow& GameFrame::exclusive(ExclusivePath path) {
+    if (path == ExclusivePath::codex_pandora_ranking)
+        panic("the big windows' shared path takes one entry per window (GameFrame::exclusive(BigWindow))");
+    return exclusive_[static_cast<std::size_t>(path)];
+}
+
 bool GameFrame::take_path(const FrameContext& context, FramePass& pass, ExclusivePath path, const ui::FrameInput& idle,
                           ui::UiDrawList& out, FrameResult& result) {
-    const ExclusiveWindow& w = exclusive_[static_cast<std::size_t>(path)];
-    if (!w.guard || !w.guard(pass)) return false;
+    const auto holds = [&](const ExclusiveWindow& w) { return w.guard && w.guard(pass); };
+    const ExclusiveWindow* taken = nullptr;
+    if (path == ExclusivePath::codex_pandora_ranking) {
+        const auto it = std::find_if(big_windows_.begin(), big_windows_.end(), holds);
+        if (it != big_windows_.end()) taken = &*it;
+    } else if (holds(exclusive_[static_cast<std::size_t>(path)])) {
+        taken = &exclusive_[static_cast<std::size_t>(path)];
+    }
+    if (!taken) return false;
+    const ExclusiveWindow& w = *taken;
     context.world.world_update(idle, context.width, context.height, true);
     out.clear();
     if (w.companions) draw_companions(path, pass, out);

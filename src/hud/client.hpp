@@ -224,6 +224,11 @@ struct ExclusiveWindow {
     // full-screen windows (reward box on) have none and draw only themselves.
     bool companions = false;
 };
+// The three big windows of the in-frame steps share the path
+// codex_pandora_ranking: each registers its own entry (guard and draw), and
+// the first entry whose guard holds, in this order, is drawn.
+enum class BigWindow : std::uint8_t { codex, pandora, ranking, count };
+inline constexpr std::size_t kBigWindows = static_cast<std::size_t>(BigWindow::count);
 // Which companions a path draws under its window when asked.
 enum class Companions : std::uint8_t { none, plates_and_info, plates_store_panel_and_info };
 Companions path_companions(ExclusivePath path);
@@ -513,7 +518,10 @@ public:
     void set_skill_bar_step(std::function<bool(const ui::FrameInput&, const FramePass&)> step) {
         skill_bar_ = std::move(step);
     }
-    ExclusiveWindow& exclusive(ExclusivePath path) { return exclusive_[static_cast<std::size_t>(path)]; }
+    // A path's window; the shared path of the big windows has one entry per
+    // window instead (a second owner must not overwrite the first's).
+    ExclusiveWindow& exclusive(ExclusivePath path);
+    ExclusiveWindow& exclusive(BigWindow window) { return big_windows_[static_cast<std::size_t>(window)]; }
     // A piece's row. The pieces that move with their window register at the
     // low row (15, 33, 34) and the HUD windows at row 26: the frame draws
     // them at the row their state asks for.
@@ -573,6 +581,7 @@ private:
     std::function<ui::FrameInput(const ui::FrameInput&)> bind_;
     std::function<bool(const ui::FrameInput&, const FramePass&)> skill_bar_;
     std::array<ExclusiveWindow, kExclusivePaths> exclusive_{};
+    std::array<ExclusiveWindow, kBigWindows> big_windows_{};
     std::array<DrawRow, kDrawSlots> draw_rows_{};
     // A panel row's own list before it is placed; kept so its storage is reused.
     ui::UiDrawList panel_scratch_;

@@ -1,12 +1,14 @@
 #pragma once
 // The codex's field messages: the registration request the codex window
 // sends, and the server's three answers (progress, completion, result), which
-// reach the game stage as raw field messages for the codex to read.
+// reach the game stage as raw field messages for the codex to read. Zavidid's
+// Box's five replies (net/pandora_wire) reach it the same way.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "net/pandora_wire.hpp"
 #include "net/registry.hpp"
 #include "net/wire.hpp"
 
@@ -34,11 +36,16 @@ struct FeedbackType {
     std::uint32_t type;
     std::size_t least_size;
 };
-inline constexpr std::array<FeedbackType, 4> kFeedbackTypes{{
+inline constexpr std::array<FeedbackType, 9> kFeedbackTypes{{
     {feedback_msg::kCodexProgress, feedback_msg::kCodexProgressMin},
     {feedback_msg::kCodexCompletionLine, feedback_msg::kCodexCompletionLineMin},
     {feedback_msg::kCodexCompleted, feedback_msg::kCodexCompletedMin},
     {feedback_msg::kCodexResult, feedback_msg::kCodexResultMin},
+    {pandora_msg::kSettings, pandora_msg::kSettingsMin},
+    {pandora_msg::kOpenResult, pandora_msg::kCodeReplyMin},
+    {pandora_msg::kResults, pandora_msg::kResultsPackedMin},
+    {pandora_msg::kItemResult, pandora_msg::kCodeReplyMin},
+    {pandora_msg::kClearResult, pandora_msg::kCodeReplyMin},
 }};
 
 // Registers one bag item into a codex entry's requirement slot: u32 item id

@@ -88,7 +88,7 @@ void CodexWindowFeature::attach(game::StageHost& host) {
         const CodexLook look{*loan_.fonts, loan_.words, loan_.sentences, loan_.config, &scratch_};
         draw_codex_window(list, window_, state, look, pass.width, pass.height);
     };
-    hud::ExclusiveWindow& path = host.frame().exclusive(hud::ExclusivePath::codex_pandora_ranking);
+    hud::ExclusiveWindow& path = host.frame().exclusive(hud::BigWindow::codex);
     path.guard = [this](const hud::FramePass& pass) { return window_.open && pass.touch_layout; };
     path.draw = draw;
     path.companions = true;

@@ -10,6 +10,7 @@
 
 #include "client/game_screen.hpp"
 #include "client/stage_frame.hpp"
+#include "frame_fixture.hpp"
 #include "stage_road.hpp"
 #include "support/world_messages.hpp"
 
@@ -17,6 +18,7 @@ namespace vanto::hud {
 namespace {
 
 namespace wm = ::vanto::test::world;
+using test::path_window;
 using test_road::HudRoad;
 
 constexpr std::uint32_t kWolf = 0x611;
@@ -61,7 +63,7 @@ protected:
     }
     // A stand-in window on a path: it owns the screen while `open`.
     void window_on(ExclusivePath path, bool companions, const bool& open) {
-        ExclusiveWindow& w = screen->stage_frame()->frame().exclusive(path);
+        ExclusiveWindow& w = path_window(screen->stage_frame()->frame(), path);
         w.guard = [&open](const FramePass&) { return open; };
         w.draw = [](const FramePass&, ui::UiDrawList& l) {
             l.push_back(ui::TextCmd{std::string(kWindow), 0, 0, 0, 0});
@@ -100,7 +102,7 @@ TEST_F(CompanionsRoad, APathThatAsksDrawsThePlatesAndTheBasicInformationUnderIts
         open = false;
         step(idle(0.05f));
         EXPECT_FALSE(screen->stage_frame()->last_result().path.has_value());
-        screen->stage_frame()->frame().exclusive(p) = ExclusiveWindow{};
+        path_window(screen->stage_frame()->frame(), p) = ExclusiveWindow{};
     }
 }
 

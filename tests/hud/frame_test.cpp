@@ -9,6 +9,7 @@ namespace vanto::hud {
 namespace {
 
 using test::FrameFixture;
+using test::path_window;
 using test::GameNote;
 using test::LobbyNote;
 using test::RecordingStep;
@@ -124,7 +125,7 @@ TEST_F(FrameFixture, AnExclusiveWindowEndsTheFrameWithOneWorldUpdate) {
         f.set_draw_row(DrawSlot::name_plates, [&](const FramePass&, ui::UiDrawList&) { ++draw_rows; });
         std::vector<std::size_t> drawn;
         for (std::size_t q = 0; q < kExclusivePaths; ++q) {
-            ExclusiveWindow& w = f.exclusive(static_cast<ExclusivePath>(q));
+            ExclusiveWindow& w = path_window(f, static_cast<ExclusivePath>(q));
             w.guard = [p, q](const FramePass&) { return q >= p; };  // this one and every later one hold
             w.draw = [&drawn, q](const FramePass&, ui::UiDrawList& l) {
                 drawn.push_back(q);
@@ -189,7 +190,7 @@ TEST_F(FrameFixture, AnExclusiveWindowsCompanionsComeUnderItInTheirOrder) {
         f.set_draw_row(DrawSlot::personal_store, text_row("store"));
         f.set_draw_row(DrawSlot::basic_info, text_row("info"));
         f.set_draw_row(DrawSlot::damage_numbers, text_row("damage"));
-        ExclusiveWindow& w = f.exclusive(c.path);
+        ExclusiveWindow& w = path_window(f, c.path);
         w.guard = [](const FramePass&) { return true; };
         w.draw = text_row("window");
         w.companions = true;
