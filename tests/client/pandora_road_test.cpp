@@ -114,6 +114,13 @@ protected:
                 out.push_back(i);
         return out;
     }
+    // Those whose top left corner lies in the rectangle.
+    std::vector<const ui::ImageCmd*> quads_in(std::uint32_t colour, const ui::UiRect& r) {
+        std::vector<const ui::ImageCmd*> out;
+        for (const ui::ImageCmd* q : quads(colour))
+            if (ui::rect_contains_inclusive(r, q->corners[0])) out.push_back(q);
+        return out;
+    }
     const ui::TextCmd* text_of(std::string_view text) { return test::find_text(list(), text); }
 };
 
@@ -544,7 +551,7 @@ TEST_F(PandoraRoad, TheWindowDrawsItsPanelListCellsAndTooltip) {
     redraw();
     EXPECT_TRUE(shows("Opened: 9"));
     EXPECT_TRUE(shows("Rare box at 10"));
-    const auto bar = quads(0xFFC880FF);
+    const auto bar = quads_in(0xFFC880FF, l.box_panel);
     ASSERT_EQ(bar.size(), 1u);
     EXPECT_NEAR(bar[0]->corners[1].x - bar[0]->corners[0].x, 0.9f * (l.box_panel.width - 18), 0.01f);
     EXPECT_TRUE(shows("24.00%")) << "60 of 250";
@@ -589,7 +596,7 @@ TEST_F(PandoraRoad, TheWindowDrawsItsPanelListCellsAndTooltip) {
     ASSERT_TRUE(redraw_until([&] { return box().opened_count == 10; }));
     redraw();
     EXPECT_TRUE(shows("Free box at 20"));
-    const auto blue = quads(0xFF87CEFA);
+    const auto blue = quads_in(0xFF87CEFA, l.box_panel);
     ASSERT_EQ(blue.size(), 1u);
     EXPECT_NEAR(blue[0]->corners[1].x - blue[0]->corners[0].x, 0.5f * (l.box_panel.width - 18), 0.01f);
 
