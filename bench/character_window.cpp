@@ -5,6 +5,10 @@
 // steady frame. The heap calls per frame are printed beside the time. The
 // anchor, in the same run, copies the same number of commands from a list
 // made once.
+//
+// The inspect window's frame at 1920 x 1080 (its input step and its drawing)
+// on a profile of 19 worn items with the tooltip of one open and the figure's
+// box empty. Goal: no heap call in a steady frame.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,6 +17,8 @@
 #include "bag_owner.hpp"
 #include "stat_class.hpp"
 #include "character/character_window.hpp"
+#include "character/inspect.hpp"
+#include "character/inspect_window.hpp"
 #include "game/game_state.hpp"
 #include "inven/inven.hpp"
 #include "net/session.hpp"
@@ -85,6 +91,43 @@ void BM_CharacterWindowFrame(benchmark::State& bs) {
     bench::run_draw_frames(bs, list, frame);
 }
 BENCHMARK(BM_CharacterWindowFrame)->Unit(benchmark::kMicrosecond);
+
+void BM_InspectWindowFrame(benchmark::State& bs) {
+    OpenWindow w;
+    game::InspectPreview& in = w.state->status.inspect;
+    auto profile = std::make_unique<net::CharacterInfoRecord>();
+    profile->id = 503;
+    profile->name = "Mira";
+    profile->club_name = "Wayfarers";
+    profile->class_bits = 1;
+    profile->level = 24;
+    profile->equipment = w.state->inventory.equip_slots;
+    profile->resistances = {3, -5, 0, 0, 1};
+    in.record = std::move(profile);
+    in.name = "Mira";
+    in.id = 503;
+    in.mode = 1;
+    in.open = 1;
+    character::InspectView view;
+    character::InspectScratch scratch;
+    const character::InspectDrawEnv env{w.fonts, w.tip};
+    ui::UiDrawList list;
+    ui::FrameInput input;
+    input.cursor = {1500, 900};
+    input.frame_time = 0.016f;
+    const auto frame = [&] {
+        character::handle_inspect_window_input(*w.state, view, input, 1920, 1080, scratch.slots);
+        list.clear();
+        character::draw_inspect_window(list, *w.state, view, env, scratch, 1920, 1080);
+        benchmark::DoNotOptimize(list.data());
+    };
+    frame();
+    view.selected_slot = 5;  // the tooltip of the sixth worn piece
+    for (int i = 0; i < 3; ++i) frame();
+    bench::trace_one_frame_on_request(frame);
+    bench::run_draw_frames(bs, list, frame);
+}
+BENCHMARK(BM_InspectWindowFrame)->Unit(benchmark::kMicrosecond);
 
 // Anchor: the same commands copied from a list made once.
 void BM_AnchorCopyCharacterCommands(benchmark::State& bs) {

@@ -6,12 +6,16 @@
 // input.
 // Goals: no heap call of the frame's own once warm; the geometry calls
 // together under 5 us; the input and draw passes under 20 us; the unfolded
-// game menu's drawing under 100 us.
+// game menu's drawing under 100 us; the centre notice and an admin box of
+// three lines drawn with no heap call once their lines are wrapped.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
+#include <optional>
 #include <vector>
 
 #include "alloc_count.hpp"
+#include "client/stage_notices.hpp"
 #include "hud/client.hpp"
 #include "hud/hud.hpp"
 #include "hud/hud_panels.hpp"
@@ -195,5 +199,45 @@ void BM_UnfoldedMenuDraw(benchmark::State& state) {
     state.counters["commands"] = static_cast<double>(list.size());
 }
 BENCHMARK(BM_UnfoldedMenuDraw)->Unit(benchmark::kMicrosecond);
+
+// The centre notice and an admin box of three lines, laid out and drawn into
+// a list kept from frame to frame, with the built-in fonts (the anchor is the
+// input copies above). Goal: no heap call once the lines are wrapped.
+void BM_NoticePanelsDraw(benchmark::State& state) {
+    ui::FontCell fonts{[] {
+        ui::FontSystem f;
+        ui::set_font_style(f, 3);
+        return f;
+    }()};
+    const auto now = platform::SteadyClock::time_point{} + std::chrono::hours(1);
+    const std::optional<game::PinnedNotice> notice = game::PinnedNotice{
+        "The festival of lanterns begins at dusk in the square: every traveller is welcome there.", 0xFFFFD27Au,
+        now - std::chrono::seconds(1)};
+    chat::RecentLines admin;
+    admin.lines = {"[Admin]Server restart at 12 o'clock, travellers of every road and every town",
+                   "[Admin]Please log out before then.", "[Admin]Thank you."};
+    admin.changed = now - std::chrono::seconds(1);
+    client::NoticeFrame f{.fonts = fonts};
+    f.width = kW;
+    f.height = kH;
+    f.now = now;
+    client::WrappedLines center_lines, admin_lines;
+    ui::UiDrawList list;
+    const auto frame = [&] {
+        list.clear();
+        const auto layout = client::layout_center_notice(notice, f, center_lines);
+        if (layout) client::draw_fading_notice(list, *notice, *layout, f);
+        client::draw_admin_message(list, admin, f, layout, admin_lines);
+    };
+    frame();
+    vanto::bench::HeapCallScope scope;
+    for (auto _ : state) {
+        frame();
+        benchmark::DoNotOptimize(list.data());
+    }
+    vanto::bench::report_heap_calls(state, scope.stop(), static_cast<double>(state.iterations()), "frame");
+    state.counters["commands"] = static_cast<double>(list.size());
+}
+BENCHMARK(BM_NoticePanelsDraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "chat/chat_macro.hpp"
 #include "fuzz_stage.hpp"
 #include "fuzz_support.hpp"
+#include "socket_drain.hpp"
 #include "game/game_state.hpp"
 #include "game/stage_build.hpp"
 #include "land/loaded_map.hpp"
@@ -34,17 +35,6 @@
 namespace chat_command_fuzz {
 
 using namespace vanto;
-
-std::vector<std::uint8_t> drain(platform::TcpSocket& end) {
-    std::vector<std::uint8_t> out;
-    std::uint8_t buf[4096];
-    for (;;) {
-        const platform::IoResult r = end.receive(buf);
-        if (r.status != platform::IoResult::Status::ok || r.bytes == 0) break;
-        out.insert(out.end(), buf, buf + r.bytes);
-    }
-    return out;
-}
 
 std::size_t text_length(std::span<const std::uint8_t> m, std::size_t at, std::size_t width) {
     std::size_t n = 0;
@@ -87,7 +77,7 @@ void check(std::span<const std::uint8_t> bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     using namespace vanto;
     using chat_command_fuzz::check;
-    using chat_command_fuzz::drain;
+    using fuzz::drain;
     const data::DataKeys& keys = fuzz::quiet_with_sample_keys();
     if (size < 1) return 0;
     const std::uint8_t scene = data[0];

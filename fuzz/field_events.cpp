@@ -11,9 +11,13 @@
 // battle feature the same way (the battlefield rows, a tick after the
 // messages, the ranking lists and player records within their bounds), and the
 // workshop open on ITEM REBUILD, each of its results meeting the request it
-// answers, its request driver run after every message, and Zavidid's Box
-// (the rows of its five replies) with an open running, its step run after
-// every message.
+// answers, its request driver run after every message, the battle pass
+// with its window and the bonus-time gauge; the inspect window open on
+// player 503, whose profile a reply may fill, clicked and drawn with a
+// tooltip after the messages; and the ranking window open (its four
+// answers' rows; a tick and a drawing-sized walk of its lists after the
+// messages); and Zavidid's Box (the rows of its five replies) with an open
+// running, its step run after every message.
 // Nothing may overrun, the gate keeps its bounds and the friend lists theirs.
 #include <cmath>
 #include <cstdint>
@@ -23,6 +27,8 @@
 
 #include "battle/battle_feature.hpp"
 #include "battle/battle_tick.hpp"
+#include "character/inspect.hpp"
+#include "character/inspect_window.hpp"
 #include "club/club_feature.hpp"
 #include "product/product_feature.hpp"
 #include "game/codex.hpp"
@@ -30,15 +36,19 @@
 #include "fuzz_support.hpp"
 #include "game/dispatch.hpp"
 #include "game/game_state.hpp"
+#include "game/previews.hpp"
 #include "game/stage_build.hpp"
 #include "hud/client.hpp"
 #include "inven/inven.hpp"
 #include "land/loaded_map.hpp"
 #include "net/session.hpp"
 #include "quest/codex_stage.hpp"
+#include "ranking/ranking_feature.hpp"
+#include "ranking/ranking_window.hpp"
 #include "platform/clock.hpp"
 #include "skill/skill.hpp"
 #include "skill/skill_results.hpp"
+#include "ui/font.hpp"
 #include "social/social.hpp"
 #include "net/workshop_wire.hpp"
 #include "battlepass/battle_pass_window.hpp"
@@ -131,6 +141,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     battlepass::BattlePassWindowFeature pass_window;
     pass_window.attach(host);
     pass_window.link(host);
+    // The inspect window on player 503 (nothing is sent: the session has no connection).
+    static ui::FontCell fonts{ui::FontSystem{}};
+    character::InspectWindowFeature inspect_window(&fonts, nullptr, nullptr);
+    inspect_window.attach(host);
+    inspect_window.link(host);
+    game::open_inspect(*state, session, 503);
+    // The ranking window, open and asking: its answers' rows.
+    ranking::RankingFeature ranks;
+    ranks.attach(host);
+    ranks.toggle();
     // Zavidid's Box open, an open waiting for its answer.
     pandora::PandoraFeature box;
     box.attach(host);
@@ -167,7 +187,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         battlepass::handle_battle_pass_input(pass_window.view(), env, ui::FrameInput{}, 1280, 720);
         if (pass.pass().stored && pass.pass().stored->unlocked_days > 15) std::abort();
     }
+    // The bonus-time gauge the messages left: a phase time the step can count on.
+    if (!std::isfinite(state->tick.bonus_gauge.elapsed) || state->tick.bonus_gauge.elapsed < 0) std::abort();
     if (shop.state().goals && shop.state().goals->goals.size() > net::workshop_msg::kMaxGoals) std::abort();
+    // A click in the inspect window, then its frame with the tooltip of the first held slot.
+    {
+        ui::FrameInput in;
+        in.cursor = {400, 300};
+        in.left = ui::kButtonReleased;
+        character::SlotPlaces places;
+        character::handle_inspect_window_input(*state, inspect_window.view(), in, 1280, 720, places);
+        if (const net::CharacterInfoRecord* p = character::shown_profile(state->status.inspect))
+            for (std::uint64_t slot = 0; slot < 21; ++slot)
+                if (character::inspect_item(*p, slot)) {
+                    inspect_window.view().selected_slot = slot;
+                    break;
+                }
+        state->status.inspect.open = 1;
+        ui::UiDrawList list;
+        character::InspectScratch scratch;
+        const inven::TooltipUi tip{nullptr, nullptr, nullptr, &fonts};
+        character::draw_inspect_window(list, *state, inspect_window.view(), {fonts, tip}, scratch, 1280, 720);
+        if (list.empty()) std::abort();
+    }
+    state->services.withdraw_owner(inspect_window.name());
     // A frame of the skills: the strikes queued by the messages advance and land.
     skill::advance_pending_strikes(skills.state(), *state, 0.5f);
     if (skills.state().strikes.pending.size() > skill::kMaxPendingStrikes) std::abort();
@@ -198,6 +241,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (b.zurodiv.zurodiv_players.size() > battle::kMaxZurodivPlayers) std::abort();
     for (const battle::RankRowList* l : {&b.zurodiv.result_rows, &b.schoolwars.result_rows, &b.ctf.result_rows})
         if (l->rows.size() > net::battle_msg::kMaxResultRows) std::abort();
+    // The ranking's bounds: nine lists of at most 50 rows, a finite wait,
+    // and an input step over whatever the answers left.
+    {
+        ranking::RankingState& r = ranks.state();
+        ranking::tick_ranking(r, 0.5f, session);
+        if (r.categories.size() != ranking::kRankingCategories) std::abort();
+        for (const ranking::RankingCategory& c : r.categories)
+            if (c.size() > ranking::kRankingPositions) std::abort();
+        if (!std::isfinite(r.wait_time)) std::abort();
+        std::vector<ranking::RankingEntry> rows;
+        ui::FrameInput in;
+        in.cursor = {400, 300};
+        in.wheel = -120;
+        ranking::update_ranking_window(r, in, 1280, 720, false, rows);
+        for (const float scroll : r.scroll)
+            if (!(scroll >= 0.0f) || scroll > ranking::kRankingPositions * 33.0f * 2.0f) std::abort();
+    }
+    state->services.withdraw_owner(ranks.name());
     state->services.withdraw_owner(social.name());
     state->services.withdraw_owner(club.name());
     state->services.withdraw_owner(codex.name());
@@ -209,5 +270,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     crafting.run_crafting_timer(*state, 0.5f);
     if (!std::isfinite(crafting.window().task_duration) || !std::isfinite(crafting.window().task_elapsed)) std::abort();
     state->services.withdraw_owner(crafting.name());
+    state->services.withdraw_owner(pass_window.name());
+    state->services.withdraw_owner(pass.name());
     return 0;
 }

@@ -22,6 +22,7 @@ void AutomationPanels::attach(game::StageHost& host) {
     game::GameState& state = host.state();
     hud::GameFrame& frame = host.frame();
     gate_ = &frame.gate();
+    frame_ = &frame;
     providers_ = &host.hud_providers();
     host.input_slot(hud::InputSlot::auto_potion_panel, [this, &state](hud::FramePass& pass, const ui::FrameInput& in) {
         return update_auto_potion_panel(state, potion_, potion_view(state, pass.touch_layout), in, pass.width,
@@ -95,11 +96,13 @@ void AutomationPanels::link(game::StageHost& host) {
     };
 }
 
-HuntView AutomationPanels::hunt_view(const game::GameState& state, bool touch) const {
+HuntView AutomationPanels::hunt_view(const game::GameState& state, bool touch) {
     HuntView v;
     v.gate = gate_;
     v.touch = touch;
     v.session = session_;
+    v.pk_held = frame_ && frame_->pk_hold() != 0;
+    v.pk_mode = &pk_mode_;
     v.layout = loan_.hud_view ? hud::active_layout(loan_.hud_view()) : &state.settings.hud_layout;
     if (providers_ && providers_->party_display)
         if (const auto party = providers_->party_display()) v.party_top = party->slot.top;

@@ -48,15 +48,18 @@ public:
     void open_auto_potion_window() override { potion_.window_open = true; }
 
     const PotionPanelState& potion_panel() const { return potion_; }
+    bool pk_mode() const { return pk_mode_; }
 
 private:
     PotionView potion_view(const game::GameState& state, bool touch) const;
-    HuntView hunt_view(const game::GameState& state, bool touch) const;
+    HuntView hunt_view(const game::GameState& state, bool touch);
     bool hidden_by_windows() const;
 
     AutomationLoan loan_;
     PotionPanelState potion_;
+    bool pk_mode_ = false;  // the PK button's switch
     const ui::InputGate* gate_ = nullptr;
+    const hud::GameFrame* frame_ = nullptr;  // hold-to-PK as its pass left it
     const hud::HudProviders* providers_ = nullptr;
     const game::ServiceTable* services_ = nullptr;
     net::NetSession* session_ = nullptr;

@@ -16,6 +16,7 @@
 #include "ui/hud_layouts.hpp"
 #include "ui/ui_icons.hpp"
 #include "ui/ui_shapes.hpp"
+#include "ui/ui_text_fit.hpp"
 #include "ui/window_text.hpp"
 
 namespace vanto::automation {
@@ -59,6 +60,17 @@ bool stance_input(game::GameState& state, const HuntView& view, const ui::FrameI
     return true;
 }
 
+// The PK button flips the player's PK switch on a click; a press on it is
+// taken until then.
+bool pk_input(game::GameState& state, const HuntView& view, const ui::FrameInput& in) {
+    if (!ui::button_released(in.left)) return ui::button_pressed(in.left) || ui::button_held(in.left);
+    if (!view.pk_mode) return true;
+    bool& pk = *view.pk_mode;
+    pk = !pk;
+    game::push_notice(state.player_state.notices, std::nullopt, pk ? "PK mode ON" : "PK mode OFF", false);
+    return true;
+}
+
 HuntStrip strip_of(const HuntView& view, std::uint32_t w, std::uint32_t h) {
     return view.touch ? touch_hunt_strip(w, h, view.target_panel, view.party_top)
                       : auto_hunt_button_rects(w, h, view.target_panel);
@@ -66,6 +78,8 @@ HuntStrip strip_of(const HuntView& view, std::uint32_t w, std::uint32_t h) {
 
 void draw_pointer_button(const game::GameState& state, ui::FontCell* fonts, const ui::FrameInput& in,
                          ui::UiDrawList& list, std::uint32_t w);
+void draw_pk_button(const game::GameState& state, const HuntView& view, ui::FontCell* fonts,
+                    const ui::FrameInput& in, ui::UiDrawList& list, std::uint32_t w);
 void draw_touch_buttons(const game::GameState& state, const HuntView& view, ui::FontCell* fonts,
                         ui::UiDrawList& list, std::uint32_t w, std::uint32_t h);
 void draw_strip(const game::GameState& state, const HuntStrip& s, ui::FontCell* fonts, ui::UiDrawList& list);
@@ -140,7 +154,9 @@ bool handle_auto_hunt_input(game::GameState& state, const HuntView& view, const 
         if (stance_input(state, view, in, w, h)) return true;
         on_auto = within(auto_button_circle(view.layout, w, h), in, kAutoTouchReach);
     } else {
-        on_auto = inside(auto_hunt_buttons(w).auto_button, in);
+        const HuntButtons b = auto_hunt_buttons(w);
+        if (inside(b.pk_button, in)) return pk_input(state, view, in);
+        on_auto = inside(b.auto_button, in);
     }
     const bool click = ui::button_released(in.left);
     if (!view.touch && on_auto && ui::button_released(in.right)) {
@@ -184,8 +200,10 @@ void draw_auto_hunt_panel(const game::GameState& state, const HuntView& view, ui
     }
     if (view.touch)
         draw_touch_buttons(state, view, fonts, list, w, h);
-    else
+    else {
+        draw_pk_button(state, view, fonts, in, list, w);
         draw_pointer_button(state, fonts, in, list, w);
+    }
     if (hunt.window_open) {
         draw_auto_hunt_window(state, window, fonts, list, w, h);
         return;
@@ -214,6 +232,27 @@ void draw_pointer_button(const game::GameState& state, ui::FontCell* fonts, cons
         ui::draw_hunt_panel_text(list, *fonts, 8, cx, a.top + a.height / 2 + 5 - 4, hunt.on ? 0xFF6CD46A : 0xFFA8ACAC,
                                  hunt.on ? "ON" : "OFF");
     }
+}
+
+void draw_pk_button(const game::GameState& state, const HuntView& view, ui::FontCell* fonts,
+                    const ui::FrameInput& in, ui::UiDrawList& list, std::uint32_t w) {
+    const ui::UiRect pk = auto_hunt_buttons(w).pk_button;
+    const bool on = (view.pk_mode && *view.pk_mode) || view.pk_held;
+    const bool hovered = inside(pk, in);
+    ui::draw_slot_atlas_cell(list, 0, pk, 0xFFFFFFFF);
+    if (on) ui::draw_slot_atlas_cell(list, 8, pk, 0xFFFF6A60);
+    else if (hovered) ui::draw_slot_atlas_cell(list, 9, pk, 0xFFFFFFFF);
+    ui::push_hud_flat_icon(list, pk.left + pk.width / 2, pk.top + pk.height / 2, 0.72f * pk.height,
+                           on ? 0xFFFF8A80 : 0xE6FFFFFF);
+    if (!fonts) return;
+    ui::draw_hunt_panel_text(list, *fonts, 8, pk.left + pk.width / 2, pk.bottom + 2, on ? 0xFFFF746A : 0xFFF0F0F0,
+                             on ? "PK ON" : "PK");
+    if (!hovered || state.auto_hunt.window_open) return;
+    const std::size_t style = ui::game_text_style(*fonts, 9);
+    const float tw = ui::measure_window_text(*fonts, style, kPkTooltip).width;
+    const ui::UiRect tip = ui::UiRect::from_xywh(pk.left, pk.bottom + 16, tw + 14, 20);
+    ui::push_bordered_rect(list, tip, 0xE0101418, 0xFF6A6F78);
+    ui::push_styled_text(list, kPkTooltip, style, tip.left + 7, tip.top + 3, 0xFFFFFFFF);
 }
 
 void draw_touch_buttons(const game::GameState& state, const HuntView& view, ui::FontCell* fonts,

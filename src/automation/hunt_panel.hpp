@@ -5,6 +5,7 @@
 // stop button, and the hunt area's ring on the ground.
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "game/game_state.hpp"
 #include "settings/options_file.hpp"
@@ -54,6 +55,11 @@ struct HuntView {
     const settings::HudLayout* layout = nullptr;  // the touch layout's placed buttons
     std::optional<float> party_top;               // the touch strip's top without a target
     net::NetSession* session = nullptr;           // the stance button's request
+    bool pk_held = false;                         // Z held for PK this frame (the frame's)
+    // The player's own PK switch, the panels' (none: the button shows it off
+    // and flips nothing). It only changes what the interface shows; the
+    // server decides every fight.
+    bool* pk_mode = nullptr;
 };
 
 // The touch layout's round AUTO and stance buttons (HUD elements 33 and 34
@@ -67,8 +73,10 @@ inline constexpr float kStanceTouchReach = 1.1f;
 RoundPlace auto_button_circle(const settings::HudLayout* layout, std::uint32_t w, std::uint32_t h);
 RoundPlace stance_button_circle(const settings::HudLayout* layout, std::uint32_t w, std::uint32_t h);
 
+inline constexpr std::string_view kPkTooltip = "Click: PK mode on / off    Hold Z: PK while held";
+
 // The settings window and its radius popup while open (they take every
-// input), the AUTO button and the strip; true when the pointer input was theirs.
+// input), the AUTO and PK buttons and the strip; true when the pointer input was theirs.
 bool handle_auto_hunt_input(game::GameState& state, const HuntView& view, const ui::FrameInput& in, std::uint32_t w,
                             std::uint32_t h);
 // The buttons and the strip, and the settings window while it is open; only

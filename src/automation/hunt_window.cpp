@@ -14,6 +14,7 @@
 #include "game/auto_potion.hpp"
 #include "game/state_lookups.hpp"
 #include "rules/skills.hpp"
+#include "skill/skill.hpp"
 #include "ui/ui_icons.hpp"
 #include "ui/ui_shapes.hpp"
 #include "ui/ui_text_fit.hpp"
@@ -22,6 +23,8 @@
 namespace vanto::automation {
 
 namespace hunt_window_detail {
+
+constexpr std::uint32_t kCooldownShade = 0x90000000;
 
 constexpr std::uint32_t kGold = 0xFFD5B479;
 constexpr std::uint32_t kPale = 0xFFE9E4D8;
@@ -246,9 +249,14 @@ void draw_slots(const game::GameState& state, const HuntWindowLayout& l, const P
             slots[i] == settings::kNoSkill ? nullptr : rules::find_skill_data(state.player_state.skills, slots[i]);
         if (skill) {
             const bool tray = on_tray(state, slots[i]);
-            skill_icon(p.list, *skill,
-                       ui::ltrb(r.left + 3 * f, r.top + 3 * f, r.right - 3 * f, r.bottom - 3 * f),
-                       tray ? 0xFFFFFFFF : 0x70FFFFFF);
+            const ui::UiRect icon = ui::ltrb(r.left + 3 * f, r.top + 3 * f, r.right - 3 * f, r.bottom - 3 * f);
+            skill_icon(p.list, *skill, icon, tray ? 0xFFFFFFFF : 0x70FFFFFF);
+            // A cooling skill is shaded from the top by the share of its wait still to run.
+            if (const auto cd = skill::cooldown_of(state, slots[i]); cd && cd->total > 0) {
+                const float share = std::clamp(cd->remaining / cd->total, 0.0f, 1.0f);
+                ui::push_quad_command(p.list, ui::UiRect::from_xywh(icon.left, icon.top, icon.width, icon.height * share),
+                                      kCooldownShade);
+            }
             const ui::UiRect name = ui::UiRect::from_xywh(r.left - 3 * f, r.bottom + 2 * f, r.width + 6 * f, 14 * f);
             p.fitted(name, tray ? std::string_view(skill->name) : std::string_view("not on tray"), 8,
                      tray ? kSkillName : kRed);

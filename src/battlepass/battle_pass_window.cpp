@@ -1,5 +1,7 @@
 #include "battlepass/battle_pass_window.hpp"
 
+#include <chrono>
+
 #include "game/game_state.hpp"
 #include "hud/client.hpp"
 #include "hud/hud_panels.hpp"
@@ -36,8 +38,17 @@ bool BattlePassWindowFeature::use_battle_pass_key(game::GameState& state, net::N
     return true;
 }
 
+void BattlePassWindowFeature::apply_bonus_time_event(game::GameState& state, const net::BonusTimeNews& news,
+                                                     std::uint16_t level) {
+    const platform::Clock& clock = clock_ ? *clock_ : platform::system_clock();
+    const double now = std::chrono::duration<double>(clock.wall_now().time_since_epoch()).count();
+    apply_bonus_time_news(state, rates_, news, level, now);
+}
+
 void BattlePassWindowFeature::attach(game::StageHost& host) {
+    clock_ = host.session().clock;
     host.services().offer<inven::BattlePassKey>(this, name());
+    host.services().offer<game::BonusTimeEvents>(this, name());
     host.services().offer<BattlePassWindowFeature>(this, name());
     host.services().join<game::GameWindows>(this, name());
     game::GameState& state = host.state();
@@ -56,12 +67,31 @@ void BattlePassWindowFeature::attach(game::StageHost& host) {
         if (!fonts_ || !is_open()) return;
         if (!started_) started_ = pass.now;
         const float time = std::chrono::duration<float>(pass.now - *started_).count();
-        draw_battle_pass_window(list, view_, {state, pass_, *fonts_, pass.width, pass.height, pass.now, time});
+        draw_battle_pass_window(list, view_,
+                                {state, pass_, *fonts_, pass.width, pass.height, pass.now, time, loan_.texts, loan_.config});
     };
     hud::ExclusiveWindow& path = host.frame().exclusive(hud::ExclusivePath::battle_pass);
     path.guard = [this](const hud::FramePass&) { return is_open(); };
     path.draw = draw;
     host.draw_slot(hud::DrawSlot::battle_pass, draw);
+    host.draw_slot(hud::DrawSlot::bonus_time, [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
+        if (!fonts_) return;
+        // Without the event (and outside the layout editor) the HUD is not asked for its places.
+        if (state.tick.bonus_gauge.running || pass.held.has_value()) {
+            const hud::HudView hud =
+                loan_.hud_view ? loan_.hud_view() : hud::HudView{.touch_layout = pass.touch_layout};
+            const BonusGaugeLook look{*fonts_,
+                                      loan_.config,
+                                      loan_.texts,
+                                      pass.touch_layout,
+                                      pass.held.has_value(),
+                                      ui::hud_side_panel_rect(hud::side_input(hud), pass.width, pass.height),
+                                      static_cast<float>(pass.main.cursor[0]),
+                                      static_cast<float>(pass.main.cursor[1])};
+            draw_bonus_time_gauge(list, state, rates_, look, pass.width, pass.height);
+        }
+        draw_bonus_time_banner(list, state, rates_, *fonts_, pass.width, pass.height);
+    });
     host.frame().gate().register_entry(
         ui::GateEntry::battle_pass,
         ui::GateHook{+[](const void* p) { return static_cast<const BattlePassWindowFeature*>(p)->is_open(); }, nullptr,

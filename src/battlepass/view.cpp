@@ -1,6 +1,7 @@
 #include "battlepass/view.hpp"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <chrono>
 #include <cmath>
@@ -15,6 +16,7 @@
 #include "platform/key_codes.hpp"
 #include "ui/ui_icons.hpp"
 #include "ui/ui_text_draw.hpp"
+#include "ui/ui_text_fit.hpp"
 #include "ui/window_buttons.hpp"
 #include "ui/window_text.hpp"
 
@@ -282,6 +284,26 @@ void handle_battle_pass_input(BattlePassView& view, BattlePassInputEnv& env, con
 
 namespace {
 
+// A short line formatted on the stack: the draw list holds it in place, so
+// formatting it makes no heap call.
+struct Line {
+    std::array<char, ui::DrawString::kInlineSize> buf{};
+    std::size_t n = 0;
+    std::string_view view() const { return {buf.data(), n}; }
+    operator std::string_view() const { return view(); }
+};
+template <class... A>
+Line line(fmt::format_string<A...> f, A&&... args) {
+    Line l;
+    const auto r = fmt::format_to_n(l.buf.data(), l.buf.size(), f, std::forward<A>(args)...);
+    l.n = std::min(r.size, l.buf.size());
+    return l;
+}
+
+constexpr std::string_view kHint = "Swipe to browse  ·  Tap a card to select  ·  Tap again for item details";
+constexpr std::string_view kNoItemDescription =
+    "Activate your pass, unlock a new day at QV midnight, and claim each reward once.";
+
 struct Painter {
     ui::UiDrawList& list;
     const BattlePassDrawEnv& env;
@@ -289,13 +311,41 @@ struct Painter {
     const game::BattlePassState* bp;
     const net::BattlePassRecord* s;
 
+    // A text shortened to its box; a long one the caller keeps is referred to.
     void text(const UiRect& box, std::string_view t, std::uint32_t pt, std::uint32_t colour) const {
-        ui::push_text_top_left(list, env.fonts, box, t, pt, colour);
+        ui::push_kept_text_top_left(list, env.fonts, box, t, pt, colour);
     }
+    // Centred in its box (a text wider than the box starts at its left edge).
     void centred(const UiRect& box, std::string_view t, std::uint32_t pt, std::uint32_t colour) const {
-        ui::draw_card_title(list, env.fonts, box, t, pt, colour);
+        const float tw = ui::measure_window_text(env.fonts, ui::game_text_style(env.fonts, pt), t).width;
+        const float x = box.left + std::max(box.width - tw, 0.0f) / 2;
+        ui::push_kept_text_top_left(list, env.fonts, UiRect::from_xywh(x, box.top, box.width, box.height), t, pt,
+                                    colour);
     }
 };
+
+// The caption's lines in `box`, at most `max_lines`, wrapped again only when
+// the text, width or size changed.
+void kept_caption(const Painter& p, KeptCaption& kept, const UiRect& box, std::string_view text, std::uint32_t pt,
+                  std::uint32_t colour, std::size_t max_lines, float line_step = 0) {
+    const std::size_t style = ui::game_text_style(p.env.fonts, pt);
+    if (kept.text != text || kept.width != box.width || kept.points != pt) {
+        kept.text.assign(text);
+        kept.width = box.width;
+        kept.points = pt;
+        kept.lines = ui::wrap_text_lines(p.env.fonts, style, text, box.width);
+    }
+    const float step = line_step > 0 ? line_step : ui::ag_height_of(p.env.fonts, style) + 3;
+    for (std::size_t i = 0; i < kept.lines.size() && i < max_lines; ++i) {
+        const float fi = static_cast<float>(i);
+        if ((fi + 1) * step - 3 > box.height + 1) break;
+        p.text(UiRect::from_xywh(box.left, box.top + fi * step, box.width, step), kept.lines[i], pt, colour);
+    }
+}
+
+void push_icon(ui::UiDrawList& list, const rules::ItemData& item, const UiRect& box, std::uint32_t colour) {
+    ui::push_item_icon(list, rules::ItemIconFields{item.icon_sheet, {item.icon_col, item.icon_row}}, box, colour);
+}
 
 void draw_header(const Painter& p) {
     const BattlePassLayout& l = p.l;
@@ -350,26 +400,25 @@ void draw_pass_panel(const Painter& p) {
     p.text(UiRect::from_xywh(tx, panel.top + 35, tw, 20), state, small ? 12 : 17, active ? kGreen : kText);
     const int count = p.s ? std::popcount(p.s->claimed_mask) : 0;
     p.text(UiRect::from_xywh(tx, panel.top + (small ? 59.0f : 75.0f), tw, 16),
-           small ? fmt::format("{} / 15 claimed", count) : fmt::format("{} / 15 rewards claimed", count), 9, kGrey);
+           small ? line("{} / 15 claimed", count) : line("{} / 15 rewards claimed", count), 9, kGrey);
     const std::int64_t t = p.bp ? projected_server_time(*p.bp, p.env.now) : 0;
     if (!small) {
         const float pw = panel.width;
-        std::string season = p.s ? p.s->pass_id : std::string();
-        std::ranges::replace(season, '_', ' ');
+        Line season = line("{}", p.s ? std::string_view(p.s->pass_id) : std::string_view());
+        std::replace(season.buf.begin(), season.buf.begin() + static_cast<std::ptrdiff_t>(season.n), '_', ' ');
         p.text(UiRect::from_xywh(tx, panel.top + 106, pw - 24, 18), season, 10, kText);
         const std::int64_t left = active ? std::max<std::int64_t>(p.s->end_time - t, 0) : 0;
         p.text(UiRect::from_xywh(tx, panel.top + 132, pw - 24, 18),
-               fmt::format("Ends in {}d {:02}h", left / kDaySeconds, left / 3600 % 24), 11, kGrey);
+               line("Ends in {}d {:02}h", left / kDaySeconds, left / 3600 % 24), 11, kGrey);
         ui::push_quad_command(p.list, UiRect::from_xywh(tx, panel.bottom - 16, pw - 24, 3), 0xFF41434A);
         ui::push_quad_command(p.list, UiRect::from_xywh(tx, panel.bottom - 16, (pw - 24) * count / 15.0f, 3), kGold);
     }
     if (l.W >= 640 && active && !(l.short_layout && panel.height < 92)) {
         const std::int64_t next = (t + kResetShift) / kDaySeconds * kDaySeconds + kResetOffset;
         const std::int64_t r = std::max<std::int64_t>(next - t, 0);
-        const std::string line = fmt::format("QV RESET  {:02}:{:02}:{:02}", r / 3600, r / 60 % 60, r % 60);
         const UiRect box = l.short_layout ? UiRect::from_xywh(panel.left + 12, panel.top + 78, panel.width - 12, 18)
                                           : UiRect::from_xywh(panel.left, panel.bottom + 9, panel.width - 12, 18);
-        p.text(box, line, 9, kGrey);
+        p.text(box, line("QV RESET  {:02}:{:02}:{:02}", r / 3600, r / 60 % 60, r % 60), 9, kGrey);
     }
 }
 
@@ -378,13 +427,13 @@ std::string_view reward_name(const Painter& p, std::uint64_t d, std::string_view
     return item ? std::string_view(item->name) : none;
 }
 
-void draw_reward_panel(const Painter& p, std::uint64_t d) {
+void draw_reward_panel(const Painter& p, BattlePassView& view, std::uint64_t d) {
     const BattlePassLayout& l = p.l;
     const UiRect& r = l.reward;
     ui::push_quad_command(p.list, r, l.short_layout ? 0xA0081015 : 0x70070E13);
     const bool is_claimed = claimed(p.bp, d), can = claimable_any(p.bp, d, p.env.now);
-    const std::string heading = fmt::format("DAY {:02}  /  {}", d + 1,
-                                            is_claimed ? "CLAIMED" : can ? "READY TO CLAIM" : "LOCKED REWARD");
+    const Line heading =
+        line("DAY {:02}  /  {}", d + 1, is_claimed ? "CLAIMED" : can ? "READY TO CLAIM" : "LOCKED REWARD");
     const std::uint32_t heading_colour = is_claimed ? kGreen : kGold;
     const std::string_view name = reward_name(p, d, "Waiting for reward data");
     const std::uint32_t qty = reward_quantity(p.bp, d);
@@ -393,37 +442,48 @@ void draw_reward_panel(const Painter& p, std::uint64_t d) {
         const float side = r.height < 90 ? 52.0f : 64.0f;
         const UiRect card = UiRect::from_xywh(r.left + 12, r.top + 17, side, side);
         ui::draw_card_frame(p.list, card, d == kDays - 1 ? 3 : 1);
-        if (item)
-            ui::push_item_icon(p.list, rules::ItemIconFields{item->icon_sheet, {item->icon_col, item->icon_row}},
-                               UiRect::from_xywh(card.left + 9, card.top + 9, side - 18, side - 18), 0xFFFFFFFF);
+        if (item) push_icon(p.list, *item, UiRect::from_xywh(card.left + 9, card.top + 9, side - 18, side - 18), 0xFFFFFFFF);
         const float tx = card.right + 12, tw = std::max(r.right - 12 - tx, 1.0f);
         p.text(UiRect::from_xywh(tx, r.top + 10, tw, 16), heading, 9, heading_colour);
         ui::push_marquee_game_text(p.list, p.env.fonts, UiRect::from_xywh(tx, r.top + 33, tw, 24), name, 14, kText,
                                    p.env.time);
-        p.text(UiRect::from_xywh(tx, r.bottom - 23, tw, 16), fmt::format("×{}   ·   Tap item for details", qty), 10,
-               kGrey);
+        p.text(UiRect::from_xywh(tx, r.bottom - 23, tw, 16), line("×{}   ·   Tap item for details", qty), 10, kGrey);
         return;
     }
+    const RewardPanelLayout rp = reward_panel_layout(l);
     const float w = r.width - 24;
     p.text(UiRect::from_xywh(r.left + 12, r.top + 10, w, 18), heading, 11, heading_colour);
-    const bool tall = r.height >= (l.narrow ? 300.0f : 330.0f);
-    const float band = l.narrow ? (tall ? 52.0f : 34.0f) : (tall ? 72.0f : 40.0f);
-    const std::uint32_t pt = l.narrow ? (tall ? 20 : 16) : (tall ? 25 : 18);
-    ui::push_marquee_game_text(p.list, p.env.fonts, UiRect::from_xywh(r.left + 12, r.top + 36, w, band), name, pt,
-                               kText, p.env.time);
-    const float button_top = r.bottom - 52;
-    const float space = button_top - (r.top + 44 + band) - 28;
-    const float side =
-        std::floor(std::max(std::min({space, l.narrow ? 92.0f : 128.0f, 0.45f * w}), 40.0f));
-    const UiRect icon = UiRect::from_xywh(r.left + 12, r.top + 44 + band, side, side);
-    ui::push_bordered_rect(p.list, icon, 0x80070B0E, 0xFF514532);
+    ui::push_marquee_game_text(p.list, p.env.fonts, UiRect::from_xywh(r.left + 12, r.top + 36, w, rp.band), name,
+                               rp.name_points, kText, p.env.time);
+    const UiRect& icon = rp.icon;
+    ui::draw_card_frame(p.list, icon, d == kDays - 1 ? 3 : 1);
     if (item)
-        ui::push_item_icon(p.list, rules::ItemIconFields{item->icon_sheet, {item->icon_col, item->icon_row}},
-                           UiRect::from_xywh(icon.left + 8, icon.top + 8, side - 16, side - 16), 0xFFFFFFFF);
-    p.text(UiRect::from_xywh(icon.right + 12, icon.top + side / 2 - 10, std::max(r.right - icon.right - 24, 1.0f), 20),
-           fmt::format("×{}", qty), 14, kText);
-    ui::draw_pass_button(p.list, p.env.fonts, UiRect::from_xywh(r.left + 12, button_top, w, 40), "View item details",
-                         false, item != nullptr, false);
+        push_icon(p.list, *item,
+                  UiRect::from_xywh(icon.left + rp.icon_inset, icon.top + rp.icon_inset, icon.width - 2 * rp.icon_inset,
+                                    icon.height - 2 * rp.icon_inset),
+                  0xFFFFFFFF);
+    // Beside the box: the label, the quantity and the note, by the box's size.
+    const float cx = icon.right + 12, cw = std::max(r.right - 12 - cx, 1.0f);
+    const float side = icon.width;
+    const std::uint32_t qty_pt = side >= 112 ? 25 : side >= 70 ? 20 : 18;
+    float y = icon.top + 2;
+    if (side >= 70) {
+        p.text(UiRect::from_xywh(cx, y, cw, 14), "REWARD QUANTITY", 9, kGold);
+        y += 18;
+    }
+    p.text(UiRect::from_xywh(cx, y, cw, static_cast<float>(qty_pt) + 10), line("×{}", qty), qty_pt, kText);
+    y += static_cast<float>(qty_pt) + 12;
+    const std::string_view note = rp.button ? "Delivered to your Item Bank" : "Item Bank  ·  Tap for details";
+    kept_caption(p, view.note_caption,
+                 UiRect::from_xywh(cx, y, cw, side >= 112 ? 34.0f : 17.0f), note, 10, kGrey, side >= 112 ? 2 : 1);
+    if (rp.description_lines > 0) {
+        const std::string_view text = item ? std::string_view(item->description) : kNoItemDescription;
+        kept_caption(p, view.description_caption,
+                     UiRect::from_xywh(r.left + 12, rp.description_top, w, 18.0f * static_cast<float>(rp.description_lines)),
+                     text, 11, kGrey, rp.description_lines, 18);
+    }
+    if (rp.button)
+        ui::draw_pass_button(p.list, p.env.fonts, rp.details_button, "View item details", false, item != nullptr, false);
 }
 
 // A card's texts stay only when wholly inside the row (half a pixel of room
@@ -439,8 +499,9 @@ void clip_card(ui::UiDrawList& card, ui::FontCell& fonts, const UiRect& clip) {
     });
 }
 
-void draw_cards(const Painter& p, const BattlePassView& view, float scroll, ui::UiDrawList& card) {
+void draw_cards(const Painter& p, BattlePassView& view, float scroll) {
     const BattlePassLayout& l = p.l;
+    ui::UiDrawList& card = view.card_scratch;
     ui::push_quad_command(p.list, UiRect::from_xywh(0, l.card_top - 12, l.W, l.H - l.card_top + 12), 0xB0070B0E);
     const UiRect clip = UiRect::from_xywh(l.carousel_left, l.card_top, l.carousel_width, l.card_h);
     const float ct = l.card_top, ch = l.card_h, cw = l.card_w;
@@ -458,8 +519,7 @@ void draw_cards(const Painter& p, const BattlePassView& view, float scroll, ui::
         const UiRect icon = UiRect::from_xywh(x + (cw - a) / 2, ct + 18, a, a);
         const rules::ItemData* item = p.bp ? reward_item(p.env.state, *p.bp, j) : nullptr;
         if (item)
-            ui::push_item_icon(card, rules::ItemIconFields{item->icon_sheet, {item->icon_col, item->icon_row}}, icon,
-                               (sel || done || can) ? 0xFFFFFFFF : 0xFF8C969B);
+            push_icon(card, *item, icon, (sel || done || can) ? 0xFFFFFFFF : 0xFF8C969B);
         else
             ui::push_sprite_quad(card, "@field-actions.png", icon,
                                  UiRect::from_xywh(0.798246f, 0.416268f, 0.165869f, 0.165869f), kGrey);
@@ -469,14 +529,15 @@ void draw_cards(const Painter& p, const BattlePassView& view, float scroll, ui::
         else if (!can)
             ui::push_sprite_quad(card, "@battlepass-lock.png", UiRect::from_xywh(x + 7, ct + 7, 20, 20),
                                  UiRect::from_xywh(0, 0, 1, 1), 0xFFFFFFFF);
+        const Painter cp{card, p.env, p.l, p.bp, p.s};
         if (!l.short_layout) {
             ui::push_marquee_game_text(card, p.env.fonts, UiRect::from_xywh(x + 10, ct + 18 + a + 6, cw - 20, 20),
                                        reward_name(p, j, "Reward"), 11, (can || sel) ? kText : kGrey, p.env.time);
-            ui::draw_card_title(card, p.env.fonts, UiRect::from_xywh(x + 8, ct + ch - 73, cw - 16, 18),
-                                fmt::format("×{}", reward_quantity(p.bp, j)), 11, kText);
+            cp.centred(UiRect::from_xywh(x + 8, ct + ch - 73, cw - 16, 18), line("×{}", reward_quantity(p.bp, j)), 11,
+                       kText);
         }
-        ui::draw_card_title(card, p.env.fonts, UiRect::from_xywh(x + 8, ct + ch - 32, cw - 16, 18),
-                            fmt::format("DAY {:02}", j + 1), l.short_layout ? 10 : 13, done ? kGreen : kGold);
+        cp.centred(UiRect::from_xywh(x + 8, ct + ch - 32, cw - 16, 18), line("DAY {:02}", j + 1),
+                   l.short_layout ? 10 : 13, done ? kGreen : kGold);
         if (sel) ui::push_quad_command(card, UiRect::from_xywh(x + 6, ct + ch - 4, cw - 12, 2), kGold);
         clip_card(card, p.env.fonts, clip);
         p.list.insert(p.list.end(), card.begin(), card.end());
@@ -498,37 +559,71 @@ void draw_cards(const Painter& p, const BattlePassView& view, float scroll, ui::
         const std::uint32_t colour = sel ? kGold : claimed(p.bp, k) ? kGreen : 0xFF778582;
         ui::push_quad_command(p.list, UiRect::from_xywh(cx - side / 2, ty - side / 2, side, side), colour);
     }
-    if (l.W >= 640 && l.H >= 540)
-        p.centred(UiRect::from_xywh(tx, ct + ch + 26, tw, 16),
-                  "Swipe to browse  ·  Tap a card to select  ·  Tap again for item details", 9, kGrey);
+    if (l.W >= 640 && l.H >= 540) p.centred(UiRect::from_xywh(tx, ct + ch + 26, tw, 16), kHint, 9, kGrey);
 }
 
-void draw_footer(const Painter& p, std::uint64_t d) {
+void draw_footer(const Painter& p, BattlePassView& view, std::uint64_t d) {
     const BattlePassLayout& l = p.l;
     ui::push_quad_command(p.list, UiRect::from_xywh(0, l.H - l.footer, l.W, l.footer), 0xE0070C10);
     ui::push_quad_command(p.list, UiRect::from_xywh(0, l.H - l.footer, l.W, 1), 0x804D524B);
     const bool pending = p.bp && p.bp->pending;
     const bool can = claimable_any(p.bp, d, p.env.now);
     const bool activatable = p.s && p.s->enabled && p.s->start_time <= 0;
-    std::string label;
-    if (pending) label = "Please wait…";
-    else if (can) label = fmt::format("CLAIM DAY {:02}", d + 1);
-    else if (claimed(p.bp, d)) label = "REWARD CLAIMED";
-    else if (activatable) label = "ACTIVATE BATTLE PASS";
-    else if (pass_active(p.bp, p.env.now)) label = fmt::format("UNLOCKS ON DAY {:02}", d + 1);
-    else label = "BATTLE PASS INACTIVE";
+    Line label;
+    if (pending) label = line("Please wait…");
+    else if (can) label = line("CLAIM DAY {:02}", d + 1);
+    else if (claimed(p.bp, d)) label = line("REWARD CLAIMED");
+    else if (activatable) label = line("ACTIVATE BATTLE PASS");
+    else if (pass_active(p.bp, p.env.now)) label = line("UNLOCKS ON DAY {:02}", d + 1);
+    else label = line("BATTLE PASS INACTIVE");
     const bool highlight = can || activatable;
     ui::draw_pass_button(p.list, p.env.fonts, l.action, label, highlight, highlight && !pending, true);
     const std::string_view status = p.bp ? std::string_view(p.bp->status) : std::string_view();
     const float v = l.margin;
     if (l.W >= 640) {
         const float x = v + l.action.width + 20;
-        ui::draw_card_caption(p.list, p.env.fonts, UiRect::from_xywh(x, l.H - l.footer + 15, l.W - v - x, 50), status, 11,
-                              kText, 2);
+        kept_caption(p, view.status_caption, UiRect::from_xywh(x, l.H - l.footer + 15, l.W - v - x, 50), status, 11,
+                     kText, 2);
     } else {
-        ui::draw_card_caption(p.list, p.env.fonts, UiRect::from_xywh(v, l.H - l.footer + 68, l.W - 2 * v, 34), status, 9,
-                              kText, 2);
+        kept_caption(p, view.status_caption, UiRect::from_xywh(v, l.H - l.footer + 68, l.W - 2 * v, 34), status, 9,
+                     kText, 2);
     }
+}
+
+// The reward's tooltip for the details: built again only when its item,
+// stack or the panel's size changed. None without a status or an item the
+// tooltip builder knows.
+const KeptDetails* details_tooltip(const Painter& p, BattlePassView& view, std::uint64_t d) {
+    KeptDetails& k = view.details;
+    if (!p.s) return nullptr;
+    const net::BattlePassReward& reward = p.s->rewards[d];
+    const std::uint32_t stack = std::max<std::uint32_t>(reward.multiplier(), 1);
+    const UiRect& o = p.l.overlay;
+    if (k.item_id != reward.item_id || k.stack != stack || k.panel_width != o.width || k.panel_height != o.height) {
+        k.item_id = reward.item_id;
+        k.stack = stack;
+        k.panel_width = o.width;
+        k.panel_height = o.height;
+        net::ItemRecord record{};
+        record.item_id = reward.item_id;
+        record.count = static_cast<std::uint16_t>(std::min<std::uint32_t>(stack, 0xFFFF));
+        const inven::TooltipUi ui{p.env.texts, p.env.texts, p.env.config, &p.env.fonts};
+        k.tooltip = inven::build_item_tooltip(p.env.state, ui, record, false);
+        if (k.tooltip) {
+            k.tooltip->title = ui::ellipsize_text(p.env.fonts, 14, k.tooltip->title, std::max(o.width - 114, 1.0f)).view();
+            float s = std::min(1.1f, std::max(0.68f, (o.width - 32) / 345));
+            for (int i = 0; i < 4; ++i) {
+                const float width = inven::measure_item_tooltip(*k.tooltip, p.env.fonts, s, k.scratch).width;
+                if (width <= o.width - 40) break;
+                s = std::max(s * (o.width - 40) / width, 0.5f);
+            }
+            k.scale = s;
+            const inven::TooltipSize size = inven::measure_item_tooltip(*k.tooltip, p.env.fonts, s, k.scratch);
+            k.content_height = size.height;
+            k.width = std::min(size.width, o.width - 40);
+        }
+    }
+    return k.tooltip ? &k : nullptr;
 }
 
 void draw_details(const Painter& p, BattlePassView& view, std::uint64_t d) {
@@ -536,41 +631,85 @@ void draw_details(const Painter& p, BattlePassView& view, std::uint64_t d) {
     const UiRect& o = l.overlay;
     ui::push_quad_command(p.list, UiRect::from_xywh(0, 0, l.W, l.H), 0xD0060A0E);
     ui::push_bordered_rect(p.list, o, 0xFF10191F, kGold);
-    p.text(UiRect::from_xywh(o.left + 16, o.top + 14, o.width - 84, 20), fmt::format("DAY {:02}  /  ITEM DETAILS", d + 1),
-           12, kGold);
+    p.text(UiRect::from_xywh(o.left + 16, o.top + 14, o.width - 84, 20), line("DAY {:02}  /  ITEM DETAILS", d + 1), 12,
+           kGold);
     const rules::ItemData* item = p.bp ? reward_item(p.env.state, *p.bp, d) : nullptr;
     if (item)
         ui::draw_text_in_box(p.list, p.env.fonts, ui::game_text_style(p.env.fonts, 15), o.left + 16, o.top + 45,
                              o.width - 32, inven::item_rank_color(p.env.state, item->rank), item->name, p.env.time);
     p.text(UiRect::from_xywh(o.left + 16, o.top + 76, o.width - 32, 18),
-           fmt::format("Reward ×{}  ·  Delivered to Item Bank", reward_quantity(p.bp, d)), 10, kGrey);
+           line("Reward ×{}  ·  Delivered to Item Bank", reward_quantity(p.bp, d)), 10, kGrey);
     ui::push_bordered_rect(p.list, l.details_close, 0xFF253039, 0xFF514532);
     ui::push_sprite_quad(p.list, "@field-actions.png", UiRect::from_xywh(o.right - 42, o.top + 20, 20, 20),
                          UiRect::from_xywh(0.798246f, 0.035088f, 0.165869f, 0.165869f), kText);
     view.details_scroll_limit = 0;
+    if (const KeptDetails* k = details_tooltip(p, view, d)) {
+        const UiRect& area = l.details_text;
+        const float A = area.height, C = k->content_height;
+        view.details_scroll_limit = std::max(C - A, 0.0f);
+        const float r = std::min(view.details_scroll, view.details_scroll_limit);
+        const inven::TooltipUi ui{p.env.texts, p.env.texts, p.env.config, &p.env.fonts};
+        ui::UiDrawList& tip = view.tooltip_scratch;
+        tip.clear();
+        inven::draw_item_tooltip(*k->tooltip, p.env.state, ui, tip, area.left, area.top - r, k->scale, k->width,
+                                 view.details.scratch);
+        ui::clip_draw_list(tip, p.env.fonts, area);
+        p.list.insert(p.list.end(), tip.begin(), tip.end());
+        if (view.details_scroll_limit > 0) {
+            const float t = A * A / C;
+            ui::push_quad_command(
+                p.list, UiRect::from_xywh(o.right - 19, area.top + (A - t) * r / view.details_scroll_limit, 3, t), kGold);
+        }
+    }
     p.text(UiRect::from_xywh(o.left + 16, o.bottom - 27, o.width - 32, 18), "Swipe to read  ·  × Close", 10, kGrey);
 }
 
 }  // namespace
+
+RewardPanelLayout reward_panel_layout(const BattlePassLayout& l) {
+    RewardPanelLayout rp;
+    const UiRect& r = l.reward;
+    const bool tall = r.height >= (l.narrow ? 300.0f : 330.0f);
+    if (l.narrow) {
+        rp.band = tall ? 52.0f : 34.0f;
+        rp.name_points = tall ? 20 : 16;
+    } else {
+        rp.band = tall ? 72.0f : 40.0f;
+        rp.name_points = tall ? 25 : 18;
+    }
+    const float top = r.top + 44 + rp.band;
+    const float button_top = r.bottom - 50;
+    rp.button = button_top - top >= 64;
+    const float space = (rp.button ? button_top : r.bottom - 10) - top;
+    const float side =
+        std::floor(std::max(std::min({space, l.narrow ? 92.0f : 128.0f, 0.45f * (r.width - 24)}), 40.0f));
+    rp.icon = UiRect::from_xywh(r.left + 12, top, side, side);
+    rp.icon_inset = std::round(0.12f * side);
+    rp.details_button = UiRect::from_xywh(r.left + 12, button_top, r.width - 24, 40);
+    rp.description_top = rp.icon.bottom + 8;
+    const float room = (rp.button ? button_top - 6 : r.bottom - 10) - rp.description_top;
+    if (room >= 18) rp.description_lines = std::min<std::size_t>(static_cast<std::size_t>(std::min(room, 60.0f) / 18), 3);
+    return rp;
+}
 
 void draw_battle_pass_window(ui::UiDrawList& list, BattlePassView& view, const BattlePassDrawEnv& env) {
     if (!env.bp || !env.bp->window_open) return;
     const BattlePassLayout l = battle_pass_layout(env.width, env.height);
     const Painter p{list, env, l, env.bp, env.bp->stored ? &*env.bp->stored : nullptr};
     const std::uint64_t d = std::min<std::uint64_t>(view.selected_day, kDays - 1);
-    // Until the input step fitted this screen, the drawing fits a copy.
+    // Until the input step fitted this screen, the drawing fits its scroll for this frame.
     float scroll = std::clamp(view.scroll, 0.0f, l.scroll_limit);
     if (env.bp->card_selection != std::array<std::uint32_t, 2>{env.width, env.height}) {
-        BattlePassView copy = view;
-        fit_battle_pass_selection(copy, l);
-        scroll = copy.scroll;
+        const float kept = view.scroll;
+        fit_battle_pass_selection(view, l);
+        scroll = view.scroll;
+        view.scroll = kept;
     }
     draw_header(p);
     draw_pass_panel(p);
-    draw_reward_panel(p, d);
-    ui::UiDrawList card;
-    draw_cards(p, view, scroll, card);
-    draw_footer(p, d);
+    draw_reward_panel(p, view, d);
+    draw_cards(p, view, scroll);
+    draw_footer(p, view, d);
     if (view.details_open) draw_details(p, view, d);
 }
 

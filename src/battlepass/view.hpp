@@ -5,8 +5,11 @@
 // the scrolls, the selected day) is kept here.
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "game/battle_pass.hpp"
+#include "inven/inven.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/frame_input.hpp"
 
@@ -54,6 +57,39 @@ BattlePassLayout battle_pass_layout(std::uint32_t width, std::uint32_t height);
 // The first control under (x, y): a card 0..14 or one of the kHit codes.
 std::optional<std::uint64_t> hit_test_battle_pass(const BattlePassLayout& l, float x, float y, float scroll);
 
+// The reward panel's inner places outside the short layout: the icon box
+// under the name's band, the details button when there is room for it, and
+// the description's lines under the box.
+struct RewardPanelLayout {
+    float band = 0;                // the name's band
+    std::uint32_t name_points = 0;
+    ui::UiRect icon;               // a card frame of whole side
+    float icon_inset = 0;          // the item icon inside it
+    bool button = false;
+    ui::UiRect details_button;
+    std::size_t description_lines = 0;  // 18-pixel lines under the box (at most three)
+    float description_top = 0;
+};
+RewardPanelLayout reward_panel_layout(const BattlePassLayout& l);
+
+// Wrapped lines kept until their text, width or size change, so a steady
+// frame draws them without making them again.
+struct KeptCaption {
+    std::string text;
+    float width = -1;
+    std::uint32_t points = 0;
+    std::vector<std::string> lines;
+};
+
+// The details' tooltip, built when its item, stack or panel size change.
+struct KeptDetails {
+    std::uint32_t item_id = 0, stack = 0;
+    float panel_width = -1, panel_height = -1;
+    std::optional<inven::ItemTooltip> tooltip;
+    float scale = 1, content_height = 0, width = 0;
+    inven::TooltipLayout scratch;
+};
+
 // The window's own part of the state.
 struct BattlePassView {
     std::optional<std::uint64_t> pressed_hit;
@@ -69,6 +105,10 @@ struct BattlePassView {
     bool details_drag = false;
     float details_press_y = 0, details_last_y = 0;
     float details_scroll = 0, details_scroll_limit = 0;
+    // Kept between frames: a steady frame draws without a heap call.
+    KeptCaption status_caption, note_caption, description_caption;
+    KeptDetails details;
+    ui::UiDrawList card_scratch, tooltip_scratch;
 };
 
 // The server clock now: the status's time plus the whole seconds since it arrived.
@@ -91,12 +131,14 @@ void handle_battle_pass_input(BattlePassView& view, BattlePassInputEnv& env, con
                               std::uint32_t width, std::uint32_t height);
 
 struct BattlePassDrawEnv {
-    const game::GameState& state;
+    game::GameState& state;  // the details' tooltip compares with the worn items for a moment
     const game::BattlePassState* bp;  // none: the window without any status
     ui::FontCell& fonts;
     std::uint32_t width = 0, height = 0;
     platform::SteadyClock::time_point now{};
     float time = 0;  // seconds for the scrolling texts
+    const data::GameTextTable* texts = nullptr;  // the tooltip's words and sentences
+    const ui::UiConfig* config = nullptr;
 };
 void draw_battle_pass_window(ui::UiDrawList& list, BattlePassView& view, const BattlePassDrawEnv& env);
 

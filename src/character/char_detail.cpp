@@ -5,6 +5,7 @@
 
 #include "character/window_parts.hpp"
 #include "game/game_state.hpp"
+#include "inven/tooltip_panel.hpp"
 #include "ui/ui_shapes.hpp"
 #include "ui/window_buttons.hpp"
 
@@ -18,8 +19,6 @@ constexpr std::array<std::string_view, kShownEquipSlots> kSlotLabels = {
     "Earring",      "Accessory L",  "Accessory R", "Ornament", "Belt", "Face",       "Miscellaneous"};
 constexpr std::uint32_t kDim = 0xB0000000u;
 constexpr std::uint32_t kPanelFill = 0xFF070708u;
-constexpr std::uint32_t kTipFill = 0xE80C0F14u;
-constexpr std::uint32_t kTipBorder = 0xFF3A4250u;
 constexpr float kTooltipDesignWidth = 300.0f;
 constexpr float kTooltipMostScale = 1.5f;
 
@@ -39,11 +38,10 @@ void draw_detail_panel(DrawCtx& c, const net::ItemRecord& item) {
         ui::UiDrawList& list = c.scratch.pane;
         list.clear();
         const float t = std::min((d.PWd - 28.0f) / kTooltipDesignWidth, kTooltipMostScale);
-        const inven::TooltipSize size = inven::measure_item_tooltip(*tip, c.env.fonts, t, c.scratch.tooltip_layout);
-        c.cw.detail_tooltip_height = size.height;
         const float y0 = d.top + 58.0f - c.cw.scroll[kDetailScroll];
-        ui::push_bordered_rect(list, ui::xywh(d.left + 12, y0, size.width, size.height), kTipFill, kTipBorder);
-        inven::draw_item_tooltip(*tip, c.state, c.env.tip, list, d.left + 12, y0, t, size.width, c.scratch.tooltip_layout);
+        c.cw.detail_tooltip_height =
+            inven::draw_item_tooltip_panel(*tip, c.state, c.env.tip, list, d.left + 12, y0, t, c.scratch.tooltip_layout)
+                .height;
         ui::clip_draw_list(list, c.env.fonts, d.area);
         c.out.insert(c.out.end(), std::make_move_iterator(list.begin()), std::make_move_iterator(list.end()));
     }

@@ -15,7 +15,6 @@ namespace vanto::character {
 
 namespace {
 
-constexpr std::uint32_t kFilledSlotCell = 1, kEmptySlotCell = 0, kSelectedSlotCell = 8;
 constexpr std::string_view kNoClubs = "No clubs joined.";
 constexpr std::string_view kPreviewImage = "@character-preview";
 
@@ -69,22 +68,9 @@ void draw_sheet(DrawCtx& c) {
     draw_badge_button(c, list, s);
     // The worn items.
     layout_equipment_slots(s, own_slot_switches(state), c.scratch.slots);
-    const auto& slots = state.inventory.equip_slots;
-    for (const SlotPlace& p : c.scratch.slots) {
-        if (p.rect.width <= 0) continue;
-        const net::ItemRecord* item = p.slot < slots.size() && !slots[p.slot].empty() ? &slots[p.slot] : nullptr;
-        ui::draw_slot_atlas_cell(list, item ? kFilledSlotCell : kEmptySlotCell, p.rect, kWhite);
-        const rules::ItemData* data = item ? game::item_data_of(state, item->item_id) : nullptr;
-        if (data) {
-            inven::push_item_data_icon(list, *data,
-                                       ui::xywh(p.rect.left + 2, p.rect.top + 2, p.rect.width - 4, p.rect.height - 4), kWhite);
-            const std::uint8_t grade = std::max(item->attack_grade, item->defense_grade);
-            if (grade > 0) c.text(list, 8, p.rect.left + 3, p.rect.bottom - 15, kGold, Line("+{}", grade));
-        } else {
-            draw_empty_slot_placeholder(list, c.env.tip.config, p.rect, p.slot);
-        }
-        if (c.cw.selected_slot == p.slot && item) ui::draw_slot_atlas_cell(list, kSelectedSlotCell, p.rect, kWhite);
-    }
+    draw_worn_slots(list, c.env.fonts, state, c.scratch.slots, state.inventory.equip_slots,
+                    {.config = c.env.tip.config, .selected = c.cw.selected_slot, .pointer = std::nullopt,
+                     .costume_first = false});
     // The profile lines.
     const ProfileTexts t = profile_texts(state);
     const float x = L.cl + 10;

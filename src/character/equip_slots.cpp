@@ -3,7 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "game/game_state.hpp"
+#include "game/state_lookups.hpp"
+#include "inven/inven.hpp"
+#include "ui/ui_icons.hpp"
+#include "ui/ui_text_draw.hpp"
 
 namespace vanto::character {
 
@@ -42,6 +48,10 @@ constexpr std::uint32_t kFallbackTint = 0xFF8C9098u;
 constexpr float kFallbackSide = 0.7f;
 
 bool holds(const std::vector<net::ItemRecord>& slots, std::size_t i) { return i < slots.size() && !slots[i].empty(); }
+
+bool inside_slot(const ui::UiRect& r, float x, float y) {
+    return x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
+}
 
 }  // namespace
 
@@ -120,6 +130,37 @@ void draw_empty_slot_placeholder(ui::UiDrawList& list, const ui::UiConfig* confi
     const float side = kFallbackSide * rect.width;
     const float x = rect.left + (rect.width - side) / 2, y = rect.top + (rect.height - side) / 2;
     ui::push_sprite_quad(list, "@field-hud.png", ui::xywh(x, y, side, side), ui::xywh(u, v, span, span), kFallbackTint);
+}
+
+void draw_worn_slots(ui::UiDrawList& list, ui::FontCell& fonts, const game::GameState& state, const SlotPlaces& places,
+                     std::span<const net::ItemRecord> worn, const WornSlotsLook& look) {
+    constexpr std::uint32_t kEmptyCell = 0, kFilledCell = 1, kSelectedCell = 8, kPointedCell = 9;
+    constexpr std::uint32_t kWhite = 0xFFFFFFFFu, kGold = 0xFFECB04Au;
+    for (const SlotPlace& p : places) {
+        if (p.rect.width <= 0) continue;
+        const net::ItemRecord* item = p.slot < worn.size() && !worn[p.slot].empty() ? &worn[p.slot] : nullptr;
+        ui::draw_slot_atlas_cell(list, item ? kFilledCell : kEmptyCell, p.rect, kWhite);
+        const rules::ItemData* data = nullptr;
+        if (item && look.costume_first) data = game::item_data_of(state, item->costume_id);
+        if (item && !data) data = game::item_data_of(state, item->item_id);
+        if (data) {
+            inven::push_item_data_icon(list, *data,
+                                       ui::xywh(p.rect.left + 2, p.rect.top + 2, p.rect.width - 4, p.rect.height - 4),
+                                       kWhite);
+            const std::uint8_t grade = std::max(item->attack_grade, item->defense_grade);
+            if (grade > 0) {
+                std::array<char, 8> buffer{};
+                const auto n = fmt::format_to_n(buffer.data(), buffer.size(), "+{}", grade).size;
+                ui::push_text_at(list, fonts, 8, p.rect.left + 3, p.rect.bottom - 15, kGold,
+                                 std::string_view(buffer.data(), std::min(n, buffer.size())));
+            }
+        } else {
+            draw_empty_slot_placeholder(list, look.config, p.rect, p.slot);
+        }
+        if (item && look.selected == p.slot) ui::draw_slot_atlas_cell(list, kSelectedCell, p.rect, kWhite);
+        else if (look.pointer && inside_slot(p.rect, look.pointer->x, look.pointer->y))
+            ui::draw_slot_atlas_cell(list, kPointedCell, p.rect, kWhite);
+    }
 }
 
 }  // namespace vanto::character

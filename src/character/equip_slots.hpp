@@ -10,11 +10,19 @@
 #include <string_view>
 #include <vector>
 
+#include <optional>
+
 #include "ui/cfg.hpp"
 #include "ui/draw_list.hpp"
 
 namespace vanto::game {
 struct GameState;
+}
+namespace vanto::net {
+struct ItemRecord;
+}
+namespace vanto::ui {
+class FontCell;
 }
 
 namespace vanto::character {
@@ -59,5 +67,20 @@ std::string_view slot_control_id(std::uint64_t slot, std::array<char, 64>& buffe
 // else the fallback icon (0.7 of the slot, centred).
 void draw_empty_slot_placeholder(ui::UiDrawList& list, const ui::UiConfig* config, const ui::UiRect& rect,
                                  std::uint64_t slot);
+
+// How the worn items of a slot list are drawn: the selected slot's frame and,
+// where given, the frame of the slot under the pointer; the item looked up by
+// its costume first where the window shows the look worn.
+struct WornSlotsLook {
+    const ui::UiConfig* config = nullptr;
+    std::optional<std::uint64_t> selected;
+    std::optional<ui::UiPoint> pointer;
+    bool costume_first = false;
+};
+// Each placed slot of width > 0: its background cell (filled when the slot
+// holds an item), the item's icon with its "+n" grade, or the placeholder for
+// an empty slot and an item the table lacks; then the frames.
+void draw_worn_slots(ui::UiDrawList& list, ui::FontCell& fonts, const game::GameState& state, const SlotPlaces& places,
+                     std::span<const net::ItemRecord> worn, const WornSlotsLook& look);
 
 }  // namespace vanto::character

@@ -16,6 +16,7 @@
 #include "net/chat_wire.hpp"
 #include "net/friend_wire.hpp"
 #include "net/session.hpp"
+#include "platform/secret.hpp"
 #include "ui/edit_state.hpp"
 
 namespace vanto::chat {
@@ -39,6 +40,16 @@ std::string_view trim(std::string_view s) { return data::trim_white_space(s); }
 std::string ascii_lower(std::string_view s) { return data::ascii_lower(s); }
 
 struct Refusal {};
+
+// Every byte the buffer's storage ever held is overwritten before it is emptied.
+void wipe_edit_buffer(ui::EditState& edit) {
+    edit.characters.resize(edit.characters.capacity());
+    platform::wipe(std::span(reinterpret_cast<std::uint8_t*>(edit.characters.data()),
+                             edit.characters.size() * sizeof(char32_t)));
+    edit.characters.clear();
+    edit.caret = 0;
+    platform::wipe(edit.composition);
+}
 
 class Command {
 public:
@@ -116,7 +127,7 @@ std::optional<std::size_t> attribute_index(std::string_view w) {
 }
 
 bool Command::run(std::string_view raw) {
-    const std::string line = data::without_control_characters(raw);
+    std::string line = data::without_control_characters(raw);
     // A GM line first: the parser answers whether it took it.
     std::string_view t0 = line;
     while (!t0.empty()) {
@@ -125,8 +136,18 @@ bool Command::run(std::string_view raw) {
         t0.remove_prefix(pos);
     }
     if (t0.starts_with('/') || t0.starts_with('&')) {
-        if (GmCommands* gm = state_.services.find<GmCommands>())
-            if (gm->run_gm_command(state_, session_, line) != kGmNotTaken) return true;
+        GmCommands* gm = state_.services.find<GmCommands>();
+        const bool taken = gm && gm->run_gm_command(state_, session_, line) != kGmNotTaken;
+        // The item summon's line carries the item password: once the parser
+        // has read it, no copy stays (the line, the typed characters, the
+        // unsent text), and it is never echoed or kept in the log.
+        if (carries_secret(line)) {
+            platform::wipe(line);
+            if (edit_) wipe_edit_buffer(*edit_);
+            platform::wipe(log_.unsent_text);
+            return taken || alert("Unknown command /item. Use /help.");
+        }
+        if (taken) return true;
     }
     const std::string_view t = trim(line);
     const bool has_target = log_.whisper_target.has_value();
@@ -302,6 +323,11 @@ bool Command::friend_request(std::string_view name) {
 }
 
 }  // namespace
+
+bool carries_secret(std::string_view line) {
+    const std::string_view t = trim(line);
+    return data::ascii_iequals(t.substr(0, t.find_first_of(" \t,")), "/item");
+}
 
 std::pair<std::string_view, std::string_view> split_first_word(std::string_view text) {
     std::size_t pos = 0;

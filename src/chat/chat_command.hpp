@@ -45,6 +45,10 @@ inline constexpr std::string_view kHelpLine1 = "@Name whisper   # Party   % Club
 inline constexpr std::string_view kHelpLine2 = "/w Name message   /r reply   /pow /dex /int /vit /stm   /resetstats";
 inline constexpr std::string_view kResetLapsedText = "The reset didn't go through.";
 
+// A typed line that carries a secret (the GM item summon's password, "/item
+// ..."): the chat keeps no copy of it once it was run.
+bool carries_secret(std::string_view line);
+
 // The first word (up to the first white space) and the trimmed rest.
 std::pair<std::string_view, std::string_view> split_first_word(std::string_view text);
 

@@ -18,6 +18,7 @@
 #include "inven/inven.hpp"
 #include "net/friend_wire.hpp"
 #include "net/session.hpp"
+#include "platform/secret.hpp"
 #include "social/social.hpp"
 #include "ui/edit_state.hpp"
 #include "ui/font.hpp"
@@ -101,7 +102,7 @@ bool select_tab(ChatContext& c, std::uint8_t t) {
 void send_line(ChatContext& c, bool touch) {
     ChatLog& log = c.state.chat;
     if (!c.edit || !c.session) return;
-    const std::string text = ui::to_utf8(c.edit->characters);
+    std::string text = ui::to_utf8(c.edit->characters);
     if (data::trim_white_space(text).empty() && !log.attached_link) {
         if (touch)
             stop_editing(c);
@@ -109,7 +110,10 @@ void send_line(ChatContext& c, bool touch) {
             close_window(c);
         return;
     }
-    if (!run_chat_command(c.state, *c.session, c.edit, text)) return;
+    const bool secret = carries_secret(text);
+    const bool used = run_chat_command(c.state, *c.session, c.edit, text);
+    if (secret) platform::wipe(text);
+    if (!used) return;
     c.edit->characters.clear();
     c.edit->caret = 0;
     log.unsent_text.clear();
@@ -481,11 +485,7 @@ void set_chat_input_text(ChatContext& c, std::string_view text) {
 }
 
 void request_inspect_player(game::GameState& state, net::NetSession& session, std::uint32_t id) {
-    // The common close first: the inspection it would close is the one that opens now.
-    game::close_game_windows(state);
     game::open_inspect(state, session, id);
-    const auto it = state.player_map.find(id);
-    state.status.inspect.name = it != state.player_map.end() ? it->second.label : std::string();
 }
 
 bool update_chat(ChatContext& c, const ui::FrameInput& input, bool suppressed) {

@@ -5,6 +5,7 @@
 
 #include "automation/automation_panels.hpp"
 #include "character/character_feature.hpp"
+#include "character/inspect_window.hpp"
 #include "chat/chat.hpp"
 #include "chat/chat_command.hpp"
 #include "client/stage_frame.hpp"
@@ -26,11 +27,13 @@
 #include "game/summon_feature.hpp"
 #include "game/trade_duel_feature.hpp"
 #include "game/worn_effects.hpp"
+#include "gm/gm_feature.hpp"
 #include "pet/pet_feature.hpp"
 #include "product/product_feature.hpp"
 #include "pandora/pandora_feature.hpp"
 #include "quest/codex_stage.hpp"
 #include "quest/quest_feature.hpp"
+#include "ranking/ranking_feature.hpp"
 #include "workshop/workshop_entry.hpp"
 #include "hud/key_input.hpp"
 #include "inven/inven.hpp"
@@ -338,6 +341,10 @@ FeatureList stage_feature_list() {
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<character::CharacterFeature>(s.loan().texts, s.loan().config);
         },
+        // The window that shows another player (character/inspect_window.hpp).
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<character::InspectWindowFeature>(s.loan().fonts, s.loan().texts, s.loan().config);
+        },
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<inven::ItemsFeature>(s.loan().fonts, s.loan().texts, s.loan().config,
                                                          s.loan().words);
@@ -395,9 +402,11 @@ FeatureList stage_feature_list() {
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<workshop::WorkshopFeature>(s.loan().fonts, s.loan().texts);
         },
-        // The battle pass window over the pass's requests (battlepass/battle_pass_window.hpp).
+        // The battle pass window over the pass's requests and the bonus-time gauge
+        // (battlepass/battle_pass_window.hpp).
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
-            return std::make_unique<battlepass::BattlePassWindowFeature>(s.loan().fonts);
+            return std::make_unique<battlepass::BattlePassWindowFeature>(battlepass::BattlePassLoan{
+                s.loan().fonts, s.loan().texts, s.loan().config, [&s] { return s.hud_view(); }});
         },
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<voice::VoiceFeature>(voice::VoiceLoan{s.loan().fonts, [&s] { return s.hud_view(); }});
@@ -406,6 +415,10 @@ FeatureList stage_feature_list() {
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<product::ProductFeature>(
                 product::ProductLoan{s.loan().fonts, s.loan().words, s.loan().texts, s.loan().config});
+        },
+        // The GM commands of the chat line and the account level (gm/gm_feature.hpp).
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<gm::GmFeature>(s.loan().entry);
         },
         // The codex window (quest/codex_stage.hpp).
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
@@ -416,6 +429,11 @@ FeatureList stage_feature_list() {
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<pandora::PandoraFeature>(
                 pandora::PandoraLoan{s.loan().fonts, s.loan().words, s.loan().texts, s.loan().config});
+        },
+        // The ranking window (ranking/ranking_feature.hpp).
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<ranking::RankingFeature>(
+                ranking::RankingLoan{s.loan().fonts, s.loan().texts, s.loan().textures});
         },
     };
 }

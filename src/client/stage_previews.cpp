@@ -36,6 +36,8 @@ void StagePreviews::draw(GraphicsState& gpu, game::GameState& state, platform::S
         figure_yaws_[kWearPreviewFigure] = panel->input().angle;
     if (const inven::StyleCardState* card = inven::style_card_state(state))
         figure_yaws_[kStylePreviewFigure] = card->turn;
+    if (const auto* view = state.services.find<game::InspectPreviewView>())
+        if (const auto yaw = view->inspect_preview_yaw(state)) figure_yaws_[kInspectPreviewFigure] = *yaw;
     // The character window turns its figure by its drag and frames the whole
     // outfit, or the body alone in its close view.
     std::array<bool, kStagePreviewNames.size()> whole{};

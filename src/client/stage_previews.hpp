@@ -2,7 +2,8 @@
 // The game stage's pictures drawn off screen: every preview model the game
 // state holds (character, inspect, style-card and wear windows) is framed
 // turned by an angle that grows with the shell's clock (the character
-// window's by its drag, framed by its close view; the wear preview's by
+// window's by its drag, framed by its close view; the inspect window's by
+// its drag; the wear preview's by
 // the angle its panel's turn buttons and drag set, the style card's by its
 // window's drag) and rendered into its
 // window's picture, which the interface draws by name; and the death
@@ -29,6 +30,7 @@ inline constexpr float kPreviewTurnPerSecond = 0.5f;  // radians
 inline constexpr std::array<std::string_view, 4> kStagePreviewNames{"@character-preview", "@inspect-preview",
                                                                     "@style-preview", "@wear-preview"};
 inline constexpr std::size_t kCharacterPreviewFigure = 0;
+inline constexpr std::size_t kInspectPreviewFigure = 1;
 inline constexpr std::size_t kStylePreviewFigure = 2;
 inline constexpr std::size_t kWearPreviewFigure = 3;
 

@@ -147,7 +147,7 @@ void draw_timers(const WarHudView& v, bool touch, std::uint32_t width, ui::UiDra
         left = v.side.panel.left;
         box_width = v.side.panel.width;
         top = v.side.panel.bottom + 31;
-        if (v.state.tick.bonus_gauge.active) top += touch ? 27.75f : 23.0f;
+        if (v.state.tick.bonus_gauge.running) top += touch ? 27.75f : 23.0f;  // the gauge shows
     }
     const float row = touch ? 26.0f : 18.0f;
     const std::uint32_t size = touch ? 12 : 9;

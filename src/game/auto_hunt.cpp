@@ -17,11 +17,15 @@
 #include "game/world_input.hpp"
 #include "net/wire.hpp"
 #include "platform/log.hpp"
+#include "rules/crows.hpp"
 #include "rules/skills.hpp"
 
 namespace vanto::game {
 
 namespace auto_hunt_detail {
+
+// The monster table's type of a battlefield tower.
+constexpr std::int32_t kTowerCrowType = 2;
 
 float horizontal_distance(math::Vec3 a, math::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
@@ -269,11 +273,17 @@ void list_nearby_targets(const GameState& state, std::vector<NearbyTarget>& out)
 
 bool is_valid_hunt_target(const GameState& state, std::uint32_t id, std::uint16_t kind) {
     if (kind != kKindMonster) return false;
+    // The character's own locks first: they rule out every monster alike.
+    const FieldPlayer& own = state.own_actor;
+    if (state.in_duel || own.exemption_2 != 0 || own.map_flag != 0) return false;
     const auto it = state.creature_map.find(id);
     if (it == state.creature_map.end()) return false;
     const FieldPlayer& a = it->second;
-    if (a.actor_kind == kKindSummon || a.dead != 0 || !a.model) return false;
-    if (state.in_duel || state.own_actor.exemption_2 != 0) return false;
+    if (a.actor_kind != kKindMonster || a.dead != 0 || a.hidden != 0 || !a.model) return false;
+    // A battlefield's tower is the match's to take, never the hunt's.
+    if (const rules::CrowData* crow = rules::find_crow_data(state.crow_table, a.class_id);
+        crow && crow->type == auto_hunt_detail::kTowerCrowType)
+        return false;
     const AutoHuntState& h = state.auto_hunt;
     if (h.class_filter && a.class_id != h.class_id) return false;
     if (auto_hunt_detail::skipped(h, id)) return false;
@@ -284,17 +294,32 @@ bool is_valid_hunt_target(const GameState& state, std::uint32_t id, std::uint16_
 
 std::optional<std::size_t> find_usable_skill_slot(const GameState& state, std::uint32_t skill_id) {
     const PlayerState& ps = state.player_state;
-    if (skill_id == kEmptySkillSlot || !ps.learned.contains(skill_id)) return std::nullopt;
+    if (skill_id == kEmptySkillSlot) return std::nullopt;
+    const auto on_bar = std::ranges::find(ps.skill_bar, skill_id);
+    if (on_bar == ps.skill_bar.end()) return std::nullopt;
+    const auto learned = ps.learned.find(skill_id);
+    if (learned == ps.learned.end()) return std::nullopt;
     const rules::SkillData* skill = rules::find_skill_data(ps.skills, skill_id);
     if (!skill || skill->passive == 1) return std::nullopt;
-    for (std::size_t slot = 0; slot < ps.skill_bar.size(); ++slot)
-        if (ps.skill_bar[slot] == skill_id) return slot;
-    return std::nullopt;
+    const SkillReadiness* readiness = state.services.find<SkillReadiness>();
+    if (readiness && (readiness->cooling_down(state, skill_id) || !readiness->requirement_met(state, *skill)))
+        return std::nullopt;
+    const auto level = static_cast<std::uint16_t>(std::min<std::size_t>(learned->second, kMaxSkillLevelIndex));
+    const rules::SkillLevelData& cost = skill->level(level);
+    const std::uint32_t sp_cost = readiness ? readiness->sp_cost(state, *skill, level) : cost.sp_cost;
+    const auto& p = ps.points;  // HP, MP, SP, CP: current then maximum
+    if (p[3] != 0 && p[2] < cost.mp_cost) return std::nullopt;
+    if (p[5] != 0 && p[4] < sp_cost) return std::nullopt;
+    if (p[7] != 0 && p[6] < cost.cp_cost) return std::nullopt;
+    if (p[1] != 0 && cost.hp_cost != 0 && p[0] <= cost.hp_cost) return std::nullopt;
+    return static_cast<std::size_t>(on_bar - ps.skill_bar.begin());
 }
 
 std::optional<std::size_t> next_hunt_buff(const GameState& state) {
     for (std::uint32_t skill_id : state.settings.auto_hunt.settings.buffs) {
-        if (skill_id == settings::kNoSkill || auto_hunt_detail::buff_active(state, skill_id)) continue;
+        if (skill_id == settings::kNoSkill || !is_buff_skill(state, skill_id) ||
+            auto_hunt_detail::buff_active(state, skill_id))
+            continue;
         if (const auto slot = find_usable_skill_slot(state, skill_id)) return slot;
     }
     return std::nullopt;
@@ -426,6 +451,17 @@ void auto_make(GameState& state, std::size_t tray_page) {
     state.auto_hunt.make_message =
         fmt::format("{} skills, {} buffs \u00B7 {}/3 potion types found", skills, buff_count, found);
     save_auto_hunt(state);
+}
+
+void preview_auto_hunt_window(GameState& state, std::uint8_t tab, std::size_t tray_page) {
+    std::filesystem::path& path = state.settings.auto_hunt.path;
+    std::filesystem::path kept = std::exchange(path, {});
+    auto_make(state, tray_page);
+    path = std::move(kept);
+    AutoHuntState& h = state.auto_hunt;
+    h.tab = tab;
+    h.picker_open = false;
+    h.window_open = true;
 }
 
 void start_auto_hunt(GameState& state, std::size_t tray_page) {

@@ -13,6 +13,7 @@
 
 #include "game/game_state.hpp"
 #include "net/session.hpp"
+#include "rules/skills.hpp"
 #include "ui/frame_input.hpp"
 
 namespace vanto::game {
@@ -74,11 +75,25 @@ std::vector<NearbyTarget> list_nearby_targets(const GameState& state);
 // The same into `out`, whose room is kept (a steady frame makes no heap call).
 void list_nearby_targets(const GameState& state, std::vector<NearbyTarget>& out);
 
-// Whether the hunt may fight this actor: a living monster with a model, no
-// duel and no safe zone, the class filter, not skipped, and near enough to
-// the centre when the hunt stays.
+// Whether the hunt may fight this actor: a living, visible monster with a
+// model that is no tower, while the character is in no duel, no safe zone
+// and on no map that forbids fights; the quest's class filter, not skipped,
+// and near enough to the centre when the hunt stays.
 bool is_valid_hunt_target(const GameState& state, std::uint32_t id, std::uint16_t kind);
-// The skill-bar slot of a skill that is on the bar, learned and not passive.
+// What the skills feature knows of a skill beyond its table record: whether
+// it cools down, whether the worn equipment meets its requirement, and what a
+// use costs in SP. Unoffered: ready, met, the level's SP cost.
+class SkillReadiness {
+public:
+    virtual ~SkillReadiness() = default;
+    virtual bool cooling_down(const GameState& state, std::uint32_t skill_id) const = 0;
+    virtual bool requirement_met(const GameState& state, const rules::SkillData& skill) const = 0;
+    virtual std::uint32_t sp_cost(const GameState& state, const rules::SkillData& skill, std::uint16_t level) const = 0;
+};
+// The skill-bar slot of a skill the hunt may cast now: on the bar, learned,
+// not passive, not cooling down, its requirement met, and its costs at the
+// learned level (at most 8) affordable (a bar whose maximum is 0 is not
+// asked; HP must stay above the HP cost).
 std::optional<std::size_t> find_usable_skill_slot(const GameState& state, std::uint32_t skill_id);
 // The slot of the first hunt buff that is usable and not active on the own character.
 std::optional<std::size_t> next_hunt_buff(const GameState& state);
@@ -116,6 +131,11 @@ inline constexpr std::size_t kAutoMakePageSlots = 10;
 // skills), sets each potion bar to the bag's choice, writes the make message
 // and saves.
 void auto_make(GameState& state, std::size_t tray_page);
+
+// The developer preview's view of the settings window: Auto Make fills it
+// without writing vanto_auto.ini (the path is put back after), then the tab
+// (0 skills, 1 buffs) is shown in the opened window with its picker closed.
+void preview_auto_hunt_window(GameState& state, std::uint8_t tab, std::size_t tray_page = 0);
 
 // Starts the hunt (refused with the alert "Auto hunt: revive first" while
 // dead): buffs leave the skill slots, an empty setup is made by Auto Make,

@@ -52,6 +52,8 @@ void set_level(GameState& state, std::uint16_t level) {
     state.own_actor.level = level;
     if (state.own_info) state.own_info->level = level;
     apply_level_to_bonus_time(state.status.bonus_time, level);
+    // The gauge shows and counts only within the event's levels.
+    if (state.status.bonus_time.active) state.tick.bonus_gauge.running = state.status.bonus_time.in_range != 0;
 }
 
 // Every attribute takes its increment, in the state and in the own info record.
@@ -216,9 +218,9 @@ void on_bonus_values(GameState& state, net::BonusTimeValues& e) {
     state.status.bonus_time.values = e.bytes;
     state.status.bonus_time.value = e.value;
 }
-void on_bonus_event(GameState& state, BonusTimeEvent& e) {
-    if (BonusTimeEvents* windows = state.services.find<BonusTimeEvents>())
-        windows->apply_bonus_time_event(state, state.status.bonus_time, e.bytes, state.player_state.level);
+void on_bonus_event(GameState& state, net::BonusTimeNews& e) {
+    if (BonusTimeEvents* owner = state.services.find<BonusTimeEvents>())
+        owner->apply_bonus_time_event(state, e, state.player_state.level);
 }
 void on_workshop_reply(GameState& state, net::WorkshopItemReply& e) {
     WorkshopItemRequest& r = state.status.workshop_item_request;
@@ -250,7 +252,7 @@ void on_info_answer(GameState& state, net::CharacterInfoAnswer& e) {
     const bool own = e.record ? e.record->id == state.own_id && e.record->character_number == own_key
                               : answered == state.own_id;
     if (own) {
-        if (e.record && e.record->private_flag != 1) st.own_info_record = std::move(e.record);
+        if (e.record && e.record->private_flag == 0) st.own_info_record = std::move(e.record);
         st.own_preview.asked = 0;
         if (e.flag == 0) st.own_preview.hold = 1;
         return;
@@ -372,7 +374,7 @@ void register_status_events(GameEvents& events) {
     r.on<net::ProbeAnswer>(on_probe_answer);
     r.on<net::ServerTime>(on_server_time);
     r.on<net::BonusTimeValues>(on_bonus_values);
-    r.on<BonusTimeEvent>(on_bonus_event);
+    r.on<net::BonusTimeNews>(on_bonus_event);
     r.on<net::WorkshopItemReply>(on_workshop_reply);
     r.on<net::CharacterInfoAnswer>(on_info_answer);
 }

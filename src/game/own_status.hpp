@@ -13,6 +13,7 @@
 
 #include "game/status_state.hpp"
 #include "net/event.hpp"
+#include "net/status_wire.hpp"
 
 namespace vanto::net {
 struct NetSession;
@@ -22,14 +23,6 @@ namespace vanto::game {
 
 struct GameState;
 class GameEvents;
-
-// The 32-byte bonus-time event; its decoder belongs to the character
-// windows, which queue it for this row.
-struct BonusTimeEvent {
-    static constexpr net::EventScope kScope = net::EventScope::game;
-    static constexpr int kVariant = 21;
-    std::array<std::uint8_t, 32> bytes{};
-};
 
 inline constexpr std::string_view kAttributesUpdated = "Attributes updated";
 inline constexpr std::string_view kAttributeAtMaximum = "An attribute reached its maximum";
@@ -63,12 +56,12 @@ public:
     virtual ~FigureNodeReset() = default;
     virtual void reset_node_tree(skin::SkinnedModel& model) = 0;
 };
-// The character windows: applies the 32-byte bonus-time event to the record.
+// The bonus-time gauge's owner: applies one of the event's messages with the
+// own level.
 class BonusTimeEvents {
 public:
     virtual ~BonusTimeEvents() = default;
-    virtual void apply_bonus_time_event(GameState& state, BonusTimeRecord& record,
-                                        const std::array<std::uint8_t, 32>& bytes, std::uint16_t level) = 0;
+    virtual void apply_bonus_time_event(GameState& state, const net::BonusTimeNews& news, std::uint16_t level) = 0;
 };
 // The HUD's death screen: whether any of its revive options applies, and
 // whether it is locked.

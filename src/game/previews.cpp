@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "game/game_state.hpp"
+#include "game/movement.hpp"
 #include "game/own_status.hpp"
 #include "lobby/assembly.hpp"
 #include "net/status_wire.hpp"
@@ -104,6 +105,12 @@ void inspect_step(GameState& state, net::NetSession& session, float dt) {
                 else in.status = kInspectGivenUp;
             }
         }
+    }
+    // A player out of view has no figure to show: the window says she is too
+    // far away, and the figure is built again when she comes back.
+    if (in.figure.model && !state.player_map.contains(in.id)) {
+        in.figure.release();
+        in.build_tried = 0;
     }
     if (!in.figure.model && in.record && in.record->private_flag == 0) {
         auto it = state.player_map.find(in.id);
@@ -231,10 +238,13 @@ bool character_figure_fits(const OwnPreview& p, std::int32_t w, std::int32_t h) 
 }
 
 void open_inspect(GameState& state, net::NetSession& session, std::uint32_t id) {
+    // The common close first: the inspection it would close is the one that opens now.
+    close_game_windows(state);
     InspectPreview& in = state.status.inspect;
     in.figure.release();
     in.record.reset();
-    in.name.clear();
+    const auto known = state.player_map.find(id);
+    in.name = known != state.player_map.end() ? known->second.label : std::string();
     in.open = 1;
     in.mode = 1;
     in.id = id;

@@ -64,7 +64,18 @@ public:
     virtual std::optional<Framing> character_preview_framing(const GameState& state) const = 0;
 };
 
-// The inspect window opens on a player: it asks for the player's data once.
+// The inspect window's turn of its figure, offered by that window: while it
+// is open, the turn its drag gave. None offered, or the window closed: the
+// figure turns by the clock.
+class InspectPreviewView {
+public:
+    virtual ~InspectPreviewView() = default;
+    virtual std::optional<float> inspect_preview_yaw(const GameState& state) const = 0;
+};
+
+// The inspect window opens on a player, in front of the other windows (the
+// common close goes first), titled with the name of the player in view; it
+// asks for the player's data once.
 void open_inspect(GameState& state, net::NetSession& session, std::uint32_t id);
 
 // Stands a figure in the pose of its clip's current time.

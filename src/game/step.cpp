@@ -57,12 +57,6 @@ void age_banner(TimedBanner& b, float dt) {
     if (b.age > kBannerLife) b.on = false;
 }
 
-std::uint32_t whole_seconds(float t) {
-    if (!(t > 0.0f)) return 0;
-    if (t >= 4294967295.0f) return 0xFFFFFFFFu;
-    return static_cast<std::uint32_t>(t);
-}
-
 void bonus_gauge(BonusGauge& g, float dt) {
     if (!g.active || !g.running) return;
     g.elapsed += dt;
@@ -133,6 +127,12 @@ void camera(GameState& state, const ui::FrameInput& in) {
     state.camera_pitch = std::clamp(state.camera_pitch, kMinCameraPitch, kMaxCameraPitch);
 }
 }  // namespace step_detail
+
+std::uint32_t whole_seconds(float t) {
+    if (!(t > 0.0f)) return 0;
+    if (t >= 4294967295.0f) return 0xFFFFFFFFu;
+    return static_cast<std::uint32_t>(t);
+}
 
 bool text_entry_has_keyboard(const GameState& state) {
     const KeyboardFocus* focus = state.services.find<KeyboardFocus>();

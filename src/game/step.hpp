@@ -28,6 +28,9 @@ inline constexpr std::uint32_t kRideConfirmType = 4722;
 inline constexpr std::uint32_t kLandingFrames = 10;
 inline constexpr float kRideGiveUp = 8.0f;
 inline constexpr float kBannerLife = 3.65f;
+
+// The whole seconds of a time, saturating (0 for a non-number).
+std::uint32_t whole_seconds(float t);
 inline constexpr float kKillFeedLife = 7.0f;
 inline constexpr float kMallCooldown = 5.0f;
 inline constexpr float kMinCameraDistance = 30.0f;

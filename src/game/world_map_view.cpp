@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "game/game_state.hpp"
+#include "game/name_plates.hpp"
 #include "worldmap/minimap.hpp"
 
 namespace vanto::game {
@@ -18,6 +19,9 @@ void fill_world_map_view(const GameState& state, WorldMapLists& lists, worldmap:
     view.movement_target =
         state.move_target.active == 1 ? std::optional<math::Vec3>(state.move_target.point) : std::nullopt;
     view.touch_layout = state.settings.touch_layout;
+    // The GM tools answer the account level; without them the view offers no GM click.
+    const AccountLevel* account = state.services.find<AccountLevel>();
+    view.user_level = account ? account->user_level(state) : 0;
 
     const MapMarkSource& source = state.status.marks_source;
     view.client_root = source.root;

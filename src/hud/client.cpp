@@ -9,7 +9,6 @@
 
 #include "net/wire.hpp"
 #include "platform/log.hpp"
-#include "platform/panic.hpp"
 
 namespace vanto::hud {
 
@@ -319,28 +318,23 @@ FrameResult GameFrame::update_game_frame(const FrameContext& context, const ui::
     return result;
 }
 
-ExclusiveWindow& GameFrame::exclusive(ExclusivePath path) {
-    if (path == ExclusivePath::codex_pandora_ranking)
-        panic("the big windows' shared path takes one entry per window (GameFrame::exclusive(BigWindow))");
-    return exclusive_[static_cast<std::size_t>(path)];
-}
-
 bool GameFrame::take_path(const FrameContext& context, FramePass& pass, ExclusivePath path, const ui::FrameInput& idle,
                           ui::UiDrawList& out, FrameResult& result) {
-    const auto holds = [&](const ExclusiveWindow& w) { return w.guard && w.guard(pass); };
-    const ExclusiveWindow* taken = nullptr;
-    if (path == ExclusivePath::codex_pandora_ranking) {
-        const auto it = std::find_if(big_windows_.begin(), big_windows_.end(), holds);
-        if (it != big_windows_.end()) taken = &*it;
-    } else if (holds(exclusive_[static_cast<std::size_t>(path)])) {
-        taken = &exclusive_[static_cast<std::size_t>(path)];
-    }
-    if (!taken) return false;
-    const ExclusiveWindow& w = *taken;
+    const auto holds = [&pass](const ExclusiveWindow& e) { return e.guard && e.guard(pass); };
+    const ExclusiveWindow& w = exclusive_[static_cast<std::size_t>(path)];
+    const bool own = holds(w);
+    // The windows of step 15 on their shared path: each open one is drawn,
+    // over the path's companions.
+    const bool steps = path == ExclusivePath::codex_pandora_ranking &&
+                       std::any_of(step_windows_.begin(), step_windows_.end(), holds);
+    if (!own && !steps) return false;
     context.world.world_update(idle, context.width, context.height, true);
     out.clear();
-    if (w.companions) draw_companions(path, pass, out);
-    if (w.draw) w.draw(pass, out);
+    if ((own && w.companions) || steps) draw_companions(path, pass, out);
+    if (own && w.draw) w.draw(pass, out);
+    if (steps)
+        for (const ExclusiveWindow& e : step_windows_)
+            if (holds(e) && e.draw) e.draw(pass, out);
     result.end = FrameEnd::exclusive;
     result.path = path;
     return true;
@@ -625,7 +619,14 @@ bool GameFrame::input_pass(const FrameContext& context, FramePass& pass, ui::UiD
                 if (K || w.settings || w.skill || G) break;
                 L = call(InputSlot::auto_hunt_buttons, pass,
                          keys_only_if(!(pointer_free || w.auto_hunt), pass.working));
-                if (L && w.auto_hunt) pass.working = cleared_input(pass.working);
+                if (L && w.auto_hunt) {
+                    pass.working = cleared_input(pass.working);
+                } else if (L) {
+                    // The press the buttons took is theirs: the world (the
+                    // hunt's pause among it) must not read it as the player's
+                    // own click. The cursor and the keys stay.
+                    pass.working.left = pass.working.right = ui::kButtonUp;
+                }
                 break;
             case S::quick_slots:
                 if (L) break;

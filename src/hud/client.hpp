@@ -224,11 +224,12 @@ struct ExclusiveWindow {
     // full-screen windows (reward box on) have none and draw only themselves.
     bool companions = false;
 };
-// The three big windows of the in-frame steps share the path
-// codex_pandora_ranking: each registers its own entry (guard and draw), and
-// the first entry whose guard holds, in this order, is drawn.
-enum class BigWindow : std::uint8_t { codex, pandora, ranking, count };
-inline constexpr std::size_t kBigWindows = static_cast<std::size_t>(BigWindow::count);
+// The windows of in-frame step 15 (the codex, Zavidid's Box and the ranking)
+// share the path codex_pandora_ranking: each has its own entry there, and the
+// path, taken when any entry's guard holds, draws the companions and then
+// every entry whose guard holds, in this order.
+enum class StepWindow : std::uint8_t { codex, pandora, ranking, count };
+inline constexpr std::size_t kStepWindows = static_cast<std::size_t>(StepWindow::count);
 // Which companions a path draws under its window when asked.
 enum class Companions : std::uint8_t { none, plates_and_info, plates_store_panel_and_info };
 Companions path_companions(ExclusivePath path);
@@ -518,10 +519,9 @@ public:
     void set_skill_bar_step(std::function<bool(const ui::FrameInput&, const FramePass&)> step) {
         skill_bar_ = std::move(step);
     }
-    // A path's window; the shared path of the big windows has one entry per
-    // window instead (a second owner must not overwrite the first's).
-    ExclusiveWindow& exclusive(ExclusivePath path);
-    ExclusiveWindow& exclusive(BigWindow window) { return big_windows_[static_cast<std::size_t>(window)]; }
+    ExclusiveWindow& exclusive(ExclusivePath path) { return exclusive_[static_cast<std::size_t>(path)]; }
+    // An entry of the shared path of step 15 (its `companions` is the path's).
+    ExclusiveWindow& exclusive(StepWindow window) { return step_windows_[static_cast<std::size_t>(window)]; }
     // A piece's row. The pieces that move with their window register at the
     // low row (15, 33, 34) and the HUD windows at row 26: the frame draws
     // them at the row their state asks for.
@@ -581,7 +581,7 @@ private:
     std::function<ui::FrameInput(const ui::FrameInput&)> bind_;
     std::function<bool(const ui::FrameInput&, const FramePass&)> skill_bar_;
     std::array<ExclusiveWindow, kExclusivePaths> exclusive_{};
-    std::array<ExclusiveWindow, kBigWindows> big_windows_{};
+    std::array<ExclusiveWindow, kStepWindows> step_windows_{};
     std::array<DrawRow, kDrawSlots> draw_rows_{};
     // A panel row's own list before it is placed; kept so its storage is reused.
     ui::UiDrawList panel_scratch_;

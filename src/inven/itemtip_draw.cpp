@@ -13,6 +13,7 @@
 #include "data/text.hpp"
 #include "game/state_lookups.hpp"
 #include "inven/inven.hpp"
+#include "inven/tooltip_panel.hpp"
 #include "ui/number_format.hpp"
 #include "ui/ui_text_fit.hpp"
 
@@ -428,14 +429,20 @@ ui::UiPoint place_item_tooltip(ui::UiPoint pointer, TooltipSize size, float scre
     return at;
 }
 
+ui::UiRect draw_item_tooltip_panel(const ItemTooltip& tooltip, const game::GameState& state, const TooltipUi& ui,
+                                   ui::UiDrawList& cmds, float x, float y, float scale, TooltipLayout& scratch) {
+    if (!ui.fonts) return ui::UiRect::from_xywh(x, y, 0, 0);
+    const TooltipSize size = measure_item_tooltip(tooltip, *ui.fonts, scale, scratch);
+    const ui::UiRect rect = ui::UiRect::from_xywh(x, y, size.width, size.height);
+    ui::push_bordered_rect(cmds, rect, kTooltipFill, kTooltipBorder);
+    draw_item_tooltip(tooltip, state, ui, cmds, x, y, scale, size.width, scratch);
+    return rect;
+}
+
 ui::UiRect show_item_tooltip(const ItemTooltip& tooltip, const game::GameState& state, const TooltipUi& ui,
                              ui::UiDrawList& cmds, ui::UiPoint at, float scale) {
-    if (!ui.fonts) return ui::UiRect::from_xywh(at.x, at.y, 0, 0);
-    const TooltipSize size = measure_item_tooltip(tooltip, *ui.fonts, scale);
-    const ui::UiRect rect = ui::UiRect::from_xywh(at.x, at.y, size.width, size.height);
-    ui::push_bordered_rect(cmds, rect, kTooltipFill, kTooltipBorder);
-    draw_item_tooltip(tooltip, state, ui, cmds, at.x, at.y, scale, size.width);
-    return rect;
+    TooltipLayout scratch;
+    return draw_item_tooltip_panel(tooltip, state, ui, cmds, at.x, at.y, scale, scratch);
 }
 
 }  // namespace vanto::inven

@@ -22,6 +22,10 @@ NetMessage codex_register_request(std::uint32_t item_id, std::uint32_t codex_id,
         .take();
 }
 
+NetMessage ranking_request() {
+    return MessageBuilder(feedback_msg::kRankingRequest, feedback_msg::kRankingRequestSize).take();
+}
+
 CodexCompletionLine read_codex_completion_line(ByteView m) {
     using namespace feedback_msg;
     const std::size_t rest = m.size() > kCodexLineTextAt ? m.size() - kCodexLineTextAt : 0;

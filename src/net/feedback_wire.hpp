@@ -1,7 +1,8 @@
 #pragma once
-// The codex's field messages: the registration request the codex window
-// sends, and the server's three answers (progress, completion, result), which
-// reach the game stage as raw field messages for the codex to read. Zavidid's
+// The feedback messages the game stage reads raw: the codex's registration
+// request and the server's three codex answers (progress, completion,
+// result), and the ranking request with its four answers (a wait order, one
+// player row, a page of the richest players, a page of clubs). Zavidid's
 // Box's five replies (net/pandora_wire) reach it the same way.
 #include <array>
 #include <cstddef>
@@ -29,6 +30,17 @@ inline constexpr std::size_t kCodexRegisterSize = 20;
 inline constexpr std::size_t kCodexCompletionLineMin = 41;
 inline constexpr std::size_t kCodexNameWidth = 33;
 inline constexpr std::size_t kCodexLineTextAt = 41;
+// The ranking: the request (code 3065, agent connection, no body) and the
+// server's answers with their least sizes.
+inline constexpr std::uint32_t kRankingRequest = 5957;
+inline constexpr std::size_t kRankingRequestSize = 8;
+inline constexpr std::uint32_t kRankingWait = 5958;  // code 3066
+inline constexpr std::size_t kRankingWaitMin = 16;
+inline constexpr std::uint32_t kRankingRow = 5960;  // code 3068
+inline constexpr std::size_t kRankingRowMin = 116;
+inline constexpr std::uint32_t kRankingRichPage = 5962;  // code 3070
+inline constexpr std::uint32_t kRankingClubPage = 5963;  // code 3071
+inline constexpr std::size_t kRankingPageMin = 14;
 }  // namespace feedback_msg
 
 // The received types and their least sizes.
@@ -36,7 +48,11 @@ struct FeedbackType {
     std::uint32_t type;
     std::size_t least_size;
 };
-inline constexpr std::array<FeedbackType, 9> kFeedbackTypes{{
+inline constexpr std::array<FeedbackType, 13> kFeedbackTypes{{
+    {feedback_msg::kRankingWait, feedback_msg::kRankingWaitMin},
+    {feedback_msg::kRankingRow, feedback_msg::kRankingRowMin},
+    {feedback_msg::kRankingRichPage, feedback_msg::kRankingPageMin},
+    {feedback_msg::kRankingClubPage, feedback_msg::kRankingPageMin},
     {feedback_msg::kCodexProgress, feedback_msg::kCodexProgressMin},
     {feedback_msg::kCodexCompletionLine, feedback_msg::kCodexCompletionLineMin},
     {feedback_msg::kCodexCompleted, feedback_msg::kCodexCompletedMin},
@@ -52,6 +68,9 @@ inline constexpr std::array<FeedbackType, 9> kFeedbackTypes{{
 // @8, u32 codex id @12, u16 grade @16, u16 count @18 (20 bytes).
 NetMessage codex_register_request(std::uint32_t item_id, std::uint32_t codex_id, std::uint16_t grade,
                                   std::uint16_t count);
+
+// The ranking request: the header alone (8 bytes, type 5957).
+NetMessage ranking_request();
 
 // The completion line's codex name and text, control characters kept.
 struct CodexCompletionLine {

@@ -34,6 +34,8 @@ std::optional<JoinRecord> decode_join_answer(ByteView m) {
     j.active_slot = get_u16(m, 186);
     for (std::size_t i = 0; i < 8; ++i) j.points[i] = get_u32(m, 188 + 4 * i);
     for (std::size_t i = 0; i < 6; ++i) j.quick_slots[i].item_id = get_u32(m, 220 + 4 * i);
+    // The account level follows the fixed part when the server sends it.
+    if (m.size() >= kUserLevelAt + 4) j.user_level = get_u32(m, kUserLevelAt);
     return j;
 }
 

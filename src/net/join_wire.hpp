@@ -32,6 +32,9 @@ struct JoinRecord {
     std::string second_text;
     std::uint64_t money = 0;
     std::uint16_t bag_value = 0;
+    // The account's GM grade (0: a player); it only chooses what the
+    // interface offers, the server checks every GM request itself.
+    std::uint32_t user_level = 0;
     std::uint64_t experience = 0;
     std::uint64_t experience_max = 0;
     std::int32_t skill_points = 0;
@@ -100,6 +103,9 @@ struct JoinRecord {
         friend bool operator==(const LockerExtras&, const LockerExtras&) = default;
     } locker;
 };
+
+// Where the join answer holds the account level, when it is that long.
+inline constexpr std::size_t kUserLevelAt = 244;
 
 // Join-list kinds (ours, docs/protocol.md "Joining").
 enum class JoinList : std::uint32_t {

@@ -33,6 +33,43 @@ void bonus_values(NetSession& s, ByteView m) {
     e.value = get_f32(m, 16);
     queue_event(s, e);
 }
+void bonus_info(NetSession& s, ByteView m) {
+    BonusTimeNews e{.kind = BonusTimeKind::info};
+    e.min_level = get_u32(m, 8);
+    e.max_level = get_u32(m, 12);
+    e.charge_seconds = static_cast<std::int32_t>(get_u32(m, 16));
+    e.bonus_seconds = static_cast<std::int32_t>(get_u32(m, 20));
+    if (m.size() >= kBonusTimeInfoRates) {
+        e.exp_rate = get_f32(m, 24);
+        e.item_rate = get_f32(m, 28);
+    }
+    queue_event(s, e);
+}
+void bonus_ended(NetSession& s, ByteView) { queue_event(s, BonusTimeNews{.kind = BonusTimeKind::ended}); }
+void bonus_starts(NetSession& s, ByteView m) {
+    BonusTimeNews e{.kind = BonusTimeKind::bonus_starts};
+    e.start_time = static_cast<std::int64_t>(get_u64(m, 8));
+    if (m.size() >= kBonusTimeStartsRates) {
+        e.exp_rate = get_f32(m, 16);
+        e.item_rate = get_f32(m, 20);
+    }
+    queue_event(s, e);
+}
+void charge_starts(NetSession& s, ByteView m) {
+    BonusTimeNews e{.kind = BonusTimeKind::charge_starts};
+    if (m.size() >= kBonusChargeStartsTime) e.start_time = static_cast<std::int64_t>(get_u64(m, 8));
+    queue_event(s, e);
+}
+void bonus_state(NetSession& s, ByteView m) {
+    BonusTimeNews e{.kind = BonusTimeKind::state};
+    e.active = get_u8(m, 8) != 0;
+    e.start_time = static_cast<std::int64_t>(get_u64(m, 9));
+    e.charge_seconds = static_cast<std::int32_t>(get_u32(m, 17));
+    e.bonus_seconds = static_cast<std::int32_t>(get_u32(m, 21));
+    e.min_level = get_u32(m, 25);
+    e.max_level = get_u32(m, 29);
+    queue_event(s, e);
+}
 void stat_points(NetSession& s, ByteView m) { queue_event(s, StatPointsSet{get_u16(m, 8)}); }
 void hostile_added(NetSession& s, ByteView m) {
     queue_event(s, HostileClubAdded{read_wire_text(m, 14, kTextBytes), get_u32(m, 8), get_u8(m, 12), get_u8(m, 13)});
@@ -116,6 +153,11 @@ void register_status_family(MessageRegistry& r) {
     r.add(kProbeAnswer, kHeaderSize, probe_answer);
     r.add(kServerTime, 16, server_time);
     r.add(kBonusTimeValues, 20, bonus_values);
+    r.add(kBonusTimeInfo, kBonusTimeInfoMin, bonus_info);
+    r.add(kBonusTimeEnded, kBonusTimeEndedMin, bonus_ended);
+    r.add(kBonusTimeStarts, kBonusTimeStartsMin, bonus_starts);
+    r.add(kBonusChargeStarts, kBonusChargeStartsMin, charge_starts);
+    r.add(kBonusTimeState, kBonusTimeStateMin, bonus_state);
     r.add(kStatPoints, 10, stat_points);
     r.add(kHostileClubAdded, 14 + kTextBytes, hostile_added);
     r.add(kHostileClubRemoved, 12, hostile_removed);

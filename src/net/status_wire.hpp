@@ -54,6 +54,20 @@ inline constexpr std::uint32_t kRecallMark = 1198;
 inline constexpr std::uint32_t kExpLoss = 1199;
 inline constexpr std::uint32_t kLevelUp = 1200;
 inline constexpr std::size_t kTextBytes = 33;
+// The bonus-time event, with given layouts; each reads its tail only when it came.
+inline constexpr std::uint32_t kBonusTimeStarts = 4299;
+inline constexpr std::uint32_t kBonusChargeStarts = 4300;
+inline constexpr std::uint32_t kBonusTimeInfo = 4301;
+inline constexpr std::uint32_t kBonusTimeEnded = 4302;
+inline constexpr std::uint32_t kBonusTimeState = 4304;
+inline constexpr std::size_t kBonusTimeStartsMin = 16;
+inline constexpr std::size_t kBonusTimeStartsRates = 24;
+inline constexpr std::size_t kBonusChargeStartsMin = 8;
+inline constexpr std::size_t kBonusChargeStartsTime = 16;
+inline constexpr std::size_t kBonusTimeInfoMin = 24;
+inline constexpr std::size_t kBonusTimeInfoRates = 32;
+inline constexpr std::size_t kBonusTimeEndedMin = 8;
+inline constexpr std::size_t kBonusTimeStateMin = 33;
 // Sent.
 inline constexpr std::uint32_t kInfoRequest = 4577;
 inline constexpr std::size_t kInfoRequestSize = 12;
@@ -146,6 +160,19 @@ struct ServerTime {
     static constexpr EventScope kScope = EventScope::game;
     static constexpr int kVariant = 22;
     std::uint64_t unix_seconds = 0;
+};
+
+// One of the five bonus-time messages; the fields its kind does not carry stay 0.
+enum class BonusTimeKind : std::uint8_t { info = 0, ended = 1, bonus_starts = 2, charge_starts = 3, state = 4 };
+struct BonusTimeNews {
+    static constexpr EventScope kScope = EventScope::game;
+    static constexpr int kVariant = 21;
+    BonusTimeKind kind = BonusTimeKind::info;
+    bool active = false;              // state
+    std::int64_t start_time = 0;      // server Unix seconds; bonus, charge and state
+    std::uint32_t min_level = 0, max_level = 0;         // info and state
+    std::int32_t charge_seconds = 0, bonus_seconds = 0;  // info and state
+    float exp_rate = 0, item_rate = 0;                   // info and bonus
 };
 
 struct BonusTimeValues {

@@ -78,10 +78,9 @@ void PandoraFeature::attach(game::StageHost& host) {
     const auto draw_row = [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
         draw(state, list, pass.width, pass.height, pass.touch_layout);
     };
-    hud::ExclusiveWindow& path = host.frame().exclusive(hud::BigWindow::pandora);
+    hud::ExclusiveWindow& path = host.frame().exclusive(hud::StepWindow::pandora);
     path.guard = [this](const hud::FramePass& pass) { return state_.open && pass.touch_layout; };
     path.draw = draw_row;
-    path.companions = true;
     host.draw_slot(hud::DrawSlot::pandora, draw_row);
     host.frame().gate().register_entry(ui::GateEntry::pandora, ui::GateHook{gate_open, gate_contains, &state_});
     using namespace net::pandora_msg;

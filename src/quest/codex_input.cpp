@@ -96,7 +96,7 @@ void open_codex_window(CodexWindowState& w) {
 void close_codex_window(CodexWindowState& w) {
     w.open = false;
     w.pressed = CodexHit{};
-    w.drag_state = kCodexDragIdle;
+    w.drag.phase = ui::ListDragPhase::idle;
     w.selector_open = false;
     w.pending.reset();
 }
@@ -133,20 +133,14 @@ bool handle_codex_input(CodexWindowState& w, const CodexView& v, const CodexNoti
     if (ui::button_pressed(in.left)) {
         w.pressed = hit;
         if (list_free && ui::rect_contains_inclusive(l.list, x, y) && list_shown(l, w)) {
-            w.drag_start_y = y;
-            w.drag_start_scroll = w.scroll;
-            w.drag_state = kCodexDragArmed;
+            ui::arm_list_drag(w.drag, y, w.scroll);
         }
     }
-    if (ui::button_held(in.left) && w.drag_state != kCodexDragIdle) {
-        if (std::fabs(y - w.drag_start_y) > kCodexDragSlack) w.drag_state = kCodexDragging;
-        if (w.drag_state == kCodexDragging)
-            w.scroll = std::clamp(w.drag_start_scroll + w.drag_start_y - y, 0.0f, top);
-    }
+    if (ui::button_held(in.left)) ui::follow_list_drag(w.drag, y, w.scroll, top);
     if (ui::button_released(in.left)) {
-        const std::uint8_t was = std::exchange(w.drag_state, kCodexDragIdle);
+        const ui::ListDragPhase was = ui::end_list_drag(w.drag);
         const CodexHit p = std::exchange(w.pressed, CodexHit{});
-        if (was != kCodexDragging) {
+        if (was != ui::ListDragPhase::dragging) {
             if (hit.kind != kCodexNoHit && hit.kind == p.kind) click(w, v, notices, session, hit, p);
             else if (p.kind == kCodexNoHit && w.selector_open) w.selector_open = false;
         }
@@ -154,7 +148,7 @@ bool handle_codex_input(CodexWindowState& w, const CodexView& v, const CodexNoti
     // The filter may have changed the list, the window may have closed.
     const float top_now = max_scroll(l, codex_entries_of_type(w, v.table).size());
     w.scroll = std::clamp(w.scroll, 0.0f, top_now);
-    if (!v.touch && !w.pending && hit.kind == kCodexNoHit) return w.drag_state != kCodexDragIdle;
+    if (!v.touch && !w.pending && hit.kind == kCodexNoHit) return w.drag.phase != ui::ListDragPhase::idle;
     return true;
 }
 

@@ -20,7 +20,6 @@ inline constexpr std::array<std::string_view, 7> kCodexResultKeys{
     "EMREQ_REGISTER_CODEX_FB_OK",       "EMREQ_REGISTER_CODEX_FB_NOITEM", "EMREQ_REGISTER_CODEX_FB_NOBOX",
     "EMREQ_REGISTER_CODEX_FB_EMPTY",    "EMREQ_REGISTER_CODEX_FB_NOTINVEN", "EMREQ_REGISTER_CODEX_FB_DONE",
     "EMREQ_REGISTER_CODEX_FB_FAIL"};
-inline constexpr float kCodexDragSlack = 6.0f;
 
 // Opening starts at the top with every kind and nothing selected; both close the type list and drop a pending
 // registration.

@@ -88,10 +88,9 @@ void CodexWindowFeature::attach(game::StageHost& host) {
         const CodexLook look{*loan_.fonts, loan_.words, loan_.sentences, loan_.config, &scratch_};
         draw_codex_window(list, window_, state, look, pass.width, pass.height);
     };
-    hud::ExclusiveWindow& path = host.frame().exclusive(hud::BigWindow::codex);
+    hud::ExclusiveWindow& path = host.frame().exclusive(hud::StepWindow::codex);
     path.guard = [this](const hud::FramePass& pass) { return window_.open && pass.touch_layout; };
     path.draw = draw;
-    path.companions = true;
     host.draw_slot(hud::DrawSlot::codex, draw);
     host.frame().gate().register_entry(ui::GateEntry::codex, ui::GateHook{gate_open, gate_contains, &window_});
     using namespace net::feedback_msg;

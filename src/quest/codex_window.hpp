@@ -19,6 +19,7 @@
 #include "rules/items.hpp"
 #include "ui/cfg.hpp"
 #include "ui/draw_list.hpp"
+#include "ui/list_drag.hpp"
 #include "ui/window_layouts.hpp"
 
 namespace vanto::data {
@@ -35,9 +36,6 @@ class FontCell;
 namespace vanto::quest {
 
 inline constexpr std::uint8_t kCodexNoHit = 255;
-inline constexpr std::uint8_t kCodexDragArmed = 0;
-inline constexpr std::uint8_t kCodexDragging = 1;
-inline constexpr std::uint8_t kCodexDragIdle = 2;
 // Effect kinds 0..10 have names; the type list has "All Types" and those.
 inline constexpr std::size_t kCodexKinds = 11;
 inline constexpr std::size_t kCodexTypeOptions = kCodexKinds + 1;
@@ -69,8 +67,7 @@ struct CodexWindowState {
     std::optional<CodexSlotRef> selected;  // touch: the slot last tapped
     CodexHit pressed;
     float cursor_x = -1.0f, cursor_y = -1.0f;
-    float drag_start_y = 0.0f, drag_start_scroll = 0.0f;
-    std::uint8_t drag_state = kCodexDragIdle;
+    ui::ListDrag drag;
     float clock = 0.0f;  // drives the pulse of registrable slots
 };
 

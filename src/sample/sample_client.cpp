@@ -39,6 +39,7 @@
 #include "sample/sample_effskin.hpp"
 #include "sample/sample_club.hpp"
 #include "sample/sample_battle.hpp"
+#include "sample/sample_battle_pass.hpp"
 #include "sample/sample_club_war.hpp"
 #include "sample/sample_effects.hpp"
 #include "sample/sample_friends.hpp"
@@ -51,6 +52,7 @@
 #include "sample/sample_game.hpp"
 #include "sample/sample_summons.hpp"
 #include "sample/sample_tables.hpp"
+#include "sample/sample_ranking.hpp"
 #include "sample/sample_textures.hpp"
 #include "sample/sample_visuals.hpp"
 #include "sample/sample_sounds.hpp"
@@ -958,6 +960,7 @@ Result<void> write_texts(const fs::path& root) {
     for (auto& entry : market_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : skill_window_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : friend_in_texts()) in_text.push_back(std::move(entry));
+    for (auto& entry : bonus_time_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : club_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : mall_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : codex_in_texts()) in_text.push_back(std::move(entry));
@@ -968,6 +971,7 @@ Result<void> write_texts(const fs::path& root) {
     for (auto& entry : card_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : workshop_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : product_in_texts()) in_text.push_back(std::move(entry));
+    for (auto& entry : ranking_in_texts()) in_text.push_back(std::move(entry));
     TextTable ex_text = ex_texts();
     for (auto& row : creation_extra_texts()) ex_text.push_back(std::move(row));
     const TextTable server_text{
@@ -1304,6 +1308,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     if (auto r = write_sample_shop_files(root, keys, std::move(*mirel_shop)); !r) return r;
     if (auto r = write_sample_card_textures(root); !r) return r;
     if (auto r = write_sample_product_textures(root); !r) return r;
+    if (auto r = write_sample_ranking_textures(root); !r) return r;
     return write_textures(root, keys);
 }
 

@@ -15,6 +15,13 @@ inline constexpr std::uint32_t kSampleHealingPotion = 0x00000002;
 inline constexpr std::uint32_t kSampleManaPotion = 0x00010002;
 inline constexpr std::uint32_t kSampleStaminaPotion = 0x00020002;
 
+// The sample character's tray skills the hunt's sample settings name: two
+// attack skills (Strike, Whirl) and the buff Heal (aimed at allies, with a
+// cool-down), beside the passive Focus on the tray.
+inline constexpr std::uint32_t kSampleStrikeSkill = 0x00000001;
+inline constexpr std::uint32_t kSampleWhirlSkill = 0x00010001;
+inline constexpr std::uint32_t kSampleHealSkill = 0x00000002;
+
 void add_sample_hunt_items(std::vector<rules::ItemData>& items);
 
 }  // namespace vanto::sample

@@ -8,6 +8,7 @@
 
 #include "rules/skills.hpp"
 #include "sample/file_out.hpp"
+#include "sample/sample_battle_pass.hpp"
 #include "sample/picture_out.hpp"
 
 namespace vanto::sample {
@@ -133,6 +134,8 @@ std::string interface_controls() {
         c += control("BASIC_INFO_VIEW_" + key + "_TEXT", 4, y, 166, 11);
         y += 12;
     }
+    // The bonus-time gauge's charge images.
+    c += bonus_time_controls(kBarBack, "info_bar_EXP.tga");
     // The character window: the head slot's placeholder picture (the other
     // slots show the fallback icons) and the badge button's arrow, closed and open.
     c += control("CHARACTER_WINDOW_WEAR_SLOT_HEAD", 0, 0, 35, 35, kBadge, 40, 40, 0, 0, 40, 40);

@@ -177,16 +177,17 @@ Result<void> write_sample_player_settings(const std::filesystem::path& root) {
     using namespace sample_quest_detail;
     const std::string hunt_section = settings::auto_section_name(settings::kAutoHuntSection, kSampleAutoCharacter);
     const std::string potion_section = settings::auto_section_name(settings::kAutoPotionSection, kSampleAutoCharacter);
-    // Another character's two sections with a comment and a blank line,
-    // which every save keeps (without the blank line); the potion's MP bar
-    // set to the mana potion.
+    // The hunt's skills Strike and Whirl with the buff Heal in skill slot 3
+    // (a start moves it to the buffs); another character's two sections with
+    // a comment and a blank line, which every save keeps (without the blank
+    // line); the potion's MP bar set to the mana potion.
     const std::string automation = fmt::format(
-        "[{}]\r\nSkills = {}, {}\r\nBuffs = \r\nAttack = 1\r\nLoot = 1\r\nStay = 0\r\nRadius = 150\r\n"
+        "[{}]\r\nSkills = {}, {}, {}\r\nBuffs = \r\nAttack = 1\r\nLoot = 1\r\nStay = 0\r\nRadius = 150\r\n"
         "HP = 40, -2\r\nMP = 30, 1\r\nSP = 0, -1\r\n"
         "[Auto Rowan]\r\n; Rowan hunts from afar\r\nRadius = 200\r\n\r\n"
         "[AutoPotion Rowan]\r\nOn = 0\r\n"
         "[{}]\r\nOn = 1\r\nHP = 35, 4294967295\r\nMP = 20, {}\r\nSP = 0, 4294967295\r\n",
-        hunt_section, 0x00010000, 0x00010001, potion_section, kSampleManaPotion);
+        hunt_section, kSampleStrikeSkill, kSampleWhirlSkill, kSampleHealSkill, potion_section, kSampleManaPotion);
     for (auto r : {write(root / "data" / "glogic" / "emoticon.ini",
                          "[FILE_INFO]\r\nDataNumber = 3\r\n"
                          "[EMOTICON_1]\r\nUsed = 1\r\nMotion = Wave\r\nId = 1\r\n"

@@ -11,6 +11,7 @@
 #include "rules/codex.hpp"
 #include "rules/crows.hpp"
 #include "sample/sample_touch.hpp"
+#include "sample/sample_battle_pass.hpp"
 #include "sample/sample_friends.hpp"
 #include "sample/sample_locker.hpp"
 #include "sample/sample_workshop.hpp"
@@ -143,6 +144,13 @@ std::vector<ItemData> items() {
     megaphone.max_stack = 10;
     megaphone.stackable = 1;
     megaphone.shop_price = 50;
+    // What the GM tools summon (docs/sample-client.md): a potion that piles
+    // to 100 and a single sword.
+    ItemData& red_potion = add(25, 3, 0);
+    red_potion.max_stack = 100;
+    red_potion.stackable = 1;
+    ItemData& gm_sword = add(25, 4, 0);
+    gm_sword.max_stack = 1;
     add_sample_game_items(out);
     add_sample_hunt_items(out);
     add_sample_vehicle_items(out);
@@ -153,6 +161,7 @@ std::vector<ItemData> items() {
     add_sample_quick_items(out);
     add_sample_trade_items(out);
     add_sample_friend_items(out);
+    add_sample_battle_pass_items(out);
     add_sample_market_items(out);
     add_sample_npc_items(out);
     add_sample_shop_items(out);
@@ -273,7 +282,9 @@ constexpr std::string_view kItemStrings =
     "IN_002_003\tTravel Tonic\r\nID_002_003\tRestores 60 HP.\r\n"
     "IN_003_000\tWolf Pelt\r\nID_003_000\tTaken from a grey wolf.\r\n"
     "IN_012_000\tDestiny Box\r\nID_012_000\tWhat it holds is decided when it opens.\r\n"
-    "IN_011_000\tMegaphone\r\nID_011_000\tCarries a line to the whole server.\r\n";
+    "IN_011_000\tMegaphone\r\nID_011_000\tCarries a line to the whole server.\r\n"
+    "IN_025_003\tRed Potion\r\nID_025_003\tA GM's summon: piles to 100.\r\n"
+    "IN_025_004\tSword\r\nID_025_004\tA GM's summon: one to a cell.\r\n";
 constexpr std::string_view kSkillStrings =
     "SN_001_000\tPower Strike\r\nSD_001_000\tA heavy blow.\\nCosts SP.\r\n"
     "SN_001_001\tWhirlwind\r\nSD_001_001\tStrikes everything around you.\r\n"
@@ -343,6 +354,7 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
             .append(kSampleCardItemStrings)
             .append(kSampleQuickItemStrings)
             .append(kSampleFriendItemStrings)
+            .append(kSampleBattlePassItemStrings)
             .append(kSampleMarketItemStrings)
             .append(kSampleNpcItemStrings)
             .append(kSampleShopItemStrings)

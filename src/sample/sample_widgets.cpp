@@ -44,6 +44,10 @@ std::vector<Part> parts() {
         out.push_back({fmt::format("BASIC_LINE_BOX_EX_{}_CHAT", name), r[0], r[1], r[2], r[3],
                        name == "BODY" ? kPanelPicture : kButtonPicture});
     }
+    // Where the admin message box stands (right of the HUD's left column) and
+    // how wide its lines wrap.
+    out.push_back({"ADMIN_MESSAGE_DISPLAY", 130, 95, 343, 40, kPanelPicture});
+    out.push_back({"BASIC_ADMIN_MESSAGE_DUMMY", 44, 95, 343, 40, kPanelPicture});
     // The duel's start and outcome images.
     for (std::string_view id : {"CONFT_START", "CONFT_WIN", "CONFT_LOSE", "CONFT_DRAW"}) {
         out.push_back({std::string(id), 300, 200, 200, 60, kPanelPicture});

@@ -179,8 +179,7 @@ bool costs_met(GameState& state, const rules::SkillData& skill, std::uint16_t le
         notice(state, "SKILL_NOTMP", "not enough MP");
         return false;
     }
-    const SkillSpCosts* sp = state.services.find<SkillSpCosts>();
-    const std::uint32_t sp_cost = sp ? sp->sp_cost(state, skill, level) : l.sp_cost;
+    const std::uint32_t sp_cost = use_sp_cost(state, skill, level);
     if (p[5] != 0 && p[4] < sp_cost) {
         notice(state, std::nullopt, "Not enough SP");
         return false;
@@ -634,6 +633,11 @@ bool send_skill_request(SkillState& skills, GameState& state, net::NetSession& s
 
 bool strikes_pending(const SkillState& skills) {
     return skills.sequence && skills.sequence->dealt < skills.sequence->released;
+}
+
+std::uint32_t use_sp_cost(const GameState& state, const rules::SkillData& skill, std::uint16_t level) {
+    const SkillSpCosts* sp = state.services.find<SkillSpCosts>();
+    return sp ? sp->sp_cost(state, skill, level) : skill.level(level).sp_cost;
 }
 
 std::optional<Cooldown> skill_cooldown(const SkillState& skills, std::uint32_t skill_id) {

@@ -92,6 +92,9 @@ public:
     virtual std::uint32_t sp_cost(const game::GameState& state, const rules::SkillData& skill, std::uint16_t level) const = 0;
 };
 
+// The SP a use of the skill at that level costs (the offered costs, else the level's).
+std::uint32_t use_sp_cost(const game::GameState& state, const rules::SkillData& skill, std::uint16_t level);
+
 // The reach values of a use.
 struct ReachValues {
     std::int32_t ranged_bonus = 0;  // F

@@ -27,6 +27,7 @@ void SkillFeature::offer_services(game::ServiceTable& services) {
     services.offer<game::WorldPicker>(this, owner);
     services.offer<game::SkillMotions>(this, owner);
     services.offer<game::SkillSlotSelect>(this, owner);
+    services.offer<game::SkillReadiness>(this, owner);
     services.offer<game::StrikeSkills>(&strike_visuals_, owner);
     services.offer<game::SkillCasts>(this, owner);
     services.offer<game::SummonSkillEffects>(this, owner);
@@ -172,6 +173,21 @@ void confirm_own_strikes(game::GameState& state, std::uint32_t count) {
     if (!f || !f->state().sequence) return;
     StrikeSequence& s = *f->state().sequence;
     s.dealt = std::min(s.released, s.dealt + std::min(count, s.released));
+}
+
+bool SkillFeature::cooling_down(const game::GameState& state, std::uint32_t skill_id) const {
+    (void)state;
+    return skill_cooldown(state_, skill_id).has_value();
+}
+
+bool SkillFeature::requirement_met(const game::GameState& state, const rules::SkillData& skill) const {
+    const SkillEquipment* worn = state.services.find<SkillEquipment>();
+    return !worn || !worn->requirement_text(state, skill);
+}
+
+std::uint32_t SkillFeature::sp_cost(const game::GameState& state, const rules::SkillData& skill,
+                                    std::uint16_t level) const {
+    return use_sp_cost(state, skill, level);
 }
 
 std::optional<Cooldown> cooldown_of(const game::GameState& state, std::uint32_t skill_id) {

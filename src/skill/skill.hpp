@@ -35,6 +35,7 @@ class SkillFeature final : public game::SkillStep,
                            public game::SkillCasts,
                            public game::SummonSkillEffects,
                            public game::SkillSlotSelect,
+                           public game::SkillReadiness,
                            public game::StageFeature {
 public:
     // `session` is the screen's, lent for the calls that come without one.
@@ -83,6 +84,11 @@ public:
                               std::uint16_t kind) override;
     // The skill tray's own selection of a bar slot.
     bool select_skill_slot(game::GameState& state, net::NetSession& session, std::uint64_t slot) override;
+    // What the automatic hunt asks before it casts a skill.
+    bool cooling_down(const game::GameState& state, std::uint32_t skill_id) const override;
+    bool requirement_met(const game::GameState& state, const rules::SkillData& skill) const override;
+    std::uint32_t sp_cost(const game::GameState& state, const rules::SkillData& skill,
+                          std::uint16_t level) const override;
 
 private:
     net::NetSession* session_ = nullptr;

@@ -1,4 +1,5 @@
 #include "ui/window_text.hpp"
+#include "ui/stat_section.hpp"
 
 #include <fmt/format.h>
 
@@ -177,6 +178,15 @@ void draw_voice_text(UiDrawList& list, FontCell& fonts, std::uint32_t point_size
     const float y0 = std::floor(centre_y - th / 2);
     push_styled_text(list, text, style, x0 + 1, y0 + 1, kTextShadowColour);
     push_styled_text(list, text, style, x0, y0, colour);
+}
+
+void draw_stat_section_header(UiDrawList& list, FontCell& fonts, float left, float right, float& y,
+                              std::string_view title) {
+    constexpr std::uint32_t kHeaderColour = 0xFFECB04Au, kDividerColour = 0xFF2A2C2E;
+    y += 6.0f;
+    push_styled_text(list, title, game_text_style(fonts, 9), std::floor(left), std::floor(y), kHeaderColour);
+    push_quad_command(list, ltrb(left, y + 16.0f, right, y + 17.0f), kDividerColour);
+    y += 24.0f;
 }
 
 void draw_inspect_stat_row(UiDrawList& list, FontCell& fonts, std::size_t style, float label_x, float right_x,

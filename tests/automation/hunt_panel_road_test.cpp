@@ -4,6 +4,7 @@
 
 #include <variant>
 
+#include "automation/automation_panels.hpp"
 #include "automation/hunt_panel.hpp"
 #include "automation/potion_panel.hpp"
 #include "client/game_screen.hpp"
@@ -11,6 +12,7 @@
 #include "game/automation_stage.hpp"
 #include "game/movement.hpp"
 #include "game/step.hpp"
+#include "hud/client.hpp"
 #include "net/wire.hpp"
 #include "platform/key_codes.hpp"
 
@@ -124,6 +126,63 @@ TEST_F(HuntPanelRoad, TheStripsStopButtonStopsTheHuntWithoutAWorldClick) {
     EXPECT_TRUE(new_field_of(3034).empty());
 }
 
+// The PK button (pointer layout, right of AUTO) flips the player's PK switch
+// by a click that never reaches the world; held Z shows PK on without
+// flipping it. Shown on: the slot atlas's lit cell in the PK red.
+TEST_F(HuntPanelRoad, ThePkButtonFlipsThePkSwitchAndHeldZShowsIt) {
+    ASSERT_NO_FATAL_FAILURE(enter_wide());
+    const AutomationPanels* panels = screen->stage_frame()->find<AutomationPanels>();
+    ASSERT_NE(panels, nullptr);
+    const auto shown_on = [&] {
+        ui::UiDrawList list;
+        screen->draw(list);
+        for (const auto& cmd : list)
+            if (const auto* i = std::get_if<ui::ImageCmd>(&cmd);
+                i && i->name == "@inventory-slots.png" && i->colour == 0xFFFF6A60 && i->corners[0].x == 482.0f &&
+                i->corners[0].y == 4.0f)
+                return true;
+        return false;
+    };
+    EXPECT_FALSE(shown_on());
+    new_field();
+    click(482 + 17, 4 + 17);
+    EXPECT_TRUE(panels->pk_mode());
+    EXPECT_EQ(notices("PK mode ON"), 1u);
+    steps(1, 0.02f);
+    EXPECT_TRUE(shown_on());
+    // With the hunt on, a click on PK is no click of the player's on the
+    // world: the hunt does not pause for it.
+    mouse(kAutoX, kAutoY, ui::kButtonUp, ui::kButtonReleased);
+    ASSERT_TRUE(st->auto_hunt.on);
+    steps(1, 0.02f);
+    click(482 + 17, 4 + 17);
+    EXPECT_NE(st->settings.auto_hunt.status, game::kHuntPaused);
+    EXPECT_FLOAT_EQ(st->auto_hunt.pause_timer, 0.0f);
+    click(482 + 17, 4 + 17);
+    mouse(kAutoX, kAutoY, ui::kButtonUp, ui::kButtonReleased);
+    ASSERT_FALSE(st->auto_hunt.on);
+    // A press on PK held there is taken, and only the release flips.
+    mouse(482 + 2, 4 + 2, ui::kButtonPressed | ui::kButtonHeld);
+    mouse(482 + 2, 4 + 2, ui::kButtonHeld);
+    EXPECT_TRUE(panels->pk_mode());
+    mouse(482 + 2, 4 + 2, ui::kButtonReleased);
+    EXPECT_FALSE(panels->pk_mode());
+    EXPECT_EQ(notices("PK mode OFF"), 2u);
+    EXPECT_TRUE(new_field_of(3034).empty());
+    EXPECT_FALSE(st->auto_hunt.on);
+    EXPECT_FALSE(st->auto_hunt.window_open);
+    steps(1, 0.02f);
+    EXPECT_FALSE(shown_on());
+    // Z held: PK shows on while the switch stays off.
+    ui::FrameInput z = idle_input(0.02f);
+    z.keys[hud::kPkHoldKey] = ui::kKeyPressed | ui::kKeyHeld;
+    step(z);
+    z.keys[hud::kPkHoldKey] = ui::kKeyHeld;
+    step(z);
+    EXPECT_TRUE(shown_on());
+    EXPECT_FALSE(panels->pk_mode());
+}
+
 TEST_F(HuntPanelRoad, TheRingIsOnTheGroundWhileTheHuntStaysInItsArea) {
     ASSERT_NO_FATAL_FAILURE(enter_wide());
     EXPECT_EQ(ring_commands(), 0u);
@@ -146,16 +205,13 @@ TEST_F(HuntPanelRoad, TheStanceButtonSendsTheActionStateWord) {
     st->own_actor.run_mode = 0;    // the battle stance
     st->own_actor.running = 1;
     steps(1, 0.02f);
-    std::size_t seen = peer.received(PeerRole::game).size();
+    std::size_t seen = peer.action_states().size();
+    // The words the peer read since the last call.
     const auto words = [&] {
         test::pump(s, peer, 10);
-        std::vector<std::uint32_t> out;
-        const auto& all = peer.received(PeerRole::game);
-        for (; seen < all.size(); ++seen)
-            if (net::get_u32(all[seen], 4) == game::kActionStateType) {
-                EXPECT_EQ(all[seen].size(), 12u);
-                out.push_back(net::get_u32(all[seen], 8));
-            }
+        const std::vector<std::uint32_t> all = peer.action_states();
+        std::vector<std::uint32_t> out(all.begin() + static_cast<std::ptrdiff_t>(seen), all.end());
+        seen = all.size();
         return out;
     };
     const RoundPlace stance = stance_button_circle(nullptr, 1280, 720);

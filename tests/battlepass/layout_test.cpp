@@ -1,5 +1,5 @@
 // The battle pass window's layout at the screen sizes that switch its forms,
-// and the hit test's order and edges.
+// the reward panel's inner places, and the hit test's order and edges.
 #include <gtest/gtest.h>
 
 #include "battlepass/view.hpp"
@@ -66,6 +66,48 @@ TEST(BattlePassLayout, HitTestOrderAndEdges) {
     EXPECT_EQ(hit_test_battle_pass(l, l.carousel_left, y, l.pitch), 1u);
     EXPECT_EQ(hit_test_battle_pass(l, l.carousel_left, l.card_top - 1, 0), std::nullopt);
 }
+
+// The reward panel outside the short layout: the name's band by the panel's
+// height, the icon box of whole side under it, the details button only when
+// 64 pixels stay above it, and up to three description lines under the box.
+struct RewardCase {
+    std::uint32_t w, h;
+    float band;
+    std::uint32_t points;
+    float icon_top, side, inset;
+    bool button;
+    std::size_t lines;
+};
+
+class RewardPanelTable : public ::testing::TestWithParam<RewardCase> {};
+
+TEST_P(RewardPanelTable, IconBoxButtonAndDescription) {
+    const RewardCase& c = GetParam();
+    const BattlePassLayout l = battle_pass_layout(c.w, c.h);
+    const RewardPanelLayout rp = reward_panel_layout(l);
+    EXPECT_FLOAT_EQ(rp.band, c.band);
+    EXPECT_EQ(rp.name_points, c.points);
+    EXPECT_FLOAT_EQ(rp.icon.left, l.reward.left + 12);
+    EXPECT_NEAR(rp.icon.top, c.icon_top, 1e-3);
+    EXPECT_FLOAT_EQ(rp.icon.width, c.side);
+    EXPECT_FLOAT_EQ(rp.icon.height, c.side);
+    EXPECT_FLOAT_EQ(rp.icon_inset, c.inset);
+    EXPECT_EQ(rp.button, c.button);
+    if (c.button) EXPECT_NEAR(rp.details_button.top, l.reward.bottom - 50, 1e-3);
+    EXPECT_EQ(rp.description_lines, c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, RewardPanelTable,
+    ::testing::Values(
+        // panel 84..357.2 (not tall): box at 84 + 44 + 40; min(139.2, 128, 200.7); no room under it
+        RewardCase{1280, 720, 40, 18, 168, 128, 15, true, 0},
+        // panel 84..678 (tall): band 72; the box at its largest; three lines of 18
+        RewardCase{1920, 1080, 72, 25, 200, 128, 15, true, 3},
+        // narrow, panel 164..508 (tall at 300): band 52, box at most 92, inset round(11.04)
+        RewardCase{600, 900, 52, 20, 260, 92, 11, true, 3},
+        // panel 84..272: 54 pixels above the button's place, so no button; the box takes the 94 left
+        RewardCase{800, 600, 40, 18, 168, 94, 11, false, 0}));
 
 // The selection is brought into the carousel from either side, within the limit.
 TEST(BattlePassLayout, FittingTheSelection) {

@@ -3,6 +3,7 @@
 // button, the potion window and the hunt's strip.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string_view>
 
 #include <SDL2/SDL_scancode.h>
@@ -40,6 +41,7 @@ protected:
         for (std::size_t i = 0; i < hud::kMenuEntryCount; ++i)
             if (hud::kMenuEntries[i].label == label) click(hud::menu_cell_rect(W(), H(), i, menu().scroll));
     }
+    void menu_takes_clicks_over_buttons(std::uint32_t w, std::uint32_t h, std::size_t covered_buttons);
     void open_settings() {
         ASSERT_NO_FATAL_FAILURE(open_menu_entry("Settings"));
         ASSERT_TRUE(windows().settings.settings_open);
@@ -85,6 +87,10 @@ TEST_F(AutomationRoad, PicturesOfThePotionButtonWindowAndHuntStrip) {
     ASSERT_FALSE(potion().window_open);
     right_click_at(425 + 25, 4 + 17);
     ASSERT_TRUE(state().auto_hunt.on);
+    // PK on beside it (the pointer moves off so no tooltip shows).
+    click_at(482 + 17, 4 + 17);
+    ASSERT_TRUE(stage_frame()->find<automation::AutomationPanels>()->pk_mode());
+    move_to(900, 500);
     ASSERT_NO_FATAL_FAILURE(expect_frame_picture("automation_hunt_on_1280x720.png"));
 }
 
@@ -128,6 +134,51 @@ TEST_F(AutomationRoad, TheTopBarAt800x360KeepsTheMenuButtonClear) {
     click(menu_button);
     EXPECT_TRUE(menu().open);
     EXPECT_FALSE(potion().window_open);
+}
+
+// With the game menu open its panel lies over the top bar's right part: a
+// click on any of the automation's buttons that the panel covers (the potion
+// button at 800 x 360) is the menu's, never the button's, and the entry
+// clicked there ("Pass" among them) is what opens.
+void AutomationRoad::menu_takes_clicks_over_buttons(std::uint32_t w, std::uint32_t h, std::size_t covered_buttons) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(w, h));
+    const ui::UiRect panel = hud::menu_panel_rect(W(), H());
+    const automation::PotionButtonPlace b = automation::auto_potion_button_rect(automation::PotionView{}, W(), H());
+    const automation::HuntButtons hunt = automation::auto_hunt_buttons(W());
+    const automation::AutomationPanels* panels = stage_frame()->find<automation::AutomationPanels>();
+    const std::array<ui::UiPoint, 3> centres{{{b.cx, b.cy},
+                                              {hunt.auto_button.left + hunt.auto_button.width / 2,
+                                               hunt.auto_button.top + hunt.auto_button.height / 2},
+                                              {hunt.pk_button.left + hunt.pk_button.width / 2,
+                                               hunt.pk_button.top + hunt.pk_button.height / 2}}};
+    std::size_t covered = 0;
+    for (const ui::UiPoint c : centres) {
+        if (!ui::rect_contains_inclusive(panel, c.x, c.y)) continue;
+        ++covered;
+        click(hud::menu_button_rect(stage_frame()->hud_view(), W(), H()));
+        ASSERT_TRUE(menu().open);
+        click(ui::UiRect::from_xywh(c.x - 1, c.y - 1, 2, 2));
+        EXPECT_FALSE(potion().window_open);
+        EXPECT_FALSE(state().auto_hunt.window_open);
+        EXPECT_FALSE(state().auto_hunt.on);
+        EXPECT_FALSE(panels->pk_mode());
+        if (menu().open) key(SDL_SCANCODE_ESCAPE);
+    }
+    EXPECT_EQ(covered, covered_buttons);
+    // "Pass" opens the pass and nothing of the automation.
+    ASSERT_NO_FATAL_FAILURE(open_menu_entry("Pass"));
+    EXPECT_TRUE(stage_frame()->frame().gate().is_open(ui::GateEntry::battle_pass));
+    EXPECT_FALSE(potion().window_open);
+    EXPECT_FALSE(state().auto_hunt.window_open);
+    EXPECT_FALSE(panels->pk_mode());
+}
+
+TEST_F(AutomationRoad, TheOpenGameMenuTakesTheClicksOverTheButtonsAt1024x768) {
+    menu_takes_clicks_over_buttons(1024, 768, 0);
+}
+
+TEST_F(AutomationRoad, TheOpenGameMenuTakesTheClicksOverTheButtonsAt800x360) {
+    menu_takes_clicks_over_buttons(800, 360, 1);
 }
 
 // The touch layout's stance and AUTO buttons, AUTO held for 0.3 s with its ring.

@@ -16,6 +16,10 @@
 #include "game/tick.hpp"
 #include "inven/inven.hpp"
 #include "net/wire.hpp"
+#include "social/party.hpp"
+#include "social/party_rects.hpp"
+#include "social/party_window.hpp"
+#include "support/party_messages.hpp"
 #include "sample/sample_character.hpp"
 #include "support/item_messages.hpp"
 #include "support/status_messages.hpp"
@@ -25,9 +29,13 @@ namespace vanto::client {
 namespace character_window_road_test {
 
 constexpr std::size_t kRightHand = 5;
+constexpr std::size_t kUpper = 1;
+constexpr std::uint32_t kUnknownItem = 0x00630063;
 
 class CharacterWindowRoad : public FrameRoad {
 protected:
+    // The join also wears, in the upper slot, an item the item table lacks.
+    bool unknown_upper = false;
     // The join's lists with the Warden's Sword worn in the right hand, nine
     // free points sent after the landing.
     void enter(std::uint32_t w = 1280, std::uint32_t h = 720, std::uint16_t points = 9) {
@@ -41,6 +49,7 @@ protected:
         for (std::size_t i = 0; i <= kRightHand; ++i) worn.u32(16 + 72 * i, 0xFFFFFFFFu).u32(20 + 72 * i, 0xFFFFFFFFu);
         const std::size_t at = 16 + 72 * kRightHand;
         worn.u32(at, sample::kSampleCharacterSword).u16(at + 32, 1).u8(at + 36, 3).u8(at + 37, 7);
+        if (unknown_upper) worn.u32(16 + 72 * kUpper, kUnknownItem).u16(16 + 72 * kUpper + 32, 1);
         parts.push_back(worn);
         peer.script.join_parts = parts;
         peer.after_landing.push_back(test::status::stat_points(points));
@@ -277,6 +286,104 @@ TEST_F(CharacterWindowRoad, UnequipWaitsForTheServersUpdate) {
     redraw();
     EXPECT_TRUE(shows("Warden's Sword taken off"));
     EXPECT_FALSE(window().selected_slot.has_value());
+}
+
+// The newest notice shows in the strip at the window's foot for 5 s from
+// its coming: still there at 4.9 s, gone by 5.1 s.
+TEST_F(CharacterWindowRoad, TheNoticeStripShowsTheNewestNoticeFiveSeconds) {
+    peer.character_answer.emplace();
+    peer.character_answer->worn[kRightHand] = sample::kSampleCharacterSword;
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(open_from_menu());
+    const character::CharacterLayout L = layout();
+    const auto strip = [&] {
+        return std::ranges::any_of(list(), [&](const ui::UiDrawCmd& c) {
+            const auto* t = std::get_if<ui::TextCmd>(&c);
+            return t && t->text.view() == "Warden's Sword taken off" && t->y == std::floor(L.H - L.m - 18);
+        });
+    };
+    right_click(slot_rect(kRightHand));
+    ASSERT_TRUE(redraw_until(strip));
+    EXPECT_FALSE(redraw_within(std::chrono::milliseconds(4880), [&] { return !strip(); }));
+    EXPECT_TRUE(redraw_within(std::chrono::milliseconds(240), [&] { return !strip(); }));
+}
+
+// The party window's view button on the own row opens this window (on its
+// Attributes tab), not the inspect window.
+TEST_F(CharacterWindowRoad, ThePartyWindowsOwnRowOpensIt) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    social::PartyBook* book = state().services.find<social::PartyBook>();
+    ASSERT_NE(book, nullptr);
+    test::party::PeerPartyMember own{.id = state().own_id, .name = state().own_actor.label};
+    test::party::PeerPartyMember mira{.id = 503, .name = "Mira"};
+    peer.send(test::PeerRole::game, test::party::party_info(4242, state().own_id, 0, 0, {own, mira}));
+    ASSERT_TRUE(redraw_until([&] { return book->state().members.size() == 2; }));
+    key(SDL_SCANCODE_P);
+    redraw();
+    ASSERT_TRUE(book->state().gate.open);
+    const auto size = interface_size();
+    const social::PartyWindowFrame f = social::party_window_frame(book->state(), false, size[0], size[1]);
+    const ui::UiConfig builtin;  // the sample places the rows where the built-in table does
+    const social::DesignRect slot = social::party_control_rect(builtin, "PARTY_INFO_SLOT0");
+    const social::DesignRect view = social::party_control_rect(builtin, "PARTY_INFO_VIEW_BUTTON");
+    click(social::place_design(social::DesignRect{slot.x + view.x, slot.y + view.y, view.w, view.h}, f.x, f.y,
+                               f.scale));
+    redraw();
+    EXPECT_TRUE(bag().character_open);
+    EXPECT_TRUE(window().attributes_tab);
+    EXPECT_EQ(state().status.inspect.open, 0);
+    EXPECT_TRUE(peer.received_of(test::PeerRole::field, 4577).empty() ||
+                net::get_u32(peer.received_of(test::PeerRole::field, 4577).back(), 8) == state().own_id);
+    EXPECT_TRUE(shows("Character"));
+}
+
+// A worn item the item table lacks shows the placeholder in a filled slot
+// and still opens its detail panel.
+TEST_F(CharacterWindowRoad, AnItemTheTableLacksStillOpensItsDetail) {
+    unknown_upper = true;
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(open_from_menu());
+    ASSERT_EQ(state().inventory.equip_slots[kUpper].item_id, kUnknownItem);
+    click(slot_rect(kUpper));
+    EXPECT_EQ(window().selected_slot, kUpper);
+    redraw();
+    EXPECT_TRUE(shows("Equipment · Upper"));
+    EXPECT_TRUE(shows("Unequip"));
+}
+
+// With 5 free points all 5 pending, "+" adds nothing more and the points
+// read 0.
+TEST_F(CharacterWindowRoad, PlusAddsNothingOnceEveryPointIsPending) {
+    ASSERT_NO_FATAL_FAILURE(enter(1280, 720, 5));
+    ASSERT_NO_FATAL_FAILURE(open_from_menu());
+    for (int i = 0; i < 5; ++i) click_at(plus(0)[0], plus(0)[1]);
+    ASSERT_EQ(window().pending[0], 5);
+    EXPECT_TRUE(shows("Points  0"));
+    click_at(plus(0)[0], plus(0)[1]);
+    click_at(plus(2)[0], plus(2)[1]);
+    EXPECT_EQ(window().pending[0], 5);
+    EXPECT_EQ(window().pending[2], 0);
+    EXPECT_EQ(character::remaining_points(state(), window()), 0u);
+}
+
+// A full bag: taking off says "the inventory is full" and sends nothing.
+TEST_F(CharacterWindowRoad, AFullBagKeepsTheItemOn) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    std::uint16_t puts = 0;
+    while (const auto cell = inven::first_free_bag_cell(state())) {
+        peer.send(test::PeerRole::field,
+                  test::item::bag_put(cell->first, cell->second, test::item::Item{.id = sample::kSampleCharacterSword}));
+        ASSERT_TRUE(redraw_until([&] { return inven::first_free_bag_cell(state()) != cell; }));
+        ASSERT_LT(++puts, 400);
+    }
+    ASSERT_NO_FATAL_FAILURE(open_from_menu());
+    right_click(slot_rect(kRightHand));
+    for (int i = 0; i < 5; ++i) redraw();
+    EXPECT_TRUE(peer.received_of(test::PeerRole::field, 4497).empty());
+    EXPECT_FALSE(state().inventory.equip_slots[kRightHand].empty());
+    ASSERT_FALSE(state().player_state.notices.history.empty());
+    EXPECT_EQ(state().player_state.notices.history.back().text, "the inventory is full");
+    EXPECT_TRUE(state().player_state.notices.history.back().alert);
 }
 
 // The badge list: "No badge" and the six owned badges (ids 1..6 of the

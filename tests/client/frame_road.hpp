@@ -358,10 +358,12 @@ protected:
         tap(lobby::login_page_layout(static_cast<float>(size[0]), static_cast<float>(size[1])).buttons[1]);
         ASSERT_TRUE(redraw_until([&] { return outer_page_shown(client->outer, lobby::kRegisterPage); }));
     }
+    // The account the desktop road logs in with.
+    std::string login_id = "tester";
     // The desktop road: id, Tab, password and Enter by keys, up to character select.
     void log_in() {
         to_login_page(false);
-        type("tester");
+        type(login_id);
         key(SDL_SCANCODE_TAB);
         type("secret");
         key(SDL_SCANCODE_RETURN);

@@ -27,6 +27,7 @@
 #include <string>
 
 #include "audio/mixer.hpp"
+#include "automation/hunt_panel.hpp"
 #include "audio/named_sound.hpp"
 #include "battle/battle_feature.hpp"
 #include "battle/competition_window.hpp"
@@ -73,6 +74,7 @@
 #include "sample/sample_mall.hpp"
 #include "sample/sample_shop.hpp"
 #include "sample/sample_client.hpp"
+#include "sample/sample_battle_pass.hpp"
 #include "sample/sample_friends.hpp"
 #include "social/party.hpp"
 #include "social/social.hpp"
@@ -359,10 +361,11 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     // the two megaphones of the chat's "$" lines, and 60,000 gold; then the
     // bag window's pieces, the tooltip items, the pet card, the reward box and
     // the stack of Friend Cards, the Personal Store permit and the bus tickets;
-    // the NPC shop's arrows, ring and letter, the locker's four in row 4, the
-    // join's points, and the workshop's six, the crafting's five and the
-    // forge's six put into free cells after the join.
-    ASSERT_EQ(s.inventory.bag.size(), 41u);
+    // the NPC shop's arrows, ring and letter, the locker's four in row 4 and
+    // the Battle Pass key at its end, the join's points, and the workshop's
+    // six, the crafting's five and the forge's six put into free cells after
+    // the join.
+    ASSERT_EQ(s.inventory.bag.size(), 42u);
     EXPECT_EQ(s.inventory.bag[17].count, 7u);
     EXPECT_EQ(s.inventory.bag[18].item_id, sample::kSampleShopRing);
     EXPECT_EQ(s.inventory.bag[19].item_id, sample::kSampleShopLetter);
@@ -472,8 +475,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         const game::GameState* g = stage_state();
         const game::CodexFeature* codex = g ? g->services.find<game::CodexFeature>() : nullptr;
         const game::BattlePassFeature* pass = g ? g->services.find<game::BattlePassFeature>() : nullptr;
-        return codex && pass && codex->book().completed.contains(11) && pass->pass().stored.has_value() &&
-               g->gm_tool.summon_succeeded;
+        return codex && pass && codex->book().completed.contains(11) && pass->pass().stored.has_value();
     };
     for (int i = 0; i < 1500 && !replied(); ++i) {
         redraw();
@@ -493,9 +495,10 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     {
         std::vector<std::string> lines;
         for (const auto& l : stage_state()->chat.lines) lines.push_back(l.text);
-        EXPECT_NE(std::ranges::find(lines, "Player Count : 6"), lines.end());
-        EXPECT_NE(std::ranges::find(lines, "The item was created."), lines.end());
-        EXPECT_EQ(log.count("Player Count : 6"), 0);  // the chat's lines stay out of the program's log
+        // An ordinary account is sent no GM answers it did not ask for.
+        EXPECT_EQ(std::ranges::count_if(lines, [](const std::string& l) { return l.starts_with("Player Count"); }), 0);
+        EXPECT_EQ(std::ranges::find(lines, "The item was created."), lines.end());
+        EXPECT_FALSE(stage_state()->gm_tool.summon_succeeded);
         EXPECT_EQ(test::feature_of<game::BattlePassFeature>(*stage_state()).pass().status, "Day 1 is immediate. New rewards unlock at QV midnight.");
         EXPECT_EQ(test::feature_of<game::BattlePassFeature>(*stage_state()).pass().stored->title, "Spring Pass");
         EXPECT_EQ(test::feature_of<game::CodexFeature>(*stage_state()).book().completion_values.at(11), 1u);
@@ -642,6 +645,34 @@ TEST_F(SampleServerRoad, SpacePicksUpTheServersDrops) {
                   return r.cell_x == got.cell_x && r.cell_y == got.cell_y;
               }),
               1);
+}
+
+// AUTO against the sample server: a right click on AUTO starts the hunt,
+// which fights the Grey Wolves (each falls at its third hit, drops its pelt
+// beside the character and comes back) and counts its kills; the X key's
+// stance goes out as the action-state word the server prints. (The hunt
+// loots only while no wolf is left to fight, and the four wolves come back
+// sooner than they all fall, so the pick-up is not waited for here.)
+TEST_F(SampleServerRoad, AutoHuntsTheWolvesWhichDropTheirPelts) {
+    ASSERT_NO_FATAL_FAILURE(join_and_stand_after_the_fall());
+    game::GameState& g = *stage_state();
+    constexpr std::uint32_t kPelt = 0x00000003;
+    const automation::HuntButtons buttons = automation::auto_hunt_buttons(interface_size()[0]);
+    right_click(buttons.auto_button);
+    ASSERT_TRUE(wait_for([&] { return g.auto_hunt.on; })) << server.printed_tail(20);
+    ASSERT_TRUE(wait_for([&] { return g.auto_hunt.kills >= 1; }, std::chrono::seconds(120)))
+        << g.settings.auto_hunt.status << "\n" << server.printed_tail(40);
+    EXPECT_TRUE(wait_for([&] { return printed("falls and drops its pelt"); })) << server.printed_tail(20);
+    EXPECT_TRUE(wait_for([&] {
+        return std::ranges::any_of(g.inventory.ground_items, [&](const auto& e) { return e.second.item_id == kPelt; });
+    }));
+    EXPECT_TRUE(g.auto_hunt.on);
+    // The hunt's stance: X flips it, and the server reads the word.
+    const std::uint8_t run_mode = g.own_actor.run_mode;
+    key(SDL_SCANCODE_X);
+    ASSERT_TRUE(wait_for([&] { return printed("sample server: action state 3031"); })) << server.printed_tail(20);
+    EXPECT_NE(g.own_actor.run_mode, run_mode);
+    EXPECT_TRUE(printed(g.own_actor.run_mode ? "(idle stance" : "(battle stance"));
 }
 
 // The friends road against the server: after landing the lists hold its four
@@ -901,6 +932,44 @@ TEST_F(SampleServerRoad, ThePassShowsTheSeasonAndAClaimIsDelivered) {
     ASSERT_TRUE(wait_for([&] { return shows("Reward delivered to Item Bank. Open the bank to collect it."); }))
         << server.printed_tail(20);
     EXPECT_EQ(window()->pass()->stored->claimed_mask, 3u);
+}
+
+// The sample bag's Battle Pass key, used with a double click, opens the
+// window and asks the server to activate with its cell.
+TEST_F(SampleServerRoad, TheBattlePassKeyFromTheBagOpensThePass) {
+    ASSERT_NO_FATAL_FAILURE(join_and_stand_after_the_fall());
+    game::GameState& g = *stage_state();
+    auto* window = g.services.find<battlepass::BattlePassWindowFeature>();
+    ASSERT_NE(window, nullptr);
+    ASSERT_TRUE(wait_for([&] { return window->pass() && window->pass()->stored && !window->pass()->pending; }));
+    ASSERT_EQ(window->pass()->stored->key_item_id, sample::kSampleBattlePassKey);
+    const net::ItemRecord* key_item = nullptr;
+    for (const net::ItemRecord& r : g.inventory.bag)
+        if (r.item_id == sample::kSampleBattlePassKey) key_item = &r;
+    ASSERT_NE(key_item, nullptr);
+    if (!g.services.find<inven::InventoryWindow>()->ui.inventory_open) key(SDL_SCANCODE_I);
+    redraw();
+    const auto cell = bag_cell(key_item->cell_x, key_item->cell_y);
+    click_at(cell[0], cell[1]);
+    click_at(cell[0], cell[1]);
+    ASSERT_TRUE(wait_for([&] { return window->is_open() && printed(", action 1"); })) << server.printed_tail(20);
+    ASSERT_TRUE(wait_for([&] { return !window->pass()->pending; }));
+    EXPECT_TRUE(shows("Spring Pass"));
+}
+
+// After landing the server starts the bonus-time event: the gauge charges
+// under the minimap.
+TEST_F(SampleServerRoad, TheBonusTimeGaugeChargesAfterLanding) {
+    ASSERT_NO_FATAL_FAILURE(join_the_server());
+    ASSERT_TRUE(wait_for([&] {
+        const game::GameState* g = stage_state();
+        return g && g->tick.bonus_gauge.active && g->tick.bonus_gauge.running && g->tick.bonus_gauge.shown_charge > 0;
+    })) << server.printed_tail(20);
+    const game::GameState& g = *stage_state();
+    EXPECT_EQ(g.tick.bonus_gauge.charge_seconds, 60u);
+    EXPECT_EQ(g.tick.bonus_gauge.consume_seconds, 30u);
+    EXPECT_FALSE(g.tick.bonus_gauge.consuming);
+    EXPECT_TRUE(wait_for([&] { return shows(battlepass::bonus_time_clock(stage_state()->tick.bonus_gauge.shown_charge)); }));
 }
 
 TEST_F(SampleServerRoad, BrisaSellsTwoPotions) {
@@ -1346,6 +1415,39 @@ TEST_F(SampleServerRoad, TheAttackStoneRaisesTheBladeAtTheServer) {
     EXPECT_EQ(*shop.answers().enchant_new_grade, 4);
     EXPECT_EQ(shop.answers().enchant_result_kind, workshop::kEnchantSuccess);
     EXPECT_TRUE(printed("sample server: workshop enchant 3393"));
+}
+
+// Logged in as the sample's "gm" account (user level 30): the GM commands
+// typed into the chat line reach the server, which answers them.
+TEST_F(SampleServerRoad, TheGmAccountsCommandsAreAnswered) {
+    login_id = "gm";
+    ASSERT_NO_FATAL_FAILURE(join_the_server());
+    ASSERT_TRUE(wait_for([&] {
+        const game::GameState* g = stage_state();
+        return g && !controller().loading() && g->own_info && g->own_info->user_level == 30;
+    }));
+    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
+    game::GameState& g = *stage_state();
+    const auto type_line = [&](const std::string& text) {
+        if (!g.chat.editing) key(SDL_SCANCODE_RETURN);
+        type(text);
+        key(SDL_SCANCODE_RETURN);
+    };
+    const auto has_line = [&](std::string_view text) {
+        return std::ranges::any_of(g.chat.lines, [&](const game::ChatLine& l) { return l.text == text; });
+    };
+    type_line("/dsp allplayer");
+    EXPECT_TRUE(wait_for([&] { return has_line("Player Count : 3"); })) << server.printed_tail(20);
+    type_line("&Server restart at 12");
+    const auto boxed = [&] {
+        return std::ranges::any_of(list(), [](const ui::UiDrawCmd& c) {
+            const auto* t = std::get_if<ui::TextCmd>(&c);
+            return t && std::string_view(t->text) == "[Admin]Server restart at 12" && (t->colour & 0xFFFFFFu) == 0xFF0000u;
+        });
+    };
+    EXPECT_TRUE(wait_for(boxed)) << server.printed_tail(20);
+    type_line("/warning_msg on");
+    EXPECT_TRUE(wait_for([&] { return g.gm_tool.warning; })) << server.printed_tail(20);
 }
 
 }  // namespace sample_server_test

@@ -10,6 +10,7 @@
 
 #include <fmt/format.h>
 
+#include "character/inspect.hpp"
 #include "client/frame_road.hpp"
 #include "client/game_screen.hpp"
 #include "game/game_state.hpp"
@@ -301,15 +302,48 @@ TEST_F(TargetPanelRoad, APlayerOfAHostileClubIsAnEnemyInAPvpRegion) {
     EXPECT_FALSE(drawn_text("ENEMY"));
 }
 
-// Equipment opens the inspect window on Bob; a second click closes it.
+// Equipment opens the inspect window on Bob. The open window is modal: a
+// second click on the entry under its panel does not reach the menu, and the
+// window's close box closes it.
 TEST_F(TargetPanelRoad, EquipmentTogglesTheInspectWindow) {
     ASSERT_NO_FATAL_FAILURE(enter());
     ASSERT_NO_FATAL_FAILURE(select_bob());
     press(entry("Equipment"));
     EXPECT_EQ(st->status.inspect.open, 1);
     EXPECT_EQ(st->status.inspect.id, kBobId);
-    press(entry("Equipment"));
+    const ui::UiRect e = entry("Equipment");
+    const auto size = interface_size();
+    const character::InspectLayout L = character::inspect_layout(static_cast<float>(size[0]),
+                                                                 static_cast<float>(size[1]), false, 0);
+    const float ex = e.left + 8, ey = e.top + e.height / 2;
+    if (ex >= L.panel.left && ex <= L.panel.right && ey >= L.panel.top && ey <= L.panel.bottom) {
+        press(e);
+        EXPECT_EQ(st->status.inspect.open, 1);
+    }
+    click(L.close);
     EXPECT_EQ(st->status.inspect.open, 0);
+}
+
+// "Equipment" sends one 12-byte 4577 with Bob's id and opens the window on
+// "Loading equipment…"; the peer's 1892-byte profile fills it in the frame
+// it arrives, titled with the 36-byte name.
+TEST_F(TargetPanelRoad, EquipmentAsksForTheProfileThatFillsTheInspectWindow) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(select_bob());
+    press(entry("Equipment"));
+    const auto asks = on(test::PeerRole::field, 4577, 1);
+    ASSERT_EQ(asks.size(), 1u);
+    EXPECT_EQ(asks[0].size(), 12u);
+    EXPECT_EQ(asks[0][8] | asks[0][9] << 8, static_cast<int>(kBobId));
+    EXPECT_TRUE(drawn_text("Loading equipment…"));
+    const std::string name = "Bob of the Western Marches, Rider!!X";  // 36 bytes, no room for a zero
+    const test::status::InfoSpec profile{.id = kBobId, .name = name, .level = 31};
+    peer.send(test::PeerRole::field, test::status::character_info(profile, 1892));
+    ASSERT_TRUE(redraw_until([&] { return st->status.inspect.record != nullptr; }));
+    EXPECT_FALSE(drawn_text("Loading equipment…"));
+    EXPECT_TRUE(drawn_text(name));
+    EXPECT_TRUE(drawn_text("Lv.31"));
+    EXPECT_TRUE(drawn_text("Status"));
 }
 
 // The close box drops the target; the panel is gone the next frame.
@@ -442,8 +476,9 @@ protected:
     }
 
     // The owners of what the plates show beyond the game state and the
-    // players' records: the party with Bob, the own account and title.
-    struct Owners final : game::PartyMembers, game::AccountLevel, game::PlayerTitles {
+    // players' records: the party with Bob and the own title (the account
+    // level is the GM tools', from the join answer).
+    struct Owners final : game::PartyMembers, game::PlayerTitles {
         TargetPanelPicture& test;
         explicit Owners(TargetPanelPicture& t) : test(t) {}
         game::PartyFacts party_facts(const game::GameState&) const override {
@@ -453,7 +488,6 @@ protected:
             f.members = test.party;
             return f;
         }
-        std::uint32_t user_level(const game::GameState&) const override { return 20u; }
         std::string_view title(const game::GameState&, std::uint32_t id) const override {
             return id == test.st->own_id ? std::string_view("Pathfinder") : std::string_view();
         }
@@ -466,6 +500,7 @@ TEST_P(TargetPanelPicture, PlatesAndPanels) {
     const std::uint32_t w = touch ? 1280 : 1024, h = touch ? 720 : 768;
     std::optional<test::ScopedEnv> slots;
     if (touch) slots.emplace("VANTO_SLOTS", std::optional<std::string>("Mobile"));
+    peer.script.join_user_level = 20;
     ASSERT_NO_FATAL_FAILURE(enter(40, w, h, touch));
     ASSERT_EQ(st->settings.touch_layout, touch);
     const std::string size = fmt::format("{}x{}", w, h);
@@ -473,7 +508,6 @@ TEST_P(TargetPanelPicture, PlatesAndPanels) {
     const math::Vec3 own = st->own_actor.position;
     party[0] = st->own_id;
     st->services.offer<game::PartyMembers>(&owners, "party");
-    st->services.offer<game::AccountLevel>(&owners, "GM tools");
     st->services.offer<game::PlayerTitles>(&owners, "titles");
     st->hostile_clubs.insert(55);
     st->region_pvp_flag = 1;

@@ -138,6 +138,36 @@ TEST_F(HuntStart, BuffsArePassiveFreeSelfSkillsThatLast) {
     EXPECT_EQ(usable_tray_skills(*st), (std::vector<std::uint32_t>{kSlash, kGuard, kStab}));
 }
 
+// The developer preview's window: filled by Auto Make, nothing written, the
+// path kept for the player's own changes, the tab shown and the window open
+// (the frame's gate then gives it the screen).
+TEST_F(HuntStart, ThePreviewShowsAutoMakesWindowWithoutWriting) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_tray());
+    st->auto_hunt.picker_open = true;
+    for (std::uint8_t tab : {1, 0}) {
+        SCOPED_TRACE(int{tab});
+        preview_auto_hunt_window(*st, tab);
+        EXPECT_FALSE(saved());
+        EXPECT_EQ(st->settings.auto_hunt.path, file());
+        EXPECT_TRUE(st->auto_hunt.window_open);
+        EXPECT_FALSE(st->auto_hunt.picker_open);
+        EXPECT_EQ(st->auto_hunt.tab, tab);
+        EXPECT_FALSE(st->auto_hunt.on);
+        EXPECT_EQ(cfg().skills[0], kSlash);
+        EXPECT_EQ(cfg().buffs[0], kGuard);
+        ASSERT_TRUE(st->auto_hunt.make_message);
+        EXPECT_EQ(*st->auto_hunt.make_message, "2 skills, 1 buffs \u00B7 3/3 potion types found");
+    }
+    steps(1, 0.02f);
+    EXPECT_TRUE(screen->stage_frame()->frame().gate().is_open(ui::GateEntry::auto_hunt));
+    // The next change of the player's is saved as usual.
+    normalise_auto_hunt_slots(*st);
+    EXPECT_FALSE(saved());
+    cfg().skills[1] = kGuard;
+    normalise_auto_hunt_slots(*st);
+    EXPECT_TRUE(saved());
+}
+
 // Leaving a safe area x 0..100, z 0..100 from (10, 30): the nearest edge's
 // exit first; when that walk does not start, the next-ranked one; a centre
 // inside the area moves to the exit.

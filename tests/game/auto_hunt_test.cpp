@@ -14,6 +14,7 @@
 #include "game/step.hpp"
 #include "game/world_input.hpp"
 #include "net/combat_wire.hpp"
+#include "skill/skill.hpp"
 #include "support/combat_messages.hpp"
 
 namespace vanto::game {
@@ -36,6 +37,13 @@ protected:
         cfg().skills[9] = kUnknownSkill;
     }
     static constexpr std::uint32_t kUnknownSkill = 0xBEEF;
+    static constexpr std::uint32_t kTowerClass = 0x00070009;
+    // A cast's cool-down as the skills feature starts it.
+    void skill_cool_down(std::uint32_t skill_id, float seconds) {
+        skill::SkillFeature* skills = skill::skill_feature(*st);
+        ASSERT_NE(skills, nullptr);
+        skills->state().cooldowns[skill_id] = {seconds, seconds};
+    }
 };
 
 TEST_F(HuntStage, TheHuntWalksToTheWolfAndAttacksIt) {
@@ -353,8 +361,31 @@ TEST_F(HuntStage, AHuntTargetIsALivingMonsterTheHuntMayReach) {
         {"a safe zone", [&] { st->in_duel = false; st->own_actor.exemption_2 = 1; }, kWolf, kKindMonster, false},
         {"skipped", [&] { st->own_actor.exemption_2 = 0; st->auto_hunt.skipped.push_back({kWolf, 3}); }, kWolf,
          kKindMonster, false},
-        {"dead", [&] { st->auto_hunt.skipped.clear(); st->creature_map.at(kWolf).dead = 1; }, kWolf, kKindMonster,
+        {"a map that forbids fights", [&] { st->auto_hunt.skipped.clear(); st->own_actor.map_flag = 1; }, kWolf,
+         kKindMonster, false},
+        {"hidden", [&] { st->own_actor.map_flag = 0; st->creature_map.at(kWolf).hidden = 1; }, kWolf, kKindMonster,
          false},
+        {"a tower of the battlefield",
+         [&] {
+             st->creature_map.at(kWolf).hidden = 0;
+             rules::CrowData tower;
+             tower.id = kTowerClass;
+             tower.kind = 2;
+             tower.type = 2;
+             st->crow_table.insert(kTowerClass, tower);
+             st->creature_map.at(kWolf).class_id = kTowerClass;
+         },
+         kWolf, kKindMonster, false},
+        {"an NPC's record", [&] {
+             st->creature_map.at(kWolf).class_id = kWolfClass;
+             st->creature_map.at(kWolf).actor_kind = kKindNpc;
+         },
+         kWolf, kKindMonster, false},
+        {"dead", [&] {
+             st->creature_map.at(kWolf).actor_kind = kKindMonster;
+             st->creature_map.at(kWolf).dead = 1;
+         },
+         kWolf, kKindMonster, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -366,6 +397,113 @@ TEST_F(HuntStage, AHuntTargetIsALivingMonsterTheHuntMayReach) {
     start_auto_hunt(*st);
     EXPECT_TRUE(st->auto_hunt.class_filter);
     EXPECT_EQ(st->auto_hunt.class_id, kWolfClass + 1);
+}
+
+// What keeps a skill on the bar from the hunt, one condition at a time: the
+// costs of the learned level (at most 8) against the points, a bar whose
+// maximum is 0 never asked, HP kept above its cost, and the skills feature's
+// cool-down.
+TEST_F(HuntStage, AHuntSkillMustBeReadyAndAffordable) {
+    ASSERT_NO_FATAL_FAILURE(enter_hunt());
+    constexpr std::uint32_t kBite = 903;
+    struct Case {
+        const char* what;
+        std::function<void(rules::SkillData&)> skill;
+        std::array<std::uint32_t, 8> points;  // HP, MP, SP, CP: current then maximum
+        std::uint16_t learned;
+        bool usable;
+    };
+    const auto cost = [](std::uint16_t rules::SkillLevelData::*field, std::uint16_t value, std::size_t level = 0) {
+        return [=](rules::SkillData& d) { d.levels[level].*field = value; };
+    };
+    using L = rules::SkillLevelData;
+    const std::array<std::uint32_t, 8> full{100, 100, 100, 100, 100, 100, 100, 100};
+    const Case cases[] = {
+        {"free", [](rules::SkillData&) {}, full, 0, true},
+        {"passive", [](rules::SkillData& d) { d.passive = 1; }, full, 0, false},
+        {"MP cost met", cost(&L::mp_cost, 100), full, 0, true},
+        {"MP cost not met", cost(&L::mp_cost, 101), full, 0, false},
+        {"MP cost without an MP bar", cost(&L::mp_cost, 101), {100, 100, 0, 0, 100, 100, 100, 100}, 0, true},
+        {"SP cost not met", cost(&L::sp_cost, 60), {100, 100, 100, 100, 59, 100, 100, 100}, 0, false},
+        {"CP cost not met", cost(&L::cp_cost, 60), {100, 100, 100, 100, 100, 100, 59, 100}, 0, false},
+        {"CP cost without a CP bar", cost(&L::cp_cost, 60), {100, 100, 100, 100, 100, 100, 0, 0}, 0, true},
+        {"HP cost equal to HP", cost(&L::hp_cost, 50), {50, 100, 100, 100, 100, 100, 100, 100}, 0, false},
+        {"HP cost below HP", cost(&L::hp_cost, 50), {51, 100, 100, 100, 100, 100, 100, 100}, 0, true},
+        {"the learned level's cost", cost(&L::mp_cost, 101, 3), full, 3, false},
+        {"a level past 8 costs as 8", cost(&L::mp_cost, 101, 8), full, 12, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        rules::SkillData d;
+        d.id = kBite;
+        d.target_side = 1;
+        c.skill(d);
+        st->player_state.skills.insert(kBite, d);
+        st->player_state.learned[kBite] = c.learned;
+        st->player_state.skill_bar[4] = kBite;
+        st->player_state.points = c.points;
+        const auto slot = find_usable_skill_slot(*st, kBite);
+        EXPECT_EQ(slot.has_value(), c.usable);
+        if (slot) {
+            EXPECT_EQ(*slot, 4u);
+        }
+    }
+    // Not on the bar, not learned.
+    rules::SkillData bite;
+    bite.id = kBite;
+    bite.target_side = 1;
+    st->player_state.skills.insert(kBite, bite);
+    st->player_state.points = full;
+    st->player_state.skill_bar[4] = kEmptySkillSlot;
+    EXPECT_FALSE(find_usable_skill_slot(*st, kBite));
+    st->player_state.skill_bar[4] = kBite;
+    st->player_state.learned.erase(kBite);
+    EXPECT_FALSE(find_usable_skill_slot(*st, kBite));
+}
+
+// A skill that cools down (the skills feature's count) or that the character
+// cannot pay is passed over for the next slot's; with none left and no normal
+// attack the hunt waits for skills.
+TEST_F(HuntStage, TheHuntCastsTheFirstReadySkillOrWaits) {
+    ASSERT_NO_FATAL_FAILURE(enter_hunt());
+    SkillLog skills;
+    st->services.withdraw<SkillUse>();  // the screen's skills stand aside for the use
+    st->services.offer<SkillUse>(&skills, "test");
+    SkillReadiness* readiness = st->services.find<SkillReadiness>();
+    ASSERT_NE(readiness, nullptr);  // the screen's skills feature counts the cool-downs
+    constexpr std::uint32_t kCooling = 911, kCostly = 912, kBite = 913;
+    for (std::uint32_t id : {kCooling, kCostly, kBite}) {
+        rules::SkillData d;
+        d.id = id;
+        d.target_side = 1;
+        d.target_mode = 1;
+        for (auto& l : d.levels) {
+            l.range = 20;
+            l.mp_cost = id == kCostly ? 200 : 10;
+        }
+        st->player_state.skills.insert(id, d);
+        st->player_state.learned[id] = 0;
+    }
+    st->player_state.skill_bar.fill(kEmptySkillSlot);
+    st->player_state.skill_bar[0] = kCooling;
+    st->player_state.skill_bar[1] = kCostly;
+    st->player_state.skill_bar[2] = kBite;
+    cfg().skills = {kCooling, kCostly, kBite, settings::kNoSkill, settings::kNoSkill, settings::kNoSkill,
+                    settings::kNoSkill, settings::kNoSkill, settings::kNoSkill, settings::kNoSkill};
+    cfg().attack = false;
+    ASSERT_TRUE(find_usable_skill_slot(*st, kCooling));
+    skill_cool_down(kCooling, 20);
+    EXPECT_TRUE(readiness->cooling_down(*st, kCooling));
+    wolf_at(kWolf, {0, 0, 10});
+    start_auto_hunt(*st);
+    steps(1, 0.05f);
+    ASSERT_EQ(skills.uses.size(), 1u);
+    EXPECT_EQ(skills.uses[0].skill, kBite);
+    EXPECT_EQ(status(), kHuntFighting);
+    skill_cool_down(kBite, 20);
+    steps(3, kHuntThinkInterval);
+    EXPECT_EQ(skills.uses.size(), 1u);
+    EXPECT_EQ(status(), kHuntWaitingSkills);
 }
 
 TEST_F(HuntStage, NearbyTargetsAreLivingVisibleMonstersWithinReachNearestFirst) {

@@ -445,6 +445,10 @@ TEST_F(StatusRoad, OpeningTheCharacterWindowAsksOnceAndTheAnswerBecomesTheOwnRec
     spec.name = "Hidden";
     deliver({sm::character_info(spec, 1884)});
     EXPECT_EQ(st->status.own_info_record->name, "Ann");
+    // Any non-zero private byte is private.
+    spec.private_flag = 2;
+    deliver({sm::character_info(spec, 1884)});
+    EXPECT_EQ(st->status.own_info_record->name, "Ann");
     st->status.own_preview.char_window.shown = 0;
     frame();
     st->status.own_preview.char_window.shown = 1;

@@ -16,10 +16,13 @@
 
 #include "client/frame_road.hpp"
 #include "battle/battle_feature.hpp"
+#include "battlepass/battle_pass_window.hpp"
 #include "battle/competition_window.hpp"
+#include "chat/chat.hpp"
 #include "club/club_feature.hpp"
 #include "effect/character.hpp"
 #include "game/duel.hpp"
+#include "game/sinks.hpp"
 #include "game/party_view.hpp"
 #include "hud/hud.hpp"
 #include "inven/inven.hpp"
@@ -29,10 +32,12 @@
 #include "quest/quest_feature.hpp"
 #include "sample/sample_npc.hpp"
 #include "support/battle_messages.hpp"
+#include "support/chat_messages.hpp"
 #include "support/club_messages.hpp"
 #include "support/item_messages.hpp"
 #include "support/motion_messages.hpp"
 #include "support/party_messages.hpp"
+#include "support/reply_messages.hpp"
 #include "support/summon_messages.hpp"
 #include "support/world_messages.hpp"
 #include "steady_frames.hpp"
@@ -360,6 +365,32 @@ TEST_F(GameWorldHeapGuard, AnOpenDuelChallenge) {
     expect_steady_frames_heap_free(kGameWorldCallsToday);
 }
 
+// The centre notice and an admin box of three lines over the field: their
+// lines are wrapped once and drawn from the kept lines every frame. Both
+// panels are timed; each frame keeps them a second old so they stay up.
+TEST_F(GameWorldHeapGuard, TheCentreNoticeAndTheAdminBox) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    auto* chat = state().services.find<chat::ChatFeature>();
+    ASSERT_NE(chat, nullptr);
+    for (std::string_view text : {"Server restart at 12 o'clock, travellers of every road and every town",
+                                  "Please log out before then.", "Thank you."})
+        peer.send(test::PeerRole::game, test::chat::chat_line(1, "", text));
+    ASSERT_TRUE(redraw_until([&] { return chat->admin_lines().lines.size() == 3; }));
+    game::push_notice_line(state().chat,
+                           "The festival of lanterns begins at dusk in the square: every traveller is welcome there.",
+                           true, client->shell->clock.now());
+    const auto keep_up = [&] {
+        const auto second_ago = client->shell->clock.now() - std::chrono::seconds(1);
+        state().chat.pinned_notice->time = second_ago;
+        chat->admin_lines().changed = second_ago;
+    };
+    for (int i = 0; i < 20; ++i) {
+        keep_up();
+        redraw();
+    }
+    expect_steady_frames_heap_free(kGameWorldCallsToday, keep_up);
+}
+
 // The competition window opened by the notify button once the three
 // battlefields' registration opened, on each tab and on both layouts: the
 // window keeps its texts until a record it reads changes, and the remaining
@@ -408,6 +439,61 @@ protected:
 
 TEST_F(CompetitionHeapGuard, TheOpenWindowOnEachTab) { each_tab_steady(false); }
 TEST_F(CompetitionHeapGuard, TheOpenWindowOnEachTabOnTheTouchLayout) { each_tab_steady(true); }
+
+// The battle pass window opened by the game menu's "Pass" with the sample
+// season's status, a day selected, then with the item details over it: the
+// window keeps its wrapped texts and the reward's tooltip, and formats its
+// short lines on the stack. The reset countdown's new second is a new text
+// for the renderer's layouts, and the open window takes the frame's exclusive
+// path (the renderer's post chain, as above).
+class BattlePassHeapGuard : public HeapGuardRoad {
+protected:
+    void open_with_status() {
+        peer.battle_pass_answer = [](const test::PeerBytes& request) {
+            test::replies::PassSpec s;
+            s.request_id = net::get_u32(request, 8);
+            s.server_time = 1'700'000'000;
+            s.start_time = s.server_time - 86'400;
+            s.end_time = s.server_time + 864'000;
+            s.unlocked_days = 3;
+            s.claimed_mask = 1;
+            s.pass_id = "Season_One";
+            s.title = "Spring Pass";
+            s.active = s.enabled = true;
+            for (std::size_t d = 0; d < 15; ++d) s.rewards[d] = {d % 4 == 3 ? 0x7FFF0001u : 0x00000001u, 1u | 1u << 16};
+            return test::replies::battle_pass(s);
+        };
+        ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1280, 720));
+        window = state().services.find<battlepass::BattlePassWindowFeature>();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(redraw_until([&] { return window->pass()->stored.has_value() && !window->pass()->pending; }));
+        ASSERT_NO_FATAL_FAILURE(menu_entry("Pass"));
+        ASSERT_TRUE(redraw_until([&] { return !window->pass()->pending && window->pass()->card_selection; }));
+        const auto size = interface_size();
+        const battlepass::BattlePassLayout l = battlepass::battle_pass_layout(size[0], size[1]);
+        click_at(l.carousel_left + l.pitch - window->view().scroll + l.card_w / 2, l.card_top + l.card_h / 2);
+        ASSERT_EQ(window->view().selected_day, 1u);
+    }
+    battlepass::BattlePassWindowFeature* window = nullptr;
+};
+
+TEST_F(BattlePassHeapGuard, TheOpenWindowWithADaySelected) {
+    ASSERT_NO_FATAL_FAILURE(open_with_status());
+    for (int i = 0; i < 20; ++i) redraw();
+    expect_steady_frames_heap_free(kGameWorldCallsToday + kNewSecondCalls + kTouchPostChainCalls);
+    EXPECT_TRUE(window->is_open());
+}
+
+TEST_F(BattlePassHeapGuard, TheItemDetailsOverTheWindow) {
+    ASSERT_NO_FATAL_FAILURE(open_with_status());
+    const auto size = interface_size();
+    const battlepass::BattlePassLayout l = battlepass::battle_pass_layout(size[0], size[1]);
+    click(l.reward);
+    ASSERT_TRUE(window->view().details_open);
+    for (int i = 0; i < 20; ++i) redraw();
+    expect_steady_frames_heap_free(kGameWorldCallsToday + kNewSecondCalls + kTouchPostChainCalls);
+    EXPECT_TRUE(window->view().details_open);
+}
 
 // The guard itself: the same steady pre-game frame with a string built in it
 // is caught.

@@ -10,7 +10,6 @@
 
 #include "client/game_screen.hpp"
 #include "client/stage_frame.hpp"
-#include "frame_fixture.hpp"
 #include "stage_road.hpp"
 #include "support/world_messages.hpp"
 
@@ -18,7 +17,6 @@ namespace vanto::hud {
 namespace {
 
 namespace wm = ::vanto::test::world;
-using test::path_window;
 using test_road::HudRoad;
 
 constexpr std::uint32_t kWolf = 0x611;
@@ -63,7 +61,7 @@ protected:
     }
     // A stand-in window on a path: it owns the screen while `open`.
     void window_on(ExclusivePath path, bool companions, const bool& open) {
-        ExclusiveWindow& w = path_window(screen->stage_frame()->frame(), path);
+        ExclusiveWindow& w = screen->stage_frame()->frame().exclusive(path);
         w.guard = [&open](const FramePass&) { return open; };
         w.draw = [](const FramePass&, ui::UiDrawList& l) {
             l.push_back(ui::TextCmd{std::string(kWindow), 0, 0, 0, 0});
@@ -102,7 +100,7 @@ TEST_F(CompanionsRoad, APathThatAsksDrawsThePlatesAndTheBasicInformationUnderIts
         open = false;
         step(idle(0.05f));
         EXPECT_FALSE(screen->stage_frame()->last_result().path.has_value());
-        path_window(screen->stage_frame()->frame(), p) = ExclusiveWindow{};
+        screen->stage_frame()->frame().exclusive(p) = ExclusiveWindow{};
     }
 }
 

@@ -13,12 +13,6 @@
 
 namespace vanto::hud::test {
 
-// A path's window for a test that takes every path alike; the big windows'
-// shared path through the codex's entry.
-inline ExclusiveWindow& path_window(GameFrame& f, ExclusivePath p) {
-    return p == ExclusivePath::codex_pandora_ranking ? f.exclusive(BigWindow::codex) : f.exclusive(p);
-}
-
 // A game event carrying a number; the world orders a map move on `move_at`.
 struct GameNote {
     static constexpr net::EventScope kScope = net::EventScope::game;

@@ -9,7 +9,6 @@ namespace vanto::hud {
 namespace {
 
 using test::FrameFixture;
-using test::path_window;
 using test::GameNote;
 using test::LobbyNote;
 using test::RecordingStep;
@@ -125,7 +124,7 @@ TEST_F(FrameFixture, AnExclusiveWindowEndsTheFrameWithOneWorldUpdate) {
         f.set_draw_row(DrawSlot::name_plates, [&](const FramePass&, ui::UiDrawList&) { ++draw_rows; });
         std::vector<std::size_t> drawn;
         for (std::size_t q = 0; q < kExclusivePaths; ++q) {
-            ExclusiveWindow& w = path_window(f, static_cast<ExclusivePath>(q));
+            ExclusiveWindow& w = f.exclusive(static_cast<ExclusivePath>(q));
             w.guard = [p, q](const FramePass&) { return q >= p; };  // this one and every later one hold
             w.draw = [&drawn, q](const FramePass&, ui::UiDrawList& l) {
                 drawn.push_back(q);
@@ -190,7 +189,7 @@ TEST_F(FrameFixture, AnExclusiveWindowsCompanionsComeUnderItInTheirOrder) {
         f.set_draw_row(DrawSlot::personal_store, text_row("store"));
         f.set_draw_row(DrawSlot::basic_info, text_row("info"));
         f.set_draw_row(DrawSlot::damage_numbers, text_row("damage"));
-        ExclusiveWindow& w = path_window(f, c.path);
+        ExclusiveWindow& w = f.exclusive(c.path);
         w.guard = [](const FramePass&) { return true; };
         w.draw = text_row("window");
         w.companions = true;
@@ -199,6 +198,51 @@ TEST_F(FrameFixture, AnExclusiveWindowsCompanionsComeUnderItInTheirOrder) {
         std::vector<std::string> drawn;
         for (const ui::UiDrawCmd& cmd : list) drawn.emplace_back(std::get<ui::TextCmd>(cmd).text);
         EXPECT_EQ(drawn, *c.drawn);
+    }
+}
+
+// The windows of step 15 share one path: any open entry takes it, the
+// companions come once, then each open entry in the order codex, Zavidid's
+// Box, ranking; with none open the frame goes on.
+TEST_F(FrameFixture, TheWindowsOfStep15DrawTheirOpenEntriesInOrderOnTheirSharedPath) {
+    const auto text_row = [](const char* text) {
+        return [text](const FramePass&, ui::UiDrawList& l) { l.push_back(ui::TextCmd{text, 0, 0, 0, 0}); };
+    };
+    struct Case {
+        bool codex, pandora, ranking;
+        std::vector<std::string> drawn;
+    };
+    const Case cases[] = {
+        {false, false, true, {"plates", "info", "ranking"}},
+        {true, false, true, {"plates", "info", "codex", "ranking"}},
+        {true, true, true, {"plates", "info", "codex", "box", "ranking"}},
+        {false, true, false, {"plates", "info", "box"}},
+        {false, false, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.drawn.size());
+        GameFrame f;
+        world.clear();
+        f.set_draw_row(DrawSlot::name_plates, text_row("plates"));
+        f.set_draw_row(DrawSlot::basic_info, text_row("info"));
+        const auto entry = [&](StepWindow w, bool open, const char* name) {
+            ExclusiveWindow& e = f.exclusive(w);
+            e.guard = [open](const FramePass&) { return open; };
+            e.draw = text_row(name);
+        };
+        entry(StepWindow::codex, c.codex, "codex");
+        entry(StepWindow::pandora, c.pandora, "box");
+        entry(StepWindow::ranking, c.ranking, "ranking");
+        const FrameResult r = f.update_game_frame(context(), {}, list);
+        if (c.drawn.empty()) {
+            EXPECT_NE(r.path, std::optional<ExclusivePath>(ExclusivePath::codex_pandora_ranking));
+            continue;
+        }
+        EXPECT_EQ(r.path, std::optional<ExclusivePath>(ExclusivePath::codex_pandora_ranking));
+        EXPECT_EQ(world.updates.size(), 1u);
+        std::vector<std::string> drawn;
+        for (const ui::UiDrawCmd& cmd : list) drawn.emplace_back(std::get<ui::TextCmd>(cmd).text);
+        EXPECT_EQ(drawn, c.drawn);
     }
 }
 

@@ -129,5 +129,25 @@ TEST(JoinLists, ItemRecords) {
     EXPECT_EQ(empty.count, 1);
 }
 
+// The account level follows the fixed part when the answer is that long; the
+// least answer (244 bytes) gives 0.
+TEST(JoinAnswer, TheUserLevelIsReadWhenTheAnswerHoldsIt) {
+    const PeerBytes least = LoopbackPeer::join_answer(101, 0x00010002, "Ann");
+    ASSERT_EQ(least.size(), 244u);
+    const auto plain = decode_join_answer(least);
+    ASSERT_TRUE(plain.has_value());
+    EXPECT_EQ(plain->user_level, 0u);
+    const PeerBytes gm = LoopbackPeer::with_user_level(least, 30);
+    ASSERT_EQ(gm.size(), 248u);
+    const auto answer = decode_join_answer(gm);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->user_level, 30u);
+    EXPECT_EQ(answer->name, "Ann");
+    // Two bytes past the fixed part hold no whole level.
+    PeerBytes short_one = least;
+    short_one.resize(246, 0x1E);
+    EXPECT_EQ(decode_join_answer(short_one)->user_level, 0u);
+}
+
 }  // namespace
 }  // namespace vanto::net

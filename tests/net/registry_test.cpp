@@ -185,6 +185,8 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         {1184, 20},  {1185, 10}, {1186, 47}, {1187, 12}, {1188, 12}, {1189, 12}, {1190, 9},  {1191, 10},
         {1192, 16},  {1193, 12}, {1194, 21}, {1195, 57}, {1196, 20}, {1197, 20}, {1198, 28}, {1199, 16},
         {1200, 16},
+        // The bonus-time event: its tails (rates, 4300's start time) are read only when they came.
+        {4301, 24},  {4302, 8},  {4299, 16}, {4300, 8},  {4304, 33},
         // The skills' learn and raise answer, and the skill results.
         {1300, 18},
         {3304, 8},   {3305, 36}, {3306, 32}, {3307, 34}, {3308, 26}, {3310, 8},  {3311, 30}, {3312, 194},

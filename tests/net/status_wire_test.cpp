@@ -179,6 +179,66 @@ TEST_F(StatusWire, MessagesBelowTheirLeastSizeAreDropped) {
     EXPECT_TRUE(exchange(messages).empty());
 }
 
+// The five bonus-time messages: each kind's fields, the tails read only when
+// they came (rates from 32 and 24 bytes, 4300's start time from 16), and a
+// message one byte under its least size dropped.
+TEST_F(StatusWire, BonusTimeMessagesAndTheirTails) {
+    using K = BonusTimeKind;
+    struct Case {
+        PeerBytes message;
+        bool dropped = false;
+        K kind = K::info;
+        std::int64_t start = 0;
+        std::uint32_t min = 0, max = 0;
+        std::int32_t charge = 0, bonus = 0;
+        float exp = 0, item = 0;
+        bool active = false;
+    };
+    const std::int64_t t = 1'700'000'000;
+    const std::vector<Case> cases = {
+        {sm::bonus_time_info(1, 200, 60, 30, 1.5f, 2.0f), false, K::info, 0, 1, 200, 60, 30, 1.5f, 2.0f},
+        {sm::bonus_time_info(1, 200, 60, 30, 1.5f, 2.0f, 31), false, K::info, 0, 1, 200, 60, 30},
+        {sm::bonus_time_info(1, 200, -5, 30, 1.5f, 2.0f, 24), false, K::info, 0, 1, 200, -5, 30},
+        {sm::bonus_time_info(1, 200, 60, 30, 1.5f, 2.0f, 23), true},
+        {sm::bonus_time_ended(), false, K::ended},
+        {sm::bonus_time_starts(t, 1.5f, 2.0f), false, K::bonus_starts, t, 0, 0, 0, 0, 1.5f, 2.0f},
+        {sm::bonus_time_starts(t, 1.5f, 2.0f, 23), false, K::bonus_starts, t},
+        {sm::bonus_time_starts(t, 1.5f, 2.0f, 16), false, K::bonus_starts, t},
+        {sm::bonus_time_starts(t, 1.5f, 2.0f, 15), true},
+        {sm::bonus_charge_starts(t), false, K::charge_starts, t},
+        {sm::bonus_charge_starts(t, 15), false, K::charge_starts, 0},
+        {sm::bonus_charge_starts(t, 8), false, K::charge_starts, 0},
+        {sm::bonus_time_state(true, t, 60, 30, 5, 90), false, K::state, t, 5, 90, 60, 30, 0, 0, true},
+        {sm::bonus_time_state(false, -1, 60, 30, 5, 90), false, K::state, -1, 5, 90, 60, 30, 0, 0, false},
+    };
+    std::vector<PeerBytes> messages;
+    for (const Case& c : cases) messages.push_back(c.message);
+    PeerBytes short_state = sm::bonus_time_state(true, t, 60, 30, 5, 90);
+    short_state.pop_back();
+    short_state[0] = static_cast<std::uint8_t>(short_state.size());
+    messages.push_back(short_state);
+    std::vector<Event> got = exchange(messages);
+    std::size_t at = 0;
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        const Case& c = cases[i];
+        if (c.dropped) continue;
+        ASSERT_LT(at, got.size());
+        const auto* r = got[at++].get_if<BonusTimeNews>();
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->kind, c.kind);
+        EXPECT_EQ(r->start_time, c.start);
+        EXPECT_EQ(r->min_level, c.min);
+        EXPECT_EQ(r->max_level, c.max);
+        EXPECT_EQ(r->charge_seconds, c.charge);
+        EXPECT_EQ(r->bonus_seconds, c.bonus);
+        EXPECT_EQ(r->exp_rate, c.exp);
+        EXPECT_EQ(r->item_rate, c.item);
+        EXPECT_EQ(r->active, c.active);
+    }
+    EXPECT_EQ(at, got.size());
+}
+
 TEST_F(StatusWire, CharacterInfoReadsBothLayoutsAndRefusesAShortProfile) {
     sm::InfoSpec spec;
     spec.character_number = 9;

@@ -206,7 +206,7 @@ TEST_F(CodexWindow, ASlotClickNeedsThePressOnTheSameSlotAndNoDrag) {
     press_release(a, {a.x, a.y - 7});
     EXPECT_FALSE(w.pending);
     EXPECT_FLOAT_EQ(w.scroll, 7.0f);
-    EXPECT_EQ(w.drag_state, kCodexDragIdle);
+    EXPECT_EQ(w.drag.phase, ui::ListDragPhase::idle);
 }
 
 TEST_F(CodexWindow, TheWheelScrollsOneRowAFrameWithinTheList) {
@@ -229,7 +229,7 @@ TEST_F(CodexWindow, TheWheelScrollsOneRowAFrameWithinTheList) {
     step(in);
     EXPECT_FLOAT_EQ(w.scroll, 0.0f);
     step(codex_input_at(p.x, p.y, ui::kButtonPressed));
-    EXPECT_EQ(w.drag_state, kCodexDragIdle);
+    EXPECT_EQ(w.drag.phase, ui::ListDragPhase::idle);
 }
 
 TEST_F(CodexWindow, EscapeClosesTheDialogThenTheTypeListThenTheWindow) {

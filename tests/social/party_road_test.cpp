@@ -5,7 +5,10 @@
 
 #include <chrono>
 
+#include "character/inspect.hpp"
+#include "character/inspect_window.hpp"
 #include "game/hostility.hpp"
+#include "game/previews.hpp"
 #include "game/hostility_facts.hpp"
 #include "game/party_view.hpp"
 #include "hud/hud_panels.hpp"
@@ -17,6 +20,7 @@
 #include "social/party_rects.hpp"
 #include "social/party_window.hpp"
 #include "support/party_messages.hpp"
+#include "support/status_messages.hpp"
 #include "support/world_messages.hpp"
 #include "ui/input_gate.hpp"
 
@@ -236,6 +240,41 @@ TEST_F(Road, TheRowButtonsAddAFriendAndOpenTheCharacterWindow) {
     EXPECT_EQ(sent(net::kFriendAddType).size(), 1u);
     click(in_row(0, "PARTY_INFO_VIEW_BUTTON"));
     EXPECT_TRUE(character_opened);
+}
+
+// Another member's view button opens the inspect window on that member: one
+// 12-byte 4577 with the member's id at the field connection; the peer's
+// profile fills the window.
+TEST_F(Road, AnotherMembersViewButtonInspectsThatMember) {
+    ASSERT_NO_FATAL_FAILURE(enter_party_stage());
+    form();
+    key(kPartyKey);
+    click(in_row(1, "PARTY_INFO_VIEW_BUTTON"));
+    for (int i = 0; i < 3; ++i) frame();
+    const auto asks = peer.received_of(PeerRole::field, 4577);
+    ASSERT_EQ(asks.size(), 1u);
+    EXPECT_EQ(asks[0].size(), 12u);
+    EXPECT_EQ(u32_at(asks[0], 8), kBo);
+    const auto* window = dynamic_cast<const character::InspectWindowFeature*>(
+        st->services.find<game::InspectPreviewView>());
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->is_open());
+    EXPECT_EQ(character::inspect_notice(st->status.inspect).title, "Loading equipment…");
+    deliver({test::status::character_info({.id = kBo, .name = "Bo", .level = 20}, 1892)});
+    ASSERT_NE(character::shown_profile(st->status.inspect), nullptr);
+    EXPECT_EQ(st->status.inspect.name, "Bo");
+    // The own row's view button opens no inspect window.
+    key(platform::kKeyEscape);
+    for (int i = 0; i < 3; ++i) frame();
+    ASSERT_FALSE(window->is_open());
+    if (!party().gate.open) key(kPartyKey);
+    click(in_row(0, "PARTY_INFO_VIEW_BUTTON"));
+    for (int i = 0; i < 3; ++i) frame();
+    EXPECT_FALSE(window->is_open());
+    // (Opening the character window may ask for the own profile.)
+    for (const PeerBytes& ask : peer.received_of(PeerRole::field, 4577))
+        EXPECT_TRUE(u32_at(ask, 8) == kBo || u32_at(ask, 8) == kOwnId);
+    EXPECT_EQ(st->status.inspect.id, kBo);
 }
 
 TEST_F(Road, TheDisplayTargetsNearbyMembersAndNamesTheFarOnes) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ui/draw_list.hpp"
+#include "ui/font.hpp"
 
 namespace vanto::test {
 
@@ -26,6 +27,18 @@ inline const ui::TextCmd* find_text(const ui::UiDrawList& list, std::string_view
     return nullptr;
 }
 inline bool has_text(const ui::UiDrawList& list, std::string_view text) { return find_text(list, text) != nullptr; }
+// The first text that reads `text` once its untranslated mark (a name drawn
+// as plain text carries one) is taken off.
+inline const ui::TextCmd* find_shown_text(const ui::UiDrawList& list, std::string_view text) {
+    for (const ui::UiDrawCmd& c : list) {
+        const auto* t = std::get_if<ui::TextCmd>(&c);
+        if (!t) continue;
+        std::string_view v = t->text;
+        if (v.starts_with(ui::kUntranslatedMark)) v.remove_prefix(ui::kUntranslatedMark.size());
+        if (v == text) return t;
+    }
+    return nullptr;
+}
 // A text shortened to its box keeps its beginning.
 inline bool has_text_starting(const ui::UiDrawList& list, std::string_view start) {
     return std::any_of(list.begin(), list.end(), [&](const ui::UiDrawCmd& c) {

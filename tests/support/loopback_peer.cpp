@@ -16,6 +16,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "support/ranking_messages.hpp"
 #include "support/reply_messages.hpp"
 #include "support/skill_messages.hpp"
 #include "support/world_messages.hpp"
@@ -145,6 +146,15 @@ std::vector<PeerBytes> LoopbackPeer::received_of(PeerRole role, std::uint32_t ty
     std::vector<PeerBytes> out;
     for (const PeerBytes& m : received(role))
         if (m.size() >= 8 && peer_detail::read32(m, 4) == type) out.push_back(m);
+    return out;
+}
+
+std::vector<std::uint32_t> LoopbackPeer::action_states() const {
+    std::vector<std::uint32_t> out;
+    for (const PeerBytes& m : received_of(PeerRole::game, kActionStateMessage)) {
+        EXPECT_EQ(m.size(), kActionStateSize) << "an action state of another size";
+        if (m.size() >= kActionStateSize) out.push_back(peer_detail::read32(m, 8));
+    }
     return out;
 }
 
@@ -292,6 +302,15 @@ void LoopbackPeer::handle(PeerRole role, Link& l, PeerBytes m) {
     if (quest_answer && role == PeerRole::field) answer_quest(m);
     if (role == PeerRole::game && type == 3025)
         for (const PeerBytes& answer : after_landing) send(PeerRole::field, answer);
+    if (ranking_answer && !ranking_answer->silent && role == PeerRole::game && type == 5957) {
+        if (ranking_answer->wait_seconds) {
+            send(role, ranking::wait_order(*ranking_answer->wait_seconds));
+        } else {
+            for (const PeerBytes& answer : ranking::sample_answer(joined_, "Char" + std::to_string(joined_),
+                                                                 PeerJoinLists::club_id, "Club"))
+                send(role, answer);
+        }
+    }
     if (script.enabled) run_script(role, type, m);
     if (answer_ride && role == PeerRole::field && type == 4312 && m.size() >= 9) send(role, world::ride_answer(1, m[8], 0));
     // A mount request: the vehicle in the request is accepted (1164, refusal 0).
@@ -508,6 +527,7 @@ void LoopbackPeer::run_script(PeerRole role, std::uint32_t type, const PeerBytes
             PeerBytes answer = join_answer(joining_, script.map_id,
                                            made != created_.end() ? made->name : "Char" + std::to_string(joining_));
             for (std::size_t i = 0; i < 4; ++i) answer[28 + i] = static_cast<std::uint8_t>(script.join_class_bits >> (8 * i));
+            if (script.join_user_level) answer = with_user_level(answer, *script.join_user_level);
             send(role, answer);
             if (script.join_parts)
                 for (const auto& part : *script.join_parts) send(role, part);
@@ -620,6 +640,16 @@ PeerBytes LoopbackPeer::join_answer(std::uint32_t character_id, std::uint32_t ma
     return PeerMessage(1030, 244).u32(8, character_id).u32(12, map_id).f32(16, 1.5f).f32(20, 2.5f).f32(24, -3.0f)
         .u32(28, 4).u16(32, 1).u16(34, 17).text(48, name).text(82, "Club").u32(116, 77).u64(156, 123456789)
         .u32(188, 90).u32(192, 100).u32(240, 55);
+}
+
+PeerBytes LoopbackPeer::with_user_level(const PeerBytes& join_answer, std::uint32_t level) {
+    PeerBytes b = join_answer;
+    b.resize(std::max<std::size_t>(b.size(), 248), 0);
+    for (std::size_t i = 0; i < 4; ++i) {
+        b[i] = static_cast<std::uint8_t>(b.size() >> (8 * i));
+        b[244 + i] = static_cast<std::uint8_t>(level >> (8 * i));
+    }
+    return b;
 }
 
 PeerBytes LoopbackPeer::skill_level_result(std::uint32_t skill_id, std::uint32_t result, std::uint16_t level) {

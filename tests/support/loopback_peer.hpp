@@ -245,6 +245,12 @@ public:
     // The messages of one type the client sent on that connection, in order
     // (the field probe 4494, the ride confirmation 4722, the action state 3031 ...).
     std::vector<PeerBytes> received_of(PeerRole role, std::uint32_t type) const;
+    // The action-state words (3031: the stance, the run flag and the
+    // visibility bits, 12 bytes on the agent connection) the client sent, in
+    // order; a message of another size fails the test.
+    static constexpr std::uint32_t kActionStateMessage = 3031;
+    static constexpr std::size_t kActionStateSize = 12;
+    std::vector<std::uint32_t> action_states() const;
     // The filler token of the last message that carried one on that connection.
     std::optional<std::uint32_t> last_token(PeerRole role) const;
     // True when the client's hello proved the key.
@@ -283,6 +289,9 @@ public:
         std::optional<std::vector<PeerBytes>> join_parts;
         // The class bits the join answer gives the joining character.
         std::uint32_t join_class_bits = 4;
+        // When set, the join answer is 248 bytes long with this account level
+        // at offset 244 (docs/protocol.md "Joining (ours)"); else 244 bytes.
+        std::optional<std::uint32_t> join_user_level;
         // When set, the join answer and its list parts for the joining id, sent
         // in place of the usual answer and lists (a character with skills ...).
         std::function<std::vector<PeerBytes>(std::uint32_t character_id)> join_messages;
@@ -482,6 +491,18 @@ public:
     // buy of it finds nothing from then on.
     void close_seller_store(std::uint32_t seller);
 
+    // When set, the game server (the agent connection) answers each ranking
+    // request (5957) with the sample lists (docs/protocol.md "Ranking"): the
+    // two pages of the richest (the joined character at rank 12), the club
+    // page (the join's club second) and the Kill and Swords rows; with
+    // `wait_seconds` set, a wait order of that many seconds instead.
+    // `silent` leaves the requests unanswered.
+    struct RankingAnswer {
+        std::optional<float> wait_seconds;
+        bool silent = false;
+    };
+    std::optional<RankingAnswer> ranking_answer;
+
     // Sent on the field connection when the client's landing request (3025)
     // arrives, as the answers of a GM's commands would come.
     std::vector<PeerBytes> after_landing;
@@ -505,6 +526,8 @@ public:
     static PeerBytes create_answer(std::int32_t result, std::uint32_t cha_num, std::int16_t cha_remain);
     static PeerBytes delete_answer(std::uint32_t type, std::uint32_t id, bool with_counters);
     static PeerBytes join_answer(std::uint32_t character_id, std::uint32_t map_id, std::string_view name);
+    // The join answer lengthened to 248 bytes with the account level at offset 244.
+    static PeerBytes with_user_level(const PeerBytes& join_answer, std::uint32_t level);
     static PeerBytes join_list(std::uint32_t kind, std::uint32_t count, std::size_t entry_size);
     // A join-list part of `kind` with `count` entries given as their bytes.
     static PeerBytes join_part(std::uint32_t kind, std::uint32_t count, const PeerBytes& entries);

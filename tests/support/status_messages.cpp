@@ -30,14 +30,19 @@ PeerBytes character_info(const InfoSpec& spec, std::size_t size) {
     PeerMessage m(4578, std::max<std::size_t>(full, 1892));
     m.u32(8, spec.result).u32(12, spec.character_number).u32(16, spec.id);
     m.text(20, spec.name.substr(0, names));
-    m.u32(56, spec.class_bits).u16(68, spec.level);
+    m.u32(56, spec.class_bits).u16(60, spec.school).u16(68, spec.level);
     m.text(70, spec.club.substr(0, names));
+    m.u32(104 + s, spec.attack_min).u32(108 + s, spec.attack_max);
+    m.u16(112 + s, spec.hp).u16(114 + s, spec.mp).u16(116 + s, spec.sp);
     for (std::size_t i = 0; i < 21; ++i) {
         const std::size_t at = 124 + 80 * i;
         const std::uint32_t item = spec.items[i] == 0 ? 0xFFFFFFFFu : spec.items[i];
-        m.u32(at, item).u32(at + 4, 0xFFFFFFFFu).u16(at + 32, 1);
+        m.u32(at, item).u32(at + 4, 0xFFFFFFFFu).u16(at + 32, 1).u8(at + 37, spec.grades[i]);
     }
     for (std::size_t i = 0; i < 6; ++i) m.u16(1804 + 2 * i, spec.attributes[i]);
+    for (std::size_t i = 0; i < 3; ++i) m.u16(1816 + 2 * i, spec.skill_power[i]);
+    for (std::size_t i = 0; i < 5; ++i) m.u16(1822 + 2 * i, static_cast<std::uint16_t>(spec.resistances[i]));
+    m.u32(1832, spec.defense).u32(1836, spec.hit_rate).u32(1840, spec.avoid_rate);
     m.u8(1844, spec.second_weapon_set).u8(1845, spec.private_flag);
     m.text(1846, spec.badge.substr(0, names));
     m.f32(1880 + s, spec.extra);
@@ -63,6 +68,30 @@ PeerBytes bonus_time_values(const std::array<std::uint8_t, 8>& bytes, float valu
     PeerMessage m(1184, 20);
     for (std::size_t i = 0; i < 8; ++i) m.u8(8 + i, bytes[i]);
     return m.f32(16, value);
+}
+PeerBytes bonus_time_info(std::uint32_t min_level, std::uint32_t max_level, std::int32_t charge_seconds,
+                          std::int32_t bonus_seconds, float exp_rate, float item_rate, std::size_t size) {
+    PeerMessage m(4301, 32);
+    m.u32(8, min_level).u32(12, max_level).u32(16, static_cast<std::uint32_t>(charge_seconds));
+    m.u32(20, static_cast<std::uint32_t>(bonus_seconds)).f32(24, exp_rate).f32(28, item_rate);
+    return size ? m.cut(size) : m.bytes();
+}
+PeerBytes bonus_time_ended() { return PeerMessage(4302, 8); }
+PeerBytes bonus_time_starts(std::int64_t start, float exp_rate, float item_rate, std::size_t size) {
+    PeerMessage m(4299, 24);
+    m.u64(8, static_cast<std::uint64_t>(start)).f32(16, exp_rate).f32(20, item_rate);
+    return size ? m.cut(size) : m.bytes();
+}
+PeerBytes bonus_charge_starts(std::int64_t start, std::size_t size) {
+    PeerMessage m(4300, 16);
+    m.u64(8, static_cast<std::uint64_t>(start));
+    return size ? m.cut(size) : m.bytes();
+}
+PeerBytes bonus_time_state(bool active, std::int64_t start, std::int32_t charge_seconds, std::int32_t bonus_seconds,
+                           std::uint32_t min_level, std::uint32_t max_level) {
+    PeerMessage m(4304, 33);
+    m.u8(8, active ? 1 : 0).u64(9, static_cast<std::uint64_t>(start)).u32(17, static_cast<std::uint32_t>(charge_seconds));
+    return m.u32(21, static_cast<std::uint32_t>(bonus_seconds)).u32(25, min_level).u32(29, max_level);
 }
 PeerBytes stat_points(std::uint16_t points) { return PeerMessage(1185, 10).u16(8, points); }
 PeerBytes hostile_club_added(std::uint32_t club, std::uint8_t first, std::uint8_t second, std::string_view text) {

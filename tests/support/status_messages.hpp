@@ -28,6 +28,13 @@ struct InfoSpec {
     std::string_view club = "";
     std::array<std::uint32_t, 21> items{};  // item ids; 0 is written as none (0xFFFFFFFF)
     std::array<std::uint16_t, 6> attributes{};
+    std::uint16_t school = 0;
+    std::uint32_t attack_min = 0, attack_max = 0;
+    std::uint16_t hp = 0, mp = 0, sp = 0;
+    std::array<std::uint16_t, 3> skill_power{};
+    std::array<std::int16_t, 5> resistances{};
+    std::uint32_t defense = 0, hit_rate = 0, avoid_rate = 0;
+    std::array<std::uint8_t, 21> grades{};  // the attack grade of each slot's item
     std::uint8_t second_weapon_set = 0;
     std::uint8_t private_flag = 0;
     std::string_view badge = "";
@@ -45,6 +52,15 @@ PeerBytes revive_refused();
 PeerBytes probe_answer();
 PeerBytes server_time(std::uint64_t unix_seconds);
 PeerBytes bonus_time_values(const std::array<std::uint8_t, 8>& bytes, float value);
+// The bonus-time event (4299 to 4304); `size` cuts a message short or to its
+// least layout (0 keeps it whole with its tail).
+PeerBytes bonus_time_info(std::uint32_t min_level, std::uint32_t max_level, std::int32_t charge_seconds,
+                          std::int32_t bonus_seconds, float exp_rate, float item_rate, std::size_t size = 0);  // 4301
+PeerBytes bonus_time_ended();                                                                          // 4302
+PeerBytes bonus_time_starts(std::int64_t start, float exp_rate, float item_rate, std::size_t size = 0);  // 4299
+PeerBytes bonus_charge_starts(std::int64_t start, std::size_t size = 0);                                 // 4300
+PeerBytes bonus_time_state(bool active, std::int64_t start, std::int32_t charge_seconds, std::int32_t bonus_seconds,
+                           std::uint32_t min_level, std::uint32_t max_level);                            // 4304
 PeerBytes stat_points(std::uint16_t points);
 PeerBytes hostile_club_added(std::uint32_t club, std::uint8_t first, std::uint8_t second, std::string_view text);
 PeerBytes hostile_club_removed(std::uint32_t club);

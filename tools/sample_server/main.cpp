@@ -26,6 +26,7 @@
 #include "voice_relay.hpp"
 #include "net/crypto.hpp"
 #include "platform/socket.hpp"
+#include "sample/sample_ranking.hpp"
 
 namespace {
 
@@ -233,16 +234,21 @@ private:
     void handle(Role r, const Bytes& m) {
         const std::uint32_t type = read32(m, 4);
         if (type == 1001 && m.size() == 60 && r != kField) return hello(r, m);
+        if (gm_answers(r, type, m)) return;
         if (r == kField && locker_answers(type, m)) return;
         if (r == kField && item_answers(type, m)) return;
         if (trade_road(r, type, m)) return;
         if (r == kGame && party_answers(type, m)) return;
         if (r == kGame && finder_answers(type, m)) return;
+        if (r == kGame && ranking_answers(type)) return;
         if (r == kLogin && type == 1010) {
             send(r, Message(1011, 56).text(8, "127.0.0.1").u16(32, links[kGame].listener.port()).u32(44, 10)
                         .u32(48, 1000).b);
             send(r, Message(1012, 8).b);
         } else if (r == kGame && type == 2049) {
+            account_level = login_level(m);
+            std::printf("sample server: login with user level %u\n", unsigned(account_level));
+            std::fflush(stdout);
             // The sample account: online time, E-Points, G-Points and its e-mail.
             send(r, Message(2050, 218).u16(8, 0).u16(10, 2).u32(28, 125).u32(32, 1234567).u32(36, 4200)
                         .text(40, "tester@example.com").b);
@@ -271,9 +277,10 @@ private:
             free_points = kSampleFreePoints;
             shown_badge = 0xFFFFFFFFu;
             const Character* c = find(joining);
-            send(r, Message(1030, 244).u32(8, joining).u32(12, 0x00010002).u32(28, c ? c->class_bits : 1)
+            // The account level follows the fixed part (docs/protocol.md, "Joining (ours)").
+            send(r, Message(1030, 248).u32(8, joining).u32(12, 0x00010002).u32(28, c ? c->class_bits : 1)
                         .u16(34, c ? c->level : 1).text(48, c ? c->name : "Guest").u16(154, kExtraBagRows).u64(156, 60000).u16(184, kSampleFreePoints)
-                        .u32(188, 40).u32(192, 100).u32(196, 80).u32(200, 80).b);
+                        .u32(188, 40).u32(192, 100).u32(196, 80).u32(200, 80).u32(244, account_level).b);
             // The map marks (docs/protocol.md, "Joining", list kind 9): the
             // respawn mark at gate 3 of the sample field, the recall mark at
             // (150.4, 0, -249.6) on it.
@@ -311,7 +318,8 @@ private:
             // splits nothing), a Destiny Box, and the blade, chest and lantern
             // whose tooltips show every section, and the Personal Store permit;
             // for the NPC shop, seven arrows, a ring merchants buy and a letter
-            // they do not. Row 4 holds the locker's cards, a letter and a keepsake.
+            // they do not. Row 4 holds the locker's cards, a letter and a keepsake,
+            // and at its end the season's Battle Pass key.
             struct BagEntry {
                 std::uint32_t item;
                 std::uint16_t count, x, y;
@@ -336,7 +344,8 @@ private:
                                                 {kStorageOpenCard, 1, 0, 4},
                                                 {kLockerExpansionCard, 1, 1, 4},
                                                 {kQuestLetter, 1, 2, 4},
-                                                {kLockerKeepsake, 1, 3, 4}};
+                                                {kLockerKeepsake, 1, 3, 4},
+                                                {kPassKey, 1, 5, 4}};
             Message bag(1035, 16 + std::size(kBag) * 80);
             bag.u32(8, 2).u32(12, static_cast<std::uint32_t>(std::size(kBag)));
             for (std::size_t i = 0; i < std::size(kBag); ++i) {
@@ -419,6 +428,13 @@ private:
             // The club war road: answered in answer_club_war.
         } else if (r == kGame && answer_battle(type, m)) {
             // The battlefields: answered by the battle script.
+        } else if (r == kGame && type == 3031 && m.size() >= 12) {
+            // The action state (docs/protocol.md, "Automation"): the stance,
+            // the run flag and the visibility bits, logged as the word they make.
+            const std::uint32_t word = read32(m, 8);
+            std::printf("sample server: action state 3031 0x%08X (%s stance, %s)\n", unsigned(word),
+                        (word & 4u) != 0 ? "idle" : "battle", (word & 1u) != 0 ? "running" : "walking");
+            std::fflush(stdout);
         } else if (r == kGame && (type == 3025 || type == 3026 || type == 2942 || type == 4303)) {
             // The landing handshake: logged, never answered.
             std::printf("sample server: landing request %u (%zu bytes)\n", type, m.size());
@@ -572,6 +588,131 @@ private:
         } else if (r == kField && type == 4793) {
             craft_cancel();
         }
+    }
+
+    // ---- The GM tools (docs/sample-client.md, "GM accounts") ----
+    // The account is told apart by the login's user id: "gm" has user level
+    // 30, "gm20" 20, every other 0. The server checks the level of every GM
+    // request itself (a request below 20 is only logged), as a real server
+    // must: the client's level only chooses what it offers.
+    static constexpr std::uint32_t kGmLevel = 20;
+    static constexpr std::uint32_t kMasterLevel = 30;
+    static constexpr std::string_view kItemPassword = "sample-items";
+    static constexpr std::uint32_t kWrongPasswordLimit = 3;
+    static constexpr std::int32_t kPasswordLockSeconds = 900;
+    std::uint32_t account_level = 0;
+    std::uint32_t wrong_passwords = 0;
+
+    std::uint32_t login_level(const Bytes& m) const {
+        if (m.size() < 80) return 0;
+        Bytes id(m.begin() + 8, m.begin() + 44);
+        vanto::net::xxtea_reveal_field(id, key);
+        std::string name(id.begin(), id.end());
+        name.resize(std::min(name.size(), name.find('\0')));
+        if (name == "gm") return kMasterLevel;
+        if (name == "gm20") return kGmLevel;
+        return 0;
+    }
+    static std::string text_of(const Bytes& m, std::size_t at, std::size_t width) {
+        std::string t;
+        for (std::size_t i = at; i < std::min(m.size(), at + width) && m[i] != 0; ++i) t += char(m[i]);
+        return t;
+    }
+    // The players of the server: the own character and the two that stay in view.
+    std::vector<std::pair<std::uint32_t, std::string>> server_players() const {
+        const Character* own = find(playing);
+        return {{playing, own ? own->name : "Guest"}, {kMiraId, "Mira"}, {kBoId, "Bo"}};
+    }
+    bool gm_answers(Role r, std::uint32_t type, const Bytes& m) {
+        constexpr std::uint32_t kFirst = 3793, kLast = 4810;
+        if (type < kFirst || type > kLast) return false;
+        const bool agent_request = r == kGame && (type == 3884 || type == 3873 || type == 3874 || type == 3840 ||
+                                                  type == 4306 || type == 3793 || type == 3797 || type == 3801 ||
+                                                  type == 3881);
+        const bool field_request = r == kField && type == 4739;
+        if (!agent_request && !field_request) return false;
+        std::printf("sample server: GM request %u (%zu bytes)\n", unsigned(type), m.size());
+        std::fflush(stdout);
+        if (account_level < kGmLevel || (type == 4739 && account_level < kMasterLevel)) {
+            std::printf("sample server: GM request %u refused: user level %u\n", unsigned(type), unsigned(account_level));
+            std::fflush(stdout);
+            return true;
+        }
+        switch (type) {
+        case 3884: {
+            const auto players = server_players();
+            for (const auto& [id, name] : players) send(kField, Message(3886, 49).u32(8, id).text(12, name.substr(0, 32)).b);
+            send(kField, Message(3886, 49).u32(45, std::uint32_t(players.size() - 1)).b);
+            break;
+        }
+        case 3873:
+        case 3874: {
+            const Character* own = find(playing);
+            const std::uint32_t id = type == 3874 && m.size() >= 12 ? read32(m, 8) : playing;
+            const std::string name = type == 3873 ? text_of(m, 8, 33) : (own ? own->name : "Guest");
+            send(kField, Message(3875, 78).u32(8, id).text(12, "sample").text(33, name.substr(0, 32)).u32(70, 1)
+                             .u32(74, 0x1234).b);
+            send(kField, Message(3876, 107).u32(12, id).u32(16, kSampleMap).u16(20, 2).u16(22, 2)
+                             .u16(24, own ? own->level : 1).u32(26, 40).u32(30, 100).u32(34, 80).u32(38, 80)
+                             .u32(42, 50).u32(46, 50).u64(50, 1200).u64(58, 5000).text(74, "Club").b);
+            break;
+        }
+        case 3840: send(kField, Message(3842, 16).u32(8, 0).u32(12, std::uint32_t(-5)).b); break;
+        case 4306: {
+            // The crows of the sample field: the wolves (1/0, three) and the guard (2/0).
+            const std::uint8_t kind = m.size() >= 9 ? m[8] : 0;
+            if (kind != 2) send(kField, Message(4308, 18).u16(8, 1).u16(10, 0).u16(12, 3).u32(14, 0).b);
+            if (kind != 1) send(kField, Message(4308, 18).u16(8, 2).u16(10, 0).u16(12, 1).u32(14, 1).b);
+            break;
+        }
+        case 3793:
+        case 3797:
+        case 3801: {
+            float rate = 0;
+            if (m.size() >= 12) std::memcpy(&rate, m.data() + 8, 4);
+            send(kField, Message(type + 1, 16).f32(8, rate).u32(12, 0).b);
+            break;
+        }
+        case 3881: send(kField, Message(3883, 9).u8(8, m.size() >= 13 ? m[12] : 0).b); break;
+        case 4739: item_summon(m); break;
+        default: break;
+        }
+        return true;
+    }
+    // The item password is compared and forgotten; three wrong ones lock it.
+    void item_summon(const Bytes& m) {
+        if (m.size() < 84) return;
+        const std::uint32_t item = read32(m, 8);
+        const std::uint16_t amount = read16(m, 12);
+        std::string password = text_of(m, 20, 64);
+        const bool right = password == kItemPassword;
+        std::fill(password.begin(), password.end(), '\0');
+        if (wrong_passwords >= kWrongPasswordLimit) {
+            send(kField, Message(4740, 12).u32(8, 7).b);
+            return;
+        }
+        if (!right) {
+            if (++wrong_passwords >= kWrongPasswordLimit) {
+                send(kField, Message(4740, 12).u32(8, 7).b);
+                send(kField, Message(3912, 12).u32(8, std::uint32_t(kPasswordLockSeconds)).b);
+                return;
+            }
+            send(kField, Message(4740, 12).u32(8, 0).b);
+            return;
+        }
+        const std::optional<Cell> c = free_cell();
+        if (!c) {
+            send(kField, Message(4740, 12).u32(8, 4).b);
+            return;
+        }
+        ItemBytes made = new_item(item, next_craft_serial++);
+        made[32] = std::uint8_t(amount), made[33] = std::uint8_t(amount >> 8);
+        bag_cells[*c] = made;
+        send_put(*c, made);
+        send(kField, Message(4740, 12).u32(8, 5).b);
+        std::printf("sample server: item %u/%u x %u summoned\n", unsigned(item & 0xFFFF), unsigned(item >> 16),
+                    unsigned(amount));
+        std::fflush(stdout);
     }
 
     // ---- Crafting (docs/protocol.md, "Crafting") ----
@@ -799,12 +940,10 @@ private:
         send(kField, pandora_results());
     }
 
-    // After landing: the answers a GM's commands would get (the player count
-    // and an item summon result, which the chat log shows), and a codex entry
-    // completing (docs/protocol.md, "Game world (ours)").
+    // After landing: a codex entry completing (docs/protocol.md, "Game world
+    // (ours)"), the scripts of the roads, and the notices of the GM tools'
+    // panels.
     void landed_replies() {
-        send(kField, Message(3886, 49).u32(8, playing).text(12, "Swordsman").u32(45, 5).b);
-        send(kField, Message(4740, 12).u32(8, 5).b);
         send(kField, Message(1220, 16).u32(8, 11).u32(12, 1).b);
         info_script();
         chat_script();
@@ -820,6 +959,40 @@ private:
         battle_out.clear();
         battle.landed(battle_out, playing);
         for (const Bytes& b : battle_out) send(kGame, b);
+        bonus_time_landed(std::chrono::steady_clock::now());
+    }
+
+    // The bonus-time event (docs/protocol.md, "Bonus time"): levels 1 to 200,
+    // 60 s of play charge the gauge for 30 s of bonus at Exp x1.5 and Item
+    // x2.0. Charging starts at landing, the bonus 60 s later, and charging
+    // again when the bonus ran out.
+    static constexpr std::int32_t kBonusCharge = 60, kBonusLength = 30;
+    std::optional<std::chrono::steady_clock::time_point> bonus_due, charge_due;
+    static std::int64_t unix_now() {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    }
+    static Bytes bonus_charge_message() {
+        return Message(4300, 16).u64(8, static_cast<std::uint64_t>(unix_now())).b;
+    }
+    void bonus_time_landed(std::chrono::steady_clock::time_point now) {
+        send(kField, Message(4301, 32).u32(8, 1).u32(12, 200).u32(16, kBonusCharge).u32(20, kBonusLength)
+                         .f32(24, 1.5f).f32(28, 2.0f).b);
+        send(kField, bonus_charge_message());
+        bonus_due = now + std::chrono::seconds(kBonusCharge);
+        charge_due.reset();
+    }
+    void bonus_time_timers(std::chrono::steady_clock::time_point now) {
+        if (bonus_due && now >= *bonus_due) {
+            bonus_due.reset();
+            send(kField, Message(4299, 24).u64(8, static_cast<std::uint64_t>(unix_now())).f32(16, 1.5f).f32(20, 2.0f).b);
+            charge_due = now + std::chrono::seconds(kBonusLength);
+        }
+        if (charge_due && now >= *charge_due) {
+            charge_due.reset();
+            send(kField, bonus_charge_message());
+            bonus_due = now + std::chrono::seconds(kBonusCharge);
+        }
     }
 
     // The chat road (docs/protocol.md, "Chat"): Mira comes into view and
@@ -841,6 +1014,7 @@ private:
                          .f32(24, 24.0f).f32(28, 0.0f).f32(32, 5.0f).u32(36, 0x01).b);
         const std::string_view notice = "The sample server greets you.";
         send(kField, Message(3839, 20 + notice.size()).u32(8, std::uint32_t(notice.size())).text(20, notice).b);
+        // A GM notice (wire kind 1, blank sender): the admin message box shows it.
         send(kField, chat_line(1, "", "Welcome to the sample field."));
     }
 
@@ -906,7 +1080,9 @@ private:
         w.gone = now + kWolfGone;
         w.back = now + kWolfBack;
         send(kField, Message(1150, 20).u32(8, 2).u32(12, id).u32(16, 10).b);  // dying
-        std::printf("sample server: wolf %u falls\n", unsigned(id));
+        // Its pelt falls beside the one who struck it, within reach of a pick-up.
+        const std::uint32_t pelt = drop_item(kWolfPelt, own_x + 3.0f, own_z + 3.0f);
+        std::printf("sample server: wolf %u falls and drops its pelt %u\n", unsigned(id), unsigned(pelt));
         const auto at = quest_steps.find(kWolvesQuest);
         if (at == quest_steps.end() || at->second != 0) return;
         wolves_killed = std::min(wolves_killed + 1, kWolvesNeeded);
@@ -1060,7 +1236,11 @@ private:
             std::printf("sample server: chat 2992 kind %u to '%s': %s\n", unsigned(kind), name.c_str(), text.c_str());
             std::fflush(stdout);
             if (kind == 5 || kind == 7 || kind == 8) send(kGame, chat_line(kind, own_name, text));
+            // A GM's notice goes to every client (this server holds one) as an admin line.
+            if (kind == 1 && account_level >= kGmLevel) send(kGame, chat_line(1, "", text));
             if (kind == 4 && name == "Mira") send(kGame, chat_line(4, "Mira", "Hi yourself."));
+            // The cue of a pushed battle-pass status: sequence 0, the window asked open.
+            if (text == "!pass") send(kField, battle_pass(0, 0, pass_claimed, true));
             if (kind == 4 && name != "Mira") send(kGame, Message(2994, 42).text(8, name.substr(0, 33)).b);
             return true;
         }
@@ -1113,12 +1293,13 @@ private:
     // active, 3 days unlocked, ending 10 days after the server's time; the
     // rewards cycle over the three sample potions and one id no item table knows.
     static constexpr std::int64_t kPassServerTime = 1'700'000'000;
+    static constexpr std::uint32_t kPassKey = 0x00000047;  // the sample's Battle Pass Key
     static constexpr std::uint32_t kPassRewards[] = {0x00000002, 0x00010002, 0x00020002, 0x7FFF0001};
     std::uint32_t pass_claimed = 1;  // day 1 claimed
     static Bytes battle_pass(std::uint32_t request_id, std::uint32_t result, std::uint32_t claimed, bool open_window) {
         Message m(6003, 280);
         m.u32(8, request_id).u32(12, result).u64(16, kPassServerTime).u64(24, kPassServerTime - 86'400);
-        m.u64(32, kPassServerTime + 864'000).u32(40, claimed).u32(44, 3).u32(48, 0);
+        m.u64(32, kPassServerTime + 864'000).u32(40, claimed).u32(44, 3).u32(48, kPassKey);
         m.text(60, "Season_One").text(92, "Spring Pass");
         m.u8(156, 1).u8(157, 1).u8(158, open_window ? 1 : 0);
         for (std::uint32_t d = 0; d < 15; ++d) {
@@ -1376,17 +1557,22 @@ private:
     void drop_timers(std::chrono::steady_clock::time_point now) {
         if (!drop_due || now < *drop_due || playing == 0) return;
         drop_due = now + kDropEvery;
-        const std::uint32_t item_drop = next_drop++, money_drop = next_drop++;
-        ground_items[item_drop] = {kSampleSwordId, 0, own_x + 6.0f, own_y, own_z + 4.0f};
+        const std::uint32_t item_drop = drop_item(kSampleSwordId, own_x + 6.0f, own_z + 4.0f);
+        const std::uint32_t money_drop = next_drop++;
         ground_money[money_drop] = {0, kDroppedMoney, own_x - 5.0f, own_y, own_z + 5.0f};
-        const GroundDrop& i = ground_items[item_drop];
-        send(kField, Message(3012, 48).u32(8, i.item).u32(28, item_drop).f32(32, i.x).f32(36, i.y).f32(40, i.z)
-                         .f32(44, 0.0f).b);
         const GroundDrop& g = ground_money[money_drop];
         send(kField, Message(3013, 36).f32(8, 0.0f).u32(12, money_drop).f32(16, g.x).f32(20, g.y).f32(24, g.z)
                          .u64(28, g.amount).b);
         std::printf("sample server: item drop %u and money drop %u\n", unsigned(item_drop), unsigned(money_drop));
         std::fflush(stdout);
+    }
+    // An item falls at (x, z) on the own character's ground (3012); its drop id.
+    std::uint32_t drop_item(std::uint32_t item, float x, float z) {
+        const std::uint32_t id = next_drop++;
+        const GroundDrop& i = ground_items[id] = {item, 0, x, own_y, z};
+        send(kField, Message(3012, 48).u32(8, i.item).u32(28, id).f32(32, i.x).f32(36, i.y).f32(40, i.z)
+                         .f32(44, 0.0f).b);
+        return id;
     }
     std::optional<std::array<std::uint16_t, 2>> free_cell() const {
         for (std::uint16_t y = 0; y < 4 + kExtraBagRows; ++y)
@@ -1913,6 +2099,7 @@ public:
         finder_timers(now);
         club_timers(now);
         club_war_timers(now);
+        if (playing != 0) bonus_time_timers(now);
         battle_out.clear();
         battle.timers(now, battle_out);
         for (const Bytes& b : battle_out) send(kGame, b);
@@ -3164,6 +3351,67 @@ private:
     // seconds after the player's first search "Tova" asks to join, and "Uma"
     // a second later (their prompt takes the frame, so it waits for a player
     // who uses the finder rather than falling into whatever else is going on).
+    // ---- The ranking (docs/protocol.md, "Ranking") ----
+    // The request (5957, agent connection) is answered with the sample lists:
+    // the two pages of the richest (the playing character at rank 12), the
+    // club page (Ember, the own club, second) and the Kill and Swords rows. A
+    // request within kSampleRankingCooldown seconds of the last answer is
+    // told to wait instead.
+    std::optional<std::chrono::steady_clock::time_point> ranking_answered;
+    static void put_rank_player(Message& m, std::size_t at, const vanto::sample::SampleRankPlayer& p, std::uint32_t id,
+                                std::string_view name, bool page) {
+        const std::string_view club = p.own_club ? std::string_view("Ember") : p.club_name;
+        const std::uint32_t club_id = p.own_club ? kOwnClub : p.club_id;
+        m.u32(at, id).text(at + 4, name.substr(0, 32)).u16(at + 38, p.level).u32(at + 40, p.class_flags);
+        m.u16(at + 44, p.school).u32(at + 48, p.online).u32(at + 52, club_id | (club_id != 0 ? 1u << 16 : 0u));
+        m.text(at + 56, club.substr(0, 32));
+        if (page) m.u64(at + 96, p.gold);
+        else m.u32(at + 92, p.kills).u32(at + 96, p.deaths);
+    }
+    bool ranking_answers(std::uint32_t type) {
+        if (type != 5957) return false;
+        const auto now = std::chrono::steady_clock::now();
+        std::printf("sample server: ranking request\n");
+        std::fflush(stdout);
+        if (ranking_answered && now - *ranking_answered < std::chrono::duration<float>(vanto::sample::kSampleRankingCooldown)) {
+            send(kGame, Message(5958, 16).u32(8, 1).f32(12, vanto::sample::kSampleRankingWait).b);
+            return true;
+        }
+        ranking_answered = now;
+        const Character* own = find(playing);
+        const std::string own_name = own ? own->name : "Guest";
+        const auto rich = vanto::sample::sample_rich_list();
+        for (std::size_t page = 0; page * 10 < rich.size(); ++page) {
+            const std::size_t n = std::min<std::size_t>(10, rich.size() - page * 10);
+            Message m(5962, 14 + 104 * n);
+            m.u16(8, 12).u16(10, static_cast<std::uint16_t>(page));
+            for (std::size_t k = 0; k < n; ++k) {
+                const vanto::sample::SampleRankPlayer& p = rich[page * 10 + k];
+                put_rank_player(m, 14 + 104 * k, p, p.own ? playing : p.character_id, p.own ? own_name : p.name, true);
+            }
+            send(kGame, m.b);
+        }
+        const auto clubs = vanto::sample::sample_club_list();
+        Message c(5963, 14 + 56 * clubs.size());
+        c.u16(8, 13).u16(10, 0);
+        for (std::size_t k = 0; k < clubs.size(); ++k) {
+            const vanto::sample::SampleRankClub& k_club = clubs[k];
+            const std::size_t at = 14 + 56 * k;
+            c.u16(at, static_cast<std::uint16_t>(k_club.own ? kOwnClub : k_club.club_id));
+            c.text(at + 2, k_club.own ? std::string_view("Ember") : k_club.name).u16(at + 36, k_club.grade);
+            c.u16(at + 38, 1).u16(at + 40, k_club.alliance).u16(at + 42, k_club.online_members);
+            c.u32(at + 44, k_club.wins).u32(at + 48, k_club.losses).u32(at + 52, k_club.draws);
+        }
+        send(kGame, c.b);
+        for (const vanto::sample::SampleRankRow& r : vanto::sample::sample_ranking_rows()) {
+            Message m(5960, 116);
+            m.u32(8, r.kind).u16(14, r.position);
+            put_rank_player(m, 16, r.player, r.player.character_id, r.player.name, false);
+            send(kGame, m.b);
+        }
+        return true;
+    }
+
     bool finder_answers(std::uint32_t type, const Bytes& m) {
         if (type == 4784) {
             struct L { std::uint32_t party, leader; const char* name; std::uint32_t classes, map; std::uint16_t school, members; };
