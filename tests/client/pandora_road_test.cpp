@@ -672,7 +672,7 @@ TEST_F(PandoraRoad, TheSequencePictures) {
 
 // The touch layout: the box owns the screen through the big windows' path
 // (nothing reaches the game menu's button), hovering shows no tooltip and a
-// tap pins one. With the codex open as well, the codex's entry comes first.
+// tap pins one. With the codex open as well, both are drawn, the codex's entry first.
 TEST_F(PandoraRoad, OnTheTouchLayoutTheBoxOwnsTheScreenAndATapPinsTheTooltip) {
     ASSERT_NO_FATAL_FAILURE(enter_game_drawn(true, 1024, 768));
     ASSERT_NO_FATAL_FAILURE(purse(60000, 2000));
@@ -710,7 +710,15 @@ TEST_F(PandoraRoad, OnTheTouchLayoutTheBoxOwnsTheScreenAndATapPinsTheTooltip) {
     codex->toggle();
     redraw();
     EXPECT_EQ(stage_frame()->last_result().path, hud::ExclusivePath::codex_pandora_ranking);
-    EXPECT_FALSE(shows("Zavidid's Box")) << "the codex's entry comes first";
+    // Both open entries are drawn in the path's order: the codex, then the box over it.
+    const auto texts = test::texts_of(list());
+    const auto codex_at = std::find_if(texts.begin(), texts.end(), [](const std::string& t) {
+        return t.find("Codex") != std::string::npos;
+    });
+    const auto box_at = std::find(texts.begin(), texts.end(), "Zavidid's Box");
+    ASSERT_NE(codex_at, texts.end());
+    ASSERT_NE(box_at, texts.end());
+    EXPECT_LT(codex_at, box_at) << "the codex's entry comes first";
 }
 
 // On the pointer layout with the codex open, the menu's Zavidid entry

@@ -702,13 +702,17 @@ void draw_image(const vanto::render::BuiltinImage& image, Canvas& c) {
         circle(c, 6.5f, 6.5f, 5.0f, face);
         circle(c, 5.2f, 5.2f, 1.5f, mix(face, kWhite, 0.6f));
     } else if (name == "@pandora-box.png") {
-        for (int i = 0; i < 6; ++i) {
-            const float x = float(i % 3) * 512, y = float(i / 3) * 512;
-            const Colour col = kAccents[std::size_t(i)];
-            round_rect_gradient(c, x + 96, y + 200, x + 416, y + 440, 24, col, mix(col, kPanel, 0.6f));
-            round_rect(c, x + 80, y + (i % 3 == 1 ? 110 : 150), x + 432, y + (i % 3 == 1 ? 170 : 210), 16, mix(col, kWhite, 0.3f));
-            rect(c, x + 236, y + 200, x + 276, y + 440, with_alpha(kGold, 0.9f));
-            text(c, std::to_string(i), x + 60, y + 60, 6, kWhite);
+        // One column per box kind (normal, rare, free): the body in the top
+        // row, its lid in the bottom row at the same place in its cell, since
+        // the window draws both over one rectangle and lifts the lid alone.
+        const Colour kinds[] = {kGold, kPurple, kBlue};
+        for (int k = 0; k < 3; ++k) {
+            const float x = float(k) * 512;
+            const Colour col = kinds[k];
+            round_rect_gradient(c, x + 96, 200, x + 416, 440, 24, col, mix(col, kPanel, 0.6f));
+            rect(c, x + 236, 200, x + 276, 440, with_alpha(kGold, 0.9f));
+            round_rect(c, x + 80, 512 + 150, x + 432, 512 + 210, 16, mix(col, kWhite, 0.3f));
+            rect(c, x + 236, 512 + 150, x + 276, 512 + 210, with_alpha(mix(kGold, kWhite, 0.2f), 0.9f));
         }
     } else if (name == "@quest-flat.png") {
         const char* marks[] = {"!", "?", "...", "OK"};
