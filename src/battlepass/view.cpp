@@ -344,7 +344,7 @@ void kept_caption(const Painter& p, KeptCaption& kept, const UiRect& box, std::s
 }
 
 void push_icon(ui::UiDrawList& list, const rules::ItemData& item, const UiRect& box, std::uint32_t colour) {
-    ui::push_item_icon(list, rules::ItemIconFields{item.icon_sheet, {item.icon_col, item.icon_row}}, box, colour);
+    ui::push_item_icon(list, item.icon_sheet, {item.icon_col, item.icon_row}, box, colour);
 }
 
 void draw_header(const Painter& p) {

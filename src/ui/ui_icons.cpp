@@ -91,16 +91,21 @@ void draw_count_badge(UiDrawList& list, std::size_t style, const UiRect& rect, s
 }
 
 void push_item_icon(UiDrawList& list, const rules::ItemIconFields& item, const UiRect& dest, std::uint32_t colour) {
-    if (item.icon_sheet.empty()) {
+    push_item_icon(list, item.icon_sheet, item.icon_cell, dest, colour);
+}
+
+void push_item_icon(UiDrawList& list, std::string_view sheet, rules::IconCell cell, const UiRect& dest,
+                    std::uint32_t colour) {
+    if (sheet.empty()) {
         push_quad_command(list, dest, kMissingIconColour);
         return;
     }
     using rules::kIconCellSize;
     // A quarter pixel into the cell keeps the neighbour's edge out of the sample.
-    const float u = (kIconCellSize * item.icon_cell.column + 0.25f) / rules::kIconSheetWidth;
-    const float v = (kIconCellSize * item.icon_cell.row + 0.25f) / rules::kIconSheetHeight;
+    const float u = (kIconCellSize * cell.column + 0.25f) / rules::kIconSheetWidth;
+    const float v = (kIconCellSize * cell.row + 0.25f) / rules::kIconSheetHeight;
     const float du = kIconCellSize / rules::kIconSheetWidth, dv = kIconCellSize / rules::kIconSheetHeight;
-    push_sprite_quad(list, item.icon_sheet, dest, UiRect{u, u + du, v, v + dv, du, dv}, colour);
+    push_sprite_quad(list, sheet, dest, UiRect{u, u + du, v, v + dv, du, dv}, colour);
 }
 
 void push_skill_icon(UiDrawList& list, const SkillIconSource& game, std::uint32_t skill_id, const UiRect& dest) {

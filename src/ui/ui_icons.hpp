@@ -30,6 +30,10 @@ void draw_loading_spinner(UiDrawList& list, float cx, float cy, float radius, st
 void draw_count_badge(UiDrawList& list, std::size_t style, const UiRect& rect, std::uint8_t level);
 // The item's icon cell, or a grey quad when it names no sheet.
 void push_item_icon(UiDrawList& list, const rules::ItemIconFields& item, const UiRect& dest, std::uint32_t colour);
+// The same from the record's own fields, so a frame that draws icons copies no
+// sheet name.
+void push_item_icon(UiDrawList& list, std::string_view sheet, rules::IconCell cell, const UiRect& dest,
+                    std::uint32_t colour);
 
 // A skill's remaining and total cooldown, in seconds.
 struct SkillCooldown {

@@ -133,7 +133,7 @@ TEST_F(CreationRoad, TheCharacterListShowsTheClassNamesOfTheRuleTables) {
                                             std::string_view("[CHARCLASS]\r\n0 = Pugilist, M\r\n")));
     start_client();
     ASSERT_NE(boot.logic, nullptr);
-    EXPECT_EQ(boot.logic->items.size(), 93u);  // with the pets' fox card, Dual Skill Card and food, the workshop's seven, the forge's five, the nine crafting materials and results, the character's sword and its two costumes, the locker's six, the five mall goods, Mirel's eight shop goods with the ring and letter merchants are offered, the sample bow, arrows, the mount with its parts, the potions, the rosary, the megaphone, two rings, the tonic, the Destiny Box, the tooltip items, the style cards, the quick-slot items, the trade items, the Friend Card, the Heavy Blade, the rename and school cards, the store permit and the bus ticket
+    EXPECT_EQ(boot.logic->items.size(), 96u);  // with the GM summons' Red Potion and Sword, the Battle Pass key, the pets' fox card, Dual Skill Card and food, the workshop's seven, the forge's five, the nine crafting materials and results, the character's sword and its two costumes, the locker's six, the five mall goods, Mirel's eight shop goods with the ring and letter merchants are offered, the sample bow, arrows, the mount with its parts, the potions, the rosary, the megaphone, two rings, the tonic, the Destiny Box, the tooltip items, the style cards, the quick-slot items, the trade items, the Friend Card, the Heavy Blade, the rename and school cards, the store permit and the bus ticket
 
     log_in();  // two characters of class 0
     const ui::UiDrawList list = update_outer_screens(boot.outer, input);

@@ -52,7 +52,7 @@ public:
         host.events().rows.on<ProbePing>(+[](game::GameState& state, ProbePing& p) {
             state.services.find<ProbeFeature>()->pings.push_back(p.value);
         });
-        host.frame_step(hud::InFrameSlot::ranking, this);
+        host.frame_step(hud::InFrameSlot::gm_window, this);
         host.draw_slot(hud::DrawSlot::gm_window, [](const hud::FramePass&, ui::UiDrawList& list) {
             ui::ImageCmd box;
             box.corners = {ui::UiPoint{kProbeRect.left, kProbeRect.top}, ui::UiPoint{kProbeRect.right, kProbeRect.top},
@@ -60,7 +60,7 @@ public:
             box.colour = kProbeColour;
             list.push_back(box);
         });
-        host.input_slot(hud::InputSlot::inspect, [this](hud::FramePass&, const ui::FrameInput& in) {
+        host.input_slot(hud::InputSlot::quick_slot_keys, [this](hud::FramePass&, const ui::FrameInput& in) {
             if ((in.left & ui::kButtonPressed) == 0) return false;
             const float x = static_cast<float>(in.cursor[0]), y = static_cast<float>(in.cursor[1]);
             if (!ui::rect_contains_inclusive(kProbeRect, x, y)) return false;

@@ -284,9 +284,10 @@ void each_message(BootstrapResult& r, std::size_t table, const std::string& scen
         "CLUB_BUTTON",                    "EMRANDOM_OPT_SCALE",       "CTF_RESULT_TEXT_BASE",
         "CTF_RESULT_BUTTON",              "SCHOOLWARS_TOPRANKING_TEXT", "CAPTURE_THE_FLAG_TOPRANKING_TEXT",
         "PVP_CAPTURE_THE_FLAG_INFO_TEXT", "PVP_CAPTURE_THE_FLAG_REWARD_TEXT", "PVP_CAPTURE_THE_FLAG_TEAM_TEXT"};
-    // Nor are the competition window's words (labels by index).
+    // Nor are the competition and ranking windows' words (labels by index).
     for (const auto& [key, values] : s.texts[table].entries)
-        if (std::ranges::find(kWordTables, key) == std::end(kWordTables) && !key.starts_with("COMPETITION_"))
+        if (std::ranges::find(kWordTables, key) == std::end(kWordTables) && !key.starts_with("COMPETITION_") &&
+            !key.starts_with("GLOBAL_RANKING_PAGE_TEXT") && key != "GLOBAL_RANKING_WINDOW_BUTTON")
             keys.push_back(key);
     for (std::uint32_t kind = 0; kind <= 4; ++kind) {
         for (const std::string& key : keys) {

@@ -372,7 +372,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     ASSERT_NE(s.own_info, nullptr);
     EXPECT_EQ(s.own_info->contribution_points, 1000u);
     EXPECT_EQ(s.own_info->activity_points, 200u);
-    EXPECT_EQ(s.inventory.bag_value, 3u);
+    EXPECT_EQ(s.inventory.bag_value, 4u);
     EXPECT_EQ(s.inventory.bag[3].count, 15u);
     EXPECT_EQ(s.inventory.bag[4].count, 10u);
     EXPECT_EQ(s.inventory.bag[3].item_id, s.inventory.bag[4].item_id);

@@ -308,7 +308,7 @@ private:
             worn.u32(mount_at, kSampleMountId).u32(mount_at + 4, kPlainCostumeId);
             worn.u8(mount_at + 8, 17).u16(mount_at + 9, 20);
             send(r, worn.b);
-            // The bag (join list kind 2), seven rows: five healing and five
+            // The bag (join list kind 2), eight rows: five healing and five
             // mana potions, and two megaphones for the chat's "$" lines (they
             // can not be dropped). The character starts at 40 of 100 HP, so
             // the wolf's second bite brings it under the automatic potion's
@@ -318,8 +318,7 @@ private:
             // splits nothing), a Destiny Box, and the blade, chest and lantern
             // whose tooltips show every section, and the Personal Store permit;
             // for the NPC shop, seven arrows, a ring merchants buy and a letter
-            // they do not. Row 4 holds the locker's cards, a letter and a keepsake,
-            // and at its end the season's Battle Pass key.
+            // they do not. Row 4 holds the locker's cards, a letter and a keepsake.
             struct BagEntry {
                 std::uint32_t item;
                 std::uint16_t count, x, y;
@@ -344,8 +343,7 @@ private:
                                                 {kStorageOpenCard, 1, 0, 4},
                                                 {kLockerExpansionCard, 1, 1, 4},
                                                 {kQuestLetter, 1, 2, 4},
-                                                {kLockerKeepsake, 1, 3, 4},
-                                                {kPassKey, 1, 5, 4}};
+                                                {kLockerKeepsake, 1, 3, 4}};
             Message bag(1035, 16 + std::size(kBag) * 80);
             bag.u32(8, 2).u32(12, static_cast<std::uint32_t>(std::size(kBag)));
             for (std::size_t i = 0; i < std::size(kBag); ++i) {
@@ -408,6 +406,7 @@ private:
             workshop_bag();
             craft_bag();
             forge_bag();
+            pass_key_bag();
             status_script();
             party_script();
         } else if (answer_friends(r, type, m)) {
@@ -748,6 +747,14 @@ private:
     // free cells; the join's bag list is at the message size limit): 12 Iron
     // Ore and 3 Leather for three Iron Swords, and three single-piece Old
     // Blades for one Renewed Blade.
+    // The season's Battle Pass key, put into a free cell after the join.
+    void pass_key_bag() {
+        const std::optional<Cell> c = free_cell();
+        if (!c) return;
+        const ItemBytes r = new_item(kPassKey, next_craft_serial++);
+        bag_cells[*c] = r;
+        send_put(*c, r);
+    }
     void craft_bag() {
         static constexpr std::pair<std::uint32_t, std::uint16_t> kMaterials[] = {
             {kCraftOre, 12}, {kCraftLeather, 3}, {kCraftBlade, 1}, {kCraftBlade, 1}, {kCraftBlade, 1}};
@@ -3475,7 +3482,7 @@ private:
     std::optional<std::chrono::steady_clock::time_point> finder_ask_due, finder_second_due;
     bool finder_asks_scheduled = false;
 
-    static constexpr std::uint16_t kExtraBagRows = 3;  // seven rows in all
+    static constexpr std::uint16_t kExtraBagRows = 4;  // eight rows in all
     static constexpr auto kBiteEvery = std::chrono::seconds(2);
     static constexpr auto kBiteLands = std::chrono::milliseconds(500);  // the swing clip's strike event
     std::optional<std::chrono::steady_clock::time_point> next_bite;
