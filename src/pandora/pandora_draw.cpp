@@ -174,14 +174,7 @@ struct Painter {
         ui::push_bordered_rect(out, r, 0xE0121517, 0xFF3A3630);
         const float d = 0.72f * r.height;
         const ui::UiRect icon = xywh(r.left + 4, r.top + (r.height - d) / 2, d, d);
-        if (d <= 16.0f)
-            ui::push_sprite_quad(out, premium ? "@native-premium.png" : "@native-gold.png", icon, xywh(0, 0, 1, 1),
-                                 0xFFFFFFFF);
-        else
-            ui::push_sprite_quad(out, "@currency-native-hd.png", icon,
-                                 premium ? ui::ltrb(0.5806f, 0.1646f, 0.9166f, 0.8365f)
-                                         : ui::ltrb(0.0823f, 0.1646f, 0.4183f, 0.8365f),
-                                 0xFFFFFFFF);
+        ui::draw_currency_icon(out, premium, icon);
         centred_text(xywh(r.left + d + 6, r.top, r.width - d - 8, r.height), font, premium ? kPremiumText : kGoldText,
                      ui::format_grouped_number(amount));
     }

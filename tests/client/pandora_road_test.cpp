@@ -15,6 +15,7 @@
 #include <cmath>
 
 #include "client/frame_road.hpp"
+#include "game/movement.hpp"
 #include "hud/client.hpp"
 #include "hud/hud_panels.hpp"
 #include "net/pandora_wire.hpp"
@@ -307,6 +308,22 @@ TEST_F(PandoraRoad, TheListScrollsByDragAndWheelAndSelectsOnAStillRelease) {
     }
     EXPECT_FLOAT_EQ(box().list_scroll, 0.0f);
 
+    // The field outside the window: a press in the list released there walks
+    // nowhere; a click there walks.
+    const float field_x = l.window.left / 2, field_y = static_cast<float>(H()) / 2;
+    const std::size_t moves = sent(game::kMoveRequestType).size();
+    move_to(x, y);
+    button(platform::ElementState::pressed);
+    move_to(field_x, field_y);
+    redraw();
+    button(platform::ElementState::released);
+    for (int i = 0; i < 5; ++i) redraw();
+    EXPECT_EQ(sent(game::kMoveRequestType).size(), moves) << "the press in the list kept the pointer";
+    click_at(field_x, field_y);
+    EXPECT_TRUE(redraw_until([&] { return sent(game::kMoveRequestType).size() > moves; }))
+        << "the click outside the idle window did not reach the world";
+    EXPECT_TRUE(box().open);
+
     // The game menu's button lies outside the window.
     auto* menu = stage_frame()->find<hud::GameMenu>();
     ASSERT_NE(menu, nullptr);
@@ -564,6 +581,11 @@ TEST_F(PandoraRoad, TheWindowDrawsItsPanelListCellsAndTooltip) {
     const ui::TextCmd* premium = text_of("50");
     ASSERT_NE(premium, nullptr);
     EXPECT_EQ(premium->colour, 0xFF1E90FFu);
+    // Beside it the premium coin (the large sheet's right coin at 18 pixels).
+    std::size_t premium_coins = 0;
+    for (const ui::ImageCmd* i : test::images_named(list(), "@currency-native-hd.png"))
+        premium_coins += ui::rect_contains_inclusive(l.result_cells[1], i->corners[0]) && i->uv[0].x > 0.5f;
+    EXPECT_EQ(premium_coins, 1u);
     std::size_t hd_balances = 0;
     for (const ui::ImageCmd* i : test::images_named(list(), "@currency-native-hd.png"))
         hd_balances += ui::rect_contains_inclusive(l.gold_balance, i->corners[0]) ||
@@ -696,6 +718,14 @@ TEST_F(PandoraRoad, OnTheTouchLayoutTheBoxOwnsTheScreenAndATapPinsTheTooltip) {
         });
     };
     EXPECT_EQ(tooltip_backdrops(), 0);
+    // Nothing reaches the world, even outside the window, and the world still updates once a frame.
+    const std::size_t moves = sent(game::kMoveRequestType).size();
+    const std::uint64_t updates = stage_frame()->world().updates();
+    tap(ui::xywh(2, 2, 4, 4));
+    for (int i = 0; i < 5; ++i) redraw();
+    EXPECT_EQ(sent(game::kMoveRequestType).size(), moves);
+    EXPECT_EQ(stage_frame()->world().updates() - updates, 5u + 2u) << "the tap's two frames and five more";
+    EXPECT_TRUE(box().open);
     tap(l.result_cells[0]);
     EXPECT_EQ(box().tooltip_shown, 1u);
     EXPECT_EQ(box().tooltip_item, kSword);
@@ -705,20 +735,8 @@ TEST_F(PandoraRoad, OnTheTouchLayoutTheBoxOwnsTheScreenAndATapPinsTheTooltip) {
     tap(l.result_cells[0]);
     EXPECT_EQ(box().tooltip_shown, 0u);
 
-    auto* codex = state().services.find<quest::CodexWindowFeature>();
-    ASSERT_NE(codex, nullptr);
-    codex->toggle();
-    redraw();
-    EXPECT_EQ(stage_frame()->last_result().path, hud::ExclusivePath::codex_pandora_ranking);
     // Both open entries are drawn in the path's order: the codex, then the box over it.
-    const auto texts = test::texts_of(list());
-    const auto codex_at = std::find_if(texts.begin(), texts.end(), [](const std::string& t) {
-        return t.find("Codex") != std::string::npos;
-    });
-    const auto box_at = std::find(texts.begin(), texts.end(), "Zavidid's Box");
-    ASSERT_NE(codex_at, texts.end());
-    ASSERT_NE(box_at, texts.end());
-    EXPECT_LT(codex_at, box_at) << "the codex's entry comes first";
+    expect_codex_drawn_before("Zavidid's Box");
 }
 
 // On the pointer layout with the codex open, the menu's Zavidid entry
