@@ -75,15 +75,16 @@ public:
 };
 
 // A second feature that finds the first's service when linked and calls it each frame.
-class CallerFeature final : public game::StageFeature, public hud::FrameStep {
+class CallerFeature final : public game::StageFeature {
 public:
     std::string_view name() const override { return "probe caller"; }
-    // A slot no feature of the program holds.
-    void attach(game::StageHost& host) override { host.frame_step(hud::InFrameSlot::pandora, this); }
-    void link(game::StageHost& host) override { counter_ = host.services().find<ProbeCounter>(); }
-    void run(hud::FramePass&) override {
-        if (counter_) counter_->count_step();
+    // A draw row no feature of the program holds (every frame step has its owner).
+    void attach(game::StageHost& host) override {
+        host.draw_slot(hud::DrawSlot::stat_hint, [this](const hud::FramePass&, ui::UiDrawList&) {
+            if (counter_) counter_->count_step();
+        });
     }
+    void link(game::StageHost& host) override { counter_ = host.services().find<ProbeCounter>(); }
 
 private:
     ProbeCounter* counter_ = nullptr;
