@@ -16,8 +16,10 @@
 // player 503, whose profile a reply may fill, clicked and drawn with a
 // tooltip after the messages; and the ranking window open (its four
 // answers' rows; a tick and a drawing-sized walk of its lists after the
-// messages).
+// messages); and Zavidid's Box (the rows of its five replies) with an open
+// running, its step run after every message.
 // Nothing may overrun, the gate keeps its bounds and the friend lists theirs.
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -50,6 +52,9 @@
 #include "social/social.hpp"
 #include "net/workshop_wire.hpp"
 #include "battlepass/battle_pass_window.hpp"
+#include "pandora/pandora_feature.hpp"
+#include "pandora/pandora_input.hpp"
+#include "net/pandora_wire.hpp"
 #include "game/battle_pass.hpp"
 #include "workshop/workshop_entry.hpp"
 #include "workshop/workshop_requests.hpp"
@@ -146,6 +151,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     ranking::RankingFeature ranks;
     ranks.attach(host);
     ranks.toggle();
+    // Zavidid's Box open, an open waiting for its answer.
+    pandora::PandoraFeature box;
+    box.attach(host);
+    box.toggle();
+    pandora::start_pandora_open(box.state(), session);
+    const pandora::PandoraNotices box_notices{state->player_state.notices, nullptr};
+    const auto box_step = [&] {
+        const pandora::PandoraInputEnv env{session, box_notices, false};
+        (void)pandora::update_pandora_window(box.state(), env, ui::FrameInput{}, 1280, 720, 0.25f);
+        const pandora::PandoraState& s = box.state();
+        if (s.results.size() > net::pandora_msg::kResultEntries) std::abort();
+        for (std::size_t i = 1; i < s.results.size(); ++i)
+            if (s.results[i - 1].slot >= s.results[i].slot) std::abort();
+        if (!std::isfinite(s.cooldown) || !std::isfinite(s.reply_time) || !std::isfinite(s.settings.request_delay))
+            std::abort();
+    };
     std::span<const std::uint8_t> rest(bytes, size);
     while (rest.size() >= net::kHeaderSize) {
         const std::uint32_t length = net::get_u32(rest, 0);
@@ -158,6 +179,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             game::dispatch_game_event(*state, std::move(e));
         }
         workshop::request_workshop_action(shop, *state, session);
+        box_step();
     }
     // The window's input over whatever the statuses left (a status may open it).
     {
@@ -243,6 +265,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     state->services.withdraw_owner(codex_window.name());
     state->services.withdraw_owner(battle.name());
     state->services.withdraw_owner(workshop_feature.name());
+    state->services.withdraw_owner(box.name());
     // The tick's timer over the task the answers stored.
     crafting.run_crafting_timer(*state, 0.5f);
     if (!std::isfinite(crafting.window().task_duration) || !std::isfinite(crafting.window().task_elapsed)) std::abort();

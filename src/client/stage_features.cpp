@@ -30,6 +30,7 @@
 #include "gm/gm_feature.hpp"
 #include "pet/pet_feature.hpp"
 #include "product/product_feature.hpp"
+#include "pandora/pandora_feature.hpp"
 #include "quest/codex_stage.hpp"
 #include "quest/quest_feature.hpp"
 #include "ranking/ranking_feature.hpp"
@@ -425,6 +426,11 @@ FeatureList stage_feature_list() {
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
             return std::make_unique<quest::CodexWindowFeature>(
                 quest::CodexLoan{s.loan().fonts, s.loan().words, s.loan().texts, s.loan().config});
+        },
+        // Zavidid's Box (pandora/pandora_feature.hpp).
+        [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            return std::make_unique<pandora::PandoraFeature>(
+                pandora::PandoraLoan{s.loan().fonts, s.loan().words, s.loan().texts, s.loan().config});
         },
         // The ranking window (ranking/ranking_feature.hpp).
         [](StageFrame& s) -> std::unique_ptr<game::StageFeature> {

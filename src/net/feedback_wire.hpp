@@ -2,12 +2,14 @@
 // The feedback messages the game stage reads raw: the codex's registration
 // request and the server's three codex answers (progress, completion,
 // result), and the ranking request with its four answers (a wait order, one
-// player row, a page of the richest players, a page of clubs).
+// player row, a page of the richest players, a page of clubs). Zavidid's
+// Box's five replies (net/pandora_wire) reach it the same way.
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 
+#include "net/pandora_wire.hpp"
 #include "net/registry.hpp"
 #include "net/wire.hpp"
 
@@ -46,7 +48,7 @@ struct FeedbackType {
     std::uint32_t type;
     std::size_t least_size;
 };
-inline constexpr std::array<FeedbackType, 8> kFeedbackTypes{{
+inline constexpr std::array<FeedbackType, 13> kFeedbackTypes{{
     {feedback_msg::kRankingWait, feedback_msg::kRankingWaitMin},
     {feedback_msg::kRankingRow, feedback_msg::kRankingRowMin},
     {feedback_msg::kRankingRichPage, feedback_msg::kRankingPageMin},
@@ -55,6 +57,11 @@ inline constexpr std::array<FeedbackType, 8> kFeedbackTypes{{
     {feedback_msg::kCodexCompletionLine, feedback_msg::kCodexCompletionLineMin},
     {feedback_msg::kCodexCompleted, feedback_msg::kCodexCompletedMin},
     {feedback_msg::kCodexResult, feedback_msg::kCodexResultMin},
+    {pandora_msg::kSettings, pandora_msg::kSettingsMin},
+    {pandora_msg::kOpenResult, pandora_msg::kCodeReplyMin},
+    {pandora_msg::kResults, pandora_msg::kResultsPackedMin},
+    {pandora_msg::kItemResult, pandora_msg::kCodeReplyMin},
+    {pandora_msg::kClearResult, pandora_msg::kCodeReplyMin},
 }};
 
 // Registers one bag item into a codex entry's requirement slot: u32 item id

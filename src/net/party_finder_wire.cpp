@@ -18,7 +18,7 @@ std::optional<PartyListReply> decode_party_list_reply(ByteView m) {
     PartyListing l;
     l.party_id = get_u32(m, 16);
     l.leader_id = get_u32(m, 20);
-    l.leader_name = read_friend_name(m, 24, kNameField);
+    l.leader_name = read_friend_name(m, 24, finder_msg::kNameField);
     l.class_mask = get_u32(m, 60);
     l.flag = get_u8(m, 64) != 0;
     l.map_id = get_u32(m, 68);
@@ -34,13 +34,13 @@ std::optional<PartyListReply> decode_party_list_reply(ByteView m) {
 std::optional<PartyJoinAsked> decode_party_join_asked(ByteView m) {
     if (m.size() < kJoinAskedLeast || message_type(m) != kJoinAsked) return std::nullopt;
     // The level is the low half of the value at 49, the school its high half.
-    return PartyJoinAsked{get_i32(m, 8), read_friend_name(m, 12, kNameField), get_u32(m, 45), get_u16(m, 49),
+    return PartyJoinAsked{get_i32(m, 8), read_friend_name(m, 12, finder_msg::kNameField), get_u32(m, 45), get_u16(m, 49),
                           get_u16(m, 51)};
 }
 
 std::optional<PartyJoinResult> decode_party_join_result(ByteView m) {
     if (m.size() < kJoinResultLeast || message_type(m) != kJoinResult) return std::nullopt;
-    return PartyJoinResult{get_u32(m, 12), read_friend_name(m, 16, kNameField), get_u32(m, 49)};
+    return PartyJoinResult{get_u32(m, 12), read_friend_name(m, 16, finder_msg::kNameField), get_u32(m, 49)};
 }
 
 NetMessage party_list_request() { return MessageBuilder(kListRequest, kListRequestSize).take(); }

@@ -36,7 +36,7 @@ std::size_t least_size_of(std::uint32_t type) {
 
 PetInfo summon_info(ByteView m) {
     PetInfo i;
-    i.name = read_wire_text(m, 8, kNameField);
+    i.name = read_wire_text(m, 8, pet_msg::kNameField);
     i.pet_type = get_u32(m, 21);
     i.pet_id = get_u32(m, 25);
     i.pet_kind = get_u32(m, 29);
@@ -67,7 +67,7 @@ PetInfo summon_info(ByteView m) {
 
 PetInfo shown_info(ByteView m) {
     PetInfo i;
-    i.name = read_wire_text(m, 8, kNameField);
+    i.name = read_wire_text(m, 8, pet_msg::kNameField);
     i.pet_type = get_u32(m, 24);
     i.pet_id = get_u32(m, 28);
     i.pet_kind = get_u32(m, 32);

@@ -61,6 +61,7 @@
 #include "sample/sample_tooltip.hpp"
 #include "sample/sample_mall.hpp"
 #include "sample/sample_codex.hpp"
+#include "sample/sample_pandora.hpp"
 #include "sample/sample_product.hpp"
 #include "sample/sample_trade.hpp"
 #include "sample/sample_locker.hpp"
@@ -963,6 +964,7 @@ Result<void> write_texts(const fs::path& root) {
     for (auto& entry : club_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : mall_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : codex_in_texts()) in_text.push_back(std::move(entry));
+    for (auto& entry : pandora_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : locker_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : club_war_in_texts()) in_text.push_back(std::move(entry));
     for (auto& entry : battle_in_texts()) in_text.push_back(std::move(entry));

@@ -19,6 +19,7 @@
 #include "sample/sample_quick.hpp"
 #include "sample/sample_tooltip.hpp"
 #include "sample/sample_mall.hpp"
+#include "sample/sample_pandora.hpp"
 #include "sample/sample_trade.hpp"
 #include "sample/sample_cards.hpp"
 #include "sample/sample_character.hpp"
@@ -387,8 +388,7 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
                    write(glogic, kCrowFileName, crow_file), write(glogic, kCrowStringTable, crow_strings),
                    write(glogic, kCodexFileName, codex_file), write(glogic, "itemmix.ims", *mix_file),
                    write(glogic, kExpTableFileName, write_exp_table_file(exp)),
-                   // Zavidid's Box: one item (the sample's second item) and its prices.
-                   write(glogic, kPandoraFile, "BOX_ITEMS 2, 0, 10.0f, 0, 1\r\nGOLD_VALUE 500\r\nEP_VALUE 5\r\n"),
+                   write(glogic, kPandoraFile, sample_pandora_settings_text()),
                    write(glogic, kBadgeFile, kSampleBadgeFile)}) {
         if (!r) return r;
     }

@@ -36,12 +36,14 @@
 #include "lobby/outer_stage.hpp"
 #include "lobby/soft_keyboard.hpp"
 #include "lobby/touch_login.hpp"
+#include "quest/codex_stage.hpp"
 #include "math/math.hpp"
 #include "net/crypto.hpp"
 #include "platform/gpu.hpp"
 #include "render/camera.hpp"
 #include "hud/hud_panels.hpp"
 #include "sample/sample_client.hpp"
+#include "support/draw_lists.hpp"
 #include "support/env_guard.hpp"
 #include "support/golden.hpp"
 #include "support/gpu_device.hpp"
@@ -324,6 +326,22 @@ protected:
             if (hud::kMenuEntries[i].label == label) index = i;
         ASSERT_LT(index, hud::kMenuEntryCount) << label;
         press(hud::menu_cell_rect(size[0], size[1], index, menu->state().scroll));
+    }
+    // The codex opened beside another open window of the big windows' shared
+    // path (the touch layout): the frame takes the path and draws the codex's
+    // entry first, the other window's `text` after it.
+    void expect_codex_drawn_before(std::string_view text) {
+        auto* codex = state().services.find<quest::CodexWindowFeature>();
+        ASSERT_NE(codex, nullptr);
+        codex->toggle();
+        redraw();
+        EXPECT_EQ(stage_frame()->last_result().path, hud::ExclusivePath::codex_pandora_ranking);
+        const auto texts = test::texts_of(list());
+        const auto codex_at = std::ranges::find_if(texts, [](const std::string& t) { return t.find("Codex") != std::string::npos; });
+        const auto other_at = std::ranges::find(texts, text);
+        ASSERT_NE(codex_at, texts.end());
+        ASSERT_NE(other_at, texts.end()) << text;
+        EXPECT_LT(codex_at, other_at) << "the codex's entry comes first";
     }
     std::size_t received(std::uint32_t type, test::PeerRole role = test::PeerRole::game) const {
         std::size_t n = 0;

@@ -358,19 +358,7 @@ TEST_F(RankingRoad, TheTouchLayoutOwnsTheScreen) {
     EXPECT_TRUE(rs().open);
 
     // The codex opened beside it: the earlier entry of the path is drawn first.
-    auto* codex = state().services.find<quest::CodexWindowFeature>();
-    ASSERT_NE(codex, nullptr);
-    codex->toggle();
-    redraw();
-    EXPECT_EQ(stage_frame()->last_result().path, hud::ExclusivePath::codex_pandora_ranking);
-    const auto texts = test::texts_of(list());
-    const auto codex_at = std::find_if(texts.begin(), texts.end(), [](const std::string& t) {
-        return t.find("Codex") != std::string::npos;
-    });
-    const auto ranking_at = std::find(texts.begin(), texts.end(), "Refresh");
-    ASSERT_NE(codex_at, texts.end());
-    ASSERT_NE(ranking_at, texts.end());
-    EXPECT_LT(codex_at, ranking_at);
+    expect_codex_drawn_before("Refresh");
 }
 
 }  // namespace ranking_road_test

@@ -54,6 +54,8 @@
 #include "platform/audio.hpp"
 #include "inven/inven.hpp"
 #include "net/product_wire.hpp"
+#include "pandora/pandora_feature.hpp"
+#include "pandora/pandora_layout.hpp"
 #include "product/product_feature.hpp"
 #include "product/product_input.hpp"
 #include "product/product_window.hpp"
@@ -1466,6 +1468,32 @@ TEST_F(SampleServerRoad, TheIronSwordIsCraftedThroughTheMenu) {
     EXPECT_EQ(count_of(sample::kSampleLeather), 0u);
     EXPECT_TRUE(wait_for([&] { return shows("The item was compounded."); }));
     EXPECT_TRUE(w.open);
+}
+
+// Zavidid's Box against the server program: the game menu's Zavidid opens the
+// box, whose state request (5979) brings the settings and the three held
+// results; Open pays with gold (5971) and, once the sequence is over, the
+// drawn item holds the lowest free slot (2), its cell flashing.
+TEST_F(SampleServerRoad, ZavididsBoxOpensFromTheMenuAndRevealsAnItem) {
+    ASSERT_NO_FATAL_FAILURE(join_and_stand_after_the_fall());
+    game::GameState& g = *stage_state();
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Zavidid"));
+    pandora::PandoraState& box = g.services.find<pandora::PandoraFeature>()->state();
+    ASSERT_TRUE(box.open);
+    ASSERT_TRUE(wait_for([&] { return box.results.size() == 3; })) << server.printed_tail(20);
+    EXPECT_TRUE(printed("sample server: Zavidid's Box request 5979"));
+    EXPECT_EQ(box.settings.gold_value, 10000);
+    EXPECT_GT(g.inventory.premium_points, 0u);
+    const auto size = interface_size();
+    click(pandora::pandora_window_layout(size[0], size[1], false).open_button);
+    ASSERT_NE(box.phase, pandora::kPhaseIdle);
+    ASSERT_TRUE(wait_for([&] { return box.phase == pandora::kPhaseIdle; })) << server.printed_tail(20);
+    EXPECT_TRUE(printed("sample server: Zavidid's Box request 5971"));
+    EXPECT_FALSE(box.open_failed);
+    ASSERT_EQ(box.results.size(), 4u);
+    EXPECT_EQ(box.won.slot, 2);
+    EXPECT_EQ(box.results[2].slot, 2);
+    EXPECT_EQ(box.flash_slot, 2);
 }
 
 // The forge against the server program: the Attack stone used from the bag,

@@ -251,6 +251,8 @@ TEST_F(Registry, LeastSizesOfTheClientsFamilies) {
         {5965, 88}, {5966, 88}, {5968, 41}, {5969, 12},
         // Ranking: the wait order, a row update, the rich and the club pages.
         {5958, 16}, {5960, 116}, {5962, 14}, {5963, 14},
+        // Zavidid's Box: the box settings, the open and item results, the held results, the clear result.
+        {5970, 26}, {5972, 12}, {5973, 237}, {5975, 12}, {5978, 12},
         // Club war: timers, rankings, certification and commission (3669 and 3671 carry the club's battle notices).
         {3667, 12}, {3669, 12}, {3671, 8}, {3672, 12}, {3673, 140}, {3674, 144}, {3683, 16}, {3685, 12},
         {3701, 12}, {3894, 9}, {4476, 12}, {4479, 12}, {4481, 8}, {4482, 9}, {4484, 9}, {4485, 14},

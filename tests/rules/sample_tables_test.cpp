@@ -14,6 +14,7 @@
 #include "rules/items.hpp"
 #include "sample/sample_touch.hpp"
 #include "rules/pandora.hpp"
+#include "sample/sample_pandora.hpp"
 #include "rules/quest_data.hpp"
 #include "rules/skills.hpp"
 #include "sample/sample_game.hpp"
@@ -176,14 +177,24 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
     EXPECT_EQ(quests.definitions.at(8).steps.at(0).talk_text, "Hand the letter to Ardel");
     EXPECT_EQ(quest_time_limit_minutes(quests.definitions.at(9)), 10u);
 
-    // Zavidid's Box offers an item the item table knows.
+    // Zavidid's Box offers eleven items, all but one known to the item table.
     auto pandora_text = platform::read_file(dir.path() / "data" / "glogic" / std::string(kPandoraFile));
     ASSERT_TRUE(pandora_text.has_value());
     const PandoraSettings pandora =
         parse_pandora_settings(std::string_view(reinterpret_cast<const char*>(pandora_text->data()), pandora_text->size()));
-    ASSERT_EQ(pandora.box_items.size(), 1u);
-    EXPECT_NE(find_item_data(items, pandora.box_items[0].item_id), nullptr);
-    EXPECT_EQ(pandora.gold_value, 500);
+    ASSERT_EQ(pandora.box_items.size(), sample::kSamplePandoraItems);
+    std::size_t unknown = 0;
+    float total = 0.0f;
+    for (const PandoraItem& item : pandora.box_items) {
+        unknown += find_item_data(items, item.item_id) == nullptr;
+        total += item.chance;
+    }
+    EXPECT_EQ(unknown, 1u);
+    EXPECT_FLOAT_EQ(total, 250.0f);
+    EXPECT_EQ(pandora.gold_value, sample::kSamplePandoraGold);
+    EXPECT_EQ(pandora.premium_value, sample::kSamplePandoraPremium);
+    EXPECT_FLOAT_EQ(pandora.premium_chance, 1.5f);
+    EXPECT_FLOAT_EQ(pandora.request_delay, 0.2f);
 
     for (const std::string& line : cap.lines()) {
         EXPECT_EQ(line.find("WARN"), std::string::npos) << line;

@@ -172,6 +172,7 @@ void LoopbackPeer::step() {
         if (l.socket.valid()) flush(PeerRole(r), l);
         if (l.socket.valid()) read(PeerRole(r), l);
     }
+    if (pandora_answer) pandora_timers();
     // The mall's closing switch: the answer leaves first, then the connection closes.
     if (close_field_after_flush_) {
         Link& l = links_[int(PeerRole::field)];
@@ -296,6 +297,7 @@ void LoopbackPeer::handle(PeerRole role, Link& l, PeerBytes m) {
     if (shop_answer && role == PeerRole::field) answer_npc_shop(m);
     if (locker_answer && role == PeerRole::field) answer_locker(m);
     if (character_answer && role == PeerRole::field) answer_character(m);
+    if (pandora_answer && role == PeerRole::field) answer_pandora(m);
     if (store_answer && role == PeerRole::field) answer_store(m);
     if (quest_answer && role == PeerRole::field) answer_quest(m);
     if (role == PeerRole::game && type == 3025)

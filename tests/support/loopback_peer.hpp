@@ -4,6 +4,7 @@
 // (docs/protocol.md), never through the client's builders, so a layout mistake
 // on either side shows. Single-threaded: tests alternate poll_network and step.
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -185,6 +186,32 @@ struct StoreAnswer : AnswerSwitches {
     std::map<std::uint32_t, ShopBagItem> bag;  // the buyer's bag cells (x | y << 16)
     std::uint64_t gold = 100000;
     std::uint64_t next_serial = 0x5F000000;
+};
+
+// Zavidid's Box (LoopbackPeer::pandora_answer).
+struct PandoraHeld {
+    std::int32_t slot = 0;
+    std::uint32_t item_id = 0;
+    std::int64_t price = 0;
+};
+struct PandoraAnswer {
+    // The sample server's three results: one of them priced 0 (premium points).
+    std::vector<PandoraHeld> held{{0, 0x00020046, 12000}, {1, 0x00030046, 0}, {3, 0x00000048, 45000}};
+    std::uint8_t opened = 9;
+    std::uint32_t box_kind = 0;
+    std::int64_t gold = 10000;
+    std::uint16_t premium = 50;
+    float chance = 1.5f, delay = 0.2f;
+    // What the opens draw, in turn (the last repeats).
+    std::vector<std::uint32_t> draws{0x00080046};
+    std::uint32_t open_code = 0;
+    bool silent_open = false;
+    // The time the 5973 after an open waits for, on `clock` (the game's,
+    // when a road sets it; the wall clock's otherwise).
+    std::chrono::milliseconds open_delay{300};
+    std::function<std::chrono::steady_clock::time_point()> clock;
+    std::size_t opens = 0;
+    std::optional<std::chrono::steady_clock::time_point> due;
 };
 
 }  // namespace peer_answers
@@ -426,6 +453,19 @@ public:
     using CharacterAnswer = peer_answers::CharacterAnswer;
     std::optional<CharacterAnswer> character_answer;
 
+    // When set, the field server answers Zavidid's Box as the sample server
+    // does (docs/protocol.md "Zavidid's Box"): a box-state request (5979)
+    // with the box settings (5970) and the held results (5973); an open
+    // (5971) with 5972 of `open_code` and, when that is 0 or 1, `open_delay`
+    // of `clock` later, the held results with one new result and the opened
+    // count raised; a buy or removal (5974) of a held slot with 5975 (0 or 1
+    // bought, 2 removed; 3 for a slot not held) and the held results; a clear
+    // (5977) with 5978 code 0 and empty held results. `silent_open` leaves
+    // opens without any answer (the cue of a server that never answers).
+    using PandoraHeld = peer_answers::PandoraHeld;
+    using PandoraAnswer = peer_answers::PandoraAnswer;
+    std::optional<PandoraAnswer> pandora_answer;
+
     // When set, the field server keeps the personal stores and answers them
     // as the sample server does (docs/protocol.md "Personal store"): a view
     // (3607) of an open store in `sellers` with its listings (3608); a buy
@@ -550,6 +590,8 @@ private:
     void answer_locker(const PeerBytes& message);
     void answer_character(const PeerBytes& message);
     void answer_store(const PeerBytes& message);
+    void answer_pandora(const PeerBytes& message);
+    void pandora_timers();
     // What the switches make of a request: answered, left unanswered, or
     // refused (the refusal is used up).
     enum class Switched { answer, silent, refuse };

@@ -588,7 +588,41 @@ void draw_image(const vanto::render::BuiltinImage& image, Canvas& c) {
         round_rect(c, 4, h / 2 + 4, w / 2 - 4, h - 4, 10, rgb(0x2B3446, 0.85f));
         round_frame(c, 4, h / 2 + 4, w / 2 - 4, h - 4, 10, 2, kEdge);
         for (int i = 0; i < 4; ++i) icon_cell(c, w / 2 + float(i % 2) * 64, float(i / 2) * 64, 64, i, bubble + i, kAccents[std::size_t(i)]);
-    } else if (name == "@codex-fx.png" || name == "@pandora-fx.png") {
+    } else if (name == "@pandora-fx.png") {
+        // Four cells the opening sequence picks by texture rectangle: the beams
+        // (left half), the halo (third quarter, top), the ring burst (third
+        // quarter, bottom; the codex's burst too) and the star (last quarter,
+        // top); the last quarter's bottom is unused. All white, each fading
+        // out before its cell's edge, so the window's tints colour them and no
+        // seam shows when a cell is drawn rotated or scaled.
+        constexpr float kTau = 6.2831853f;
+        const Vec beam_centre{256, 256};
+        constexpr int kBeams = 10;
+        constexpr float kBeamLength = 250, kBeamSpread = 0.08f;
+        for (int k = 0; k < kBeams; ++k) {
+            const float a = float(k) * kTau / kBeams, len = k % 2 == 0 ? kBeamLength : 0.8f * kBeamLength;
+            std::vector<Vec> beam{beam_centre,
+                                  {beam_centre.x + std::cos(a - kBeamSpread) * len, beam_centre.y + std::sin(a - kBeamSpread) * len},
+                                  {beam_centre.x + std::cos(a + kBeamSpread) * len, beam_centre.y + std::sin(a + kBeamSpread) * len}};
+            c.shape(0, 0, 512, 512, [beam = std::move(beam)](float px, float py) { return sd_polygon(px, py, beam); },
+                    [=](float px, float py) {
+                        const float d = std::hypot(px - beam_centre.x, py - beam_centre.y) / len;
+                        return rgb(0xFFFFFF, 0.85f * std::pow(std::clamp(1.0f - d, 0.0f, 1.0f), 1.4f));
+                    });
+        }
+        radial(c, beam_centre.x, beam_centre.y, 70, rgb(0xFFFFFF, 0.9f), rgb(0xFFFFFF, 0.0f));
+        radial(c, 640, 128, 124, rgb(0xFFFFFF, 0.95f), rgb(0xFFFFFF, 0.0f));
+        const float ring_x = 640, ring_y = 384, ring_r = 92, ring_soft = 22;
+        c.shape(ring_x - 128, ring_y - 128, ring_x + 128, ring_y + 128,
+                [=](float px, float py) { return std::abs(std::hypot(px - ring_x, py - ring_y) - ring_r) - ring_soft; },
+                [=](float px, float py) {
+                    const float off = std::abs(std::hypot(px - ring_x, py - ring_y) - ring_r) / ring_soft;
+                    return rgb(0xFFFFFF, 0.95f * (1.0f - off) * (1.0f - off));
+                });
+        ring(c, ring_x, ring_y, ring_r, 6, rgb(0xFFFFFF, 0.95f));
+        radial(c, 896, 128, 56, rgb(0xFFFFFF, 0.8f), rgb(0xFFFFFF, 0.0f));
+        polygon(c, star_points(896, 128, 116, 0.14f, 4), rgb(0xFFFFFF, 0.95f));
+    } else if (name == "@codex-fx.png") {
         for (int i = 0; i < 2; ++i) {
             const float x = w / 4 + float(i) * w / 2;
             radial(c, x, cy, h * 0.48f, rgb(i == 0 ? 0xFFF0C0 : 0xC0E8FF, 0.9f), rgb(0xFFD070, 0.0f));
@@ -702,13 +736,17 @@ void draw_image(const vanto::render::BuiltinImage& image, Canvas& c) {
         circle(c, 6.5f, 6.5f, 5.0f, face);
         circle(c, 5.2f, 5.2f, 1.5f, mix(face, kWhite, 0.6f));
     } else if (name == "@pandora-box.png") {
-        for (int i = 0; i < 6; ++i) {
-            const float x = float(i % 3) * 512, y = float(i / 3) * 512;
-            const Colour col = kAccents[std::size_t(i)];
-            round_rect_gradient(c, x + 96, y + 200, x + 416, y + 440, 24, col, mix(col, kPanel, 0.6f));
-            round_rect(c, x + 80, y + (i % 3 == 1 ? 110 : 150), x + 432, y + (i % 3 == 1 ? 170 : 210), 16, mix(col, kWhite, 0.3f));
-            rect(c, x + 236, y + 200, x + 276, y + 440, with_alpha(kGold, 0.9f));
-            text(c, std::to_string(i), x + 60, y + 60, 6, kWhite);
+        // One column per box kind (normal, rare, free): the body in the top
+        // row, its lid in the bottom row at the same place in its cell, since
+        // the window draws both over one rectangle and lifts the lid alone.
+        const Colour kinds[] = {kGold, kPurple, kBlue};
+        for (int k = 0; k < 3; ++k) {
+            const float x = float(k) * 512;
+            const Colour col = kinds[k];
+            round_rect_gradient(c, x + 96, 200, x + 416, 440, 24, col, mix(col, kPanel, 0.6f));
+            rect(c, x + 236, 200, x + 276, 440, with_alpha(kGold, 0.9f));
+            round_rect(c, x + 80, 512 + 150, x + 432, 512 + 210, 16, mix(col, kWhite, 0.3f));
+            rect(c, x + 236, 512 + 150, x + 276, 512 + 210, with_alpha(mix(kGold, kWhite, 0.2f), 0.9f));
         }
     } else if (name == "@quest-flat.png") {
         const char* marks[] = {"!", "?", "...", "OK"};

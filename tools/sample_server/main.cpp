@@ -580,6 +580,8 @@ private:
             std::fflush(stdout);
         } else if (r == kField && type == 5968 && m.size() >= 20) {
             codex_register(read32(m, 8), read32(m, 12));
+        } else if (r == kField && (type == 5971 || type == 5974 || type == 5977 || type == 5979)) {
+            pandora_request(type, m);
         } else if (r == kField && type == 4566 && m.size() >= 16) {
             craft_request(read32(m, 8), read32(m, 12));
         } else if (r == kField && type == 4793) {
@@ -874,6 +876,77 @@ private:
         codex.erase(it);
     }
 
+    // ---- Zavidid's Box (docs/protocol.md, "Zavidid's Box") ----
+    // Three results are held, one of them bought with premium points (price
+    // 0); an open draws the next item of kPandoraDraws into the lowest free
+    // slot 0.3 s after its result code, and the tenth open makes the next box
+    // a rare one. A purchase or removal drops the result; "Clear All" drops all.
+    struct PandoraHeld {
+        std::int32_t slot;
+        std::uint32_t item;
+        std::int64_t price;
+    };
+    static constexpr std::array<std::uint32_t, 6> kPandoraDraws{0x00080046, 0x00000048, 0x00000002, 0x00060046,
+                                                                0x00010046, 0x00000003};
+    std::vector<PandoraHeld> pandora_held{{0, 0x00020046, 12000}, {1, 0x00030046, 0}, {3, 0x00000048, 45000}};
+    std::uint8_t pandora_opened = 7;
+    std::size_t pandora_draws = 0;
+    std::optional<std::chrono::steady_clock::time_point> pandora_due;
+    Bytes pandora_results() const {
+        Message m(5973, 237);
+        for (std::size_t i = 0; i < 10; ++i) {
+            const std::size_t at = 8 + 22 * i;
+            if (i < pandora_held.size()) {
+                const PandoraHeld& h = pandora_held[i];
+                m.u32(at, std::uint32_t(h.slot)).u32(at + 4, h.item).u64(at + 8, std::uint64_t(h.price)).u16(at + 16, 1);
+            } else {
+                m.u32(at, 0xFFFFFFFFu).u32(at + 4, kNoItem);
+            }
+        }
+        const std::uint32_t kind = pandora_opened >= 20 ? 2 : pandora_opened == 10 ? 1 : 0;
+        return m.u8(228, pandora_opened).u32(229, 0).u32(233, kind).b;
+    }
+    void pandora_request(std::uint32_t type, const Bytes& m) {
+        std::printf("sample server: Zavidid's Box request %u\n", unsigned(type));
+        std::fflush(stdout);
+        if (type == 5979) {
+            send(kField, Message(5970, 26).u64(8, 10000).u16(16, 50).f32(18, 1.5f).f32(22, 0.2f).b);
+            send(kField, pandora_results());
+        } else if (type == 5971 && m.size() >= 12) {
+            send(kField, Message(5972, 12).u32(8, read32(m, 8) == 2 ? 1 : 0).b);
+            pandora_due = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+        } else if (type == 5974 && m.size() >= 14) {
+            const std::uint32_t action = read32(m, 8);
+            const auto slot = std::int32_t(m[12] | m[13] << 8);
+            const auto it = std::find_if(pandora_held.begin(), pandora_held.end(),
+                                         [&](const PandoraHeld& h) { return h.slot == slot; });
+            if (it == pandora_held.end() || action > 2) {
+                send(kField, Message(5975, 12).u32(8, 3).b);
+            } else {
+                pandora_held.erase(it);
+                send(kField, Message(5975, 12).u32(8, action).b);
+            }
+            send(kField, pandora_results());
+        } else if (type == 5977) {
+            pandora_held.clear();
+            send(kField, Message(5978, 12).u32(8, 0).b);
+            send(kField, pandora_results());
+        }
+    }
+    void pandora_timers(std::chrono::steady_clock::time_point now) {
+        if (!pandora_due || now < *pandora_due) return;
+        pandora_due.reset();
+        std::int32_t slot = 0;
+        while (std::any_of(pandora_held.begin(), pandora_held.end(), [&](const PandoraHeld& h) { return h.slot == slot; }))
+            ++slot;
+        const std::uint32_t item = kPandoraDraws[pandora_draws++ % kPandoraDraws.size()];
+        pandora_held.push_back({slot, item, 2500 * std::int64_t(pandora_draws)});
+        std::sort(pandora_held.begin(), pandora_held.end(),
+                  [](const PandoraHeld& a, const PandoraHeld& b) { return a.slot < b.slot; });
+        if (pandora_opened < 255) ++pandora_opened;
+        send(kField, pandora_results());
+    }
+
     // After landing: a codex entry completing (docs/protocol.md, "Game world
     // (ours)"), the scripts of the roads, and the notices of the GM tools'
     // panels.
@@ -888,6 +961,8 @@ private:
         if (auto it = codex.find(13); it != codex.end()) send(kField, codex_feedback(5965, 13, it->second));
         club_landed();
         club_war_landed();
+        // The purse with its premium and combat points (Zavidid's Box and the mall show them).
+        send(kField, Message(3048, 24).u64(8, purse).u32(16, mall_premium).u32(20, mall_combat).b);
         battle_out.clear();
         battle.landed(battle_out, playing);
         for (const Bytes& b : battle_out) send(kGame, b);
@@ -2133,6 +2208,7 @@ public:
         destiny_box_script(now);
         drop_timers(now);
         craft_timers(now);
+        pandora_timers(now);
         if (!leave_due || now < *leave_due) return;
         leave_due.reset();
         send(kField, Message(1111, 16).u32(8, 1).u16(12, 0).u16(14, 501).b);
