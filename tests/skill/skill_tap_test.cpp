@@ -301,7 +301,9 @@ TEST_F(SkillTaps, WithForcePkOnTheFirstTapOnAPlayerAttacksIt) {
 TEST_F(SkillTaps, AMovedTargetPanelTakesItsTouchesWhereItIsDrawn) {
     ASSERT_NO_FATAL_FAILURE(enter());
     st->settings.touch_layout = true;
-    st->settings.hud_layout.elements[hud::kTargetElement] = {1, 0.5f, 0.6f, 1.25f};
+    // Left of the middle: the touch layout's stance and AUTO buttons stand
+    // right of it, and a panel laid over them gives them its touches first.
+    st->settings.hud_layout.elements[hud::kTargetElement] = {1, 0.3f, 0.6f, 1.25f};
     deliver({test::world::player_appear({.id = 0x501, .map_id = st->map_id, .name = "Bob", .position = {-10, 0, 10}})});
     ASSERT_TRUE(st->player_map.contains(0x501));
     const game::FieldPlayer& bob = st->player_map.at(0x501);
@@ -323,6 +325,12 @@ TEST_F(SkillTaps, AMovedTargetPanelTakesItsTouchesWhereItIsDrawn) {
     finger_up(inside(placed));
     EXPECT_EQ(st->status.inspect.open, 1);
     EXPECT_EQ(st->status.inspect.id, 0x501u);
+    // The inspect window takes the whole screen's input while open; Escape closes it.
+    ui::FrameInput esc = idle();
+    esc.keys[platform::kKeyEscape] = ui::kKeyPressed;
+    frame(esc);
+    frame(idle());
+    ASSERT_EQ(st->status.inspect.open, 0);
     // Where the panel would stand unmoved nothing of it is left.
     const ui::UiRect unmoved = hud::target_panel_rect(view, kW, kH);
     const ui::UiRect moved = hud::map_rect_to_hud_panel(view, hud::kTargetElement, kW, kH, unmoved);
