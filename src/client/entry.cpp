@@ -13,7 +13,7 @@
 #include "client/client_state.hpp"
 #include "client/gfx_report.hpp"
 #include "client/launch_options.hpp"
-#include "client/outer_preview.hpp"
+#include "client/preview_runner.hpp"
 #include "client/release_window.hpp"
 #include "client/selftest.hpp"
 #include "platform/files.hpp"
@@ -96,7 +96,8 @@ int run_client(std::span<const std::string> args_with_program) {
         setup_logger(options);
         install_panic_hook();
         if (options.screenshot) {
-            auto done = render_outer_screenshot(options, *options.screenshot);
+            auto done = run_preview(options, *options.screenshot);
+            stop_device_threads();
             if (!done) {
                 std::cerr << "screenshot failed: " << done.error().full() << "\n";
                 return 1;

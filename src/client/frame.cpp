@@ -406,6 +406,31 @@ void finish_screenshot(FrameRun& f) {
 
 }  // namespace frame_detail
 
+Result<std::vector<std::uint8_t>> capture_frame_picture(FrameContext ctx, const ui::UiDrawList& list) {
+    using namespace frame_detail;
+    if (!ctx.state.gpu) return fail("no GPU device to draw the picture on");
+    GraphicsState& g = *ctx.state.gpu;
+    FrameRun f{ctx};
+    f.now = ctx.state.shell->clock.now();
+    f.dt = 1.0f / 60.0f;
+    f.width = g.surface_config.width;
+    f.height = g.surface_config.height;
+    f.look = ctx.host.screens().look();
+    f.logical = interface_screen_size(f.width, f.height, ctx.state.ui_scale);
+    ui::UiDrawList interface = list;
+    f.list = &interface;
+    f.shot = render::create_offscreen_target(g.device, g.surface_config.format, f.width, f.height);
+    f.target = &f.shot->view;
+    choose_graphics(f);
+    draw_scene(f);
+    draw_interface(f);
+    auto pixels = render::read_back_texture(g.device, g.queue, f.shot->texture, f.width, f.height, g.surface_config.format);
+    if (!pixels) return fail(pixels.error().context("reading the picture back"));
+    if (g.surface_config.format == gpu::TextureFormat::bgra8unorm_srgb)
+        for (std::size_t i = 0; i + 3 < pixels->size(); i += 4) std::swap((*pixels)[i], (*pixels)[i + 2]);
+    return std::move(*pixels);
+}
+
 void run_frame(FrameContext ctx) {
     using namespace frame_detail;
     FrameRun f{ctx};

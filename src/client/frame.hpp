@@ -167,6 +167,12 @@ void on_window_event(FrameContext ctx, const platform::WindowEvent& event);
 // One whole frame (the redraw).
 void run_frame(FrameContext ctx);
 
+// The picture of the client as it stands, drawn off screen as a frame with
+// the picture key draws it (the scene at the full size with its post
+// passes, the off-screen previews, the death scene's picture), with `list`
+// as the interface, read back as RGBA rows top to bottom.
+Result<std::vector<std::uint8_t>> capture_frame_picture(FrameContext ctx, const ui::UiDrawList& list);
+
 // The input method was switched off (the window library has no event of its
 // own for it: the frame calls this when it turns the IME off). The composition
 // ends; in game in touch mode the touch chat takes the typed text.

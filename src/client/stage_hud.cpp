@@ -549,18 +549,22 @@ void MapMoveFeature::attach(game::StageHost& host) {
 
 // ---- debug line ----
 
+hud::DebugHudStatus own_debug_status(const game::GameState& s) {
+    const game::FieldPlayer& own = s.own_actor;
+    hud::DebugHudStatus status;
+    status.name = own.label;
+    status.level = own.level;
+    status.stage = "game stage";
+    status.position = {own.position.x, own.position.y, own.position.z};
+    status.creatures = s.creature_map.size();
+    status.players = s.player_map.size();
+    return status;
+}
+
 void DebugLineFeature::attach(game::StageHost& host) {
     host.draw_slot(hud::DrawSlot::debug_line, [this](const hud::FramePass&, ui::UiDrawList& list) {
         if (!loan().fonts) return;
-        const game::GameState& s = state();
-        const game::FieldPlayer& own = s.own_actor;
-        hud::DebugHudStatus status;
-        status.name = own.label;
-        status.level = own.level;
-        status.stage = "game stage";
-        status.position = {own.position.x, own.position.y, own.position.z};
-        status.creatures = s.creature_map.size();
-        status.players = s.player_map.size();
+        const hud::DebugHudStatus status = own_debug_status(state());
         std::size_t style = 0;
         {
             auto held = loan().fonts->hold();

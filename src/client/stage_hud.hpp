@@ -19,6 +19,7 @@
 #include "hud/buff_ui.hpp"
 #include "hud/card_dialogs.hpp"
 #include "hud/damage.hpp"
+#include "hud/debug_line.hpp"
 #include "hud/game_overlay.hpp"
 #include "hud/hud_panels.hpp"
 #include "hud/map_move.hpp"
@@ -181,6 +182,10 @@ private:
     hud::MapMoveView move_view(const hud::FramePass& pass);
     std::vector<hud::MoveGate> gates_;  // kept so a frame reuses its storage
 };
+
+// The status line's values of the own character (the debug line, the
+// developer preview's "live ok").
+hud::DebugHudStatus own_debug_status(const game::GameState& s);
 
 class DebugLineFeature final : public HudFeature {
 public:

@@ -102,6 +102,7 @@ void close_connection_for_reconnect(OuterStage& stage) {
 }
 
 void on_login(OuterStage& stage, net::LoginResult& r) {
+    stage.login.refusal = r.result == 0 ? std::nullopt : std::optional<std::uint16_t>(r.result);
     stage.select.cha_remain = r.cha_remain;
     stage.account.email = r.email;
     stage.account.online_time = r.online_time;

@@ -25,6 +25,8 @@ struct LoginForm {
     // The stage closed the login connection itself and connects it again.
     bool reconnect = false;
     bool logged_in = false;
+    // The last login answer's result when it refused the login.
+    std::optional<std::uint16_t> refusal;
 };
 
 }  // namespace vanto::lobby

@@ -210,6 +210,20 @@ void raw_message(NetSession& s, ByteView m) {
 
 }  // namespace world_wire_detail
 
+NetMessage creature_appear_message(const CreatureAppearEvent& e) {
+    MessageBuilder m(world_msg::kCreatureAppear, world_msg::kCreatureAppearMin);
+    m.u32(8, e.map_id).u32(12, e.id).u32(16, e.class_id);
+    for (std::size_t i = 0; i < 3; ++i) {
+        m.f32(20 + 4 * i, e.position[i]).f32(32 + 4 * i, e.facing[i]);
+        m.f32(60 + 4 * i, e.current_point[i]).f32(80 + 4 * i, e.target[i]);
+    }
+    m.f32(44, e.scale).u32(48, e.points).u32(52, e.action);
+    m.u8(56, e.moving).u8(57, e.run).u8(58, e.zurodiv).u8(59, e.marked);
+    m.u64(72, e.current_cell).u16(92, e.zurodiv_u16).u32(104, e.zurodiv_u32);
+    for (std::size_t i = 0; i < e.zurodiv_bytes.size(); ++i) m.u8(96 + i, e.zurodiv_bytes[i]);
+    return m.take();
+}
+
 Result<PlayerRecord> decode_player_record(ByteView m) {
     using namespace world_wire_detail;
     if (m.size() < kPlayerRecordHead) return fail(fmt::format("player record of {} bytes is too short", m.size()));

@@ -196,6 +196,10 @@ struct CreatureAppearEvent {
     std::uint32_t zurodiv_u32 = 0;
 };
 
+// The message that announces a creature (kCreatureAppear), as a server
+// sends it: the fields of `e` at the places the decoder reads them.
+NetMessage creature_appear_message(const CreatureAppearEvent& e);
+
 struct ThirdTextEvent {
     static constexpr EventScope kScope = EventScope::game;
     static constexpr int kVariant = 12;

@@ -24,5 +24,9 @@ using PreviewSleep = std::function<void(std::chrono::milliseconds)>;
 // sleeps and runs one frame. Then fails with "timeout waiting for <label>".
 Result<void> wait_for_lobby(const ui::FrameInput& input, const std::function<bool()>& condition,
                             std::string_view label, const LobbyFrame& frame, const PreviewSleep& sleep = {});
+// The same for at most `attempts` attempts, without an error: the
+// condition's last value.
+bool wait_attempts(const ui::FrameInput& input, const std::function<bool()>& condition, int attempts,
+                   const LobbyFrame& frame, const PreviewSleep& sleep = {});
 
 }  // namespace vanto::preview

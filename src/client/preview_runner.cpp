@@ -1,0 +1,262 @@
+#include "client/preview_runner.hpp"
+
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
+#include <algorithm>
+#include <iostream>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "client/bootstrap.hpp"
+#include "client/client_frame.hpp"
+#include "client/client_state.hpp"
+#include "client/frame.hpp"
+#include "client/picture_file.hpp"
+#include "client/stage_hud.hpp"
+#include "hud/debug_line.hpp"
+#include "game/game_state.hpp"
+#include "inven/inven.hpp"
+#include "land/maps_list.hpp"
+#include "lobby/outer_stage.hpp"
+#include "lobby/page_update.hpp"
+#include "net/session.hpp"
+#include "platform/files.hpp"
+#include "platform/key_codes.hpp"
+#include "platform/log.hpp"
+#include "preview/fixtures.hpp"
+#include "preview/preview_input.hpp"
+#include "ui/control_tree.hpp"
+#include "ui/textbox.hpp"
+
+namespace vanto::client {
+
+namespace {
+
+namespace gpu = platform::gpu;
+namespace ev = platform::event;
+
+// The page texts the runner sets up itself.
+constexpr std::string_view kChannelPage = "channel";
+constexpr std::string_view kLoginPageText = "login";
+constexpr std::string_view kModalPage = "modal";
+// The message box of the page "modal": the text, its box kind and action.
+constexpr std::string_view kModalText = "LOGINSTAGE_6";
+constexpr std::uint32_t kModalKind = 3;
+constexpr std::uint32_t kModalAction = 4;
+
+// The window of the run: no display, so the window calls go nowhere.
+class PreviewWindow final : public FrameWindow {
+public:
+    void set_ime_allowed(bool) override {}
+    void set_ime_cursor_area(int, int, int, int) override {}
+    bool is_fullscreen() const override { return false; }
+    bool is_minimized() const override { return false; }
+    Result<void> set_borderless_fullscreen(bool) override { return {}; }
+    Result<void> set_cursor_grab(platform::CursorGrab) override { return {}; }
+    void set_cursor_visible(bool) override {}
+};
+
+// The window system's key for a DirectInput scan code; none for a code no key gives.
+std::optional<int> window_key_of(std::uint8_t code) {
+    for (int sc = 0; sc < 512; ++sc)
+        if (platform::map_key_code(sc) == code) return sc;
+    return std::nullopt;
+}
+
+struct Runner {
+    const LaunchOptions& options;
+    const PreviewHooks& hooks;
+    ClientState& client;
+    ClientFrame& frame;
+    platform::ActiveEventLoop loop;
+    PreviewWindow window;
+    std::array<double, 2> rest_cursor{-1.0, -1.0};
+    bool cursor_away = false;
+
+    lobby::OuterStage& stage() { return *client.outer.stage; }
+    void send(const platform::WindowEvent& e) { frame.window_event(loop, e); }
+    // One controller frame: the clock moves by the fixed frame time.
+    void step() {
+        client.shell->clock.advance(kPreviewFrameTime);
+        send(ev::RedrawRequested{});
+    }
+    void sleep(std::chrono::milliseconds ms) const {
+        if (hooks.sleep) hooks.sleep(ms);
+        else std::this_thread::sleep_for(ms);
+    }
+    game::GameState* game() {
+        if (!client.in_game()) return nullptr;
+        GameScreen* screen = frame.controller().game();
+        return screen ? screen->state() : nullptr;
+    }
+    bool game_standing() { return client.in_game() && !frame.controller().loading() && game() != nullptr; }
+
+    bool server_rows() {
+        return !ui::text_box_of(stage().tree, stage().server.list).paragraphs.empty();
+    }
+    void dispatch_page(std::string_view page) {
+        if (page == kChannelPage) {
+            if (!server_rows()) return;
+            stage().server.selected_group = 0;
+            lobby::fill_server_list_page(stage());
+        } else if (page == kLoginPageText || page == kModalPage) {
+            if (server_rows()) {
+                stage().server.selected_group = 0;
+                lobby::fill_server_list_page(stage());
+                stage().server.selected_channel = 0;
+                lobby::show_login_page(stage());
+            }
+            if (page == kModalPage)
+                lobby::show_outer_message_box(stage(), lobby::word_text(stage(), kModalText, 0), kModalKind, kModalAction);
+        }
+    }
+
+    // The scripted events of loop frame `i` as the window gives them: a
+    // press on the event's frame, the release on the next, the cursor back
+    // at rest on the frames without an event.
+    void play_events(const std::vector<preview::ScriptedEvent>& events, std::uint64_t i) {
+        bool moved = false;
+        for (const auto& e : events) {
+            if (e.frame != i) continue;
+            send(ev::CursorMoved{double(e.x), double(e.y)});
+            moved = true;
+            switch (e.kind) {
+            case 'k':
+                if (auto key = window_key_of(e.key)) send(ev::KeyboardInput{*key, platform::ElementState::pressed, false});
+                break;
+            case 'r': send(ev::MouseInput{platform::MouseButton::right, platform::ElementState::pressed}); break;
+            case 't': send(ev::Touch{platform::TouchPhase::started, double(e.x), double(e.y), 1}); break;
+            default: send(ev::MouseInput{platform::MouseButton::left, platform::ElementState::pressed}); break;
+            }
+        }
+        for (const auto& e : events) {
+            if (e.frame + 1 != i || e.frame == UINT64_MAX) continue;
+            send(ev::CursorMoved{double(e.x), double(e.y)});
+            moved = true;
+            switch (e.kind) {
+            case 'k':
+                if (auto key = window_key_of(e.key)) send(ev::KeyboardInput{*key, platform::ElementState::released, false});
+                break;
+            case 'r': send(ev::MouseInput{platform::MouseButton::right, platform::ElementState::released}); break;
+            case 't': send(ev::Touch{platform::TouchPhase::ended, double(e.x), double(e.y), 1}); break;
+            default: send(ev::MouseInput{platform::MouseButton::left, platform::ElementState::released}); break;
+            }
+        }
+        if (!moved && cursor_away) send(ev::CursorMoved{rest_cursor[0], rest_cursor[1]});
+        cursor_away = moved;
+    }
+
+    void print_summary(game::GameState& s) {
+        const auto* window = s.services.find<inven::InventoryWindow>();
+        std::vector<std::string> bag, worn;
+        for (const net::ItemRecord& item : s.inventory.bag)
+            bag.push_back(fmt::format("{}/{}@{},{}x{}", item.item_id & 0xFFFF, item.item_id >> 16, item.cell_x,
+                                      item.cell_y, item.count));
+        for (const net::ItemRecord& item : s.inventory.equip_slots)
+            if (!item.empty()) worn.push_back(fmt::format("{}/{}", item.item_id & 0xFFFF, item.item_id >> 16));
+        std::string selected = "none";
+        if (window && window->ui.selection_kind == 0)
+            selected = fmt::format("cell {},{}", window->ui.selected_x, window->ui.selected_y);
+        std::cout << fmt::format("inventory: {} items [{}] | worn [{}] | ground {} | sel {}\n", bag.size(),
+                                 fmt::join(bag, ", "), fmt::join(worn, ", "), s.inventory.ground_items.size(), selected);
+        const math::Vec3 p = s.own_actor.position;
+        std::cout << fmt::format("player at ({:.2f}, {:.2f}, {:.2f}) moving {}\n", p.x, p.y, p.z,
+                                 s.move_target.active != 0 || s.key_move.active != 0);
+        std::vector<std::string> crows;
+        for (const auto& [id, actor] : s.creature_map)
+            crows.push_back(fmt::format("{} {}/{} at ({:.2f}, {:.2f}, {:.2f}) hp {}", id, actor.class_id & 0xFFFF,
+                                        actor.class_id >> 16, actor.position.x, actor.position.y, actor.position.z,
+                                        actor.points));
+        std::sort(crows.begin(), crows.end());
+        std::cout << fmt::format("crows: {} [{}]\n", crows.size(), fmt::join(crows, "; "));
+    }
+
+    void dump_pages() {
+        const lobby::OuterStage& st = stage();
+        const auto dump = [&](const std::vector<lobby::OuterPage>& pages) {
+            for (const lobby::OuterPage& page : pages)
+                if (lobby::outer_page_visible(st, page.id)) ui::dump_control_tree(st.tree, page.root, 0);
+        };
+        dump(st.open_pages);
+        dump(st.backdrop_pages);
+        dump(st.overlay_pages);
+    }
+};
+
+}  // namespace
+
+Result<void> run_preview(const LaunchOptions& options, const std::filesystem::path& path, const PreviewHooks& hooks) {
+    // An extension no encoder serves is said before the long run.
+    auto format = picture_format_of(path);
+    if (!format) return fail(format.error());
+    auto boot = bootstrap_client(options);
+    if (!boot) return fail(boot.error());
+    auto device = hooks.device ? hooks.device() : gpu::create_headless_device();
+    if (!device) return fail(device.error().context("headless GPU device"));
+    log::info(log::kRootTarget, "adapter: {}", device->adapter_info().name);
+    const std::uint32_t w = boot->screen_size[0], h = boot->screen_size[1];
+    // A picture larger than the device can draw in one texture cannot be made.
+    const std::uint32_t limit = device->limits().max_texture_dimension_2d;
+    if (w > limit || h > limit)
+        return fail(fmt::format("a picture of {}x{} pixels is above the device's texture size limit of {}", w, h, limit));
+    if (auto r = check_picture_size(*format, w, h); !r) return fail(r.error());
+
+    // The client's own windowed road would queue the offline join: the page
+    // "game" of the run makes its own.
+    LaunchOptions client_options = options;
+    client_options.page = "server";
+    ClientState client = new_client(std::move(*boot), client_options);
+    client.shell->clock.set(platform::SteadyClock::now());
+    client.pacing.last_frame_at = client.shell->clock.now();
+    ClientFrame frame(client);
+    Runner run{options, hooks, client, frame, {}, {}};
+    frame.use_window(&run.window);
+    frame.resumed_headless(std::move(*device), w, h);
+    if (options.mouse) run.rest_cursor = {double(options.mouse->first), double(options.mouse->second)};
+    run.send(ev::CursorMoved{run.rest_cursor[0], run.rest_cursor[1]});
+
+    Result<void> outcome = [&]() -> Result<void> {
+        for (int i = 0; i < kPreviewWarmUpFrames; ++i) run.step();
+        run.dispatch_page(options.page);
+
+        const land::MapList maps = land::load_maps_list(client.root(), client.shell->keys);
+        preview::PreviewContext ctx{client.shell->net, run.stage(), [&] { return run.game(); },
+                                    [&] { return run.game_standing(); }};
+        ctx.screen = {w, h};
+        ctx.scale = client.ui_scale;
+        ctx.page = options.page;
+        ctx.maps = &maps;
+        ctx.frame = [&](const ui::FrameInput&) { run.step(); };
+        ctx.sleep = hooks.sleep;
+        ctx.status_line = [](const game::GameState& s) { return hud::format_debug_hud_line(own_debug_status(s)); };
+        if (auto r = preview::run_fixtures(ctx); !r) return r;
+
+        const std::uint64_t frames = preview::preview_frame_count(preview::preview_variable(preview::kFramesVariable));
+        const bool connected = net::agent_open(client.shell->net) || client.shell->net.demo;
+        for (std::uint64_t i = 0; i < frames; ++i) {
+            if (connected) run.sleep(kPreviewConnectedSleep);
+            for (const auto& hook : ctx.per_frame) hook(i);
+            run.play_events(ctx.events, i);
+            run.step();
+        }
+        if (game::GameState* s = run.game()) run.print_summary(*s);
+        if (preview::preview_variable(preview::kDumpVariable)) run.dump_pages();
+
+        const ui::UiDrawList none;
+        const ui::UiDrawList& list = frames == 0 ? none : frame.screens().last_list();
+        auto pixels = capture_frame_picture({client, frame, run.loop}, list);
+        if (!pixels) return fail(pixels.error());
+        auto bytes = encode_picture(*format, *pixels, w, h);
+        if (!bytes) return fail(bytes.error());
+        auto written = platform::write_file_atomic(path, *bytes);
+        if (!written) return fail(written.error());
+        log::info(log::kRootTarget, "saved {}", path.string());
+        return {};
+    }();
+    release_graphics(client);
+    return outcome;
+}
+
+}  // namespace vanto::client
