@@ -84,13 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view input(reinterpret_cast<const char*>(data + 1), size - 1);
     static const platform::Clock clock;
 
-    net::NetSession session = net::make_session({});
-    auto agent = platform::TcpSocket::pair();
-    auto field = platform::TcpSocket::pair();
-    if (!agent || !field) return 0;
-    session.agent.socket = std::move(agent->first);
-    session.field.socket = std::move(field->first);
-    session.field_connected = true;
+    auto paired = fuzz::paired_session();
+    if (!paired) return 0;
+    net::NetSession& session = paired->session;
 
     auto state = fuzz::fuzz_game_stage(keys, clock);
     chat::ChatFeature chat;
@@ -122,13 +118,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         chat::run_chat_command(*state, session, nullptr, lines.substr(0, nl));
         if (nl == std::string_view::npos) break;
         lines.remove_prefix(nl + 1);
-        check(drain(agent->second));
-        drain(field->second);
+        check(drain(paired->agent_end));
+        drain(paired->field_end);
     }
     // The agent connection carries the chat lines and the friend request as
     // they are built; the field connection's framing is the session's own.
-    check(drain(agent->second));
-    drain(field->second);
+    check(drain(paired->agent_end));
+    drain(paired->field_end);
     if (state->chat.lines.size() > game::kChatLogLines) std::abort();
     return 0;
 }

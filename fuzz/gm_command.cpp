@@ -84,13 +84,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string_view lines(reinterpret_cast<const char*>(data + 2), size - 2);
     static const platform::Clock clock;
 
-    net::NetSession session = net::make_session({});
-    auto agent = platform::TcpSocket::pair();
-    auto field = platform::TcpSocket::pair();
-    if (!agent || !field) return 0;
-    session.agent.socket = std::move(agent->first);
-    session.field.socket = std::move(field->first);
-    session.field_connected = true;
+    auto paired = fuzz::paired_session();
+    if (!paired) return 0;
+    net::NetSession& session = paired->session;
 
     auto logic = std::make_shared<rules::GameLogicData>();
     rules::ItemData potion;
@@ -128,8 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t nl = lines.find('\n');
         if (scene & 2) state->chat.attached_link = net::ChatLink{.text = std::string(120, 'L'), .item = {}};
         chat::run_chat_command(*state, session, nullptr, lines.substr(0, nl));
-        check(drain(agent->second), false);
-        check(drain(field->second), true);
+        check(drain(paired->agent_end), false);
+        check(drain(paired->field_end), true);
         if (nl == std::string_view::npos) break;
         lines.remove_prefix(nl + 1);
     }

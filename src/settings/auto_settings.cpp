@@ -98,9 +98,15 @@ bool save_section(const AutoSaveTarget& target, std::string_view prefix, std::st
 
 std::string auto_section_name(std::string_view prefix, std::string_view character_name) {
     std::string out(prefix);
-    for (char c : character_name) {
+    // The ini reader trims a section name: white space at the name's end is
+    // escaped too, or the section written for it would never be read back.
+    const std::string_view core = data::trim_white_space(character_name);
+    const std::size_t plain_end =
+        core.empty() ? 0 : static_cast<std::size_t>(core.data() + core.size() - character_name.data());
+    for (std::size_t i = 0; i < character_name.size(); ++i) {
+        const char c = character_name[i];
         const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F || c == '%' || c == '[' || c == ']')
+        if (b < 0x20 || b == 0x7F || c == '%' || c == '[' || c == ']' || i >= plain_end)
             out += fmt::format("%{:02X}", b);
         else
             out += c;

@@ -64,8 +64,9 @@ struct AutoPotionSettings {
 };
 
 // The section name for a character: `prefix` and the name with "%", "[",
-// "]" and control characters (line breaks among them) written as %XX, so no
-// name can end or open a section line. Letter case is kept; lookups ignore it.
+// "]", control characters (line breaks among them) and white space ending the
+// name written as %XX, so no name can end or open a section line and the
+// reader's trimming leaves it whole. Letter case is kept; lookups ignore it.
 std::string auto_section_name(std::string_view prefix, std::string_view character_name);
 
 AutoHuntSettings read_auto_hunt_settings(const data::IniFile& ini, std::string_view character_name);

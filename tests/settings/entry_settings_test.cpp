@@ -220,6 +220,23 @@ TEST(EntryAutoSettings, SectionNamesOfAwkwardCharacterNames) {
     EXPECT_EQ(load_auto_settings(root.path(), "Ann").hunt.radius, 77u);
 }
 
+// The reader trims section names, so white space ending a name is escaped:
+// what is saved for "Ann " reads back for "Ann " and not for "Ann".
+TEST(EntryAutoSettings, ANameEndingInWhiteSpaceReadsBackItsOwnSection) {
+    EXPECT_EQ(auto_section_name(kAutoHuntSection, " Ann \xE3\x80\x80"), "Auto  Ann%20%E3%80%80");
+    EXPECT_EQ(auto_section_name(kAutoHuntSection, "  "), "Auto %20%20");
+    test::ClientRoot root;
+    root.write("vanto_auto.ini", "[Auto Ann]\r\nRadius = 50\r\n");
+    for (const std::string_view name : {"Ann ", "Ann\xE3\x80\x80", " "}) {
+        bool reported = false;
+        AutoHuntSettings hunt;
+        hunt.radius = 210;
+        ASSERT_TRUE(save_auto_hunt_settings({root.path() / "vanto_auto.ini", std::string(name), reported}, hunt));
+        EXPECT_EQ(load_auto_settings(root.path(), name).hunt.radius, 210u) << name;
+    }
+    EXPECT_EQ(load_auto_settings(root.path(), "Ann").hunt.radius, 50u);
+}
+
 // --- vanto_voice.ini ------------------------------------------------------------------
 
 TEST(EntryVoiceSettings, Lines) {
