@@ -97,6 +97,8 @@ bool save_section(const AutoSaveTarget& target, std::string_view prefix, std::st
 }  // namespace auto_settings_detail
 
 std::string auto_section_name(std::string_view prefix, std::string_view character_name) {
+    // Without a name the prefix's own trailing space would be trimmed away.
+    if (character_name.empty()) return std::string(data::trim_white_space(prefix));
     std::string out(prefix);
     // The ini reader trims a section name: white space at the name's end is
     // escaped too, or the section written for it would never be read back.

@@ -93,13 +93,6 @@ private:
     ProbeCounter* counter_ = nullptr;
 };
 
-// What stands in the list for a feature whose slots the probe takes.
-class StandAside final : public game::StageFeature {
-public:
-    std::string_view name() const override { return "stand aside"; }
-    void attach(game::StageHost&) override {}
-};
-
 class FeatureHostRoad : public FrameRoad {
 protected:
     // The program's own entry with the program's list and the test's two features.
@@ -111,15 +104,8 @@ protected:
         parts.push_back(probe_message(7));
         peer.script.join_parts = parts;
         controller().set_enter_game_stage([this](std::unique_ptr<net::JoinRecord>& e) {
-            // Every in-frame step has its owner in the program, so Zavidid's
-            // Box stands aside for the probe, which takes its step and rows.
-            FeatureList list;
-            for (FeatureMaker& make : stage_feature_list())
-                list.push_back([make](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
-                    std::unique_ptr<game::StageFeature> f = make(s);
-                    if (f->name() == "pandora") return std::make_unique<StandAside>();
-                    return f;
-                });
+            // Zavidid's Box stands aside for the probe, which takes its step and rows.
+            FeatureList list = stage_feature_list_without("pandora");
             list.push_back([](StageFrame&) { return std::make_unique<ProbeFeature>(); });
             list.push_back([](StageFrame&) { return std::make_unique<CallerFeature>(); });
             return build_stage_screen(*client, e, {}, list);

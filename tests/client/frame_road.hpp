@@ -28,6 +28,7 @@
 #include "client/client_state.hpp"
 #include "client/game_screen.hpp"
 #include "client/outer_screens.hpp"
+#include "client/stage_features.hpp"
 #include "client/switch_window.hpp"
 #include "effect/play.hpp"
 #include "game/game_state.hpp"
@@ -56,6 +57,23 @@
 #include "ui/widgets.hpp"
 
 namespace vanto::client {
+
+// The program's feature list with the feature named `name` standing aside, for
+// a test feature that takes its slots: every in-frame step has its owner.
+inline FeatureList stage_feature_list_without(std::string_view name) {
+    struct StandAside final : game::StageFeature {
+        std::string_view name() const override { return "stand aside"; }
+        void attach(game::StageHost&) override {}
+    };
+    FeatureList list;
+    for (FeatureMaker& make : stage_feature_list())
+        list.push_back([make, name](StageFrame& s) -> std::unique_ptr<game::StageFeature> {
+            std::unique_ptr<game::StageFeature> f = make(s);
+            if (f->name() == name) return std::make_unique<StandAside>();
+            return f;
+        });
+    return list;
+}
 
 class FrameRoad : public ::testing::Test {
 protected:

@@ -60,7 +60,8 @@ protected:
         peer.script.join_user_level = level;
         start(touch, w, h);
         controller().set_enter_game_stage([this](std::unique_ptr<net::JoinRecord>& e) {
-            FeatureList list = stage_feature_list();
+            // Zavidid's Box stands aside for the recorder, which takes its step.
+            FeatureList list = stage_feature_list_without("pandora");
             list.push_back([](StageFrame&) { return std::make_unique<Recorder>(); });
             return build_stage_screen(*client, e, {}, list);
         });

@@ -271,6 +271,11 @@ TEST_F(GameWorldHeapGuard, TheCodexWindowWithASlotsTooltip) {
         quest::codex_row_rects(ui::compute_two_pane_layout(size[0], size[1], false), 0, window.scroll).slots[0];
     move_to(slot.left + slot.width / 2, slot.top + slot.height / 2);
     redraw();
+    // The tooltip follows the viewer's buffs: the loopback ends one of the
+    // join's two buffs a little after the landing, and that end (a change,
+    // not a steady frame) rebuilds it once; it is waited for first.
+    ASSERT_TRUE(redraw_until([&] { return state().player_state.own_buffs.size() < 2; }));
+    redraw();
     expect_steady_frames_heap_free(kGameWorldCallsToday);
     EXPECT_TRUE(window.open);
 }

@@ -225,9 +225,10 @@ TEST(EntryAutoSettings, SectionNamesOfAwkwardCharacterNames) {
 TEST(EntryAutoSettings, ANameEndingInWhiteSpaceReadsBackItsOwnSection) {
     EXPECT_EQ(auto_section_name(kAutoHuntSection, " Ann \xE3\x80\x80"), "Auto  Ann%20%E3%80%80");
     EXPECT_EQ(auto_section_name(kAutoHuntSection, "  "), "Auto %20%20");
+    EXPECT_EQ(auto_section_name(kAutoHuntSection, ""), "Auto");
     test::ClientRoot root;
     root.write("vanto_auto.ini", "[Auto Ann]\r\nRadius = 50\r\n");
-    for (const std::string_view name : {"Ann ", "Ann\xE3\x80\x80", " "}) {
+    for (const std::string_view name : {"Ann ", "Ann\xE3\x80\x80", " ", ""}) {
         bool reported = false;
         AutoHuntSettings hunt;
         hunt.radius = 210;
