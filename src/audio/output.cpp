@@ -155,8 +155,11 @@ void start_sound_thread() {
         }
         try {
             spawn_thread("sound", [&g] {
-                auto host = platform::audio::sdl_audio_host();
-                run_sound_thread(sound_mixer(), *host, platform::process_shutdown());
+                {
+                    auto host = platform::audio::sdl_audio_host();
+                    run_sound_thread(sound_mixer(), *host, platform::process_shutdown());
+                }
+                platform::audio::end_audio_thread();
                 std::lock_guard lock(g.mutex);
                 g.running = false;
                 g.cv.notify_all();

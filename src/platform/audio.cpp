@@ -361,6 +361,8 @@ std::unique_ptr<AudioHost> sdl_audio_host(std::optional<OutputConfig> wanted) {
     return std::make_unique<sdl_audio_detail::SdlHost>(wanted);
 }
 
+void end_audio_thread() { SDL_TLSCleanup(); }
+
 Result<void> start_audio_subsystem() {
     if (SDL_WasInit(SDL_INIT_AUDIO) != 0) return {};
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(std::string("audio: ") + SDL_GetError());

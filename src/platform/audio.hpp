@@ -111,6 +111,10 @@ std::unique_ptr<AudioHost> sdl_audio_host(std::optional<OutputConfig> wanted = s
 Result<void> start_audio_subsystem();
 // Stops it again once nothing holds a device.
 void stop_audio_subsystem();
+// Frees what SDL keeps for the calling thread (its error text and thread-local
+// slots); SDL does so by itself only for threads it started. The last call of
+// a thread of ours that used the audio host.
+void end_audio_thread();
 
 // Frees what the audio layer kept for the calling thread (SDL's error text);
 // a thread of ours that asked the layer for devices calls it before it ends.
