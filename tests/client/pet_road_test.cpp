@@ -43,7 +43,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, w, h));
         ASSERT_EQ(state().inventory.bag.size(), 1u);
     }
-    pet::PetFeature& pets() { return *stage_frame()->find<pet::PetFeature>(); }
+    pet::PetFeature& pets() { return *dynamic_cast<pet::PetFeature*>(state().services.find<pet::PetPreview>()); }
+    bool noticed(std::string_view text) {
+        return std::ranges::any_of(state().player_state.notices.history, [&](const auto& n) { return n.text == text; });
+    }
     StageScreen& screen() { return *dynamic_cast<StageScreen*>(controller().game()); }
     std::vector<test::PeerBytes> asked() { return peer.received_of(test::PeerRole::field, pet::kSummonRequestType); }
     // Opens the bag, double-clicks the card and closes the bag again.
@@ -116,7 +119,7 @@ TEST_F(PetRoad, TheBagsCardSummonsThePetAndTheHudShowsIt) {
     EXPECT_EQ(net::get_u16(sent[0], 10), 0u);
     redraw();
     EXPECT_TRUE(button_shows("Biscuit"));
-    EXPECT_TRUE(shows("Biscuit summoned"));
+    EXPECT_TRUE(noticed("Biscuit summoned"));
     const auto full = drawn_satiety_width();
     ASSERT_TRUE(full.has_value());
     // The bar spans the button less its icon and margins; its fill is 80 % of that.
@@ -169,7 +172,9 @@ protected:
     // The pet with the sample's pet blade, its fetch skill in slot A and
     // eight learned skills, its window opened by L and the cursor moved away.
     void open_window(std::uint32_t w, std::uint32_t h) {
-        ASSERT_NO_FATAL_FAILURE(enter(w, h));
+        // The lobby's pages stand landscape: the game is entered there, the
+        // card used from the bag, and the window given its size after.
+        ASSERT_NO_FATAL_FAILURE(enter(1280, 720));
         pm::PetSpec spec;
         spec.accessories = {sample::kSamplePetAccessory, 0xFFFFFFFFu};
         spec.skill_a = static_cast<std::int32_t>(sample::kSamplePetLootSkill);
@@ -178,6 +183,11 @@ protected:
                                        0x00010001u, 0x00000002u, 0x00000006u, 0x00010006u, 0x00020006u})
             spec.learned.push_back({static_cast<std::int32_t>(id), 0});
         ASSERT_NO_FATAL_FAILURE(summoned(spec));
+        if (w != 1280 || h != 720) {
+            send(platform::event::Resized{static_cast<int>(w), static_cast<int>(h)});
+            redraw();
+            ASSERT_EQ(interface_size()[0], w);
+        }
         key(SDL_SCANCODE_L);
         redraw();
         ASSERT_TRUE(pets().window().open);
