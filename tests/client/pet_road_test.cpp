@@ -154,6 +154,16 @@ TEST_F(PetRoad, TheHudButtonOpensTheWindowWhosePreviewTurnsWithItsArrows) {
     click(layout().right_arrow);
     redraw();
     EXPECT_NEAR(screen().previews().last_yaw_of(kPetPreviewFigure), 0.45f, 1e-5f);
+    // A pet that learned nothing: slot A's chooser holds the one row "No skill".
+    click(layout().slots[0]);
+    ASSERT_TRUE(pets().window().chooser_open);
+    move_to(5, 5);
+    EXPECT_EQ(std::ranges::count_if(list(), [](const ui::UiDrawCmd& c) {
+                  const auto* t = std::get_if<ui::TextCmd>(&c);
+                  return t && std::string_view(t->text).ends_with("No skill");
+              }),
+              1);
+    EXPECT_TRUE(shows("More skills"));
     key(SDL_SCANCODE_L);
     redraw();
     EXPECT_FALSE(pets().window().open);
