@@ -19,7 +19,7 @@ const std::string_view kSampleQuickItemStrings =
     "IN_049_004\tDual Skill Card\r\nID_049_004\tUnlocks the summoned pet's second skill slot.\r\n"
     "IN_049_005\tPet Food\r\nID_049_005\tFills a pet card's satiety.\r\n"
     "IN_049_006\tFetch Manual\r\nID_049_006\tTeaches the summoned pet to fetch loot.\r\n"
-    "IN_049_007\tPotion Manual\r\nID_049_007\tTeaches the summoned pet to hand you potions.\r\n"
+    "IN_049_007\tAid Manual\r\nID_049_007\tTeaches the summoned pet to hand you potions.\r\n"
     "IN_049_008\tPet Blade\r\nID_049_008\tA small blade a pet carries.\r\n";
 
 const std::string_view kSamplePetSkillStrings =
