@@ -55,6 +55,7 @@
 #include "battlepass/battle_pass_window.hpp"
 #include "pandora/pandora_feature.hpp"
 #include "pandora/pandora_input.hpp"
+#include "net/pet_wire.hpp"
 #include "pet/pet_feature.hpp"
 #include "net/pandora_wire.hpp"
 #include "game/battle_pass.hpp"
