@@ -2,7 +2,7 @@
 
 #include <limits>
 
-#include "commerce/commerce.hpp"
+#include "commerce/npc_shop.hpp"
 #include "commerce/npc_shop/npc_shop_open.hpp"
 #include "game/game_state.hpp"
 #include "game/world_input.hpp"
@@ -62,12 +62,12 @@ Result<void> npc_shop_fixture(PreviewContext& ctx) {
     e.points = kPreviewNpcPoints;
     feed_server_message(ctx.session, *state, net::creature_appear_message(e));
     if (preview_variable(kNpcMenuVariable)) return {};  // its slot talks instead
-    auto* commerce = state->services.find<commerce::CommerceFeature>();
-    if (!commerce) {
+    auto* shop = state->services.find<commerce::NpcShop>();
+    if (!shop) {
         log::warn(kNpcLog, "{}: the commerce feature is not on the stage", kShopVariable);
         return {};
     }
-    commerce::open_npc_shop(*state, commerce->npc_shop().shop(), ctx.session, kPreviewNpcId, game::kKindNpc);
+    commerce::open_npc_shop(*state, shop->shop(), ctx.session, kPreviewNpcId, game::kKindNpc);
     return {};
 }
 

@@ -106,7 +106,7 @@ TEST(GmFixtures, Quests) {
     } const cases[] = {{"x"}, {"auto"}, {"window"}, {"done"}, {"banner"}, {"autorun"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
-        auto run = run_sample_preview("game", {{"VANTO_QUEST", c.value}, {"VANTO_FRAMES", "1"}},
+        auto run = run_sample_preview("game", {{"VANTO_QUEST", c.value}, {"VANTO_FRAMES", "0"}},
                                       [&](client::ClientState&, client::ClientFrame& frame) {
             game::GameState* s = game_of(frame);
             ASSERT_NE(s, nullptr);

@@ -9,7 +9,7 @@
 #include <limits>
 
 #include "client/frame_controller.hpp"
-#include "commerce/commerce.hpp"
+#include "commerce/npc_shop.hpp"
 #include "game/game_state.hpp"
 #include "preview_run.hpp"
 #include "skill/skill.hpp"
@@ -48,9 +48,9 @@ TEST(NpcSkillFixtures, ShopAndMenu) {
                 EXPECT_EQ(npc->second.points, kPreviewNpcPoints);
                 EXPECT_FLOAT_EQ(npc->second.position.x, s->own_actor.position.x);
             }
-            auto* commerce = s->services.find<commerce::CommerceFeature>();
-            ASSERT_NE(commerce, nullptr);
-            EXPECT_EQ(commerce->npc_shop().shop().open, c.shop);
+            auto* shop = s->services.find<commerce::NpcShop>();
+            ASSERT_NE(shop, nullptr);
+            EXPECT_EQ(shop->shop().open, c.shop);
             const bool talking = s->input.interaction_target.on != 0 && s->input.interaction_target.id == kPreviewNpcId;
             EXPECT_EQ(talking, c.talk);
         });
@@ -101,13 +101,15 @@ TEST(NpcSkillFixtures, SkillWindow) {
     for (const Case& c : {cases[0], cases[1], cases[2]}) {
         SCOPED_TRACE(c.value);
         std::vector<std::uint32_t> before;
-        auto plain = run_sample_preview("game", {{"VANTO_FRAMES", "0"}}, [&](client::ClientState&, client::ClientFrame& frame) {
+        // Class 0 (the made-up character learns its groups' skills offline).
+        auto plain = run_sample_preview("game", {{"VANTO_LOBBY", "0"}, {"VANTO_FRAMES", "0"}}, [&](client::ClientState&, client::ClientFrame& frame) {
             for (const auto& [id, level] : game_of(frame)->player_state.learned) before.push_back(id);
         });
         ASSERT_TRUE(plain.outcome.has_value());
         ASSERT_GT(before.size(), 4u) << "the sample character learns more than four skills";
         auto run = run_sample_preview(
-            "game", {{"VANTO_SKILLWIN", c.value}, {"VANTO_TEST_LOCKED", ""}, {"VANTO_SKILLPOINTS", "+7"}, {"VANTO_FRAMES", "2"}},
+            "game",
+            {{"VANTO_LOBBY", "0"}, {"VANTO_SKILLWIN", c.value}, {"VANTO_TEST_LOCKED", ""}, {"VANTO_SKILLPOINTS", "+7"}, {"VANTO_FRAMES", "2"}},
             [&](client::ClientState&, client::ClientFrame& frame) {
                 game::GameState* s = game_of(frame);
                 ASSERT_NE(s, nullptr);
