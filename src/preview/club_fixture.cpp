@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "club/badge_chooser.hpp"
 #include "club/badge_pictures.hpp"
 #include "club/club_feature.hpp"
 #include "game/game_state.hpp"
@@ -130,11 +131,10 @@ Result<void> club_fixture(PreviewContext& ctx) {
         const std::filesystem::path path = "preview.png";
         ui::insert_dynamic_image(club::dynamic_image_name(path), ui::kClubBadgeWidth, ui::kClubBadgeHeight,
                                  ui::argb_to_rgba_bytes(px));
-        club.chooser.state = club::BadgeChooser::open;
+        club::open_badge_chooser(club);
         club.chooser.chosen_picture = club::ChosenPicture{path, px};
     } else if (v == "picker") {
-        club.chooser.state = club::BadgeChooser::open;
-        club.chooser.chosen_picture.reset();
+        club::open_badge_chooser(club);
     } else if (v == "battle") {
         club.page = club::ClubPage::hostile;
         club.selected_battle = {1, kOpponentClub};
