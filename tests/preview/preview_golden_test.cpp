@@ -46,7 +46,9 @@ TEST(PreviewGolden, FieldAndCombat) {
 TEST(PreviewGolden, NpcAndSkillWindow) {
     for (const Shot& shot : {
              Shot{"preview_shop_800x600.png", "game", {{"VANTO_SHOP", "2/2"}}},
-             Shot{"preview_skillwin_picker_800x600.png", "game", {{"VANTO_SKILLWIN", "picker"}, {"VANTO_TEST_LOCKED", ""}}},
+             // Class 0: the made-up character learns the sample's skills of its groups.
+             Shot{"preview_skillwin_picker_800x600.png", "game",
+                  {{"VANTO_LOBBY", "0"}, {"VANTO_SKILLWIN", "picker"}, {"VANTO_TEST_LOCKED", ""}}},
          })
         expect_golden(shot);
 }
@@ -62,6 +64,7 @@ TEST(PreviewGolden, PeersGmQuestClubAndLoop) {
              Shot{"preview_club_badge_800x600.png", "game", {{"VANTO_CLUB", "badge"}}},
              Shot{"preview_club_battle_dlg_800x600.png", "game", {{"VANTO_CLUB", "battle_dlg"}}},
              Shot{"preview_levelup_800x600.png", "game", {{"VANTO_LEVELUP_PREVIEW", ""}}},
+             Shot{"preview_social_keypad_800x600.png", "game", {{"VANTO_SOCIAL_PREVIEW", "keypad"}}},
          })
         expect_golden(shot);
 }

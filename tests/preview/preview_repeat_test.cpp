@@ -1,6 +1,7 @@
 // The fixtures leave nothing behind: a stage built, run with every fixture
 // of part 1 set, and left, three times in one process; each stage holds the
-// services a plain stage holds and no row claimed twice.
+// services a plain stage holds and no row claimed twice, and no slot of
+// part 1 is left unbuilt.
 #include <gtest/gtest.h>
 
 #include "client/frame_controller.hpp"
@@ -25,7 +26,9 @@ TEST(PreviewRepeat, EveryFixtureThreeTimes) {
         {"VANTO_TEST_LOCKED", ""}, {"VANTO_SKILLPOINTS", "5"}, {"VANTO_PEERS", "4"}, {"VANTO_PEER_MOUNTS", ""},
         {"VANTO_PUBLIC_BUFF_PREVIEW", ""}, {"VANTO_GATE_PREVIEW", ""}, {"VANTO_TEST_MOUNT", "1"}, {"VANTO_TARGET", ""},
         {"VANTO_DROPS", "3"}, {"VANTO_KILLFEED", ""}, {"VANTO_DEATH_PREVIEW", "ready"}, {"VANTO_AIM", "3"},
-        {"VANTO_FRAMES", "4"}};
+        {"VANTO_GM", "help hidden"}, {"VANTO_EVENTS", ""}, {"VANTO_ADMIN_MSG", ""}, {"VANTO_QUEST", "window"},
+        {"VANTO_CLUB", "badge"}, {"VANTO_SOCIAL_PREVIEW", "keypad"}, {"VANTO_LEVELUP_PREVIEW", ""},
+        {"VANTO_MOB_DEATH", "1:0"}, {"VANTO_PICKUP", "2"}, {"VANTO_FX_PREVIEW", "none.egp"}, {"VANTO_FRAMES", "4"}};
     for (int round = 0; round < 3; ++round) {
         SCOPED_TRACE(round);
         auto run = test::run_sample_preview("game", every, [&](client::ClientState&, client::ClientFrame& frame) {
