@@ -107,5 +107,19 @@ TEST(PeerFixtures, TestMount) {
     }
 }
 
+// VANTO_GATE_PREVIEW: the sample field's east gate (kind bit 1, box 90..100
+// by -5..5) holds the character at its centre, on the ground, 4 s on the map.
+TEST(PeerFixtures, Gate) {
+    auto run = run_sample_preview("game", {{"VANTO_GATE_PREVIEW", ""}, {"VANTO_FRAMES", "0"}},
+                                  [&](client::ClientState&, client::ClientFrame& frame) {
+                                      game::GameState* s = game_of(frame);
+                                      ASSERT_NE(s, nullptr);
+                                      EXPECT_NEAR(s->own_actor.position.x, 95.0f, 0.5f);
+                                      EXPECT_NEAR(s->own_actor.position.z, 0.0f, 0.5f);
+                                      EXPECT_FLOAT_EQ(s->tick.map_time, 4.0f);
+                                  });
+    ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
+}
+
 }  // namespace
 }  // namespace vanto::preview

@@ -12,6 +12,9 @@ struct Shot {
     const char* golden;
     const char* page;
     std::map<std::string, std::string> env;
+    // A focused box's caret blinks with the run's clock, which starts at the
+    // machine's time: its pixels may be on or off.
+    std::size_t caret_pixels = 0;
 };
 
 void expect_golden(const Shot& shot) {
@@ -20,13 +23,15 @@ void expect_golden(const Shot& shot) {
     ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
     auto picture = test::load_rgba_png(run.picture);
     ASSERT_TRUE(picture.has_value());
-    EXPECT_EQ(test::check_golden(shot.golden, picture->pixels, picture->width, picture->height), "");
+    test::GoldenTolerance tolerance;
+    tolerance.max_off += shot.caret_pixels;
+    EXPECT_EQ(test::check_golden(shot.golden, picture->pixels, picture->width, picture->height, tolerance), "");
 }
 
 TEST(PreviewGolden, LobbyPages) {
     for (const Shot& shot : {
-             Shot{"preview_regkb_800x600.png", "regkb", {}},
-             Shot{"preview_create_800x600.png", "create", {{"VANTO_CREATE", "2,1,3"}, {"VANTO_CREATE_KB", "1"}}},
+             Shot{"preview_regkb_800x600.png", "regkb", {}, 120},
+             Shot{"preview_create_800x600.png", "create", {{"VANTO_CREATE", "2,1,3"}, {"VANTO_CREATE_KB", "1"}}, 120},
              Shot{"preview_delete_800x600.png", "delete", {}},
          })
         expect_golden(shot);
