@@ -26,6 +26,7 @@
 #include "platform/key_codes.hpp"
 #include "platform/log.hpp"
 #include "preview/fixtures.hpp"
+#include "preview/loop_fixtures.hpp"
 #include "preview/preview_input.hpp"
 #include "ui/control_tree.hpp"
 #include "ui/textbox.hpp"
@@ -231,10 +232,17 @@ Result<void> run_preview(const LaunchOptions& options, const std::filesystem::pa
         ctx.frame = [&](const ui::FrameInput&) { run.step(); };
         ctx.sleep = hooks.sleep;
         ctx.status_line = [](const game::GameState& s) { return hud::format_debug_hud_line(own_debug_status(s)); };
+        ctx.touch_keyboard = [&](std::optional<float> fraction) {
+            client.touch = true;
+            frame.controller().set_keyboard_report(fraction);
+            // The pre-game screens ask for the keyboard over their focused box.
+            if (fraction) client.touch_keyboard_request = true;
+        };
         if (auto r = preview::run_fixtures(ctx); !r) return r;
 
         const std::uint64_t frames = preview::preview_frame_count(preview::preview_variable(preview::kFramesVariable));
         const bool connected = net::agent_open(client.shell->net) || client.shell->net.demo;
+        preview::install_loop_fixtures(ctx, connected);
         for (std::uint64_t i = 0; i < frames; ++i) {
             if (connected) run.sleep(kPreviewConnectedSleep);
             for (const auto& hook : ctx.per_frame) hook(i);
@@ -243,9 +251,14 @@ Result<void> run_preview(const LaunchOptions& options, const std::filesystem::pa
         }
         if (game::GameState* s = run.game()) run.print_summary(*s);
         if (preview::preview_variable(preview::kDumpVariable)) run.dump_pages();
+        if (hooks.inspect) hooks.inspect(client, frame);
 
-        const ui::UiDrawList none;
-        const ui::UiDrawList& list = frames == 0 ? none : frame.screens().last_list();
+        ui::UiDrawList list;
+        if (frames != 0) {
+            list = frame.screens().last_list();
+            if (ui::FontCell* fonts = frame.fonts())
+                for (const auto& overlay : ctx.overlays) overlay(list, *fonts);
+        }
         auto pixels = capture_frame_picture({client, frame, run.loop}, list);
         if (!pixels) return fail(pixels.error());
         auto bytes = encode_picture(*format, *pixels, w, h);

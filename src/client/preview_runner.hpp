@@ -16,6 +16,9 @@
 
 namespace vanto::client {
 
+struct ClientState;
+class ClientFrame;
+
 // Frames the client runs before the page's set-up, so page changes settle.
 inline constexpr int kPreviewWarmUpFrames = 3;
 // Each frame moves the client's clock by this much, whatever time it took.
@@ -28,6 +31,9 @@ inline constexpr std::chrono::milliseconds kPreviewConnectedSleep{4};
 struct PreviewHooks {
     std::function<Result<platform::gpu::Device>()> device;
     preview::PreviewSleep sleep;
+    // Called after the frame loop, before the picture: tests read the client
+    // as the run left it.
+    std::function<void(ClientState&, ClientFrame&)> inspect;
 };
 
 // The whole run; the error carries the message the entry prints.

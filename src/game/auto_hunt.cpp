@@ -271,6 +271,19 @@ void list_nearby_targets(const GameState& state, std::vector<NearbyTarget>& out)
     }
 }
 
+std::vector<NearbyTarget> monsters_near_player(const GameState& state) {
+    std::vector<NearbyTarget> out;
+    const math::Vec3 own = state.own_actor.position;
+    for (const auto& [id, a] : state.creature_map) {
+        if (a.actor_kind != kKindMonster) continue;
+        const float d = math::length(a.position - own);
+        if (d <= kNearbyTargetRange) out.push_back({d, id, kKindMonster});
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const NearbyTarget& a, const NearbyTarget& b) { return a.distance < b.distance; });
+    return out;
+}
+
 bool is_valid_hunt_target(const GameState& state, std::uint32_t id, std::uint16_t kind) {
     if (kind != kKindMonster) return false;
     // The character's own locks first: they rule out every monster alike.

@@ -75,6 +75,11 @@ std::vector<NearbyTarget> list_nearby_targets(const GameState& state);
 // The same into `out`, whose room is kept (a steady frame makes no heap call).
 void list_nearby_targets(const GameState& state, std::vector<NearbyTarget>& out);
 
+// Every monster the game state holds within 125 units of the own character
+// (the straight distance, whatever its state or the own flags), nearest
+// first, ties in the map's order: the developer preview's nearest monster.
+std::vector<NearbyTarget> monsters_near_player(const GameState& state);
+
 // Whether the hunt may fight this actor: a living, visible monster with a
 // model that is no tower, while the character is in no duel, no safe zone
 // and on no map that forbids fights; the quest's class filter, not skipped,

@@ -679,16 +679,22 @@ void apply_character_position_update(GameState& state, std::uint32_t map_id, mat
                              std::nullopt);
 }
 
+void reset_ongoing_actions(GameState& state) {
+    state.attack_target.state = kAttackIdle;
+    drop_skill_action(state);
+    state.move_target.active = 0;
+    state.inventory.pickup_target.reset();
+    state.own_actor.clip_request = {};
+    stand_free(state.own_actor);
+}
+
 void mark_own_character_dead(GameState& state, bool dying) {
     FieldPlayer& own = state.own_actor;
     const bool was_dead = own.dead != 0;
     if (!was_dead) {
         reset_death_screen(state);
         close_game_windows(state);
-        state.attack_target.state = kAttackIdle;
-        drop_skill_action(state);
-        state.move_target.active = 0;
-        state.inventory.pickup_target.reset();
+        reset_ongoing_actions(state);
         own.dying = dying ? 1 : 0;
         own.dead_time = 0;
     } else if (!dying && own.dying) {

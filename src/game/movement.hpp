@@ -110,6 +110,10 @@ std::optional<math::Vec3> walk_to_map_point(GameState& state, net::NetSession& s
 
 void apply_character_position_update(GameState& state, std::uint32_t map_id, math::Vec3 position,
                                      std::array<std::uint32_t, 3> points);
+// What the own character was doing when it died ends: the attack goes idle,
+// the skill action and the walk are dropped, the pick-up forgotten, the
+// motion request cleared and the character stands (motion state free).
+void reset_ongoing_actions(GameState& state);
 void mark_own_character_dead(GameState& state, bool dying);
 // The own hit points of the points record (variant 124 for the own id).
 void apply_own_hit_points(GameState& state, std::uint32_t current, std::uint32_t maximum, std::uint8_t event_byte);

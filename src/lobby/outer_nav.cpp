@@ -218,6 +218,20 @@ void reset_outer_pages(OuterStage& stage, std::uint32_t from) {
     set_outer_title_text(stage, kSelectPage);
 }
 
+void back_to_character_select(OuterStage& stage) {
+    hide_outer_page(stage, kMessagePage);
+    // What the message box last asked and what was typed into it (a
+    // password, for a delete) do not wait for the next box.
+    ui::text_box_clear(stage.tree, stage.message.text);
+    edit_box_clear(stage, stage.message.edit);
+    if (focused_edit_box(stage) == stage.message.edit) edit_box_blur(stage, stage.message.edit);
+    edit_box_clear(stage, stage.create.name_edit);
+    fill_character_page(stage);
+    // Closes the creation pages (dropping the name box's focus) and opens
+    // character select.
+    reset_outer_pages(stage, kCreatePage);
+}
+
 void log_out_to_server_select(OuterStage& stage) {
     if (stage.net.demo || net::agent_open(stage.net)) {
         net::close_agent_connection(stage.net);

@@ -141,6 +141,10 @@ void show_login_page(OuterStage& stage);
 void switch_to_register_page(OuterStage& stage);
 void reset_outer_pages(OuterStage& stage, std::uint32_t from);
 void log_out_to_server_select(OuterStage& stage);
+// From creation (or a message box over it) back to character selection: the
+// creation and message pages close, the message's texts and the name box are
+// emptied, the character rows are filled again and the select pages open.
+void back_to_character_select(OuterStage& stage);
 void set_gauge_fill(OuterShared& stage, const ProgressBar& gauge, float fraction);
 void set_brightness_thumb(OuterStage& stage, float fraction);
 

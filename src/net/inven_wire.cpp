@@ -118,4 +118,12 @@ void register_inven_family(MessageRegistry& r) {
     r.add(i::kSplitResult, i::kSplitResultSize, split_result);
 }
 
+NetMessage ground_item_message(const GroundItemEvent& e) {
+    MessageBuilder m(inven_msg::kGroundItem, inven_msg::kGroundItemFull);
+    // The item part: its id and the none value in the field after it.
+    m.u32(8, e.item_id).u32(12, kNoItem).u32(28, e.drop_id);
+    m.f32(32, e.x).f32(36, e.y).f32(40, e.z).f32(44, e.age);
+    return m.take();
+}
+
 }  // namespace vanto::net

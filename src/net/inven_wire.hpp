@@ -261,4 +261,8 @@ struct ShopPurchaseResult {
 // record of the world family (world_wire.hpp).
 void register_inven_family(MessageRegistry& registry);
 
+// The message that puts an item on the ground (kGroundItem, full length) as a
+// server sends it: the fields of `e` where the decoder reads them.
+NetMessage ground_item_message(const GroundItemEvent& e);
+
 }  // namespace vanto::net

@@ -195,4 +195,21 @@ void register_skill_family(MessageRegistry& r) {
     r.add(k::kFlagsReplace, k::kFlagsReplaceMin, flags_replace);
 }
 
+NetMessage status_effect_set_message(const StatusEffectSetEvent& e) {
+    MessageBuilder m(skill_msg::kStatusSet, skill_msg::kStatusSetMin);
+    m.u32(8, e.actor_kind).u32(12, e.actor_id).u16(16, e.slot).u32(18, e.skill_id).u16(22, e.level).f32(26, e.duration);
+    for (std::size_t i = 0; i < e.effects.size(); ++i) {
+        const std::size_t at = skill_wire_detail::kStatusRecordsAt + skill_wire_detail::kStatusRecordSize * i;
+        m.u32(at, e.effects[i].kind).f32(at + 4, e.effects[i].value);
+    }
+    return m.take();
+}
+
+NetMessage hit_result_message(const HitResultEvent& e) {
+    MessageBuilder m(skill_msg::kHitResult, skill_msg::kHitResultMin);
+    m.u32(8, e.target_kind).u32(12, e.target_id).u16(16, e.attacker_kind).u16(18, e.attacker_id).u32(20, e.flags);
+    m.i32(24, e.hp_change);
+    return m.take();
+}
+
 }  // namespace vanto::net

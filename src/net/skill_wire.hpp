@@ -227,4 +227,11 @@ struct ActorFlagsEvent {
 
 void register_skill_family(MessageRegistry& registry);
 
+// The message that puts a status effect on an actor (kStatusSet) as a server
+// sends it: the fields of `e` at the places the decoder reads them (its
+// duration and its effect pairs are always present there).
+NetMessage status_effect_set_message(const StatusEffectSetEvent& e);
+// The hit-point change of an actor (kHitResult) as a server sends it.
+NetMessage hit_result_message(const HitResultEvent& e);
+
 }  // namespace vanto::net

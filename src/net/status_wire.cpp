@@ -182,4 +182,10 @@ void send_info_request(NetSession& session, std::uint32_t id) {
     send_field(session, b.view());
 }
 
+NetMessage level_up_message(const LevelUp& e) {
+    MessageBuilder m(status_msg::kLevelUp, 16);
+    m.u32(8, e.skill_points).u16(12, e.level).u16(14, e.stat_points);
+    return m.take();
+}
+
 }  // namespace vanto::net

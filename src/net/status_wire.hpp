@@ -303,6 +303,8 @@ struct LevelUp {
 };
 
 void register_status_family(MessageRegistry& registry);
+// The own level-up (kLevelUp) as a server sends it.
+NetMessage level_up_message(const LevelUp& e);
 
 // Reads a 4578 message (at least the header): none for a message that names
 // no answer (result 2 cut before the short layout's end).

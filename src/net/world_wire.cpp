@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 #include "net/session.hpp"
 #include "platform/log.hpp"
 
@@ -313,6 +315,65 @@ Result<PlayerRecord> decode_player_record(ByteView m) {
     if (m.size() >= end + kPlayerBattlefieldTail)
         r.battlefield = PlayerRecord::BattlefieldTail{get_u8(m, end), get_u64(m, end + 1), get_u32(m, end + 9)};
     return r;
+}
+
+NetMessage player_appear_message(const PlayerRecord& r) {
+    using namespace world_wire_detail;
+    std::size_t size = kPlayerRecordSize;
+    const std::size_t buffs = r.buffs ? r.buffs->size() : 0, statuses = r.statuses ? r.statuses->size() : 0;
+    if (r.buffs || r.statuses) size = kListsAt + 4 + buffs * kBuffSize + statuses * kStatusSize;
+    MessageBuilder m(world_msg::kPlayerAppear, size);
+    std::uint8_t flags = 0;
+    if (r.has_look) flags |= kHasLook;
+    if (r.third_text) flags |= kHasThirdText;
+    if (r.buffs) flags |= kHasBuffs;
+    if (r.statuses) flags |= kHasStatuses;
+    m.u8(8, r.refresh).u8(9, flags).u32(12, r.id).u32(16, r.map_id).u32(20, r.club_id).u32(24, r.badge_version);
+    m.u32(28, r.class_bits).u32(32, r.points).u32(36, r.max_points).u16(40, r.school).u16(42, r.level);
+    for (std::size_t i = 0; i < 3; ++i)
+        m.f32(44 + 4 * i, r.position[i]).f32(56 + 4 * i, r.facing[i]).f32(68 + 4 * i, r.target[i]);
+    m.u32(80, r.state_word).u32(84, r.action).u32(88, r.clip_sub_kind);
+    m.u8(92, r.event_byte).u8(93, r.membership).u16(94, r.membership_value);
+    for (std::size_t i = 0; i < 3; ++i) m.u16(96 + 2 * i, r.styles[i]);
+    m.text(104, r.name, kNameWidth - 1).text(137, r.second_text, kNameWidth - 1);
+    if (r.third_text) m.text(170, *r.third_text, kNameWidth - 1);
+    for (std::size_t i = 0; i < 5; ++i) m.u32(204 + 4 * i, r.stored_values[i]);
+    if (r.worn) {
+        const std::size_t count = std::min(r.worn->size(), kMaxWireWorn);
+        m.u32(kWornAt, static_cast<std::uint32_t>(count));
+        for (std::size_t i = 0; i < count; ++i) {
+            const WornPart& w = (*r.worn)[i];
+            const std::size_t p = kWornAt + 4 + 12 * i;
+            m.u32(p, w.item_id).u32(p + 4, w.look_item_id).u16(p + 8, w.colour1).u16(p + 10, w.colour2);
+            if (r.grades && i < r.grades->size()) m.u8(kGradesAt + i, (*r.grades)[i]);
+        }
+    }
+    m.u8(kMountedAt, r.mounted.value_or(0)).u32(kVehicleItemAt, r.vehicle_item.value_or(0xFFFFFFFFu));
+    const VehicleBlock block = r.vehicle.value_or(VehicleBlock{});
+    m.u32(kVehicleAt, block.kind_override);
+    for (std::size_t i = 0; i < kWireVehicleParts; ++i) {
+        const std::size_t p = kVehicleAt + 4 + i * 12;
+        const WireVehiclePart& part = block.parts[i];
+        m.u32(p, part.item_id).u32(p + 4, part.value).u16(p + 8, part.colour1).u16(p + 10, part.colour2);
+    }
+    for (std::size_t i = 0; i < kWireVehicleColours; ++i) m.u16(kVehicleAt + 88 + 2 * i, block.colours[i]);
+    // The block's values follow it in the record's spare room, as far as they fit.
+    const std::size_t values = std::min<std::size_t>(
+        {block.values.size(), kMaxVehicleValues, (kWeaponSetAt - kVehicleAt - kVehicleBlockSize) / 8});
+    m.u32(kVehicleAt + 112, static_cast<std::uint32_t>(values));
+    for (std::size_t i = 0; i < values; ++i) m.u64(kVehicleAt + kVehicleBlockSize + 8 * i, block.values[i]);
+    m.u8(kWeaponSetAt, r.weapon_set.value_or(0)).u32(kSizeBitsAt, r.size_bits.value_or(0));
+    if (r.buffs || r.statuses) {
+        m.u16(kListsAt, static_cast<std::uint16_t>(buffs)).u16(kListsAt + 2, static_cast<std::uint16_t>(statuses));
+        std::size_t at = kListsAt + 4;
+        for (std::size_t i = 0; i < buffs; ++i, at += kBuffSize) {
+            const WireBuff& b = (*r.buffs)[i];
+            m.u16(at, b.slot).u16(at + 2, b.level).u32(at + 4, b.skill_id).f32(at + 8, b.duration);
+        }
+        for (std::size_t i = 0; i < statuses; ++i, at += kStatusSize)
+            m.u32(at, (*r.statuses)[i].type).f32(at + 4, (*r.statuses)[i].value);
+    }
+    return m.take();
 }
 
 void register_world_family(MessageRegistry& r) {

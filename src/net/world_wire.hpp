@@ -164,6 +164,10 @@ inline constexpr std::size_t kPlayerBattlefieldTail = 13;
 // Reads a player record; an error when a list does not fit the message (the
 // message is dropped whole). Nothing is read past the message.
 Result<PlayerRecord> decode_player_record(ByteView message);
+// The message that announces a player (kPlayerAppear) as a server sends it:
+// the record's fields where the decoder reads them, every part through the
+// size bits (1620 bytes), then its lists when it has any. No battlefield tail.
+NetMessage player_appear_message(const PlayerRecord& record);
 
 // --- Records of the family -------------------------------------------------
 

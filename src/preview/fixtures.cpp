@@ -173,9 +173,16 @@ Result<void> read_scripted_input(PreviewContext& ctx) {
     return {};
 }
 
+namespace {
+bool page_matches(std::string_view slot_page, std::string_view page) {
+    if (slot_page.ends_with('*')) return page.starts_with(slot_page.substr(0, slot_page.size() - 1));
+    return slot_page == page;
+}
+}  // namespace
+
 bool fixture_wanted(const FixtureSlot& slot, std::string_view page) {
-    const bool on_page = slot.page.empty() || slot.page == page;
-    if (slot.variable.empty()) return !slot.page.empty() && slot.page == page;
+    const bool on_page = slot.page.empty() || page_matches(slot.page, page);
+    if (slot.variable.empty()) return !slot.page.empty() && page_matches(slot.page, page);
     return on_page && preview_variable(slot.variable).has_value();
 }
 

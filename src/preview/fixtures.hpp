@@ -10,12 +10,21 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "land/maps_list.hpp"
 #include "platform/error.hpp"
+#include "ui/draw_list.hpp"
+#include "preview/club_fixture.hpp"
+#include "preview/combat_fixtures.hpp"
+#include "preview/field_fixtures.hpp"
+#include "preview/gm_fixtures.hpp"
+#include "preview/lobby_pages.hpp"
+#include "preview/npc_skill_fixtures.hpp"
+#include "preview/peer_fixtures.hpp"
 #include "preview/lobby_wait.hpp"
 #include "preview/preview_input.hpp"
 
@@ -55,6 +64,13 @@ struct PreviewContext {
     // Work a fixture leaves for every loop frame (the frame's index), before
     // the frame's input is applied.
     std::vector<std::function<void(std::uint64_t frame)>> per_frame;
+    // The client's touch layout switched on, with the covered fraction the
+    // platform's keyboard reports (none: no report); the pre-game forms then
+    // bring the touch keyboard up for their focused box.
+    std::function<void(std::optional<float> fraction)> touch_keyboard;
+    // Drawn over each loop frame's interface list (the picture's too), after
+    // the frame's own screens.
+    std::vector<std::function<void(ui::UiDrawList& list, ui::FontCell& fonts)>> overlays;
 };
 
 using FixtureStep = Result<void> (*)(PreviewContext&);
@@ -67,7 +83,7 @@ enum class FixtureStage : std::uint8_t {
 
 struct FixtureSlot {
     std::string_view name;
-    std::string_view page;      // runs on this --page (empty: any page)
+    std::string_view page;      // runs on this --page (empty: any page; "x*": pages beginning with "x")
     std::string_view variable;  // runs when set (empty: on its page only)
     FixtureStage stage = FixtureStage::game;
     FixtureStep step = nullptr;  // none: not built yet
@@ -89,22 +105,22 @@ inline constexpr std::array kFixtures{
     FixtureSlot{"register", "register", "", FixtureStage::any, &run_register_page},
     FixtureSlot{"position", "", "VANTO_POS", FixtureStage::game, &place_own_character},
     FixtureSlot{"inventory", "", "VANTO_INV", FixtureStage::game, &open_inventory_fixture},
-    FixtureSlot{"attack", "", "VANTO_ATTACK", FixtureStage::game, nullptr},
-    FixtureSlot{"click", "", "VANTO_CLICK", FixtureStage::game, nullptr},
-    FixtureSlot{"skill", "", "VANTO_SKILL", FixtureStage::game, nullptr},
+    FixtureSlot{"attack", "", "VANTO_ATTACK", FixtureStage::game, &attack_fixture},
+    FixtureSlot{"click", "", "VANTO_CLICK", FixtureStage::game, &click_fixture},
+    FixtureSlot{"skill", "", "VANTO_SKILL", FixtureStage::game, &skill_script_fixture},
     FixtureSlot{"input", "", "VANTO_INPUT", FixtureStage::any, &read_scripted_input},
-    FixtureSlot{"shop", "game", "VANTO_SHOP", FixtureStage::game, nullptr},
-    FixtureSlot{"npc menu", "game", "VANTO_NPC_MENU", FixtureStage::game, nullptr},
-    FixtureSlot{"buff", "game", "VANTO_BUFF_PREVIEW", FixtureStage::game, nullptr},
-    FixtureSlot{"skill window", "", "VANTO_SKILLWIN", FixtureStage::game, nullptr},
-    FixtureSlot{"locked skills", "", "VANTO_TEST_LOCKED", FixtureStage::game, nullptr},
-    FixtureSlot{"skill points", "", "VANTO_SKILLPOINTS", FixtureStage::game, nullptr},
-    FixtureSlot{"peers", "", "VANTO_PEERS", FixtureStage::game, nullptr},
-    FixtureSlot{"public buff", "", "VANTO_PUBLIC_BUFF_PREVIEW", FixtureStage::game, nullptr},
-    FixtureSlot{"gate", "", "VANTO_GATE_PREVIEW", FixtureStage::game, nullptr},
-    FixtureSlot{"mount", "", "VANTO_TEST_MOUNT", FixtureStage::game, nullptr},
-    FixtureSlot{"target", "", "VANTO_TARGET", FixtureStage::game, nullptr},
-    FixtureSlot{"drops", "", "VANTO_DROPS", FixtureStage::game, nullptr},
+    FixtureSlot{"shop", "game", "VANTO_SHOP", FixtureStage::game, &npc_shop_fixture},
+    FixtureSlot{"npc menu", "game", "VANTO_NPC_MENU", FixtureStage::game, &npc_menu_fixture},
+    FixtureSlot{"buff", "game", "VANTO_BUFF_PREVIEW", FixtureStage::game, &buff_fixture},
+    FixtureSlot{"skill window", "", "VANTO_SKILLWIN", FixtureStage::game, &skill_window_fixture},
+    FixtureSlot{"locked skills", "", "VANTO_TEST_LOCKED", FixtureStage::game, &locked_skills_fixture},
+    FixtureSlot{"skill points", "", "VANTO_SKILLPOINTS", FixtureStage::game, &skill_points_fixture},
+    FixtureSlot{"peers", "", "VANTO_PEERS", FixtureStage::game, &peers_fixture},
+    FixtureSlot{"public buff", "", "VANTO_PUBLIC_BUFF_PREVIEW", FixtureStage::game, &public_buff_fixture},
+    FixtureSlot{"gate", "", "VANTO_GATE_PREVIEW", FixtureStage::game, &gate_fixture},
+    FixtureSlot{"mount", "", "VANTO_TEST_MOUNT", FixtureStage::game, &test_mount_fixture},
+    FixtureSlot{"target", "", "VANTO_TARGET", FixtureStage::game, &target_fixture},
+    FixtureSlot{"drops", "", "VANTO_DROPS", FixtureStage::game, &drops_fixture},
     FixtureSlot{"settings", "", "VANTO_SETTINGS", FixtureStage::game, nullptr},
     FixtureSlot{"inspect", "", "VANTO_INSPECT", FixtureStage::game, nullptr},
     FixtureSlot{"font", "", "VANTO_FONT_PREVIEW", FixtureStage::game, nullptr},
@@ -113,8 +129,8 @@ inline constexpr std::array kFixtures{
     FixtureSlot{"map", "", "VANTO_MAP_PREVIEW", FixtureStage::game, nullptr},
     FixtureSlot{"mall", "", "VANTO_MALL", FixtureStage::game, nullptr},
     FixtureSlot{"party", "", "VANTO_PARTY", FixtureStage::game, nullptr},
-    FixtureSlot{"kill feed", "", "VANTO_KILLFEED", FixtureStage::game, nullptr},
-    FixtureSlot{"death", "", "VANTO_DEATH_PREVIEW", FixtureStage::game, nullptr},
+    FixtureSlot{"kill feed", "", "VANTO_KILLFEED", FixtureStage::game, &kill_feed_fixture},
+    FixtureSlot{"death", "", "VANTO_DEATH_PREVIEW", FixtureStage::game, &death_fixture},
     FixtureSlot{"pet", "", "VANTO_PET_PREVIEW", FixtureStage::game, nullptr},
     FixtureSlot{"chat", "", "VANTO_CHAT_PREVIEW", FixtureStage::game, nullptr},
     FixtureSlot{"split", "", "VANTO_SPLIT_PREVIEW", FixtureStage::game, nullptr},
@@ -123,12 +139,12 @@ inline constexpr std::array kFixtures{
     FixtureSlot{"loading", "", "VANTO_LOADING_PREVIEW", FixtureStage::game, nullptr},
     FixtureSlot{"personal store", "", "VANTO_PM", FixtureStage::game, nullptr},
     FixtureSlot{"locker", "", "VANTO_LOCKER", FixtureStage::game, nullptr},
-    FixtureSlot{"aim", "", "VANTO_AIM", FixtureStage::game, nullptr},
-    FixtureSlot{"gm", "", "VANTO_GM", FixtureStage::game, nullptr},
-    FixtureSlot{"events", "", "VANTO_EVENTS", FixtureStage::game, nullptr},
-    FixtureSlot{"admin message", "", "VANTO_ADMIN_MSG", FixtureStage::game, nullptr},
-    FixtureSlot{"quest", "", "VANTO_QUEST", FixtureStage::game, nullptr},
-    FixtureSlot{"club", "", "VANTO_CLUB", FixtureStage::game, nullptr},
+    FixtureSlot{"aim", "", "VANTO_AIM", FixtureStage::game, &aim_fixture},
+    FixtureSlot{"gm", "", "VANTO_GM", FixtureStage::game, &gm_fixture},
+    FixtureSlot{"events", "", "VANTO_EVENTS", FixtureStage::game, &events_fixture},
+    FixtureSlot{"admin message", "", "VANTO_ADMIN_MSG", FixtureStage::game, &admin_message_fixture},
+    FixtureSlot{"quest", "", "VANTO_QUEST", FixtureStage::game, &quest_fixture},
+    FixtureSlot{"club", "", "VANTO_CLUB", FixtureStage::game, &club_fixture},
     FixtureSlot{"auto hunt", "", "VANTO_AUTO_PREVIEW", FixtureStage::game, nullptr},
     FixtureSlot{"fast stats", "", "VANTO_FAST_STATS_PREVIEW", FixtureStage::game, nullptr},
     FixtureSlot{"destiny box", "", "VANTO_DESTINY_PREVIEW", FixtureStage::game, nullptr},
@@ -137,12 +153,12 @@ inline constexpr std::array kFixtures{
     FixtureSlot{"destiny box again", "", "VANTO_DESTINY_PREVIEW", FixtureStage::game, nullptr},
     FixtureSlot{"game menu", "", "VANTO_GAME_MENU", FixtureStage::game, nullptr},
     FixtureSlot{"duel", "", "VANTO_DUEL_PREVIEW", FixtureStage::game, nullptr},
-    FixtureSlot{"regform", "regform", "", FixtureStage::any, nullptr},
-    FixtureSlot{"regkb", "regkb", "", FixtureStage::any, nullptr},
-    FixtureSlot{"lobby", "lobby", "", FixtureStage::any, nullptr},
-    FixtureSlot{"create", "create", "", FixtureStage::any, nullptr},
-    FixtureSlot{"delete", "delete", "", FixtureStage::any, nullptr},
-    FixtureSlot{"delete_done", "delete_done", "", FixtureStage::any, nullptr},
+    FixtureSlot{"regform", "regform", "", FixtureStage::any, &register_form_page},
+    FixtureSlot{"regkb", "regkb", "", FixtureStage::any, &keyboard_page},
+    FixtureSlot{"lobby", "lobby", "", FixtureStage::any, &lobby_page},
+    FixtureSlot{"create", "create", "", FixtureStage::any, &create_page},
+    FixtureSlot{"delete", "delete*", "", FixtureStage::any, &delete_page},
+    FixtureSlot{"delete_done", "delete_done", "", FixtureStage::any, &demo_delete_page},
 };
 
 // Whether the slot is asked for by this run: its page is the page (a slot

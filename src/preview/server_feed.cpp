@@ -1,0 +1,34 @@
+#include "preview/server_feed.hpp"
+
+#include <tuple>
+#include <utility>
+#include <vector>
+
+#include "game/dispatch.hpp"
+#include "game/game_state.hpp"
+#include "net/registry.hpp"
+#include "net/session.hpp"
+
+namespace vanto::preview {
+
+bool feed_server_message(net::NetSession& session, game::GameState& state, net::ByteView message) {
+    // The queue waiting for the next frame is set aside with its counts, so
+    // that the message's events come out alone and the bounds still count
+    // what waits.
+    std::vector<net::Event> waiting;
+    waiting.swap(session.events);
+    const auto counts = std::tuple{session.queued_game_events, session.queued_lobby_events,
+                                   session.queued_session_events, session.game_overflow_reported,
+                                   session.refused_events};
+    session.queued_game_events = session.queued_lobby_events = session.queued_session_events = 0;
+    const net::DecodeOutcome outcome = session.decoders.decode(session, message);
+    std::vector<net::Event> fed;
+    fed.swap(session.events);
+    session.events = std::move(waiting);
+    std::tie(session.queued_game_events, session.queued_lobby_events, session.queued_session_events,
+             session.game_overflow_reported, session.refused_events) = counts;
+    for (net::Event& e : fed) game::dispatch_game_event(state, std::move(e));
+    return outcome.kind == net::DecodeOutcome::Kind::decoded;
+}
+
+}  // namespace vanto::preview

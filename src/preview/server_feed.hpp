@@ -1,0 +1,22 @@
+#pragma once
+// A message as a server would send it, read by the session's decoder of its
+// registered type and applied at once by the game's own dispatch: the
+// fixtures' road for what only a server tells the game.
+#include "net/wire.hpp"
+
+namespace vanto::net {
+struct NetSession;
+}
+namespace vanto::game {
+struct GameState;
+}
+
+namespace vanto::preview {
+
+// Decodes `message` with the session's registry and hands each event it
+// gives to game::dispatch_game_event; the events already queued on the
+// session stay queued, untouched, for the stage's next frame. False when no
+// decoder took the message.
+bool feed_server_message(net::NetSession& session, game::GameState& state, net::ByteView message);
+
+}  // namespace vanto::preview

@@ -1,0 +1,142 @@
+// The pointing and combat fixtures on the offline game page of the sample
+// client, run in this process: the lines they print and the game state the
+// run leaves.
+#include "preview/combat_fixtures.hpp"
+
+#include <gtest/gtest.h>
+
+#include "client/frame_controller.hpp"
+#include "game/game_state.hpp"
+#include "preview_run.hpp"
+#include "skill/skill_tray.hpp"
+
+namespace vanto::preview {
+namespace {
+
+using test::game_of;
+using test::run_sample_preview;
+
+std::vector<std::string> lines_starting(const std::string& text, std::string_view prefix) {
+    std::vector<std::string> out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string::npos) end = text.size();
+        const std::string line = text.substr(at, end - at);
+        if (line.starts_with(prefix)) out.push_back(line);
+        at = end + 1;
+    }
+    return out;
+}
+
+// VANTO_ATTACK: the nearest monster within 125 units becomes the target and
+// the attack on it starts; none in reach leaves the target as it was. The
+// first monster of VANTO_MOBS stands 25 + 15 units ahead in z.
+TEST(CombatFixtures, AttackTheNearestMonster) {
+    struct Case {
+        const char* position;
+        bool attacked;
+    } const cases[] = {{"0,0,20", true}, {"-130,0,0", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.position);
+        auto run = run_sample_preview(
+            "game", {{"VANTO_MOBS", "1/0;1/0"}, {"VANTO_POS", c.position}, {"VANTO_ATTACK", ""}, {"VANTO_FRAMES", "2"}},
+            [&](client::ClientState&, client::ClientFrame& frame) {
+                game::GameState* s = game_of(frame);
+                ASSERT_NE(s, nullptr);
+                ASSERT_EQ(s->creature_map.size(), 2u);
+                const auto& sel = s->input.selected_target;
+                if (c.attacked) {
+                    EXPECT_EQ(sel.flags, 1u);
+                    EXPECT_EQ(sel.id, 0u);
+                    EXPECT_EQ(sel.kind, game::kKindMonster);
+                    EXPECT_NE(s->attack_target.state, game::kAttackIdle);
+                    EXPECT_EQ(s->attack_target.id, 0u);
+                } else {
+                    EXPECT_EQ(sel.flags, 0u);
+                    EXPECT_EQ(s->attack_target.state, game::kAttackIdle);
+                }
+            });
+        ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
+        EXPECT_EQ(run.out.find("attack: 0 at 2") != std::string::npos, c.attacked) << run.out;
+    }
+}
+
+// VANTO_CLICK: a point over the ground walks there and prints the path; over
+// the sky it prints that no ground was hit; three numbers are no click.
+TEST(CombatFixtures, ClickAScreenPoint) {
+    struct Case {
+        const char* value;
+        const char* line;  // the start of the printed line; none: no line
+        bool walks;
+    } const cases[] = {
+        {"320,420", "click (320,420) -> ground (", true},
+        {"320,2", "click (320,2): no ground", false},  // the camera level: the top row looks up
+        {"320,420,5", nullptr, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        bool moved = false;
+        auto run = run_sample_preview("game", {{"VANTO_CLICK", c.value}, {"VANTO_CAM", "0,0,60"}, {"VANTO_FRAMES", "10"}},
+                                      [&](client::ClientState&, client::ClientFrame& frame) {
+                                          game::GameState* s = game_of(frame);
+                                          ASSERT_NE(s, nullptr);
+                                          const math::Vec3 p = s->own_actor.position;
+                                          moved = p.x != 0.0f || p.z != 0.0f;
+                                      });
+        ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
+        const auto lines = lines_starting(run.out, "click");
+        if (!c.line) {
+            EXPECT_TRUE(lines.empty()) << run.out;
+        } else {
+            ASSERT_EQ(lines.size(), 1u) << run.out;
+            EXPECT_TRUE(lines[0].starts_with(c.line)) << lines[0];
+            if (c.walks) EXPECT_NE(lines[0].find("; path from (0.00, "), std::string::npos) << lines[0];
+        }
+        EXPECT_EQ(moved, c.walks);
+    }
+}
+
+// The skill script: entry k on frame k x gap, a gap of 0 read as 1, pieces
+// without ":" skipped, an empty slot's notice in its line.
+TEST(CombatFixtures, SkillScript) {
+    struct Case {
+        const char* script;
+        std::optional<const char*> gap;
+        const char* frames;
+        std::vector<std::string> starts;  // the "frame" lines' beginnings, in order
+    } const cases[] = {
+        {"0:self;1:enemy;2:foo", "0", "5", {"frame 0: slot 0 ", "frame 1: slot 1 ", "frame 2: slot 2 "}},
+        {"0:self;1:enemy;2:foo", std::nullopt, "20", {"frame 0: slot 0 "}},
+        {"0:self;1:enemy", "x", "100", {"frame 0: slot 0 ", "frame 90: slot 1 "}},
+        {"3:self;junk; 5 : self", "+2", "6", {"frame 0: slot 3 ", "frame 2: slot 5 "}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        std::map<std::string, std::string> env{{"VANTO_SKILL", c.script}, {"VANTO_FRAMES", c.frames}};
+        if (c.gap) env["VANTO_SKILL_GAP"] = *c.gap;
+        auto run = run_sample_preview("game", env);
+        ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
+        const auto lines = lines_starting(run.out, "frame ");
+        ASSERT_EQ(lines.size(), c.starts.size()) << run.out;
+        for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i].starts_with(c.starts[i])) << lines[i];
+    }
+    // The tray's last slot holds nothing on the made-up character.
+    auto empty = run_sample_preview("game", {{"VANTO_SKILL", "59:self"}, {"VANTO_FRAMES", "1"}});
+    ASSERT_TRUE(empty.outcome.has_value()) << empty.outcome.error().message;
+    const auto lines = lines_starting(empty.out, "frame 0: slot 59 '' on ");
+    ASSERT_EQ(lines.size(), 1u) << empty.out;
+    EXPECT_NE(lines[0].find(skill::kEmptySlotNotice), std::string::npos) << lines[0];
+}
+
+TEST(CombatFixtures, ScriptAndGapParsing) {
+    EXPECT_EQ(parse_skill_script("1:self; junk ;+2 : enemy;x:self;3:"),
+              (std::vector<SkillScriptEntry>{{1, "self"}, {2, "enemy"}, {3, ""}}));
+    EXPECT_EQ(skill_gap_from(std::nullopt), 90u);
+    EXPECT_EQ(skill_gap_from("0"), 1u);
+    EXPECT_EQ(skill_gap_from("+7"), 7u);
+    EXPECT_EQ(skill_gap_from("-1"), 90u);
+}
+
+}  // namespace
+}  // namespace vanto::preview

@@ -1,0 +1,78 @@
+// Stored pictures of the developer preview's fixtures: each the picture the
+// run writes for its page and variables on the sample client.
+#include <gtest/gtest.h>
+
+#include "preview_run.hpp"
+#include "support/golden.hpp"
+
+namespace vanto::preview {
+namespace {
+
+struct Shot {
+    const char* golden;
+    const char* page;
+    std::map<std::string, std::string> env;
+    // A focused box's caret blinks with the run's clock, which starts at the
+    // machine's time: its pixels may be on or off.
+    std::size_t caret_pixels = 0;
+};
+
+void expect_golden(const Shot& shot) {
+    SCOPED_TRACE(shot.golden);
+    auto run = test::run_sample_preview(shot.page, shot.env, {}, "800x600");
+    ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
+    auto picture = test::load_rgba_png(run.picture);
+    ASSERT_TRUE(picture.has_value());
+    test::GoldenTolerance tolerance;
+    tolerance.max_off += shot.caret_pixels;
+    EXPECT_EQ(test::check_golden(shot.golden, picture->pixels, picture->width, picture->height, tolerance), "");
+}
+
+TEST(PreviewGolden, LobbyPages) {
+    for (const Shot& shot : {
+             Shot{"preview_regkb_800x600.png", "regkb", {}, 120},
+             Shot{"preview_create_800x600.png", "create", {{"VANTO_CREATE", "2,1,3"}, {"VANTO_CREATE_KB", "1"}}, 120},
+             Shot{"preview_delete_800x600.png", "delete", {}},
+         })
+        expect_golden(shot);
+}
+
+TEST(PreviewGolden, FieldAndCombat) {
+    for (const Shot& shot : {
+             Shot{"preview_attack_800x600.png", "game", {{"VANTO_MOBS", "1/0;1/0;1/0"}, {"VANTO_ATTACK", ""}}},
+             Shot{"preview_drops_800x600.png",
+                  "game",
+                  {{"VANTO_MOBS", "1/0;1/0"}, {"VANTO_DROPS", "3"}, {"VANTO_TARGET", ""}, {"VANTO_KILLFEED", ""}}},
+             Shot{"preview_death_ready_800x600.png", "game", {{"VANTO_DEATH_PREVIEW", "ready"}}},
+         })
+        expect_golden(shot);
+}
+
+TEST(PreviewGolden, NpcAndSkillWindow) {
+    for (const Shot& shot : {
+             Shot{"preview_shop_800x600.png", "game", {{"VANTO_SHOP", "2/2"}}},
+             // Class 0: the made-up character learns the sample's skills of its groups.
+             Shot{"preview_skillwin_picker_800x600.png", "game",
+                  {{"VANTO_LOBBY", "0"}, {"VANTO_SKILLWIN", "picker"}, {"VANTO_TEST_LOCKED", ""}}},
+         })
+        expect_golden(shot);
+}
+
+TEST(PreviewGolden, PeersGmQuestClubAndLoop) {
+    for (const Shot& shot : {
+             Shot{"preview_peers_800x600.png", "game",
+                  {{"VANTO_PEERS", "8"}, {"VANTO_PEER_MOUNTS", ""}, {"VANTO_PUBLIC_BUFF_PREVIEW", ""}}},
+             Shot{"preview_gm_help_800x600.png", "game",
+                  {{"VANTO_GM", "help"}, {"VANTO_EVENTS", ""}, {"VANTO_ADMIN_MSG", ""}}},
+             Shot{"preview_quest_window_800x600.png", "game", {{"VANTO_QUEST", "window"}}},
+             Shot{"preview_club_members_800x600.png", "game", {{"VANTO_CLUB", "members"}}},
+             Shot{"preview_club_badge_800x600.png", "game", {{"VANTO_CLUB", "badge"}}},
+             Shot{"preview_club_battle_dlg_800x600.png", "game", {{"VANTO_CLUB", "battle_dlg"}}},
+             Shot{"preview_levelup_800x600.png", "game", {{"VANTO_LEVELUP_PREVIEW", ""}}},
+             Shot{"preview_social_keypad_800x600.png", "game", {{"VANTO_SOCIAL_PREVIEW", "keypad"}}},
+         })
+        expect_golden(shot);
+}
+
+}  // namespace
+}  // namespace vanto::preview
