@@ -356,9 +356,15 @@ TEST(PreviewRunner, LivePageCreationExpectationAndRefusal) {
         EXPECT_NE(refused_name.out.find(" remain 2\n"), std::string::npos) << refused_name.out;
         auto made = live("n2.png", {{"VANTO_NEWCHAR", "1,0,2,Fenwick"}});
         ASSERT_EQ(made.status, 0) << made.err << server.printed_tail(20);
-        const auto [b2, a2] = counts(made.out);
-        EXPECT_EQ(a2, b2 + 1) << made.out;
-        EXPECT_NE(made.out.find("Fenwick"), std::string::npos) << made.out;
+        const int b2 = counts(made.out).first;
+        ASSERT_GT(b2, 0) << made.out;
+        // The list after the creation holds one character more, the new one.
+        const std::size_t list_at = made.out.find("create: list [");
+        ASSERT_NE(list_at, std::string::npos) << made.out;
+        const std::string list = made.out.substr(list_at, made.out.find('\n', list_at) - list_at);
+        EXPECT_EQ(std::count(list.begin(), list.end(), ',') + 1, b2 + 1) << list;
+        EXPECT_NE(list.find("Fenwick"), std::string::npos) << list;
+        EXPECT_NE(made.out.find(" remain 1\n"), std::string::npos) << made.out;
 
         for (const std::string expect : {"0", "many"}) {
             auto r = live("e.png", {{"VANTO_EXPECT", expect}});
@@ -400,11 +406,14 @@ TEST(PreviewRunner, AClickOnTheSampleRealmRowOpensTheChannelPane) {
         test::ServerProcess server;
         ASSERT_NO_FATAL_FAILURE(test::start_sample_server(server));
         Sample s;
-        const auto shot = [&](const std::string& name, std::map<std::string, std::string> env) {
+        const auto shot = [&](const std::string& name, std::map<std::string, std::string> env,
+                              std::vector<std::string> more = {}) {
             env["VANTO_DUMP"] = "";
-            return run({"vanto", "--root", s.dir.path().string(), "--login", "127.0.0.1:" + std::to_string(server.port),
-                        "--size", "1024x768", "--screenshot", s.shot(name).string()},
-                       env);
+            std::vector<std::string> args{"vanto", "--root", s.dir.path().string(), "--login",
+                                          "127.0.0.1:" + std::to_string(server.port), "--size", "1024x768",
+                                          "--screenshot", s.shot(name).string()};
+            args.insert(args.end(), more.begin(), more.end());
+            return run(args, env);
         };
         struct Node {
             std::size_t depth = 0;
@@ -431,16 +440,20 @@ TEST(PreviewRunner, AClickOnTheSampleRealmRowOpensTheChannelPane) {
             }
             return out;
         };
-        // The pane: the window that holds the channel's connect button.
+        // The pane: the window inside the page that holds the channel list
+        // (the page's own list hangs from the page itself).
         const auto pane_shown = [](const std::vector<Node>& nodes) -> std::optional<bool> {
             for (std::size_t i = 0; i < nodes.size(); ++i) {
-                if (nodes[i].id != "SELECT_CHANNEL_CONNECT") continue;
+                if (nodes[i].id != "SELECT_SERVER_LIST" || nodes[i].depth == 0) continue;
                 for (std::size_t j = i; j-- > 0;)
-                    if (nodes[j].depth < nodes[i].depth && nodes[j].id == "OUTER_WINDOW") return nodes[j].visible;
+                    if (nodes[j].depth + 1 == nodes[i].depth) {
+                        if (nodes[j].id == "OUTER_WINDOW" && nodes[j].depth > 0) return nodes[j].visible;
+                        break;
+                    }
             }
             return std::nullopt;
         };
-        auto before = shot("before.png", {{"VANTO_FRAMES", "30"}});
+        auto before = shot("before.png", {{"VANTO_FRAMES", "150"}});
         ASSERT_EQ(before.status, 0) << before.err;
         const auto nodes = nodes_of(before.err);
         ASSERT_EQ(pane_shown(nodes), std::optional<bool>(false)) << before.err;
@@ -449,8 +462,13 @@ TEST(PreviewRunner, AClickOnTheSampleRealmRowOpensTheChannelPane) {
         for (const Node& n : nodes)
             if (n.id == "SELECT_SERVER_LIST" && (!list || n.depth < list->depth)) list = &n;
         ASSERT_NE(list, nullptr);
-        const int x = static_cast<int>(list->left + list->width / 2), y = static_cast<int>(list->top + 8);
-        auto after = shot("after.png", {{"VANTO_FRAMES", "30"}, {"VANTO_INPUT", "20:" + std::to_string(x) + "," + std::to_string(y)}});
+        // The one realm's row stands in the middle of the list.
+        const int x = static_cast<int>(list->left + list->width / 2), y = static_cast<int>(list->top + list->height / 2);
+        // Late enough for the server list to have come (each frame waits 4 ms
+        // for it); the pointer rests on the row before and after, as a
+        // player's would.
+        const std::string at = std::to_string(x) + "," + std::to_string(y);
+        auto after = shot("after.png", {{"VANTO_FRAMES", "150"}, {"VANTO_INPUT", "120:" + at}}, {"--mouse", at});
         ASSERT_EQ(after.status, 0) << after.err;
         EXPECT_EQ(pane_shown(nodes_of(after.err)), std::optional<bool>(true)) << x << "," << y;
         EXPECT_NE(file_bytes(s.shot("before.png")), file_bytes(s.shot("after.png")));
