@@ -75,7 +75,7 @@ std::optional<game::CharacterPreviewView::Framing> CharacterFeature::character_p
     const game::GameState& state) const {
     const inven::InventoryWindow* w = inven::inventory_window(state);
     if (!w || !w->ui.character_open) return std::nullopt;
-    return Framing{window_.preview_turn, window_.close_view != 0};
+    return Framing{window_.preview_turn, window_.close_view != 0, window_.attributes_tab};
 }
 
 void CharacterFeature::close_game_windows(game::GameState&) {

@@ -320,4 +320,11 @@ std::optional<float> InspectWindowFeature::inspect_preview_yaw(const game::GameS
     return view_.yaw;
 }
 
+std::optional<game::InspectPreviewView::Page> InspectWindowFeature::inspect_preview_page(
+    const game::GameState& state) const {
+    if (state.status.inspect.open == 0) return std::nullopt;
+    // The compact layout's second tab is the stats column.
+    return Page{view_.equipment_scroll, view_.tab == 1};
+}
+
 }  // namespace vanto::character

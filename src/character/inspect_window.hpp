@@ -78,6 +78,7 @@ public:
     void reset_death_screen(game::GameState&) override {}
 
     std::optional<float> inspect_preview_yaw(const game::GameState& state) const override;
+    std::optional<Page> inspect_preview_page(const game::GameState& state) const override;
 
     InspectView& view() { return view_; }
     const InspectView& view() const { return view_; }

@@ -391,6 +391,7 @@ void FrameController::game_frame() {
                          static_cast<std::int32_t>(std::min<std::uint32_t>(c_.screen_size[1], INT32_MAX)));
     // The frame's input is in interface units (scale_input), and so are the HUD and windows.
     game_->set_interface_size(interface_size());
+    game_->set_interface_scale(c_.ui_scale);
     game_->update();
     if (game_->take_connection_lost() && disconnect_ == lobby::kDisconnectNone) {
         // A map that was loading will never be joined: its screen goes with the connection.

@@ -78,6 +78,8 @@ public:
     // The interface's size (the window's divided by the interface scale), in
     // which the frame input, the HUD and the windows are placed.
     virtual void set_interface_size(std::array<std::uint32_t, 2> size) { (void)size; }
+    // The interface scale itself, which turns the windows' boxes into pixels.
+    virtual void set_interface_scale(float scale) { (void)scale; }
     // The game's frame saw the agent connection closed (taken once).
     virtual bool take_connection_lost() { return false; }
     // The controller's loading screen is up this frame (set before update).

@@ -118,7 +118,10 @@ void StageScreen::draw(ui::UiDrawList& list) { list.insert(list.end(), list_.beg
 void StageScreen::draw_offscreen(GraphicsState& gpu) {
     if (!state_) return;
     const platform::Clock& clock = session_ && session_->clock ? *session_->clock : platform::system_clock();
-    previews_.draw(gpu, *state_, clock.now());
+    // The boxes are laid out on the window's size as the frame last saw it.
+    const auto w = static_cast<std::uint32_t>(std::max(view_width_, 0));
+    const auto h = static_cast<std::uint32_t>(std::max(view_height_, 0));
+    previews_.draw(gpu, *state_, clock.now(), preview_screen(w, h, interface_scale_, state_->settings.touch_layout));
 }
 
 namespace {

@@ -45,6 +45,7 @@ public:
     bool take_connection_lost() override;
     void set_view_size(std::int32_t width, std::int32_t height) override;
     void set_interface_size(std::array<std::uint32_t, 2> size) override { interface_size_ = size; }
+    void set_interface_scale(float scale) override { interface_scale_ = scale; }
     std::optional<std::uint8_t> take_leave_request() override;
     void set_map_loading(bool loading) override { map_loading_ = loading; }
     // A new font style or language: the name plates measure and name anew.
@@ -79,6 +80,7 @@ private:
     ui::UiDrawList list_;
     std::int32_t view_width_ = 0;  // until the controller gives the window's size
     std::array<std::uint32_t, 2> interface_size_{};  // 0: the view size
+    float interface_scale_ = 1.0f;
     std::int32_t view_height_ = 0;
     // Kept between frames so a steady frame fills them without allocating.
     lobby::GameWorldView view_;

@@ -16,6 +16,7 @@
 #include "client/picture_file.hpp"
 #include "client/stage_hud.hpp"
 #include "hud/debug_line.hpp"
+#include "game/auto_attack.hpp"
 #include "game/game_state.hpp"
 #include "inven/inven.hpp"
 #include "land/maps_list.hpp"
@@ -28,6 +29,8 @@
 #include "preview/fixtures.hpp"
 #include "preview/loop_fixtures.hpp"
 #include "preview/preview_input.hpp"
+#include "skill/skill.hpp"
+#include "skill/skillui/input.hpp"
 #include "ui/control_tree.hpp"
 #include "ui/textbox.hpp"
 
@@ -150,21 +153,60 @@ struct Runner {
     }
 
     void print_summary(game::GameState& s) {
+        // The skills: the layout, the skill window and the bar's first ten slots.
+        const skill::SkillFeature* skills = skill::skill_feature(s);
+        const auto* bar_windows = s.services.find<skill::SkillBarWindows>();
+        std::vector<std::string> quick;
+        for (std::size_t i = 0; i < 10; ++i) quick.push_back(fmt::format("{:#x}", s.player_state.skill_bar[i]));
+        const std::uint32_t run = s.player_state.selected_skill;
+        std::cout << fmt::format(
+            "skills: mode {} tab {} run {} quick[0..10] [{}] held {} window {} settings {}\n",
+            s.settings.touch_layout ? "Mobile" : "Normal", skills ? skills->state().ui.skill_tab : 0,
+            run == game::kEmptySkillSlot ? std::string("none") : fmt::format("{:#x}", run), fmt::join(quick, ", "),
+            s.player_state.active_slot ? fmt::format("{}", *s.player_state.active_slot) : std::string("none"),
+            skills && skills->state().ui.skill_window_open != 0, bar_windows && bar_windows->settings_open());
         const auto* window = s.services.find<inven::InventoryWindow>();
         std::vector<std::string> bag, worn;
+        // An item's grade follows it as "+<grade>" when it has one.
+        const auto graded = [](const net::ItemRecord& item) {
+            const unsigned grade = std::max(item.attack_grade, item.defense_grade);
+            return grade == 0 ? std::string() : fmt::format("+{}", grade);
+        };
         for (const net::ItemRecord& item : s.inventory.bag)
-            bag.push_back(fmt::format("{}/{}@{},{}x{}", item.item_id & 0xFFFF, item.item_id >> 16, item.cell_x,
-                                      item.cell_y, item.count));
+            bag.push_back(fmt::format("{}/{}@{},{}x{}{}", item.item_id & 0xFFFF, item.item_id >> 16, item.cell_x,
+                                      item.cell_y, item.count, graded(item)));
         for (const net::ItemRecord& item : s.inventory.equip_slots)
-            if (!item.empty()) worn.push_back(fmt::format("{}/{}", item.item_id & 0xFFFF, item.item_id >> 16));
+            if (!item.empty())
+                worn.push_back(fmt::format("{}/{}{}", item.item_id & 0xFFFF, item.item_id >> 16, graded(item)));
         std::string selected = "none";
         if (window && window->ui.selection_kind == 0)
-            selected = fmt::format("cell {},{}", window->ui.selected_x, window->ui.selected_y);
+            selected = fmt::format("cell {},{}{}", window->ui.selected_x, window->ui.selected_y,
+                                   window->ui.held_state == inven::kMoveMode ? " held" : "");
         std::cout << fmt::format("inventory: {} items [{}] | worn [{}] | ground {} | sel {}\n", bag.size(),
                                  fmt::join(bag, ", "), fmt::join(worn, ", "), s.inventory.ground_items.size(), selected);
+        std::vector<std::string> notices;
+        for (const game::NoticeEntry& n : s.player_state.notices.on_screen) notices.push_back(fmt::format("{:?}", n.text));
+        std::cout << fmt::format("notices: [{}]\n", fmt::join(notices, ", "));
+        std::vector<std::string> damage;
+        for (const game::DamageNumber& d : s.damage_numbers.entries)
+            damage.push_back(fmt::format("{} {:.2f}s", d.amount, d.age));
+        std::cout << fmt::format("effects: {} | damage: [{}]\n", s.effects.instances.size(), fmt::join(damage, ", "));
         const math::Vec3 p = s.own_actor.position;
         std::cout << fmt::format("player at ({:.2f}, {:.2f}, {:.2f}) moving {}\n", p.x, p.y, p.z,
                                  s.move_target.active != 0 || s.key_move.active != 0);
+        // The attack: its state, where its target stands, the reach and the target's body.
+        const game::FieldPlayer* target = nullptr;
+        if (s.attack_target.id != 0) {
+            const auto& actors = s.attack_target.kind == game::kKindPlayer ? s.player_map : s.creature_map;
+            if (const auto it = actors.find(s.attack_target.id); it != actors.end()) target = &it->second;
+        }
+        const auto* casts = s.services.find<game::SkillCasts>();
+        const std::string at = target ? fmt::format("({:.2f}, {:.2f}, {:.2f})", target->position.x, target->position.y,
+                                                    target->position.z)
+                                      : std::string("none");
+        std::cout << fmt::format("attack: {} target at {} range {:.1f} body {}\n", s.attack_target.state, at,
+                                 casts ? static_cast<float>(casts->base_range(s)) : 0.0f,
+                                 target ? target->body_radius : 0);
         std::vector<std::string> crows;
         for (const auto& [id, actor] : s.creature_map)
             crows.push_back(fmt::format("{} {}/{} at ({:.2f}, {:.2f}, {:.2f}) hp {}", id, actor.class_id & 0xFFFF,

@@ -86,9 +86,8 @@ void WearPreviewPanel::attach(game::StageHost& host) {
         view.pointer = input_.pointer;
         if (!shown_since_) shown_since_ = pass.now;
         view.elapsed_seconds = std::chrono::duration<float>(pass.now - *shown_since_).count();
-        ui::UiDrawList panel = worldmap::draw_wear_preview(panel_, view, *fonts_, static_cast<float>(pass.width),
-                                                           static_cast<float>(pass.height));
-        list.insert(list.end(), std::make_move_iterator(panel.begin()), std::make_move_iterator(panel.end()));
+        worldmap::append_wear_preview(list, panel_, view, *fonts_, static_cast<float>(pass.width),
+                                      static_cast<float>(pass.height));
     });
     host.services().offer<WearPreviewPanel>(this, "commerce");
 }

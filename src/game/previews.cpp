@@ -131,13 +131,13 @@ void card_step(GameState& state, float dt) {
         return;
     }
     if (!state.own_actor.look) return;
-    const PreviewLook prepared =
-        style_card_look(*state.own_actor.look, c.own_style3, state.own_actor.weapon_set != 0, c);
-    const CardPreview::Key key{1, prepared.look.class_flags, prepared.look.face, prepared.look.hair,
-                               prepared.look.hair_colour};
+    // The key alone each frame; the look (its lists copied) only when it changed.
+    const CardPreview::Key key = style_card_key(*state.own_actor.look, c);
     const bool same = c.built.valid && c.built.class_bits == key.class_bits && c.built.style2 == key.style2 &&
                       c.built.style1 == key.style1 && c.built.style4 == key.style4;
     if (!same) {
+        const PreviewLook prepared =
+            style_card_look(*state.own_actor.look, c.own_style3, state.own_actor.weapon_set != 0, c);
         const bool drop_cache = !c.built.valid || c.built.class_bits != key.class_bits;
         c.built = key;
         auto cache = std::move(c.figure.draw_cache);
@@ -229,6 +229,24 @@ PreviewLook style_card_look(const net::CharacterLook& own, std::uint16_t own_sty
     default: break;
     }
     return out;
+}
+
+CardPreview::Key style_card_key(const net::CharacterLook& own, const CardPreview& card) {
+    CardPreview::Key key{1, own.class_flags, card.current[1], card.current[0], card.current[2]};
+    switch (card.mode) {
+    case 0: key.style1 = card.previewed[0]; break;
+    case 1: key.style4 = card.previewed[2]; break;
+    case 2: key.style2 = card.previewed[1]; break;
+    case previews_detail::kCardGenderChange: {
+        key.style1 = card.previewed[0];
+        key.style2 = card.previewed[1];
+        const std::size_t i = own.class_flags == 0 ? 0 : static_cast<std::size_t>(std::countr_zero(own.class_flags)) & 15;
+        key.class_bits = 1u << previews_detail::kGenderClass[i];
+        break;
+    }
+    default: break;
+    }
+    return key;
 }
 
 bool character_figure_fits(const OwnPreview& p, std::int32_t w, std::int32_t h) {

@@ -47,19 +47,25 @@ net::CharacterLook preview_look(const net::CharacterLook& look, bool second_weap
 PreviewLook style_card_look(const net::CharacterLook& own, std::uint16_t own_style3, bool second_weapon_set,
                             const CardPreview& card);
 
+// The fields of that look the card's figure is built by (class, face, hair,
+// hair colour), worked out without copying the look.
+CardPreview::Key style_card_key(const net::CharacterLook& own, const CardPreview& card);
+
 // Whether the character window keeps its figure at this view size.
 bool character_figure_fits(const OwnPreview& preview, std::int32_t view_width, std::int32_t view_height);
 
 // The own character window's framing of its figure, offered by that window:
-// while it is open, the turn its drag gave and whether it shows the close
-// view instead of the full outfit. None offered, or the window closed: the
-// figure turns by the clock.
+// while it is open, the turn its drag gave, whether it shows the close view
+// instead of the full outfit, and whether its narrow layout shows the stats
+// tab (no figure box then). None offered, or the window closed: the figure
+// turns by the clock.
 class CharacterPreviewView {
 public:
     virtual ~CharacterPreviewView() = default;
     struct Framing {
         float turn = 0;
         bool close_view = false;
+        bool stats_page = false;
     };
     virtual std::optional<Framing> character_preview_framing(const GameState& state) const = 0;
 };
@@ -71,6 +77,14 @@ class InspectPreviewView {
 public:
     virtual ~InspectPreviewView() = default;
     virtual std::optional<float> inspect_preview_yaw(const GameState& state) const = 0;
+    // Where the open window's page stands: how far its equipment column is
+    // scrolled (the figure's box scrolls with it), and whether the narrow
+    // layout shows its second page, which has no figure box.
+    struct Page {
+        float scroll = 0;
+        bool second_page = false;
+    };
+    virtual std::optional<Page> inspect_preview_page(const GameState& state) const = 0;
 };
 
 // The inspect window opens on a player, in front of the other windows (the

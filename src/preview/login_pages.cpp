@@ -46,7 +46,9 @@ Result<void> wait_until(PreviewContext& ctx, const std::function<bool()>& condit
 
 // The server list, then group 0 and channel 0 chosen and connected.
 Result<void> connect_first_channel(PreviewContext& ctx, std::string_view label) {
-    if (auto r = wait_until(ctx, [&] { return ctx.session.list_complete; }, label); !r) return r;
+    // A demo session's list is made up on the spot and no server stands
+    // behind it: these pages wait for a list a login server sent.
+    if (auto r = wait_until(ctx, [&] { return ctx.session.list_complete && !ctx.session.demo; }, label); !r) return r;
     lobby::OuterStage& stage = ctx.outer;
     stage.server.selected_group = 0;
     lobby::fill_server_list_page(stage);

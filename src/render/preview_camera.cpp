@@ -96,27 +96,105 @@ float preview_distance(const PreviewBounds& bounds, float aspect, bool whole_mod
     return largest_need(bounds.body_points, aspect, std::max(h, kPreviewMinDistance));
 }
 
-void fit_preview_camera(PreviewCamera& out, skin::SkinnedModel& model, float yaw, PreviewBounds& bounds, float width,
-                        float height, bool whole_model) {
-    // The items are measured from their vertices, so the model is posed on the processor.
-    out.items = skin::update_character_model(model, preview_camera_detail::yaw_matrix(yaw), false);
-    if (!bounds.built) measure_preview_bounds(bounds, model, out.items);
-    const float aspect = width / std::max(height, 1.0f);
-    const float d = preview_distance(bounds, aspect, whole_model);
-    const math::Vec3 centre = bounds.centre;
-    const math::Vec3 eye{centre.x, centre.y, centre.z - d};
-    const math::Mat4 view = math::look_at_matrix(eye, centre, {0, 1, 0});
-    const float far_plane = std::max(2.0f * d, kPreviewMinFar);
-    const float depth = far_plane / (far_plane - kPreviewNear);
+namespace preview_camera_detail {
+
+// Looks along +z from `eye` at `target` with a 45-degree vertical view.
+void set_camera(PreviewCamera& out, math::Vec3 eye, math::Vec3 target, float aspect, float near_plane,
+                float far_plane) {
+    const math::Mat4 view = math::look_at_matrix(eye, target, {0, 1, 0});
+    const float depth = far_plane / (far_plane - near_plane);
     math::Mat4 projection;
     projection.m[0] = {kPreviewFocal / aspect, 0, 0, 0};
     projection.m[1] = {0, kPreviewFocal, 0, 0};
     projection.m[2] = {0, 0, depth, 1};
-    projection.m[3] = {0, 0, -depth * kPreviewNear, 0};
+    projection.m[3] = {0, 0, -depth * near_plane, 0};
     out.view_projection = math::mul_mat4(view, projection);
-    out.centre_x = centre.x;
-    out.centre_y = centre.y;
+    out.centre_x = eye.x;
+    out.centre_y = eye.y;
     out.eye_z = eye.z;
+}
+
+}  // namespace preview_camera_detail
+
+void fit_preview_camera(PreviewCamera& out, skin::SkinnedModel& model, float yaw, PreviewBounds& bounds, float width,
+                        float height, bool whole_model) {
+    // The items are measured from their vertices, so the model is posed on the processor.
+    out.items = skin::update_character_model(model, preview_camera_detail::yaw_matrix(yaw), false);
+    frame_preview_items(out, model, out.items, bounds, width, height, whole_model);
+}
+
+void pose_preview_items(std::vector<skin::MeshDrawRecord>& items, skin::MeshRecordStore& store,
+                        skin::SkinnedModel& model, float yaw) {
+    skin::recycle_mesh_records(items, store);
+    skin::update_character_model(model, preview_camera_detail::yaw_matrix(yaw), false, skin::MeshRecordSink{items, store});
+}
+
+void frame_preview_items(PreviewCamera& out, const skin::SkinnedModel& model,
+                         const std::vector<skin::MeshDrawRecord>& items, PreviewBounds& bounds, float width,
+                         float height, bool whole_model) {
+    if (!bounds.built) measure_preview_bounds(bounds, model, items);
+    const float aspect = width / std::max(height, 1.0f);
+    const float d = preview_distance(bounds, aspect, whole_model);
+    const math::Vec3 centre = bounds.centre;
+    const math::Vec3 eye{centre.x, centre.y, centre.z - d};
+    preview_camera_detail::set_camera(out, eye, centre, aspect, kPreviewNear, std::max(2.0f * d, kPreviewMinFar));
+}
+
+bool frame_head_preview(PreviewCamera& out, const skin::SkinnedModel& model,
+                        const std::vector<skin::MeshDrawRecord>& items, float width, float height) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    math::Vec3 low{inf, inf, inf}, high{-inf, -inf, -inf};
+    bool any = false;
+    for (const skin::MeshDrawRecord& item : items) {
+        const std::uint64_t kind = preview_camera_detail::piece_kind(model, item);
+        if ((kind != 0 && kind != kHairPieceSlot) || !item.subsets || !item.indices) continue;
+        const std::vector<std::uint32_t>& indices = *item.indices;
+        for (const skin::MeshSubset& subset : *item.subsets) {
+            if (!(subset.diffuse[3] > kPreviewMinSubsetWeight)) continue;
+            const std::size_t first = std::min<std::size_t>(subset.first_index, indices.size());
+            const std::size_t last = std::min<std::size_t>(first + subset.index_count, indices.size());
+            for (std::size_t i = first; i < last; ++i) {
+                if (indices[i] >= item.positions.size()) continue;
+                const math::Vec3 p = item.positions[indices[i]];
+                low = {std::fmin(low.x, p.x), std::fmin(low.y, p.y), std::fmin(low.z, p.z)};
+                high = {std::fmax(high.x, p.x), std::fmax(high.y, p.y), std::fmax(high.z, p.z)};
+                any = true;
+            }
+        }
+    }
+    const float hy = high.y - low.y;
+    // Also false for a box of NaN points: the comparison fails.
+    if (!any || !(hy >= kHeadFramingMinHeight)) return false;
+    const float half = std::max(high.x - low.x, high.z - low.z) / 2.0f;
+    const float aspect = width / std::max(height, 1.0f);
+    const math::Vec3 middle = (low + high) * 0.5f;
+    const math::Vec3 target{middle.x, middle.y - 0.28f * hy, middle.z};
+    const float d = std::max(std::max(0.875f * hy, 1.9f * half / aspect) / kPreviewTanHalfFov + half,
+                             kHeadFramingMinDistance);
+    const math::Vec3 eye{target.x, target.y, target.z - d};
+    preview_camera_detail::set_camera(out, eye, target, aspect, kHeadFramingNear, std::max(3.0f * d, kHeadFramingMinFar));
+    return true;
+}
+
+bool frame_pet_preview(PreviewCamera& out, const std::vector<skin::MeshDrawRecord>& items, float width,
+                       float height) {
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    math::Vec3 low{inf, inf, inf}, high{-inf, -inf, -inf};
+    for (const skin::MeshDrawRecord& item : items)
+        for (const math::Vec3& p : item.positions) {
+            // One point off the numbers spoils the whole box: nothing is drawn.
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
+            low = {std::min(low.x, p.x), std::min(low.y, p.y), std::min(low.z, p.z)};
+            high = {std::max(high.x, p.x), std::max(high.y, p.y), std::max(high.z, p.z)};
+        }
+    if (!std::isfinite(low.x)) return false;  // no point at all
+    const float aspect = width / std::max(height, 1.0f);
+    const float size = std::max(std::max((high.x - low.x) / aspect, high.y - low.y), 1.0f);
+    const float d = (high.z - low.z) / 2.0f + 1.5f * size;
+    const math::Vec3 target = (low + high) * 0.5f;
+    const math::Vec3 eye{target.x, target.y, target.z - d};
+    preview_camera_detail::set_camera(out, eye, target, aspect, kPreviewNear, 3.0f * d + kPetFramingFarExtra);
+    return true;
 }
 
 }  // namespace vanto::render

@@ -74,4 +74,32 @@ float preview_distance(const PreviewBounds& bounds, float aspect, bool whole_mod
 void fit_preview_camera(PreviewCamera& out, skin::SkinnedModel& model, float yaw, PreviewBounds& bounds, float width,
                         float height, bool whole_model);
 
+// The same in steps, for a caller that keeps the posed items from frame to
+// frame: the model posed turned by `yaw` into `items` (emptied first, its
+// records' storage kept in `store`, so a steady frame needs none new) ...
+void pose_preview_items(std::vector<skin::MeshDrawRecord>& items, skin::MeshRecordStore& store,
+                        skin::SkinnedModel& model, float yaw);
+// ... and the camera over them (the items are not copied into `out`).
+void frame_preview_items(PreviewCamera& out, const skin::SkinnedModel& model,
+                         const std::vector<skin::MeshDrawRecord>& items, PreviewBounds& bounds, float width,
+                         float height, bool whole_model);
+
+// The style card's close view of the head: the box of the head and hair
+// pieces' counted vertices, seen from in front a little below its middle.
+// False, and `out` untouched, when those pieces give no box at least
+// kHeadFramingMinHeight high: the caller frames the body instead.
+inline constexpr float kHeadFramingMinHeight = 0.5f;
+inline constexpr float kHeadFramingNear = 0.3f;
+inline constexpr float kHeadFramingMinFar = 40.0f;
+inline constexpr float kHeadFramingMinDistance = 2.0f;
+inline constexpr std::uint64_t kHairPieceSlot = 7;
+bool frame_head_preview(PreviewCamera& out, const skin::SkinnedModel& model,
+                        const std::vector<skin::MeshDrawRecord>& items, float width, float height);
+
+// A pet seen whole: the box of every posed vertex (counted or not). False
+// when there is none or a coordinate is not finite (nothing is drawn then).
+inline constexpr float kPetFramingFarExtra = 80.0f;
+bool frame_pet_preview(PreviewCamera& out, const std::vector<skin::MeshDrawRecord>& items, float width,
+                       float height);
+
 }  // namespace vanto::render

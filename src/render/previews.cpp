@@ -52,10 +52,10 @@ void render_preview_image(PreviewImages& previews, UiRenderer& ui, gpu::Device& 
                           std::uint32_t width, std::uint32_t height, std::span<const skin::MeshDrawRecord> meshes,
                           const math::Mat4& view_projection, math::Vec3 eye, std::string_view name) {
     using namespace previews_detail;
-    const std::string key = lower_ascii(name);
-    auto it = previews.targets.find(key);
-    if (it == previews.targets.end() || it->second.width != width || it->second.height != height)
-        it = previews.targets.insert_or_assign(key, make_target(device, ui.target_format, width, height)).first;
+    auto it = previews.targets.find(name);
+    const bool remade = it == previews.targets.end() || it->second.width != width || it->second.height != height;
+    if (remade)
+        it = previews.targets.insert_or_assign(lower_ascii(name), make_target(device, ui.target_format, width, height)).first;
     const PreviewTarget& target = it->second;
 
     if (!previews.scene_renderer) previews.scene_renderer = create_scene_renderer(device, queue, ui.target_format);
@@ -70,7 +70,12 @@ void render_preview_image(PreviewImages& previews, UiRenderer& ui, gpu::Device& 
                        &extras, nullptr, 0.0f);
 
     apply_smoothing(ui);
-    register_image(ui, device, target, "character preview UI", name);
+    // Registered again only when the target is new or the interface dropped
+    // it (a smoothing change, or a look-up while it was missing left an empty
+    // entry), so a steady frame makes no bind group.
+    const auto entry = ui.textures.find(std::string_view(it->first));
+    if (remade || entry == ui.textures.end() || !entry->second)
+        register_image(ui, device, target, "character preview UI", name);
 }
 
 PreviewTarget render_death_scene_image(PreviewImages& previews, UiRenderer& ui, gpu::Device& device,

@@ -14,6 +14,7 @@
 
 #include "platform/gpu.hpp"
 #include "render/scene_renderer.hpp"
+#include "render/texture_files.hpp"
 #include "render/ui_renderer.hpp"
 #include "math/math.hpp"
 #include "skin/mesh_draw.hpp"
@@ -30,7 +31,8 @@ struct PreviewTarget {
 // The preview state kept with a window's interface renderer.
 struct PreviewImages {
     std::optional<SceneRenderer> scene_renderer;  // made by the first preview, kept
-    std::unordered_map<std::string, PreviewTarget> targets;
+    // By lower-cased name; looked up by any spelling without a lowered copy.
+    std::unordered_map<std::string, PreviewTarget, LowerAsciiHash, LowerAsciiEqual> targets;
     std::optional<PreviewTarget> death_scene;
     // Where the previews' textures come from; none: the preview renderer's own cache.
     std::shared_ptr<SceneTextureSource> textures;

@@ -22,6 +22,9 @@ inline constexpr std::uint32_t kSampleGenderCard = 0x00030032;     // 50/3: item
 inline constexpr std::uint32_t kSampleRenameCard = 0x00040032;     // 50/4: item type 31
 inline constexpr std::uint32_t kSamplePetRenameCard = 0x00050032;  // 50/5: item type 37
 inline constexpr std::uint32_t kSampleSchoolCard = 0x00060032;     // 50/6: item type 78
+// A second hair style card under an id of the offline test character's bag
+// (32/2), so that bag holds a card that opens the card window.
+inline constexpr std::uint32_t kSampleBagHairStyleCard = 0x00020020;  // 32/2: item type 32
 
 void add_sample_card_items(std::vector<rules::ItemData>& items);
 extern const std::string_view kSampleCardItemStrings;

@@ -50,20 +50,36 @@ std::optional<std::uint64_t> wear_part_slot(std::uint32_t part) {
     }
 }
 
-std::vector<std::pair<std::uint64_t, std::uint32_t>> item_wear_slots(const WearPreviewView& view,
-                                                                     std::uint32_t item_id) {
-    std::vector<std::pair<std::uint64_t, std::uint32_t>> out;
-    if (!view.items) return out;
+namespace {
+// Calls `put(slot, wear item id)` for every piece the item puts on.
+template <class Put>
+void visit_wear_slots(const WearPreviewView& view, std::uint32_t item_id, Put&& put) {
+    if (!view.items) return;
     const rules::ItemData* item = rules::find_item_data(*view.items, item_id);
-    if (!item) return out;
+    if (!item) return;
     if (item->item_type == kSetItemType) {
         for (const rules::ItemBoxEntry& member : item->box_items)
             if (const rules::ItemData* m = rules::find_item_data(*view.items, member.item_id); m && qualifies(view, *m))
-                out.emplace_back(*wear_part_slot(m->equip_kind), m->wear_item_id);
-        return out;
+                put(*wear_part_slot(m->equip_kind), m->wear_item_id);
+        return;
     }
-    if (qualifies(view, *item)) out.emplace_back(*wear_part_slot(item->equip_kind), item->wear_item_id);
+    if (qualifies(view, *item)) put(*wear_part_slot(item->equip_kind), item->wear_item_id);
+}
+}  // namespace
+
+std::vector<std::pair<std::uint64_t, std::uint32_t>> item_wear_slots(const WearPreviewView& view,
+                                                                     std::uint32_t item_id) {
+    std::vector<std::pair<std::uint64_t, std::uint32_t>> out;
+    visit_wear_slots(view, item_id, [&](std::uint64_t slot, std::uint32_t wear) { out.emplace_back(slot, wear); });
     return out;
+}
+
+std::uint64_t item_wear_slot_mask(const WearPreviewView& view, std::uint32_t item_id) {
+    std::uint64_t mask = 0;
+    visit_wear_slots(view, item_id, [&](std::uint64_t slot, std::uint32_t) {
+        if (slot < 64) mask |= std::uint64_t{1} << slot;
+    });
+    return mask;
 }
 
 WearPreviewLayout wear_preview_layout(float sw, float sh, bool touch) {
@@ -139,7 +155,13 @@ bool update_wear_preview_input(WearPreviewState& state, WearPreviewInput& input,
 ui::UiDrawList draw_wear_preview(const WearPreviewState& state, const WearPreviewView& view, ui::FontCell& fonts,
                                  float sw, float sh) {
     ui::UiDrawList list;
-    if (!state.open) return list;
+    append_wear_preview(list, state, view, fonts, sw, sh);
+    return list;
+}
+
+void append_wear_preview(ui::UiDrawList& list, const WearPreviewState& state, const WearPreviewView& view,
+                         ui::FontCell& fonts, float sw, float sh) {
+    if (!state.open) return;
     const WearPreviewLayout l = wear_preview_layout(sw, sh, view.touch_layout);
     const UiRect& P = l.panel;
     const std::uint32_t ts = l.text_size;
@@ -188,18 +210,18 @@ ui::UiDrawList draw_wear_preview(const WearPreviewState& state, const WearPrevie
     turn(l.turn_left, ui::kFieldIconTurnLeft);
     turn(l.turn_right, ui::kFieldIconTurnRight);
 
-    const auto marked = item_wear_slots(view, state.item_id);
+    const std::uint64_t marked = item_wear_slot_mask(view, state.item_id);
     const std::uint32_t label_size = std::max<std::uint32_t>(ts - 1, 8);
     const std::size_t value_style = ui::game_text_style(fonts, ts);
     for (std::size_t i = 0; i < kWearSlotRows; ++i) {
         const UiRect& R = l.slots[i];
         const std::uint64_t slot = kWearSlotRowsList[i].slot;
-        const bool on = std::any_of(marked.begin(), marked.end(), [&](const auto& m) { return m.first == slot; });
+        const bool on = slot < 64 && (marked >> slot & 1) != 0;
         ui::push_bordered_rect(list, R, on ? 0xF0463A22 : 0xC0121518, on ? 0xFFD5B479 : 0xFF2F3739);
         const float side = R.height - 6;
         const UiRect B = xywh(R.left + 3, R.top + 3, side, side);
         ui::push_quad_command(list, B, 0xFF0D1113);
-        std::string value = "\xE2\x80\x94";
+        std::string_view value = "\xE2\x80\x94";
         std::uint32_t value_colour = 0xFFA8ACAC;
         if (state.look && slot < state.look->equipment.size() && state.look->equipment[slot] != kEmptySlotItem &&
             view.items)
@@ -210,12 +232,11 @@ ui::UiDrawList draw_wear_preview(const WearPreviewState& state, const WearPrevie
                 value_colour = 0xFFE9E4D8;
             }
         ui::push_text_at_styled(list, fonts, label_size, B.right + 8, R.top + 2, on ? 0xFFD5B479 : 0xFFCDB37E,
-                                std::string(kWearSlotRowsList[i].label));
+                                kWearSlotRowsList[i].label);
         const float vx = B.right + 8;
         ui::draw_text_in_box(list, fonts, value_style, vx, R.top + 0.45f * R.height, R.right - vx - 6, value_colour,
                              value, view.elapsed_seconds);
     }
-    return list;
 }
 
 }  // namespace vanto::worldmap

@@ -45,6 +45,9 @@ struct WearPreviewView {
 // (slot, wear item id) pairs the item fills; empty when it fills none.
 std::vector<std::pair<std::uint64_t, std::uint32_t>> item_wear_slots(const WearPreviewView& view,
                                                                      std::uint32_t item_id);
+// The same slots as bits (slot n: bit n), without a list: what the panel
+// marks and the shops ask every frame.
+std::uint64_t item_wear_slot_mask(const WearPreviewView& view, std::uint32_t item_id);
 
 struct WearPreviewLayout {
     ui::UiRect panel, close_button, preview, turn_left, turn_right;
@@ -76,5 +79,8 @@ void close_wear_preview(WearPreviewState& state, WearPreviewInput& input);
 // The panel's commands; empty while the preview is closed.
 ui::UiDrawList draw_wear_preview(const WearPreviewState& state, const WearPreviewView& view, ui::FontCell& fonts,
                                  float screen_w, float screen_h);
+// The same appended to the frame's list, which a steady frame reuses.
+void append_wear_preview(ui::UiDrawList& list, const WearPreviewState& state, const WearPreviewView& view,
+                         ui::FontCell& fonts, float screen_w, float screen_h);
 
 }  // namespace vanto::worldmap

@@ -4,9 +4,13 @@
 // from the captured output; the pictures are read back with the renderer's
 // own decoders.
 #include "client/entry.hpp"
+#include "client/launch_options.hpp"
+#include "client/preview_runner.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -237,6 +241,237 @@ TEST(PreviewRunner, RegisterPageAgainstTheSampleServer) {
         const std::string first = empty.out.substr(at + 31, first_end - at - 31);
         EXPECT_FALSE(first.empty());
         EXPECT_NE(empty.out.find("now \"" + first + "\", modal false"), std::string::npos) << empty.out;
+    });
+}
+
+// The offline game page's fixtures, read back from the summary lines:
+// VANTO_POS with three numbers moves the character onto the mesh, with two
+// it is ignored; VANTO_INV opens the bag, with an item of the bag selects it
+// (VANTO_PICKER puts it on the cursor), with an item the bag lacks selects
+// nothing; VANTO_GRADE sets the grade of every bag item and worn slot. Every
+// summary line is printed, in its order.
+TEST(PreviewRunner, OfflineGameFixturesInTheSummary) {
+    test::in_own_process([] {
+        Sample s;
+        const auto game = [&](const std::map<std::string, std::string>& env) {
+            std::map<std::string, std::string> all{{"VANTO_FRAMES", "2"}};
+            all.insert(env.begin(), env.end());
+            return run(s.args("g.png", {"--size", "320x240", "--page", "game"}), all);
+        };
+        const auto line = [](const std::string& out, const std::string& head) {
+            const std::size_t at = out.find(head);
+            return at == std::string::npos ? std::string() : out.substr(at, out.find('\n', at) - at);
+        };
+        auto plain = game({});
+        ASSERT_EQ(plain.status, 0) << plain.err;
+        // The summary lines in their order.
+        std::size_t last = 0;
+        for (const std::string head : {"skills: mode Normal tab ", "inventory: ", "notices: [", "effects: ", "player at (",
+                                       "attack: ", "crows: "}) {
+            const std::size_t at = plain.out.find(head);
+            ASSERT_NE(at, std::string::npos) << head << "\n" << plain.out;
+            EXPECT_GT(at + 1, last) << head;
+            last = at;
+        }
+        EXPECT_NE(line(plain.out, "attack: ").find("target at none"), std::string::npos) << plain.out;
+        EXPECT_NE(line(plain.out, "inventory: ").find("| sel none"), std::string::npos) << plain.out;
+        const std::string inventory = line(plain.out, "inventory: ");
+        // The first bag item "<main>/<sub>@<x>,<y>x<count>".
+        const std::size_t open = inventory.find('[');
+        ASSERT_NE(open, std::string::npos);
+        const std::size_t at_cell = inventory.find('@', open);
+        ASSERT_NE(at_cell, std::string::npos) << "the offline bag is empty: " << inventory;
+        const std::size_t end = std::min(inventory.find(", ", at_cell), inventory.find(']', at_cell));
+        const std::string first = inventory.substr(open + 1, end - open - 1);
+        const std::string main = first.substr(0, first.find('/'));
+        const std::string sub = first.substr(first.find('/') + 1, first.find('@') - first.find('/') - 1);
+        const std::string cell = first.substr(first.find('@') + 1);
+        ASSERT_FALSE(main.empty()) << inventory;
+
+        auto moved = game({{"VANTO_POS", "10,0,12"}});
+        ASSERT_EQ(moved.status, 0) << moved.err;
+        EXPECT_NE(line(moved.out, "player at ").find("player at (10.00, "), std::string::npos) << moved.out;
+        auto two = game({{"VANTO_POS", "10,12"}});
+        EXPECT_EQ(line(two.out, "player at "), line(plain.out, "player at ")) << "two numbers are ignored";
+
+        auto opened = game({{"VANTO_INV", ""}, {"VANTO_PICKER", "1"}});
+        ASSERT_EQ(opened.status, 0) << opened.err;
+        EXPECT_NE(line(opened.out, "inventory: ").find("| sel none"), std::string::npos) << opened.out;
+        auto picked = game({{"VANTO_INV", main + "," + sub}, {"VANTO_PICKER", "1"}});
+        ASSERT_EQ(picked.status, 0) << picked.err;
+        EXPECT_NE(line(picked.out, "inventory: ").find("| sel cell " + cell.substr(0, cell.find('x')) + " held"),
+                  std::string::npos)
+            << picked.out;
+        auto selected = game({{"VANTO_INV", main + "," + sub}});
+        EXPECT_NE(line(selected.out, "inventory: ").find("| sel cell " + cell.substr(0, cell.find('x'))),
+                  std::string::npos)
+            << selected.out;
+        EXPECT_EQ(line(selected.out, "inventory: ").find(" held"), std::string::npos) << selected.out;
+        auto missing = game({{"VANTO_INV", "65000,9"}, {"VANTO_PICKER", "1"}});
+        EXPECT_NE(line(missing.out, "inventory: ").find("| sel none"), std::string::npos) << missing.out;
+
+        auto graded = game({{"VANTO_INV", ""}, {"VANTO_GRADE", "9"}});
+        ASSERT_EQ(graded.status, 0) << graded.err;
+        const std::string g = line(graded.out, "inventory: ");
+        EXPECT_NE(g.find(first + "+9"), std::string::npos) << g;
+        const std::size_t worn = g.find("worn [");
+        ASSERT_NE(worn, std::string::npos);
+        if (g[worn + 6] != ']') EXPECT_NE(g.find("+9", worn), std::string::npos) << "the worn slots too: " << g;
+        EXPECT_EQ(inventory.find("+9"), std::string::npos) << inventory;
+    });
+}
+
+// The live page's further roads against the sample server: a name the
+// create page refuses sends nothing and the list stays; a valid one adds a
+// character; VANTO_EXPECT "0" waits for no monster, a word counts as 1; the
+// account the server refuses ends the run with the refusal's code.
+TEST(PreviewRunner, LivePageCreationExpectationAndRefusal) {
+    test::in_own_process([] {
+        test::ServerProcess server;
+        ASSERT_NO_FATAL_FAILURE(test::start_sample_server(server));
+        Sample s;
+        const std::string secret = "pw-Basalt-2284";
+        const auto live = [&](const std::string& shot, std::map<std::string, std::string> env) {
+            env["VANTO_PASS"] = secret;
+            env["VANTO_FRAMES"] = "2";
+            auto r = run({"vanto", "--root", s.dir.path().string(), "--login", "127.0.0.1:" + std::to_string(server.port),
+                          "--size", "320x240", "--page", "live", "--screenshot", s.shot(shot).string()},
+                         env);
+            EXPECT_EQ(r.out.find(secret), std::string::npos);
+            EXPECT_EQ(r.err.find(secret), std::string::npos);
+            return r;
+        };
+        const auto counts = [](const std::string& out) -> std::pair<int, int> {
+            const std::size_t at = out.find("create: chars ");
+            if (at == std::string::npos) return {-1, -1};
+            int before = -1, after = -1;
+            std::sscanf(out.c_str() + at, "create: chars %d -> %d", &before, &after);
+            return {before, after};
+        };
+        auto refused_name = live("n1.png", {{"VANTO_NEWCHAR", "1,0,2,x"}});
+        ASSERT_EQ(refused_name.status, 0) << refused_name.err << server.printed_tail(20);
+        const auto [b1, a1] = counts(refused_name.out);
+        ASSERT_GT(b1, 0) << refused_name.out;
+        EXPECT_EQ(a1, b1) << refused_name.out;
+        EXPECT_NE(refused_name.out.find(" remain 2\n"), std::string::npos) << refused_name.out;
+        auto made = live("n2.png", {{"VANTO_NEWCHAR", "1,0,2,Fenwick"}});
+        ASSERT_EQ(made.status, 0) << made.err << server.printed_tail(20);
+        const int b2 = counts(made.out).first;
+        ASSERT_GT(b2, 0) << made.out;
+        // The list after the creation holds one character more, the new one.
+        const std::size_t list_at = made.out.find("create: list [");
+        ASSERT_NE(list_at, std::string::npos) << made.out;
+        const std::string list = made.out.substr(list_at, made.out.find('\n', list_at) - list_at);
+        EXPECT_EQ(std::count(list.begin(), list.end(), ',') + 1, b2 + 1) << list;
+        EXPECT_NE(list.find("Fenwick"), std::string::npos) << list;
+        EXPECT_NE(made.out.find(" remain 1\n"), std::string::npos) << made.out;
+
+        for (const std::string expect : {"0", "many"}) {
+            auto r = live("e.png", {{"VANTO_EXPECT", expect}});
+            ASSERT_EQ(r.status, 0) << expect << r.err;
+            EXPECT_NE(r.out.find("live ok: "), std::string::npos) << expect << r.out;
+        }
+
+        auto refused = live("r.png", {{"VANTO_USER", "refused"}});
+        EXPECT_EQ(refused.status, 1);
+        EXPECT_NE(refused.err.find("screenshot failed: login refused (3)"), std::string::npos) << refused.err;
+        EXPECT_FALSE(std::filesystem::exists(s.shot("r.png")));
+    });
+}
+
+// With --demo no login server answers: the server-list wait gives up after
+// its 600 attempts (the sleep between them is the test's, so no 6 s pass).
+TEST(PreviewRunner, DemoWaitsForTheServerListUntilTheTimeOut) {
+    test::in_own_process([] {
+        Sample s;
+        test::ScopedEnv pass("VANTO_PASS", std::optional<std::string>("pw-Slate-5501"));
+        const std::vector<std::string> args{"vanto", "--root", s.dir.path().string(), "--demo", "--size", "160x120",
+                                            "--page", "live", "--screenshot", s.shot("d.png").string()};
+        const LaunchOptions options = parse_command_line(args);
+        std::size_t sleeps = 0;
+        PreviewHooks hooks;
+        hooks.sleep = [&](std::chrono::milliseconds) { ++sleeps; };
+        const auto r = run_preview(options, s.shot("d.png"), hooks);
+        ASSERT_FALSE(r.has_value());
+        EXPECT_EQ(r.error().full(), "timeout waiting for server list");
+        EXPECT_GE(sleeps, 600u);
+        EXPECT_FALSE(std::filesystem::exists(s.shot("d.png")));
+    });
+}
+
+// Through the real input path: a click where the server page draws the
+// "Sample Realm" row (found in the page's own dump) opens its channel pane.
+TEST(PreviewRunner, AClickOnTheSampleRealmRowOpensTheChannelPane) {
+    test::in_own_process([] {
+        test::ServerProcess server;
+        ASSERT_NO_FATAL_FAILURE(test::start_sample_server(server));
+        Sample s;
+        const auto shot = [&](const std::string& name, std::map<std::string, std::string> env,
+                              std::vector<std::string> more = {}) {
+            env["VANTO_DUMP"] = "";
+            std::vector<std::string> args{"vanto", "--root", s.dir.path().string(), "--login",
+                                          "127.0.0.1:" + std::to_string(server.port), "--size", "1024x768",
+                                          "--screenshot", s.shot(name).string()};
+            args.insert(args.end(), more.begin(), more.end());
+            return run(args, env);
+        };
+        struct Node {
+            std::size_t depth = 0;
+            std::string id;
+            bool visible = false;
+            float left = 0, top = 0, width = 0, height = 0;
+        };
+        const auto nodes_of = [](const std::string& err) {
+            std::vector<Node> out;
+            std::size_t at = 0;
+            while (at < err.size()) {
+                const std::size_t end = err.find('\n', at);
+                const std::string l = err.substr(at, end == std::string::npos ? std::string::npos : end - at);
+                at = end == std::string::npos ? err.size() : end + 1;
+                const std::size_t quote = l.find(" '"), wnd = l.find(" wnd=");
+                if (wnd == std::string::npos || quote == std::string::npos || l.find('#') == std::string::npos) continue;
+                Node n;
+                n.depth = l.find('#') / 2;
+                n.id = l.substr(quote + 2, l.find('\'', quote + 2) - quote - 2);
+                n.visible = l.find(" vis=true") != std::string::npos;
+                const std::size_t g = l.find(" g=(");
+                if (g != std::string::npos) std::sscanf(l.c_str() + g, " g=(%f,%f %fx%f)", &n.left, &n.top, &n.width, &n.height);
+                out.push_back(n);
+            }
+            return out;
+        };
+        // The pane: the window inside the page that holds the channel list
+        // (the page's own list hangs from the page itself).
+        const auto pane_shown = [](const std::vector<Node>& nodes) -> std::optional<bool> {
+            for (std::size_t i = 0; i < nodes.size(); ++i) {
+                if (nodes[i].id != "SELECT_SERVER_LIST" || nodes[i].depth == 0) continue;
+                for (std::size_t j = i; j-- > 0;)
+                    if (nodes[j].depth + 1 == nodes[i].depth) {
+                        if (nodes[j].id == "OUTER_WINDOW" && nodes[j].depth > 0) return nodes[j].visible;
+                        break;
+                    }
+            }
+            return std::nullopt;
+        };
+        auto before = shot("before.png", {{"VANTO_FRAMES", "150"}});
+        ASSERT_EQ(before.status, 0) << before.err;
+        const auto nodes = nodes_of(before.err);
+        ASSERT_EQ(pane_shown(nodes), std::optional<bool>(false)) << before.err;
+        // The server list of the page itself: the shallowest of the two lists.
+        const Node* list = nullptr;
+        for (const Node& n : nodes)
+            if (n.id == "SELECT_SERVER_LIST" && (!list || n.depth < list->depth)) list = &n;
+        ASSERT_NE(list, nullptr);
+        // The one realm's row stands in the middle of the list.
+        const int x = static_cast<int>(list->left + list->width / 2), y = static_cast<int>(list->top + list->height / 2);
+        // Late enough for the server list to have come (each frame waits 4 ms
+        // for it); the pointer rests on the row before and after, as a
+        // player's would.
+        const std::string at = std::to_string(x) + "," + std::to_string(y);
+        auto after = shot("after.png", {{"VANTO_FRAMES", "150"}, {"VANTO_INPUT", "120:" + at}}, {"--mouse", at});
+        ASSERT_EQ(after.status, 0) << after.err;
+        EXPECT_EQ(pane_shown(nodes_of(after.err)), std::optional<bool>(true)) << x << "," << y;
+        EXPECT_NE(file_bytes(s.shot("before.png")), file_bytes(s.shot("after.png")));
     });
 }
 

@@ -720,6 +720,12 @@ TEST(PreviewLooks, TheStyleCardChangesItsModesValues) {
         EXPECT_EQ(p.look.worn[0] != none, c.head_kept) << int(c.mode);
         EXPECT_EQ(p.look.worn[14] != none, c.head_kept) << int(c.mode);
         EXPECT_EQ(p.look.worn[13].item_id, 113u);
+        // The key the tick compares each frame is the built look's.
+        const CardPreview::Key key = style_card_key(own, card);
+        EXPECT_EQ(key.class_bits, c.want_class) << int(c.mode);
+        EXPECT_EQ(key.style1, c.hair) << int(c.mode);
+        EXPECT_EQ(key.style2, c.face) << int(c.mode);
+        EXPECT_EQ(key.style4, c.colour) << int(c.mode);
     }
 }
 

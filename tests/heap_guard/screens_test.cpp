@@ -17,6 +17,14 @@
 #include <vector>
 
 #include "client/frame_road.hpp"
+#include "client/game_screen.hpp"
+#include "client/stage_previews.hpp"
+#include "commerce/npc_shop.hpp"
+#include "commerce/npc_shop/npc_shop_input.hpp"
+#include "commerce/npc_shop/npc_shop_layout.hpp"
+#include "commerce/wear_preview.hpp"
+#include "sample/sample_cards.hpp"
+#include "sample/sample_shop.hpp"
 #include "battle/battle_feature.hpp"
 #include "battlepass/battle_pass_window.hpp"
 #include "battle/competition_window.hpp"
@@ -262,6 +270,92 @@ TEST_F(GameWorldHeapGuard, TheBagWindowWithAnItemsDetails) {
     expect_steady_frames_heap_free(kGameWorldCallsToday);
     EXPECT_EQ(window->ui.selection_kind, 0);
     EXPECT_TRUE(window->ui.inventory_open);
+}
+
+// The hair style card's window, then the shop's wear preview: each figure is
+// posed and rendered off screen every frame, into the storage of the last
+// frame's posing and the picture already registered. (The card window holds
+// every click while it is open and the wear panel closes at a click outside
+// it, so a player has one of them open at a time.)
+TEST_F(GameWorldHeapGuard, TheStyleCardThenTheWearPreviewFigure) {
+    constexpr std::uint32_t kMerchant = 0x722;
+    std::vector<test::PeerBytes> parts;
+    for (test::PeerBytes& p : test::LoopbackPeer::every_join_list())
+        if (net::get_u32(p, 8) != 2) parts.push_back(std::move(p));
+    test::PeerMessage card_in_bag(1035, 16 + 80);
+    card_in_bag.u32(8, 2).u32(12, 1);
+    card_in_bag.u32(16, sample::kSampleHairStyleCard).u32(20, 0xFFFFFFFFu).u16(48, 1).u16(88, 2).u16(90, 0);
+    parts.push_back(card_in_bag.bytes());
+    peer.script.join_parts = parts;
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1280, 720));
+    game::GameState& st = state();
+    auto* screen = dynamic_cast<StageScreen*>(controller().game());
+    ASSERT_NE(screen, nullptr);
+    const auto drawn = [&](std::string_view name) {
+        for (const DrawnPreview& d : screen->previews().last_drawn())
+            if (d.name == name) return true;
+        return false;
+    };
+
+    key(SDL_SCANCODE_I);
+    redraw();
+    const auto cell = bag_cell(2, 0);
+    click_at(cell[0], cell[1]);
+    click_at(cell[0], cell[1]);
+    inven::StyleCardState& card = *st.services.find<inven::StyleCardState>();
+    ASSERT_EQ(card.kind, inven::kHairStyleCard);
+    ASSERT_TRUE(redraw_until([&] { return drawn("@style-preview"); }));
+    // The bag's detail panel shows the card's tooltip, which follows the
+    // viewer's buffs: the loopback's end of one of the join's two buffs (a
+    // change, not a steady frame) rebuilds it once, and is waited for first.
+    ASSERT_TRUE(redraw_until([&] { return st.player_state.own_buffs.size() < 2; }));
+    redraw();
+    expect_steady_frames_heap_free(kGameWorldCallsToday);
+    EXPECT_TRUE(drawn("@style-preview"));
+
+    // Escape gives the card up; Mirel's shop opens beside the character, the
+    // sword's card is picked and its PREVIEW clicked.
+    ASSERT_TRUE(redraw_until([&] {
+        key(SDL_SCANCODE_ESCAPE);
+        return card.kind == inven::kNoStyleCard;
+    }));
+    // The bag goes too: its detail panel is not what is counted here.
+    inven::InventoryWindow& bag = *st.services.find<inven::InventoryWindow>();
+    if (bag.ui.inventory_open) key(SDL_SCANCODE_I);
+    redraw();
+    ASSERT_FALSE(bag.ui.inventory_open);
+    const math::Vec3 own = st.own_actor.position;
+    peer.send(test::PeerRole::field,
+              test::world::creature_appear({.id = kMerchant, .map_id = peer.script.map_id,
+                                            .class_id = sample::kSampleMirelClass, .position = {own.x + 20, own.y, own.z}}));
+    ASSERT_TRUE(redraw_until([&] { return st.creature_map.contains(kMerchant); }));
+    commerce::NpcShop* shop = st.services.find<commerce::NpcShop>();
+    ASSERT_NE(shop, nullptr);
+    shop->open(st, kMerchant, game::kKindNpc);
+    ASSERT_TRUE(redraw_until([&] { return shop->shop().open; }));
+    const commerce::NpcShopState& s = shop->shop();
+    const auto size = interface_size();
+    const commerce::NpcShopLayout l = commerce::npc_shop_window_layout(false, s.sell_mode, size[0], size[1]);
+    const auto goods = std::find_if(s.definition.goods.begin(), s.definition.goods.end(),
+                                    [](const commerce::ShopGoods& g) { return g.item_id == sample::kSampleShopSword; });
+    ASSERT_NE(goods, s.definition.goods.end());
+    const auto tabs = commerce::npc_shop_type_tabs(s);
+    const auto row = std::find_if(tabs.begin(), tabs.end(),
+                                  [&](const commerce::ShopTypeTab& t) { return t.key == goods->type_key; });
+    ASSERT_NE(row, tabs.end());
+    click(commerce::type_row_rect(l, static_cast<std::uint64_t>(row - tabs.begin()), 0));
+    const auto index = static_cast<std::size_t>(goods - s.definition.goods.begin());
+    const auto listed = commerce::visible_goods(st, s);
+    const auto at = std::find(listed.begin(), listed.end(), index);
+    ASSERT_NE(at, listed.end());
+    click(commerce::goods_card_rect(l, static_cast<std::uint64_t>(at - listed.begin())));
+    click(commerce::buy_confirm_row(l, true).preview);
+    const auto* panel = st.services.find<commerce::WearPreviewPanel>();
+    ASSERT_NE(panel, nullptr);
+    ASSERT_TRUE(panel->state().open);
+    ASSERT_TRUE(redraw_until([&] { return drawn("@wear-preview"); }));
+    expect_steady_frames_heap_free(kGameWorldCallsToday);
+    EXPECT_TRUE(drawn("@wear-preview"));
 }
 
 // The codex window opened by the game menu's Codex entry over the sample

@@ -255,6 +255,83 @@ TEST(PreviewCamera, WhatTheMeasureCounts) {
     }
 }
 
+// The style card's close view: the box of the head (slot 0) and hair (slot 7)
+// pieces, seen from in front a little below its middle; without them, or
+// with a head too flat, the caller frames the body.
+TEST(PreviewCamera, TheHeadFramingAndWhenItGivesWay) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<std::size_t, std::vector<Vec3>>> pieces;
+        bool framed;
+    } cases[] = {
+        {"no head pieces", {{1, figure(8, 24)}}, false},
+        {"a head 0.4 high", {{0, figure(2, 0.4f)}, {1, figure(8, 24)}}, false},
+        {"head and hair", {{0, {{-1, 20, 0}, {1, 20, 0}, {0, 23, 0}}}, {7, {{-1.5f, 22, -1}, {1.5f, 24, 1}, {0, 23, 0}}}},
+         true},
+    };
+    for (const Case& c : cases) {
+        skin::SkinnedModel m = bare_model();
+        for (const auto& [slot, points] : c.pieces) dress(m, slot, points);
+        std::vector<skin::MeshDrawRecord> items;
+        skin::MeshRecordStore store;
+        pose_preview_items(items, store, m, 0.0f);
+        PreviewCamera camera;
+        EXPECT_EQ(frame_head_preview(camera, m, items, 200, 300), c.framed) << c.name;
+        if (!c.framed) continue;
+        // Box (-1.5, 20, -1) .. (1.5, 24, 1): 4 high, 3 across; aspect 2/3.
+        const float hy = 4, half = 1.5f, aspect = 200.0f / 300.0f;
+        const Vec3 target{0, 22 - 0.28f * hy, 0};
+        const float d = std::max(0.875f * hy, 1.9f * half / aspect) / kPreviewTanHalfFov + half;
+        EXPECT_NEAR(camera.eye_z, target.z - d, 1e-4f);
+        EXPECT_NEAR(project(camera, target).x, 0.0f, 1e-5f);
+        EXPECT_NEAR(project(camera, target).y, 0.0f, 1e-5f);
+        // Near plane 0.3, far plane 3 d (above 40 here? d is about 11.8: 40).
+        const Vec3 eye = camera.eye();
+        EXPECT_NEAR(project(camera, eye + Vec3{0, 0, kHeadFramingNear}).z, 0.0f, 1e-5f);
+        EXPECT_NEAR(project(camera, eye + Vec3{0, 0, std::max(3 * d, kHeadFramingMinFar)}).z, 1.0f, 1e-5f);
+    }
+}
+
+// A pet is framed by the box of every posed point; one point that is not a
+// number spoils the box and nothing is framed.
+TEST(PreviewCamera, ThePetFramingAndANonFinitePoint) {
+    skin::SkinnedModel m = bare_model();
+    dress(m, 9, {{-3, 0, -2}, {3, 0, 2}, {0, 4, 0}});
+    std::vector<skin::MeshDrawRecord> items;
+    skin::MeshRecordStore store;
+    pose_preview_items(items, store, m, 0.0f);
+    PreviewCamera camera;
+    ASSERT_TRUE(frame_pet_preview(camera, items, 300, 200));
+    // Aspect 1.5: size = max(6 / 1.5, 4) = 4; d = 4 / 2 + 1.5 x 4 = 8 from the middle (0, 2, 0).
+    EXPECT_NEAR(camera.eye_z, -8.0f, 1e-5f);
+    EXPECT_NEAR(project(camera, {0, 2, 0}).x, 0.0f, 1e-5f);
+    EXPECT_NEAR(project(camera, {0, 2, 0}).y, 0.0f, 1e-5f);
+    EXPECT_NEAR(project(camera, camera.eye() + Vec3{0, 0, 3 * 8.0f + kPetFramingFarExtra}).z, 1.0f, 1e-5f);
+
+    EXPECT_FALSE(frame_pet_preview(camera, {}, 300, 200)) << "no point at all";
+    for (const float bad : {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()}) {
+        skin::SkinnedModel spoilt = bare_model();
+        dress(spoilt, 9, {{-3, 0, -2}, {3, bad, 2}, {0, 4, 0}});
+        pose_preview_items(items, store, spoilt, 0.0f);
+        EXPECT_FALSE(frame_pet_preview(camera, items, 300, 200)) << bad;
+    }
+}
+
+// Posing into kept items reuses their storage: the second posing turns them.
+TEST(PreviewCamera, PosingIntoKeptItems) {
+    skin::SkinnedModel m = bare_model();
+    dress(m, 6, {{1, 0, 0}, {-1, 0, 0}, {0, 4, 0}});
+    std::vector<skin::MeshDrawRecord> items;
+    skin::MeshRecordStore store;
+    pose_preview_items(items, store, m, 0.0f);
+    ASSERT_EQ(items.size(), 1u);
+    const Vec3* storage = items[0].positions.data();
+    pose_preview_items(items, store, m, std::numbers::pi_v<float> / 2);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].positions.data(), storage);
+    EXPECT_NEAR(items[0].positions[0].z, -1.0f, 1e-6f);
+}
+
 // The sample character from the sample client, through the model library,
 // framed in a 200 x 300 preview and drawn by the off-screen preview road.
 TEST(PreviewCamera, SampleCharacterInAPreviewGolden) {

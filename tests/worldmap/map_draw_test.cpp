@@ -526,6 +526,11 @@ TEST(WearPreview, SetsMarkTheSlotsTheirMembersFill) {
     EXPECT_TRUE(item_wear_slots(view, 4).empty());
     EXPECT_TRUE(item_wear_slots(view, 777).empty());
     EXPECT_EQ(item_wear_slots(view, 2), (Pairs{{5, 1002}}));
+    // The same slots as bits.
+    EXPECT_EQ(item_wear_slot_mask(view, 50), (std::uint64_t{1} << 0) | (std::uint64_t{1} << 5));
+    EXPECT_EQ(item_wear_slot_mask(view, 2), std::uint64_t{1} << 5);
+    EXPECT_EQ(item_wear_slot_mask(view, 51), 0u);
+    EXPECT_EQ(item_wear_slot_mask(view, 777), 0u);
 
     // Drawn: Head and Weapon are marked in gold, the others not; the box says "Loading…".
     ui::FontCell fonts{test::builtin_font_system()};

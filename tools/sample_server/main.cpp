@@ -245,6 +245,11 @@ private:
             send(r, Message(1011, 56).text(8, "127.0.0.1").u16(32, links[kGame].listener.port()).u32(44, 10)
                         .u32(48, 1000).b);
             send(r, Message(1012, 8).b);
+        } else if (r == kGame && type == 2049 && login_name(m) == kRefusedAccount) {
+            // The account that is always refused, for the clients' refusal roads.
+            std::printf("sample server: login refused (%u)\n", unsigned(kRefusedCode));
+            std::fflush(stdout);
+            send(r, Message(2050, 218).u16(8, kRefusedCode).b);
         } else if (r == kGame && type == 2049) {
             account_level = login_level(m);
             std::printf("sample server: login with user level %u\n", unsigned(account_level));
@@ -602,12 +607,19 @@ private:
     std::uint32_t account_level = 0;
     std::uint32_t wrong_passwords = 0;
 
-    std::uint32_t login_level(const Bytes& m) const {
-        if (m.size() < 80) return 0;
+    // The user id "refused" is refused with result 3 (a wrong password).
+    static constexpr std::string_view kRefusedAccount = "refused";
+    static constexpr std::uint16_t kRefusedCode = 3;
+    std::string login_name(const Bytes& m) const {
+        if (m.size() < 80) return {};
         Bytes id(m.begin() + 8, m.begin() + 44);
         vanto::net::xxtea_reveal_field(id, key);
         std::string name(id.begin(), id.end());
         name.resize(std::min(name.size(), name.find('\0')));
+        return name;
+    }
+    std::uint32_t login_level(const Bytes& m) const {
+        const std::string name = login_name(m);
         if (name == "gm") return kMasterLevel;
         if (name == "gm20") return kGmLevel;
         return 0;

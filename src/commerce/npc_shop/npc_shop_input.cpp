@@ -365,7 +365,7 @@ bool goods_have_wear_preview(const game::GameState& state, std::uint32_t item_id
     worldmap::WearPreviewView view;
     view.items = &state.logic->items;
     view.own_class_bit = state.own_info ? state.own_info->class_bits : 0;
-    return !worldmap::item_wear_slots(view, item_id).empty();
+    return worldmap::item_wear_slot_mask(view, item_id) != 0;
 }
 
 bool update_npc_shop(NpcShopInputEnv& env, const ui::FrameInput& in, std::uint32_t width, std::uint32_t height) {
