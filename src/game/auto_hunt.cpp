@@ -30,7 +30,12 @@ constexpr std::int32_t kTowerCrowType = 2;
 float horizontal_distance(math::Vec3 a, math::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 
-void set_status(GameState& state, std::string_view status) { state.settings.auto_hunt.status = std::string(status); }
+// Assigned in place: the status keeps its room, so a decision step that
+// names its state again makes no heap call.
+void set_status(GameState& state, std::string_view status) {
+    std::string& s = state.settings.auto_hunt.status;
+    if (s != status) s.assign(status);
+}
 
 bool skipped(const AutoHuntState& h, std::uint32_t id) {
     return std::ranges::any_of(h.skipped, [id](const HuntSkip& s) { return s.id == id; });
