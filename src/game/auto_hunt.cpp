@@ -94,12 +94,13 @@ std::optional<ActorRef> choose_target(const GameState& state) {
     std::optional<ActorRef> best;
     float best_distance = 0;
     for (const auto& [id, actor] : state.creature_map) {
-        if (!is_valid_hunt_target(state, id, kKindMonster)) continue;
+        // The distance first: only a monster nearer than the best so far is
+        // worth the target checks (the same choice, the first of equals).
         const float d = horizontal_distance(actor.position, state.own_actor.position);
-        if (!best || d < best_distance) {
-            best = ActorRef{id, kKindMonster};
-            best_distance = d;
-        }
+        if (best && d >= best_distance) continue;
+        if (!is_valid_hunt_target(state, id, kKindMonster)) continue;
+        best = ActorRef{id, kKindMonster};
+        best_distance = d;
     }
     return best;
 }
