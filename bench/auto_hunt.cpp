@@ -7,7 +7,8 @@
 //   (goal: under 2 ms), the heap calls of a save beside its time;
 // - one frame of the hunt's panel with the settings window open at 1280 x 720
 //   (goal: no heap call of our own in a steady frame); the anchor is the bare
-//   copy of its commands.
+//   copy of its commands. The window's scratch (the tip cut to its box) is
+//   lent as the stage lends it.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -76,8 +77,11 @@ void BM_HuntDecision2000Monsters(benchmark::State& bs) {
     net::NetSession session = net::make_session({});
     const ui::FrameInput in = idle_input();
     const auto decide = [&] {
-        // A fresh decision each time: no target kept, no wait left.
+        // A fresh decision each time: no target kept or selected (the last
+        // decision selects what it chose, which would answer the next one
+        // without the scan), no wait left.
         s->auto_hunt.target = {};
+        s->input.selected_target = {};
         s->auto_hunt.progress = {};
         s->auto_hunt.think_timer = 0;
         game::run_auto_hunt(*s, session, in, 0.0f, false);
@@ -159,9 +163,11 @@ struct HuntPanel {
         return f;
     }()};
     ui::FrameInput in = idle_input();
+    automation::HuntDrawScratch scratch;  // the feature's, as the stage lends it
     automation::HuntView view;
 
     HuntPanel() {
+        view.scratch = &scratch;
         game->auto_hunt.window_open = true;
         game->auto_hunt.on = false;
         game->settings.auto_hunt.status = "Stopped";

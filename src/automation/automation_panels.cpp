@@ -103,6 +103,7 @@ HuntView AutomationPanels::hunt_view(const game::GameState& state, bool touch) {
     v.session = session_;
     v.pk_held = frame_ && frame_->pk_hold() != 0;
     v.pk_mode = &pk_mode_;
+    v.scratch = &hunt_scratch_;
     v.layout = loan_.hud_view ? hud::active_layout(loan_.hud_view()) : &state.settings.hud_layout;
     if (providers_ && providers_->party_display)
         if (const auto party = providers_->party_display()) v.party_top = party->slot.top;

@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "automation/hunt_panel.hpp"
+#include "automation/hunt_window.hpp"
 #include "automation/potion_panel.hpp"
 #include "game/feature.hpp"
 #include "game/movement.hpp"
@@ -57,6 +58,7 @@ private:
 
     AutomationLoan loan_;
     PotionPanelState potion_;
+    HuntDrawScratch hunt_scratch_;
     bool pk_mode_ = false;  // the PK button's switch
     const ui::InputGate* gate_ = nullptr;
     const hud::GameFrame* frame_ = nullptr;  // hold-to-PK as its pass left it

@@ -13,6 +13,7 @@
 #include "skill/skillui/touch_hud.hpp"
 #include "render/camera.hpp"
 #include "skill/ground_decal.hpp"
+#include "ui/draw_format.hpp"
 #include "ui/hud_layouts.hpp"
 #include "ui/ui_icons.hpp"
 #include "ui/ui_shapes.hpp"
@@ -142,7 +143,7 @@ bool handle_auto_hunt_input(game::GameState& state, const HuntView& view, const 
                             std::uint32_t h) {
     using namespace hunt_panel_detail;
     game::AutoHuntState& hunt = state.auto_hunt;
-    const HuntWindowView window{view.touch, view.tray_page};
+    const HuntWindowView window{view.touch, view.tray_page, view.scratch};
     if (hunt.window_open) return handle_auto_hunt_window_input(state, window, in, w, h);
     if (view.gate && ui::is_world_input_blocked(*view.gate, static_cast<float>(in.cursor[0]),
                                                 static_cast<float>(in.cursor[1]), w, h)) {
@@ -193,7 +194,7 @@ void draw_auto_hunt_panel(const game::GameState& state, const HuntView& view, ui
                           const ui::FrameInput& in, ui::UiDrawList& list, std::uint32_t w, std::uint32_t h) {
     using namespace hunt_panel_detail;
     const game::AutoHuntState& hunt = state.auto_hunt;
-    const HuntWindowView window{view.touch, view.tray_page};
+    const HuntWindowView window{view.touch, view.tray_page, view.scratch};
     if (hunt.window_open && hunt.radius_popup_open) {
         draw_radius_popup(state, fonts, list, w, h);
         return;
@@ -309,9 +310,10 @@ void draw_strip(const game::GameState& state, const HuntStrip& s, ui::FontCell* 
     const auto seconds = static_cast<std::uint32_t>(hunt.running_time);
     const auto size = static_cast<std::uint32_t>(std::clamp(std::round(9 * c), 9.0f, 13.0f));
     ui::draw_potion_text(list, *fonts, size, s.strip.left + 26 * c, s.strip.top + 5 * c + 6, 0xFFFFFFFF,
-                         fmt::format("AUTO \u00B7 {}", state.settings.auto_hunt.status), false);
+                         ui::format_draw_string("AUTO \u00B7 {}", state.settings.auto_hunt.status).view(), false);
     ui::draw_potion_text(list, *fonts, size - 1, s.strip.left + 26 * c, s.strip.top + 22 * c + 6, 0xD0E9E4D8,
-                         fmt::format("{:02}:{:02}  \u00B7  {} kills", seconds / 60, seconds % 60, hunt.kills), false);
+                         ui::format_draw_string("{:02}:{:02}  \u00B7  {} kills", seconds / 60, seconds % 60, hunt.kills).view(),
+                         false);
 }
 
 }  // namespace hunt_panel_detail

@@ -20,6 +20,8 @@ class FontCell;
 
 namespace vanto::automation {
 
+struct HuntDrawScratch;
+
 // A press on AUTO held this long switches the hunt instead of opening the window.
 inline constexpr float kAutoHoldSeconds = 0.5f;
 // The button's press state: a press that began on AUTO, one that began
@@ -60,6 +62,7 @@ struct HuntView {
     // and flips nothing). It only changes what the interface shows; the
     // server decides every fight.
     bool* pk_mode = nullptr;
+    HuntDrawScratch* scratch = nullptr;  // the settings window's, its owner's
 };
 
 // The touch layout's round AUTO and stance buttons (HUD elements 33 and 34

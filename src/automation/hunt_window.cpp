@@ -15,6 +15,7 @@
 #include "game/state_lookups.hpp"
 #include "rules/skills.hpp"
 #include "skill/skill.hpp"
+#include "ui/draw_format.hpp"
 #include "ui/ui_icons.hpp"
 #include "ui/ui_shapes.hpp"
 #include "ui/ui_text_fit.hpp"
@@ -218,6 +219,10 @@ struct Painter {
 
     void text(const ui::UiRect& r, std::string_view t, float size, std::uint32_t colour) const {
         if (fonts) ui::draw_hunt_settings_text(list, *fonts, f, r, t, size, colour);
+    }
+    // A literal, which outlives every list: referred to, however long.
+    void literal(const ui::UiRect& r, std::string_view t, float size, std::uint32_t colour) const {
+        if (fonts) ui::draw_hunt_settings_text(list, *fonts, f, r, t, size, colour, true);
     }
     void label(const ui::UiRect& r, std::string_view t, float size, std::uint32_t colour) const {
         if (fonts) ui::draw_hunt_settings_label(list, *fonts, f, r, t, size, colour);
@@ -445,6 +450,34 @@ bool handle_auto_hunt_window_input(game::GameState& state, const HuntWindowView&
     return true;
 }
 
+namespace hunt_window_detail {
+
+// The tip in the status box, shortened to it: cut once and kept in the
+// owner's scratch while the tip, its size and the box stay, so a steady
+// frame makes no heap call for it.
+void draw_tip(const Painter& p, const ui::UiRect& box, std::string_view tip, HuntDrawScratch* scratch) {
+    if (!p.fonts) return;
+    if (!scratch) {
+        p.literal(box, tip, 10, kHint);
+        return;
+    }
+    const std::uint32_t size = ui::hunt_settings_size(10, p.f);
+    const std::size_t style = ui::game_text_style(*p.fonts, size);
+    HuntDrawScratch& s = *scratch;
+    if (s.tip_of.data() != tip.data() || s.tip_of.size() != tip.size() || s.tip_style != style ||
+        s.tip_width != box.width || s.tip_fonts != p.fonts) {
+        s.tip.assign(ui::ellipsize_text_in_style(*p.fonts, style, tip, box.width).view());
+        s.tip_of = tip;
+        s.tip_style = style;
+        s.tip_width = box.width;
+        s.tip_fonts = p.fonts;
+    }
+    ui::push_made_text(p.list, ui::DrawString::kept(s.tip), style, box.left,
+                       box.top + (box.height - static_cast<float>(size) - 4) / 2, kHint);
+}
+
+}  // namespace hunt_window_detail
+
 void draw_auto_hunt_window(const game::GameState& state, const HuntWindowView& view, ui::FontCell* fonts,
                            ui::UiDrawList& list, std::uint32_t w, std::uint32_t h) {
     using namespace hunt_window_detail;
@@ -504,16 +537,17 @@ void draw_auto_hunt_window(const game::GameState& state, const HuntWindowView& v
     if (hunt.on) {
         const auto seconds = static_cast<std::uint32_t>(hunt.running_time);
         p.text(line,
-               fmt::format("{}  \u00B7  {:02}:{:02}  \u00B7  {} kills", state.settings.auto_hunt.status, seconds / 60,
-                           seconds % 60, hunt.kills),
+               ui::format_draw_string("{}  \u00B7  {:02}:{:02}  \u00B7  {} kills", state.settings.auto_hunt.status,
+                                      seconds / 60, seconds % 60, hunt.kills)
+                   .view(),
                10, kGreen);
     } else if (hunt.make_message) {
         p.text(line, *hunt.make_message, 10, kHint);
     } else {
-        p.text(line,
-               view.touch ? "Stopped. Tip: hold AUTO to start / stop without this panel."
-                          : "Stopped. Tip: right-click AUTO to start / stop without this panel.",
-               10, kHint);
+        draw_tip(p, line,
+                 view.touch ? "Stopped. Tip: hold AUTO to start / stop without this panel."
+                            : "Stopped. Tip: right-click AUTO to start / stop without this panel.",
+                 view.scratch);
     }
     ui::draw_slot_atlas_cell(list, kButtonCell, l.start, 0xFFFFFFFF);
     ui::push_quad_command(list, ui::ltrb(l.start.left + 3, l.start.top + 2, l.start.right - 3, l.start.top + 5),

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "game/game_state.hpp"
 #include "ui/draw_list.hpp"
@@ -59,10 +61,23 @@ std::uint8_t raise_hunt_mark(std::uint8_t mark);
 // The potion row's choice cell: Off, Auto, then the quick slots Q W E A S D.
 void next_hunt_potion_choice(settings::AutoHuntSettings& s, std::size_t bar);
 
+// What the window keeps for its drawing between frames, in its owner's room
+// lent to each frame: the stopped hunt's tip shortened to the status box
+// (longer than a draw command holds in place), made again only when the tip,
+// its size or the box changes, and referred to by the frame's list.
+struct HuntDrawScratch {
+    std::string tip;
+    std::string_view tip_of;  // the literal it was cut from
+    std::size_t tip_style = 0;
+    float tip_width = -1.0f;
+    const ui::FontCell* tip_fonts = nullptr;
+};
+
 // What the window reads of the stage beside the game state.
 struct HuntWindowView {
     bool touch = false;
     std::size_t tray_page = 0;  // the skill bar's page, which Auto Make reads first
+    HuntDrawScratch* scratch = nullptr;  // none: the tip is shortened each frame
 };
 
 // The open window's input (the popup's while it is up); takes every input.

@@ -91,7 +91,9 @@ void PageCanvas::centre(const ui::UiRect& r, std::uint32_t colour, std::string_v
     ui::push_text_centered_in_rect(list, look.fonts, layout.font_size, r, colour, text);
 }
 void PageCanvas::runs(const ui::UiRect& r, const ui::RichLine& line) const {
-    ui::push_text_runs(list, look.fonts, layout.font_size, r, line);
+    // The page's lines are the window's kept texts (CompetitionTexts), made
+    // again only when a text they read changes, between frames.
+    ui::push_kept_text_runs(list, look.fonts, layout.font_size, r, line);
 }
 void PageCanvas::paragraph(const ui::UiRect& r, const ui::RichText& lines, std::size_t slot) const {
     WrappedLines& w = texts.wrapped.at(slot);

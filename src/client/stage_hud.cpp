@@ -537,6 +537,14 @@ void MapMoveFeature::attach(game::StageHost& host) {
         hud::draw_map_move_dialog(list, view, {loan().fonts, loan().config, loan().texts, label}, pass.width,
                                   pass.height);
     });
+    // The dialog is drawn over the request cards, the chat and the other
+    // windows of lower rows, whose steps come first in the input pass.
+    host.frame().add_pointer_cover(hud::DrawSlot::map_move, [this](const hud::FramePass& pass, std::int32_t x,
+                                                                   std::int32_t y) {
+        const hud::MapMoveView view = move_view(pass);
+        return hud::active_move_gate(view) &&
+               ui::rect_contains_inclusive(hud::map_move_layout(view, pass.width, pass.height).box, x, y);
+    });
     host.hit_shapes([this](hud::HudHitTable& table, std::uint32_t w, std::uint32_t h) {
         hud::FramePass pass;
         pass.touch_layout = state().settings.touch_layout;

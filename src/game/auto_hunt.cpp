@@ -30,7 +30,12 @@ constexpr std::int32_t kTowerCrowType = 2;
 float horizontal_distance(math::Vec3 a, math::Vec3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
 
 
-void set_status(GameState& state, std::string_view status) { state.settings.auto_hunt.status = std::string(status); }
+// Assigned in place: the status keeps its room, so a decision step that
+// names its state again makes no heap call.
+void set_status(GameState& state, std::string_view status) {
+    std::string& s = state.settings.auto_hunt.status;
+    if (s != status) s.assign(status);
+}
 
 bool skipped(const AutoHuntState& h, std::uint32_t id) {
     return std::ranges::any_of(h.skipped, [id](const HuntSkip& s) { return s.id == id; });
@@ -89,12 +94,13 @@ std::optional<ActorRef> choose_target(const GameState& state) {
     std::optional<ActorRef> best;
     float best_distance = 0;
     for (const auto& [id, actor] : state.creature_map) {
-        if (!is_valid_hunt_target(state, id, kKindMonster)) continue;
+        // The distance first: only a monster nearer than the best so far is
+        // worth the target checks (the same choice, the first of equals).
         const float d = horizontal_distance(actor.position, state.own_actor.position);
-        if (!best || d < best_distance) {
-            best = ActorRef{id, kKindMonster};
-            best_distance = d;
-        }
+        if (best && d >= best_distance) continue;
+        if (!is_valid_hunt_target(state, id, kKindMonster)) continue;
+        best = ActorRef{id, kKindMonster};
+        best_distance = d;
     }
     return best;
 }

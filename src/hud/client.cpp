@@ -340,9 +340,36 @@ bool GameFrame::take_path(const FrameContext& context, FramePass& pass, Exclusiv
     return true;
 }
 
+std::optional<DrawSlot> drawn_row(InputSlot slot) {
+    switch (slot) {
+        case InputSlot::move_to_friend: return DrawSlot::social;
+        case InputSlot::request_box: return DrawSlot::request_box;
+        case InputSlot::friend_action: return DrawSlot::friends;
+        case InputSlot::chat_macro_window: return DrawSlot::chat_macro;
+        case InputSlot::chat: return DrawSlot::chat_window;
+        case InputSlot::inspect: return DrawSlot::inspect;
+        case InputSlot::party_info: return DrawSlot::party_window;
+        case InputSlot::voice: return DrawSlot::voice_panel;
+        case InputSlot::quick_chat: return DrawSlot::quick_chat;
+        default: return std::nullopt;
+    }
+}
+
+bool GameFrame::pointer_covered(InputSlot slot, const FramePass& pass) const {
+    if (covers_.empty()) return false;
+    const std::optional<DrawSlot> own = drawn_row(slot);
+    if (!own) return false;
+    // The screen's pointer: a step may get its input moved into a panel's place.
+    const auto [x, y] = pass.main.cursor;
+    if (x < 0) return false;
+    return std::ranges::any_of(covers_, [&](const Cover& c) { return c.row > *own && c.covers(pass, x, y); });
+}
+
 bool GameFrame::call(InputSlot slot, FramePass& pass, const ui::FrameInput& input) {
     InputHandler& h = handlers_[static_cast<std::size_t>(slot)];
-    return h ? h(pass, input) : false;
+    if (!h) return false;
+    if (pointer_covered(slot, pass)) return h(pass, keys_only_input(input));
+    return h(pass, input);
 }
 
 namespace frame_detail {

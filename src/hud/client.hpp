@@ -281,6 +281,8 @@ enum class InputSlot : std::uint8_t {
 };
 inline constexpr std::size_t kInputSlots = static_cast<std::size_t>(InputSlot::count);
 using InputHandler = std::function<bool(FramePass&, const ui::FrameInput&)>;
+// Whether a window drawn at some row holds the screen point (x, y) this frame.
+using PointerCover = std::function<bool(const FramePass&, std::int32_t x, std::int32_t y)>;
 
 // The 47 steps of the pass, in order.
 enum class InputStep : std::uint8_t {
@@ -438,6 +440,10 @@ enum class DrawSlot : std::uint8_t {
     count
 };
 inline constexpr std::size_t kDrawSlots = static_cast<std::size_t>(DrawSlot::count);
+
+// The row a slot's window is drawn at, for the slots whose window another,
+// drawn above it, can lie over; none for the others.
+std::optional<DrawSlot> drawn_row(InputSlot slot);
 // A piece appends its commands to the frame's list.
 using DrawRow = std::function<void(const FramePass&, ui::UiDrawList&)>;
 // The variable that shows the debug status line (any value, the empty one too).
@@ -519,6 +525,12 @@ public:
     void set_skill_bar_step(std::function<bool(const ui::FrameInput&, const FramePass&)> step) {
         skill_bar_ = std::move(step);
     }
+    // A window drawn at `row` that can lie over windows drawn under it: while
+    // the pointer is on it, the input steps of the windows drawn under that
+    // row get the input without the pointer's buttons, wheel and touches (the
+    // keys stay), so what is drawn on top gets the click first, whatever the
+    // order of the input pass.
+    void add_pointer_cover(DrawSlot row, PointerCover covers) { covers_.push_back({row, std::move(covers)}); }
     ExclusiveWindow& exclusive(ExclusivePath path) { return exclusive_[static_cast<std::size_t>(path)]; }
     // An entry of the shared path of step 15 (its `companions` is the path's).
     ExclusiveWindow& exclusive(StepWindow window) { return step_windows_[static_cast<std::size_t>(window)]; }
@@ -573,6 +585,14 @@ private:
     void draw_pass(const FrameContext& context, FramePass& pass, ui::UiDrawList& out);
     bool call(InputSlot slot, FramePass& pass, const ui::FrameInput& input);
     bool has(InputSlot slot) const { return static_cast<bool>(handlers_[static_cast<std::size_t>(slot)]); }
+    // A window drawn above the slot's own row holds the pointer.
+    bool pointer_covered(InputSlot slot, const FramePass& pass) const;
+
+    struct Cover {
+        DrawSlot row;
+        PointerCover covers;
+    };
+    std::vector<Cover> covers_;
 
     std::array<FrameStep*, kInFrameSlots> steps_{};
     std::array<InputHandler, kInputSlots> handlers_{};

@@ -82,7 +82,7 @@ void push_circle_segments(UiDrawList& list, std::string_view name, float cx, flo
         const float a1 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i + 1) / kCircleSegments;
         const float c0 = std::cos(a0), s0 = std::sin(a0), c1 = std::cos(a1), s1 = std::sin(a1);
         list.emplace_back(TriangleCmd{
-            std::string(name),
+            DrawString(name),
             {UiPoint{cx, cy}, UiPoint{cx + radius * c0, cy + radius * s0}, UiPoint{cx + radius * c1, cy + radius * s1}},
             {mid, UiPoint{mid.x + c0 * size.x / 2, mid.y + s0 * size.y / 2},
              UiPoint{mid.x + c1 * size.x / 2, mid.y + s1 * size.y / 2}},
@@ -127,7 +127,7 @@ void push_rotated_sprite(UiDrawList& list, std::string_view name, float cx, floa
     const float hw = width / 2, hh = height / 2;
     const float c = std::cos(angle), s = std::sin(angle);
     auto corner = [&](float dx, float dy) { return UiPoint{cx + c * dx - s * dy, cy + s * dx + c * dy}; };
-    list.emplace_back(ImageCmd{std::string(name),
+    list.emplace_back(ImageCmd{DrawString(name),
                                {corner(-hw, -hh), corner(hw, -hh), corner(hw, hh), corner(-hw, hh)},
                                {UiPoint{uv.left, uv.top}, UiPoint{uv.right, uv.top}, UiPoint{uv.right, uv.bottom},
                                 UiPoint{uv.left, uv.bottom}},

@@ -216,8 +216,8 @@ void push_runs(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, cons
             continue;
         }
         // A cut run fills the line: a later run would only add a second ellipsis.
-        const DrawString shown = ellipsize_text_in_style(fonts, style, run.text, rect.right - x);
-        list.emplace_back(TextCmd{shown, style, std::floor(x), Y, run.colour});
+        DrawString shown = ellipsize_text_in_style(fonts, style, run.text, rect.right - x);
+        list.emplace_back(TextCmd{std::move(shown), style, std::floor(x), Y, run.colour});
         break;
     }
 }
@@ -238,6 +238,11 @@ void push_paragraph(UiDrawList& list, FontCell& fonts, std::uint32_t point_size,
 void push_text_runs(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, const UiRect& rect,
                     const RichLine& runs) {
     text_draw_detail::push_runs(list, fonts, point_size, rect, runs, false);
+}
+
+void push_kept_text_runs(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, const UiRect& rect,
+                         const RichLine& kept_runs) {
+    text_draw_detail::push_runs(list, fonts, point_size, rect, kept_runs, true);
 }
 
 void push_rich_paragraph(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, const UiRect& rect,

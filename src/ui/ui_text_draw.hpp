@@ -80,6 +80,10 @@ void push_text_shrink_to_fit(UiDrawList& list, FontCell& fonts, std::uint32_t po
 // One line of coloured runs, each shortened to the room left.
 void push_text_runs(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, const UiRect& rect,
                     const RichLine& runs);
+// The same for a line its caller keeps until a text it reads changes, which
+// happens between frames: a run that fits whole is referred to, not copied.
+void push_kept_text_runs(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, const UiRect& rect,
+                         const RichLine& kept_runs);
 // Wrapped lines of runs, as many as fit (a line may overhang by 35%).
 void push_rich_paragraph(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, const UiRect& rect,
                          float line_height, const RichText& runs);

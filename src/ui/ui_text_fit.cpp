@@ -1,5 +1,7 @@
 #include "ui/ui_text_fit.hpp"
 
+#include <fmt/format.h>
+
 #include "ui/font.hpp"
 
 namespace vanto::ui {
@@ -261,17 +263,26 @@ DrawString ellipsize_text_in_style(FontCell& fonts, std::size_t style, std::stri
     const CutBase cut = cut_base(fonts, text);
     std::string_view base = cut.base;
     const bool marked = cut.marked;
-    DrawString candidate;
+    // The candidates are measured in room of their own on the stack: a text
+    // drawn every frame that needs cutting makes no heap call for them.
+    fmt::basic_memory_buffer<char, 512> candidate;
     while (!base.empty()) {
-        candidate.assign(base);
+        candidate.clear();
+        candidate.append(base);
         candidate.append(kEllipsis);
-        if (fit_detail::width_of(fonts, style, candidate, marked) <= width) break;
+        if (fit_detail::width_of(fonts, style, std::string_view(candidate.data(), candidate.size()), marked) <= width)
+            break;
         base = base.substr(0, fit_detail::last_char_start(base));
     }
     DrawString out(marked ? kUntranslatedMark : std::string_view());
     out.append(base);
     out.append(kEllipsis);
     return out;
+}
+
+DrawString ellipsize_kept_text_in_style(FontCell& fonts, std::size_t style, std::string_view text, float width) {
+    if (!text.empty() && fit_detail::width_of(fonts, style, text, false) <= width) return DrawString::kept(text);
+    return ellipsize_text_in_style(fonts, style, text, width);
 }
 
 DrawString ellipsize_text(FontCell& fonts, std::uint32_t point_size, std::string_view text, float width) {

@@ -58,6 +58,10 @@ std::vector<std::string> draw_wrapped_text(FontCell& fonts, std::uint32_t point_
 // draws makes no heap call.
 DrawString ellipsize_text(FontCell& fonts, std::uint32_t point_size, std::string_view text, float width);
 DrawString ellipsize_text_in_style(FontCell& fonts, std::size_t style, std::string_view text, float width);
+// The same for a text its caller keeps for longer than any list that holds it
+// (a literal, a text kept between frames): when it fits it is referred to, not
+// copied, so a long one makes no heap call.
+DrawString ellipsize_kept_text_in_style(FontCell& fonts, std::size_t style, std::string_view text, float width);
 // Characters are taken while they fit; the first that does not is replaced by
 // "…" (not measured, so the result may overhang by the ellipsis).
 std::string truncate_text_to_width(FontCell& fonts, std::size_t style, std::string_view text, float width);

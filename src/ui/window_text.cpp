@@ -18,6 +18,10 @@ void push_styled_text(UiDrawList& list, std::string_view text, std::size_t style
     list.emplace_back(TextCmd{DrawString(text), style, x, y, colour});
 }
 
+void push_made_text(UiDrawList& list, DrawString&& text, std::size_t style, float x, float y, std::uint32_t colour) {
+    list.emplace_back(TextCmd{std::move(text), style, x, y, colour});
+}
+
 namespace window_text_detail {
 
 constexpr std::string_view kNativeGoldImage = "@native-gold.png";
@@ -65,7 +69,7 @@ float ag_height_of(FontCell& fonts, std::size_t style) { return measure_window_t
 void draw_request_button_label(UiDrawList& list, FontCell& fonts, std::size_t style, float line_height,
                                const UiRect& r, std::string_view label) {
     const float tw = measure_window_text(fonts, style, label).width;
-    push_styled_text(list, std::string(label), style, std::floor(r.left + (r.width - tw) / 2),
+    push_styled_text(list, label, style, std::floor(r.left + (r.width - tw) / 2),
            std::floor(r.top + (r.height - line_height) / 2), kRequestLabelColour);
 }
 
@@ -78,7 +82,7 @@ void push_centered_label(UiDrawList& list, FontSystem& fonts, const UiRect& r, s
 
 void push_text_right_aligned(UiDrawList& list, FontCell& fonts, std::size_t style, float x, float y,
                              std::uint32_t colour, std::string_view text) {
-    push_styled_text(list, std::string(text), style, x - measure_window_text(fonts, style, text).width, y, colour);
+    push_styled_text(list, text, style, x - measure_window_text(fonts, style, text).width, y, colour);
 }
 
 void draw_shop_label(UiDrawList& list, FontCell& fonts, std::size_t style, const UiRect& r, std::uint32_t colour,
@@ -92,7 +96,7 @@ void draw_shop_label(UiDrawList& list, FontCell& fonts, std::size_t style, const
 
 void draw_shop_text_right(UiDrawList& list, FontCell& fonts, std::size_t style, float x, float y,
                           std::uint32_t colour, std::string_view text) {
-    push_styled_text(list, std::string(text), style, std::floor(x - measure_window_text(fonts, style, text).width),
+    push_styled_text(list, text, style, std::floor(x - measure_window_text(fonts, style, text).width),
            std::floor(y), colour);
 }
 
@@ -106,14 +110,14 @@ void draw_shop_gold_amount(UiDrawList& list, FontCell& fonts, float scale, std::
         else push_sprite_quad(list, kLargeGoldImage, dest, kLargeGoldUv, 0xFFFFFFFFu);
         x += 4 * scale + t;
     }
-    push_styled_text(list, std::string(text), style, std::floor(x), std::floor(centre_y - line / 2), colour);
+    push_styled_text(list, text, style, std::floor(x), std::floor(centre_y - line / 2), colour);
 }
 
 void draw_potion_text(UiDrawList& list, FontCell& fonts, std::uint32_t point_size, float x, float y,
                       std::uint32_t colour, std::string_view text, bool centre_on_x) {
     const std::size_t style = game_text_style(fonts, point_size);
     const TextExtent e = measure_window_text(fonts, style, text);
-    push_styled_text(list, std::string(text), style, std::floor(centre_on_x ? x - e.width / 2 : x), std::floor(y - e.height / 2),
+    push_styled_text(list, text, style, std::floor(centre_on_x ? x - e.width / 2 : x), std::floor(y - e.height / 2),
            colour);
 }
 
@@ -121,7 +125,7 @@ void draw_hunt_panel_text(UiDrawList& list, FontCell& fonts, std::uint32_t point
                           std::uint32_t colour, std::string_view text) {
     const std::size_t style = game_text_style(fonts, point_size);
     const float tw = measure_window_text(fonts, style, text).width;
-    push_styled_text(list, std::string(text), style, std::floor(x - tw / 2), std::floor(y), colour);
+    push_styled_text(list, text, style, std::floor(x - tw / 2), std::floor(y), colour);
 }
 
 std::uint32_t hunt_settings_size(float design_size, float scale) {
@@ -136,20 +140,22 @@ void draw_hunt_settings_label(UiDrawList& list, FontCell& fonts, float scale, co
     const std::uint32_t size = hunt_settings_size(design_size, scale);
     const std::size_t style = game_text_style(fonts, size);
     const float tw = measure_window_text(fonts, style, text).width;
-    push_styled_text(list, std::string(text), style, std::floor(r.left + (r.width - tw) / 2),
+    push_styled_text(list, text, style, std::floor(r.left + (r.width - tw) / 2),
            std::floor(r.top + (r.height - static_cast<float>(size) - 4) / 2), colour);
 }
 
 void draw_hunt_settings_text(UiDrawList& list, FontCell& fonts, float scale, const UiRect& r, std::string_view text,
-                             float design_size, std::uint32_t colour) {
+                             float design_size, std::uint32_t colour, bool kept) {
     const std::uint32_t size = hunt_settings_size(design_size, scale);
     const std::size_t style = game_text_style(fonts, size);
-    push_styled_text(list, ellipsize_text_in_style(fonts, style, text, r.width), style, r.left,
-           r.top + (r.height - static_cast<float>(size) - 4) / 2, colour);
+    push_made_text(list,
+                   kept ? ellipsize_kept_text_in_style(fonts, style, text, r.width)
+                        : ellipsize_text_in_style(fonts, style, text, r.width),
+                   style, r.left, r.top + (r.height - static_cast<float>(size) - 4) / 2, colour);
 }
 
 void draw_keypad_key_label(UiDrawList& list, FontCell& fonts, float x, float y, std::string_view text) {
-    push_styled_text(list, std::string(text), game_text_style(fonts, 11), x + 8, y + 10, kKeypadKeyLabelColour);
+    push_styled_text(list, text, game_text_style(fonts, 11), x + 8, y + 10, kKeypadKeyLabelColour);
 }
 
 void draw_workshop_label(UiDrawList& list, FontCell& fonts, const UiRect& r, std::string_view text,
@@ -192,7 +198,7 @@ void draw_stat_section_header(UiDrawList& list, FontCell& fonts, float left, flo
 void draw_inspect_stat_row(UiDrawList& list, FontCell& fonts, std::size_t style, float label_x, float right_x,
                            float& y, std::string_view label, std::string value, std::uint32_t value_colour) {
     const float y0 = std::floor(y);
-    push_styled_text(list, std::string(label), style, std::floor(label_x), y0, kInspectLabelColour);
+    push_styled_text(list, label, style, std::floor(label_x), y0, kInspectLabelColour);
     const float vw = measure_window_text(fonts, style, value).width;
     push_styled_text(list, std::move(value), style, std::floor(right_x - vw), y0, value_colour);
     y += kInspectRowStep;

@@ -26,6 +26,8 @@ float ag_height_of(FontCell& fonts, std::size_t style);
 // One text command in a style the caller resolved, at (x, y) as given.
 void push_styled_text(UiDrawList& list, std::string_view text, std::size_t style, float x, float y,
                       std::uint32_t colour);
+// The same with a text already made for the list: moved in, never copied.
+void push_made_text(UiDrawList& list, DrawString&& text, std::size_t style, float x, float y, std::uint32_t colour);
 
 inline constexpr std::uint32_t kRequestLabelColour = 0xFFFFFFFFu;
 inline constexpr std::uint32_t kKeypadKeyLabelColour = 0xFFF4EEE2u;
@@ -60,8 +62,9 @@ void draw_hunt_panel_text(UiDrawList& list, FontCell& fonts, std::uint32_t point
 std::uint32_t hunt_settings_size(float design_size, float scale);
 void draw_hunt_settings_label(UiDrawList& list, FontCell& fonts, float scale, const UiRect& rect,
                               std::string_view text, float design_size, std::uint32_t colour);
+// `kept`: the caller keeps the text for longer than the list (a literal).
 void draw_hunt_settings_text(UiDrawList& list, FontCell& fonts, float scale, const UiRect& rect,
-                             std::string_view text, float design_size, std::uint32_t colour);
+                             std::string_view text, float design_size, std::uint32_t colour, bool kept = false);
 void draw_keypad_key_label(UiDrawList& list, FontCell& fonts, float x, float y, std::string_view text);
 void draw_workshop_label(UiDrawList& list, FontCell& fonts, const UiRect& rect, std::string_view text,
                          std::uint32_t point_size, std::uint32_t colour);

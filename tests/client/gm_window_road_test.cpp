@@ -6,19 +6,37 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL_scancode.h>
+#include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "client/frame_road.hpp"
 #include "client/stage_features.hpp"
+#include "client/stage_settings.hpp"
+#include "data/sfile.hpp"
 #include "game/draw_list.hpp"
+#include "gamesettings/settings_layout.hpp"
+#include "gamesettings/settings_windows.hpp"
 #include "gm/gm_feature.hpp"
+#include "gm/gm_summon.hpp"
 #include "gm/gm_views.hpp"
 #include "gm/gm_window.hpp"
 #include "hud/client.hpp"
 #include "hud/hud.hpp"
+#include "hud/hud_panels.hpp"
+#include "lobby/disconnect.hpp"
+#include "net/wire.hpp"
+#include "platform/files.hpp"
+#include "rules/items.hpp"
+#include "sample/sample_client.hpp"
+#include "sample/sample_friends.hpp"
+#include "social/friends.hpp"
+#include "social/social.hpp"
+#include "support/friend_messages.hpp"
 #include "ui/edit_state.hpp"
 #include "ui/input_gate.hpp"
 
@@ -37,11 +55,19 @@ struct Seen {
 };
 class Recorder final : public game::StageFeature, public hud::FrameStep {
 public:
+    // `left`: where the password field is written as the features after the
+    // GM window's find it when the stage is left (their hooks run after its
+    // own); the recorder goes with the stage, the fixture keeps the record.
+    explicit Recorder(std::optional<std::string>& left) : left_(left) {}
     std::vector<Seen> seen;
     std::string_view name() const override { return "gm recorder"; }
     void attach(game::StageHost& host) override {
         host.frame_step(hud::InFrameSlot::pandora, this);
         host.services().offer(this, name());
+    }
+    void link(game::StageHost& host) override { gm_ = host.services().find<gm::GmFeature>(); }
+    void leaving(game::GameState&) override {
+        if (gm_) left_ = std::string(gm_->summon_state().fields.stored[gm::kGmPasswordField]);
     }
     void run(hud::FramePass& pass) override {
         const ui::FrameInput& in = pass.main;
@@ -49,6 +75,10 @@ public:
                             std::ranges::any_of(in.keys, [](std::uint8_t k) { return k != 0 && k != ui::kKeyUp; }),
                             in.cursor});
     }
+
+private:
+    std::optional<std::string>& left_;
+    const gm::GmFeature* gm_ = nullptr;
 };
 
 constexpr std::uint32_t kRedPotion = 3u << 16 | 25;  // piles to 100
@@ -56,13 +86,14 @@ constexpr std::uint32_t kSword = 4u << 16 | 25;      // a single item
 
 class GmWindowRoad : public FrameRoad {
 protected:
+    std::optional<std::string> password_when_left;
     void enter_gm(std::uint32_t level, bool touch = false, std::uint32_t w = 1280, std::uint32_t h = 720) {
         peer.script.join_user_level = level;
         start(touch, w, h);
         controller().set_enter_game_stage([this](std::unique_ptr<net::JoinRecord>& e) {
             // Zavidid's Box stands aside for the recorder, which takes its step.
             FeatureList list = stage_feature_list_without("pandora");
-            list.push_back([](StageFrame&) { return std::make_unique<Recorder>(); });
+            list.push_back([this](StageFrame&) { return std::make_unique<Recorder>(password_when_left); });
             return build_stage_screen(*client, e, {}, list);
         });
         ASSERT_NO_FATAL_FAILURE(join());
@@ -529,7 +560,7 @@ TEST_F(GmWindowRoad, TheSummonSendsByTheItemsPile) {
     EXPECT_EQ(sent(4739, PeerRole::field), 21u);
 }
 
-// Closing the window and leaving the stage wipe the password too.
+// Closing the window wipes the password too.
 TEST_F(GmWindowRoad, ClosingForgetsThePassword) {
     ASSERT_NO_FATAL_FAILURE(enter_gm(30));
     ASSERT_NO_FATAL_FAILURE(open());
@@ -544,6 +575,150 @@ TEST_F(GmWindowRoad, ClosingForgetsThePassword) {
     EXPECT_TRUE(std::find(chars.data(), chars.data() + chars.capacity(), U's') == chars.data() + chars.capacity());
     // The query stays.
     EXPECT_EQ(gm().summon_state().query(), "potion");
+}
+
+// Leaving the stage with the window open and the password typed: the peer
+// drops the field connection, and the lobby's box and wait page lead out of
+// the game. The field is empty when the stage is left and the typed
+// characters are gone from the text entry's storage.
+TEST_F(GmWindowRoad, LeavingTheStageForgetsThePassword) {
+    ASSERT_NO_FATAL_FAILURE(enter_gm(30));
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(item_tab_with("potion"));
+    click(summon_layout().password);
+    type("zqxjzqxj");
+    ASSERT_EQ(gm().summon_state().fields.stored[gm::kGmPasswordField], "zqxjzqxj");
+    const std::u32string typed = U"zqxjzqxj";
+    const auto held = [&] {
+        const auto& chars = stage->tree.editing.characters;
+        const std::u32string_view storage(chars.data(), chars.capacity());
+        return storage.find(typed) != std::u32string_view::npos;
+    };
+    ASSERT_TRUE(held());
+    peer.close(PeerRole::field);
+    ASSERT_TRUE(redraw_until([&] { return controller().disconnect_state() == lobby::kDisconnectMessageBox; }));
+    // Still in the game behind the box: the window and its field as they were.
+    EXPECT_TRUE(win().window_open);
+    EXPECT_EQ(gm().summon_state().fields.stored[gm::kGmPasswordField], "zqxjzqxj");
+    click(stage->tree.node(stage->message.ok).placed_rect);
+    ASSERT_EQ(controller().disconnect_state(), lobby::kDisconnectWaitPage);
+    const auto root = lobby::find_outer_page(*stage, lobby::kWaitPage);
+    ASSERT_TRUE(root);
+    const auto leave = ui::find_child_by_id(stage->tree, *root, 5);
+    ASSERT_TRUE(leave);
+    click(stage->tree.node(*leave).placed_rect);
+    ASSERT_TRUE(redraw_until([&] { return client->game_stage == nullptr; }));
+    ASSERT_TRUE(password_when_left.has_value()) << "the stage was not left";
+    EXPECT_TRUE(password_when_left->empty());
+    EXPECT_FALSE(held());
+}
+
+// The 1,000 items of main id 40 a longer item table holds: the list shows
+// the first 400 and says so under itself.
+TEST_F(GmWindowRoad, AThousandMatchesShowFourHundredAndANote) {
+    const auto root = dir.path() / "data" / "glogic";
+    const data::DataKeys keys = sample::sample_data_keys();
+    auto bytes = platform::read_file(root / rules::kItemFileName);
+    ASSERT_TRUE(bytes.has_value());
+    auto items = rules::read_item_records(std::move(*bytes), keys);
+    ASSERT_TRUE(items.has_value()) << items.error().message;
+    ASSERT_FALSE(items->empty());
+    const rules::ItemData model = items->front();
+    for (std::uint32_t sub = 0; sub < 1000; ++sub) {
+        rules::ItemData& d = items->emplace_back(model);
+        d.id = sub << 16 | 40;
+        d.name_key = fmt::format("IN_040_{:03}", sub);
+        d.description_key = fmt::format("ID_040_{:03}", sub);
+    }
+    std::vector<std::uint8_t> file = rules::write_item_file(*items);
+    const auto& table = keys.encode_tables[static_cast<std::size_t>(data::EncodeType::Item)];
+    ASSERT_TRUE(table.has_value());
+    for (std::size_t i = data::kSerialHeaderSize; i < file.size(); ++i) file[i] = (*table)[file[i]];
+    ASSERT_TRUE(platform::write_file_atomic(root / rules::kItemFileName, file).has_value());
+
+    ASSERT_NO_FATAL_FAILURE(enter_gm(30));
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(item_tab_with("40"));
+    redraw();
+    EXPECT_EQ(gm().summon_state().results.size(), 1000u);
+    EXPECT_TRUE(shows("first 400 matches, type more to narrow"));
+    // Narrowed to one sub id, the note goes.
+    type(" 7");
+    redraw();
+    EXPECT_EQ(gm().summon_state().results.size(), 1u);
+    EXPECT_FALSE(shows("first 400 matches, type more to narrow"));
+}
+
+// The GM step waits while something else holds the input: the HUD layout
+// being edited, or the lobby's box over the game (Go to on a friend asks
+// there). A click on the GM button's place then opens nothing.
+TEST_F(GmWindowRoad, EditingTheHudKeepsTheWindowShut) {
+    ASSERT_NO_FATAL_FAILURE(enter_gm(30));
+    const auto b = gm_button();
+    ASSERT_TRUE(b.has_value());
+    const auto size = interface_size();
+    hud::GameMenuState& menu = stage_frame()->find<hud::GameMenu>()->state();
+    click(hud::menu_button_rect(stage_frame()->hud_view(), size[0], size[1]));
+    ASSERT_TRUE(menu.open);
+    std::size_t cell = hud::kMenuEntryCount;
+    for (std::size_t i = 0; i < hud::kMenuEntryCount; ++i)
+        if (hud::kMenuEntries[i].label == "Settings") cell = i;
+    ASSERT_LT(cell, hud::kMenuEntryCount);
+    click(hud::menu_cell_rect(size[0], size[1], cell, menu.scroll));
+    client::StageSettings& settings = *stage_frame()->find<client::StageSettings>();
+    const auto& sw = settings.windows().settings;
+    ASSERT_TRUE(sw.settings_open);
+    const gamesettings::SettingsTab& tab = gamesettings::settings_tab(sw.settings_tab);
+    const auto row = std::ranges::find(tab.rows, std::string_view("Edit interface"), &gamesettings::SettingsRow::label);
+    ASSERT_NE(row, tab.rows.end());
+    const auto option = std::ranges::find(row->options, std::string_view("Edit layout"));
+    ASSERT_NE(option, row->options.end());
+    const auto layout = gamesettings::settings_window_layout(W(), H(), sw.settings_tab, sw.settings_scroll);
+    click(gamesettings::settings_option_rects(layout, static_cast<std::size_t>(row - tab.rows.begin()),
+                                              row->options.size())[static_cast<std::size_t>(option - row->options.begin())]);
+    ASSERT_TRUE(settings.editing());
+    click(*b);
+    EXPECT_FALSE(win().window_open);
+    EXPECT_EQ(win().press_active, 0u);
+    EXPECT_TRUE(settings.editing());
+    // Escape ends the editing without saving; then the button is the GM's again.
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    ASSERT_FALSE(settings.editing());
+    ASSERT_TRUE(gm_button().has_value());
+    click(*gm_button());
+    EXPECT_TRUE(win().window_open);
+}
+
+TEST_F(GmWindowRoad, TheLobbysBoxKeepsTheWindowShut) {
+    // The join's lists with three Friend Cards at bag cell (4, 0).
+    std::vector<PeerBytes> parts;
+    for (PeerBytes& p : test::LoopbackPeer::every_join_list())
+        if (net::get_u32(p, 8) != 2) parts.push_back(std::move(p));
+    test::PeerMessage items(1035, 16 + 80);
+    items.u32(8, 2).u32(12, 1);
+    items.u32(16, sample::kSampleFriendCard).u32(20, 0xFFFFFFFFu).u16(48, 3).u16(88, 4).u16(90, 0);
+    parts.push_back(items);
+    peer.script.join_parts = parts;
+    ASSERT_NO_FATAL_FAILURE(enter_gm(30));
+    const auto b = gm_button();
+    ASSERT_TRUE(b.has_value());
+    social::FriendsState& friends = state().services.find<social::SocialFeature>()->friends();
+    peer.send(PeerRole::game, test::friends::friend_entry("Mira", 1, 30, true, 0));
+    ASSERT_TRUE(redraw_until([&] { return friends.friends.contains("Mira"); }));
+    key(SDL_SCANCODE_F);
+    redraw();
+    ASSERT_TRUE(friends.window_shown);
+    const auto size = interface_size();
+    const social::FriendsLayout l = social::friends_layout(size[0], size[1]);
+    click_at(l.list.left + 100, l.list.top + 20);
+    ASSERT_EQ(friends.selected_name, "Mira");
+    click(l.actions[social::kMoveTo]);
+    ASSERT_TRUE(lobby::outer_message_box_visible(*stage));
+    click(*b);
+    EXPECT_FALSE(win().window_open);
+    EXPECT_EQ(win().press_active, 0u);
+    EXPECT_TRUE(lobby::outer_message_box_visible(*stage));
 }
 
 // The warning banner and the countdown come from the server's replies and

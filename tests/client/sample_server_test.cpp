@@ -643,10 +643,9 @@ TEST_F(SampleServerRoad, SpacePicksUpTheServersDrops) {
 // dialog offers "Move", and its button sends the move (3022); the server
 // refuses it (1231, code 1) and the refusal's alert stands on the screen,
 // "Failed to move to the area.", with the character still on the field.
-// Disabled: the click on the dialog's "Move" caption never reaches the map-move
-// input step (an earlier step takes it; the sample's request cards stand over
-// the dialog's place at this size), so no 3022 is sent; to be settled.
-TEST_F(SampleServerRoad, DISABLED_TheFirstGateMoveIsRefusedOnTheScreen) {
+// The sample's four requests wait meanwhile, their cards under the dialog's
+// place: the dialog, drawn over them, gets the click.
+TEST_F(SampleServerRoad, TheFirstGateMoveIsRefusedOnTheScreen) {
     ASSERT_NO_FATAL_FAILURE(join_and_stand_after_the_fall());
     game::GameState& g = *stage_state();
     const auto field = g.map_id;
