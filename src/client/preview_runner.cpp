@@ -241,11 +241,14 @@ Result<void> run_preview(const LaunchOptions& options, const std::filesystem::pa
             run.play_events(ctx.events, i);
             run.step();
         }
-        if (game::GameState* s = run.game()) run.print_summary(*s);
-        if (preview::preview_variable(preview::kDumpVariable)) run.dump_pages();
-
         const ui::UiDrawList none;
         const ui::UiDrawList& list = frames == 0 ? none : frame.screens().last_list();
+        if (game::GameState* s = run.game()) {
+            run.print_summary(*s);
+            if (hooks.finished) hooks.finished(*s, list);
+        }
+        if (preview::preview_variable(preview::kDumpVariable)) run.dump_pages();
+
         auto pixels = capture_frame_picture({client, frame, run.loop}, list);
         if (!pixels) return fail(pixels.error());
         auto bytes = encode_picture(*format, *pixels, w, h);

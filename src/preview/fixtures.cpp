@@ -12,6 +12,7 @@
 #include "net/session.hpp"
 #include "net/world_wire.hpp"
 #include "platform/log.hpp"
+#include "preview/fixture_owner.hpp"
 #include "preview/game_join.hpp"
 #include "rules/crows.hpp"
 
@@ -176,7 +177,13 @@ Result<void> read_scripted_input(PreviewContext& ctx) {
 bool fixture_wanted(const FixtureSlot& slot, std::string_view page) {
     const bool on_page = slot.page.empty() || slot.page == page;
     if (slot.variable.empty()) return !slot.page.empty() && slot.page == page;
-    return on_page && preview_variable(slot.variable).has_value();
+    if (!on_page) return false;
+    switch (slot.read) {
+        case FixtureRead::presence: return variable_present(slot.variable);
+        case FixtureRead::always: return true;
+        case FixtureRead::text: break;
+    }
+    return preview_variable(slot.variable).has_value();
 }
 
 Result<void> run_fixtures(PreviewContext& ctx) {
