@@ -149,3 +149,20 @@ TEST(WindowFixtures, CharacterFontAndBadgeOnTheSampleClient) {
 
 }  // namespace
 }  // namespace vanto::preview
+
+namespace vanto::preview {
+namespace {
+
+// The settings window follows the variable: opened by the game menu's own
+// opener while set, its title drawn; not drawn when unset.
+TEST(WindowFixtures, SettingsWindowFollowsTheVariable) {
+    auto set = test::run_game_page({{"VANTO_SETTINGS", ""}});
+    ASSERT_EQ(set.error, "");
+    EXPECT_TRUE(set.drew("Settings"));
+    auto unset = test::run_game_page({});
+    ASSERT_EQ(unset.error, "");
+    EXPECT_FALSE(unset.drew("Settings"));
+}
+
+}  // namespace
+}  // namespace vanto::preview
