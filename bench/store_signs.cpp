@@ -152,6 +152,7 @@ void BM_StoreWindowAndStep(benchmark::State& state) {
     pass.height = kH;
     ui::UiDrawList list;
     std::uint64_t step_own = 0;  // the step's own heap calls
+    commerce::KeptStoreTooltip kept;  // the window's owner keeps the pointed item's tooltip
     const auto frame = [&] {
         pass.main = in;
         const commerce::StoreInputEnv env{*s, store, session, nullptr, tips, {}};
@@ -159,7 +160,7 @@ void BM_StoreWindowAndStep(benchmark::State& state) {
         commerce::run_personal_store_step(env, pass);
         step_own += (vanto::bench::heap_calls() - before).own();
         list.clear();
-        const commerce::StoreWindowEnv w{*s, store, fonts, tips, nullptr, in.cursor, true};
+        const commerce::StoreWindowEnv w{*s, store, fonts, tips, nullptr, in.cursor, true, &kept};
         commerce::draw_personal_store_window(w, kW, kH, list);
     };
     frame();

@@ -17,7 +17,8 @@
 // tooltip after the messages; and the ranking window open (its four
 // answers' rows; a tick and a drawing-sized walk of its lists after the
 // messages); and Zavidid's Box (the rows of its five replies) with an open
-// running, its step run after every message.
+// running, its step run after every message; and the pets feature (the rows
+// of the pet messages), the pet's step run after every message.
 // Nothing may overrun, the gate keeps its bounds and the friend lists theirs.
 #include <cmath>
 #include <cstdint>
@@ -54,6 +55,8 @@
 #include "battlepass/battle_pass_window.hpp"
 #include "pandora/pandora_feature.hpp"
 #include "pandora/pandora_input.hpp"
+#include "net/pet_wire.hpp"
+#include "pet/pet_feature.hpp"
 #include "net/pandora_wire.hpp"
 #include "game/battle_pass.hpp"
 #include "workshop/workshop_entry.hpp"
@@ -167,6 +170,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         if (!std::isfinite(s.cooldown) || !std::isfinite(s.reply_time) || !std::isfinite(s.settings.request_delay))
             std::abort();
     };
+    // The pets: their messages' rows and the pet's step.
+    pet::PetFeature pets;
+    pets.attach(host);
+    const auto pet_step = [&] {
+        pets.run_pet_step(*state, session, 0.25f);
+        for (const auto& list : state->pet.pickup_lists)
+            if (list.size() > net::pet_msg::kLootEntries) std::abort();
+        const auto finite = [](const math::Vec3& v) {
+            return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+        };
+        if (state->own_pet && !finite(state->own_pet->actor.position)) std::abort();
+        for (const auto& [id, p] : state->pets)
+            if (!finite(p.actor.position) || p.pet_type > net::kLastPetType) std::abort();
+    };
     std::span<const std::uint8_t> rest(bytes, size);
     while (rest.size() >= net::kHeaderSize) {
         const std::uint32_t length = net::get_u32(rest, 0);
@@ -180,6 +197,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         }
         workshop::request_workshop_action(shop, *state, session);
         box_step();
+        pet_step();
     }
     // The window's input over whatever the statuses left (a status may open it).
     {
@@ -266,6 +284,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     state->services.withdraw_owner(battle.name());
     state->services.withdraw_owner(workshop_feature.name());
     state->services.withdraw_owner(box.name());
+    state->services.withdraw_owner(pets.name());
     // The tick's timer over the task the answers stored.
     crafting.run_crafting_timer(*state, 0.5f);
     if (!std::isfinite(crafting.window().task_duration) || !std::isfinite(crafting.window().task_elapsed)) std::abort();

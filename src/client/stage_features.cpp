@@ -329,7 +329,8 @@ FeatureList stage_feature_list() {
         alone<game::WornEffects>(),
         alone<game::HostilitySources>(),
         [](StageFrame& stage) -> std::unique_ptr<game::StageFeature> {
-            return std::make_unique<pet::PetFeature>(stage.loan().fonts);
+            return std::make_unique<pet::PetFeature>(
+                pet::PetLoan{stage.loan().fonts, stage.loan().config, [&stage] { return stage.hud_view(); }});
         },
         alone<game::SummonsFeature>(),
         alone<game::TradeDuelFeature>(),

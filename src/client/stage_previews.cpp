@@ -7,6 +7,7 @@
 #include "commerce/wear_preview.hpp"
 #include "game/previews.hpp"
 #include "inven/inven.hpp"
+#include "pet/actions.hpp"
 #include "render/texture_upload.hpp"
 
 namespace vanto::client {
@@ -23,17 +24,23 @@ void StagePreviews::draw(GraphicsState& gpu, game::GameState& state, platform::S
     // Kept within one turn so the angle keeps its precision in a long session.
     yaw_ = std::fmod(seconds * kPreviewTurnPerSecond, 2.0f * std::numbers::pi_v<float>);
     game::StatusState& st = state.status;
+    // The pet window's figure is the pets feature's own.
+    pet::PetPreview* pet_preview = state.services.find<pet::PetPreview>();
+    game::PreviewFigure no_pet;
     const std::array<game::PreviewFigure*, kStagePreviewNames.size()> figures{
-        &st.own_preview.figure, &st.inspect.figure, &st.card_preview.figure, &st.wear_preview.figure};
+        &st.own_preview.figure, &st.inspect.figure, &st.card_preview.figure, &st.wear_preview.figure,
+        pet_preview ? pet_preview->pet_preview_figure() : &no_pet};
     // Only the figures of open windows are drawn.
     const std::array<bool, kStagePreviewNames.size()> shown{
         st.own_preview.active == 1, st.inspect.open == 1,
-        st.card_preview.open != 0 && st.card_preview.mode != game::kNoCardPreview, st.wear_preview.open != 0};
+        st.card_preview.open != 0 && st.card_preview.mode != game::kNoCardPreview, st.wear_preview.open != 0,
+        pet_preview && pet_preview->pet_preview_open()};
     // The wear preview turns only as its panel's turn buttons and drag say,
     // the style card's figure only as its window's drag says.
     figure_yaws_.fill(yaw_);
     if (const auto* panel = state.services.find<commerce::WearPreviewPanel>())
         figure_yaws_[kWearPreviewFigure] = panel->input().angle;
+    if (pet_preview) figure_yaws_[kPetPreviewFigure] = pet_preview->pet_preview_yaw();
     if (const inven::StyleCardState* card = inven::style_card_state(state))
         figure_yaws_[kStylePreviewFigure] = card->turn;
     if (const auto* view = state.services.find<game::InspectPreviewView>())

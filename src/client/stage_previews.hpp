@@ -5,7 +5,7 @@
 // window's by its drag, framed by its close view; the inspect window's by
 // its drag; the wear preview's by
 // the angle its panel's turn buttons and drag set, the style card's by its
-// window's drag) and rendered into its
+// window's drag, the pet window's by its arrows) and rendered into its
 // window's picture, which the interface draws by name; and the death
 // screen's picture of the world ("@death-scene"), into which the frame draws
 // the scene while the own character lies dead.
@@ -27,12 +27,14 @@ inline constexpr std::uint32_t kPreviewPictureWidth = 256;
 inline constexpr std::uint32_t kPreviewPictureHeight = 320;
 inline constexpr float kPreviewTurnPerSecond = 0.5f;  // radians
 
-inline constexpr std::array<std::string_view, 4> kStagePreviewNames{"@character-preview", "@inspect-preview",
-                                                                    "@style-preview", "@wear-preview"};
+inline constexpr std::array<std::string_view, 5> kStagePreviewNames{"@character-preview", "@inspect-preview",
+                                                                    "@style-preview", "@wear-preview",
+                                                                    "@pet-preview"};
 inline constexpr std::size_t kCharacterPreviewFigure = 0;
 inline constexpr std::size_t kInspectPreviewFigure = 1;
 inline constexpr std::size_t kStylePreviewFigure = 2;
 inline constexpr std::size_t kWearPreviewFigure = 3;
+inline constexpr std::size_t kPetPreviewFigure = 4;
 
 class StagePreviews {
 public:

@@ -106,10 +106,12 @@ void info_card(const ClubDrawContext& c, const ClubWindowLayout& l, ui::UiDrawLi
         club_window_date(dissolving ? info.dissolution_at : info.founded_at), 0xFFFF8C00);
     row(kRowAlias, word(c, "CLUB_TEXT_STATIC", 6, "Alias"), c.club.nickname, kWhite);
     if (battles)
-        row(kRowResult, word(c, "CLUB_TEXT_STATIC", 9, "Result"), format_battle_record(c.texts, info.battle_record), kWhite);
+        row(kRowResult, word(c, "CLUB_TEXT_STATIC", 9, "Result"), battle_record_text(c.texts, info.battle_record), kWhite);
     if (alliance_battles)
         row(kRowAllyRecord, word(c, "CLUB_TEXT_STATIC", 13, "Ally record"),
-            info.alliance_id != 0 ? format_battle_record(c.texts, info.alliance_battle_record) : std::string{}, kWhite);
+            info.alliance_id != 0 ? battle_record_text(c.texts, info.alliance_battle_record)
+                                  : ui::StackText<kBattleRecordTextMax>{},
+            kWhite);
     // The badge.
     const std::string badge_word = word(c, "CLUB_TEXT_STATIC", 4, "Badge");
     if (!l.touch)

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <cmath>
 #include <iterator>
 #include <limits>
@@ -36,42 +37,68 @@ std::string_view member_mark(const ClubInfo& info, const ClubMember& m) {
     return "[S]";
 }
 
-std::string member_location(const ClubMember& m, const ClubRowPlace& place) {
-    if (m.map_id == place.own_map_id) {
-        if (!place.minimap) return {};
-        return club_member_place(m.position[0], m.position[1], place.minimap->origin_x, place.minimap->origin_z);
-    }
-    if (!place.state) return {};
-    const land::MapEntry* entry = land::find_map_entry(place.state->map_list, land::MapId{m.map_id});
-    return entry ? entry->map_name : std::string{};
+// The row after the `n` already written, its texts emptied with their storage
+// kept: the window rebuilds its rows every frame into the same list.
+ClubListRow& next_row(std::vector<ClubListRow>& out, std::size_t& n) {
+    if (out.size() <= n) out.emplace_back();
+    ClubListRow& row = out[n++];
+    row.left.clear();
+    row.right.clear();
+    row.id = 0;
+    row.colour = kRowOnlineColour;
+    row.flag = true;
+    return row;
 }
 
-void member_rows(const ClubInfo& info, const ClubRowPlace& place, std::vector<ClubListRow>& out) {
+void member_location(const ClubMember& m, const ClubRowPlace& place, std::string& out) {
+    if (m.map_id == place.own_map_id) {
+        if (!place.minimap) return;
+        club_member_place_into(out, m.position[0], m.position[1], place.minimap->origin_x, place.minimap->origin_z);
+        return;
+    }
+    if (!place.state) return;
+    const land::MapEntry* entry = land::find_map_entry(place.state->map_list, land::MapId{m.map_id});
+    if (entry) out += entry->map_name;
+}
+
+void member_rows(const ClubInfo& info, const ClubRowPlace& place, std::vector<ClubListRow>& out, std::size_t& n) {
     // The online group first, then the offline one, each by ascending id (the map's order).
     for (const auto& [id, m] : info.members) {
         if (!m.online) continue;
-        ClubListRow& row = out.emplace_back();
-        row.left = fmt::format("{}{}", member_mark(info, m), m.name);
-        row.right = member_location(m, place);
+        ClubListRow& row = next_row(out, n);
+        row.left += member_mark(info, m);
+        row.left += m.name;
+        member_location(m, place, row.right);
         row.id = id;
     }
     for (const auto& [id, m] : info.members) {
         if (m.online) continue;
-        out.push_back(ClubListRow{m.name, {}, id, kRowOfflineColour, false});
+        ClubListRow& row = next_row(out, n);
+        row.left += m.name;
+        row.id = id;
+        row.colour = kRowOfflineColour;
+        row.flag = false;
     }
 }
 
-void alliance_rows(const ClubInfo& info, std::vector<ClubListRow>& out) {
-    for (const auto& [id, name] : info.alliance_clubs)
-        out.push_back(ClubListRow{fmt::format("{}{}", id == info.alliance_id ? "[M]" : "[C]", name), {}, id});
+void alliance_rows(const ClubInfo& info, std::vector<ClubListRow>& out, std::size_t& n) {
+    for (const auto& [id, name] : info.alliance_clubs) {
+        ClubListRow& row = next_row(out, n);
+        row.left += id == info.alliance_id ? "[M]" : "[C]";
+        row.left += name;
+        row.id = id;
+    }
 }
 
-void battle_rows(const ClubInfo& info, const data::GameTextTable* texts, std::vector<ClubListRow>& out) {
+void battle_rows(const ClubInfo& info, const data::GameTextTable* texts, std::vector<ClubListRow>& out,
+                 std::size_t& n) {
+    if (info.battles.empty()) return;
     const std::string figures = ui::ui_text_or(texts, "CLUB_BATTLE_INFO", 0, kBattleFigures);
     std::string alliance_word;
+    std::array<std::string, 4> values;
     for (const auto& [id, b] : info.battles) {
-        ClubListRow& row = out.emplace_back();
-        row.left = "[VS]";
+        ClubListRow& row = next_row(out, n);
+        row.left += "[VS]";
         if (b.alliance) {
             if (alliance_word.empty()) alliance_word = ui::ui_text_or(texts, "CLUB_BATTLE_INFO", 4, kAllianceWord);
             row.left += alliance_word;
@@ -80,30 +107,44 @@ void battle_rows(const ClubInfo& info, const data::GameTextTable* texts, std::ve
         row.left += b.opponent_name;
         // The figures go in as texts: the template's widths pad them, and
         // "-" aligns nothing, as the club texts of the data expect.
-        const std::string values[] = {std::to_string(b.kills), std::to_string(b.kill_tally), std::to_string(b.deaths),
-                                      std::to_string(b.death_tally)};
-        row.right = ui::format_printf_text(figures, values);
+        const auto number = [](std::string& to, auto v) {
+            to.clear();
+            fmt::format_to(std::back_inserter(to), "{}", v);
+        };
+        number(values[0], b.kills);
+        number(values[1], b.kill_tally);
+        number(values[2], b.deaths);
+        number(values[3], b.death_tally);
+        ui::format_printf_text_into(row.right, figures, values);
         row.id = b.opponent_id;
     }
 }
 
 }  // namespace club_rows_detail
 
-std::string club_member_place(float x, float z, float origin_x, float origin_z) {
+void club_member_place_into(std::string& out, float x, float z, float origin_x, float origin_z) {
     using club_rows_detail::place_step;
-    return fmt::format("({:02},{:02})", place_step(x, origin_x), place_step(z, origin_z));
+    fmt::format_to(std::back_inserter(out), "({:02},{:02})", place_step(x, origin_x), place_step(z, origin_z));
+}
+
+std::string club_member_place(float x, float z, float origin_x, float origin_z) {
+    std::string out;
+    club_member_place_into(out, x, z, origin_x, origin_z);
+    return out;
 }
 
 void build_club_list_rows(const ClubState& club, ClubPage page, const ClubRowPlace& place,
                           const data::GameTextTable* texts, std::vector<ClubListRow>& out) {
     using namespace club_rows_detail;
-    out.clear();
+    std::size_t n = 0;
     switch (page) {
-        case ClubPage::members: member_rows(club.info, place, out); break;
-        case ClubPage::alliance: alliance_rows(club.info, out); break;
-        case ClubPage::hostile: battle_rows(club.info, texts, out); break;
+        case ClubPage::members: member_rows(club.info, place, out, n); break;
+        case ClubPage::alliance: alliance_rows(club.info, out, n); break;
+        case ClubPage::hostile: battle_rows(club.info, texts, out, n); break;
         default: break;
     }
+    // Rows past the last keep their storage only while the list does not shrink.
+    out.resize(n);
 }
 
 ClubRowPlace club_row_place(const game::GameState& state) {
@@ -130,10 +171,15 @@ std::size_t club_list_row_count(const ClubState& club) {
     }
 }
 
+ui::StackText<kBattleRecordTextMax> battle_record_text(const data::GameTextTable* texts, const BattleRecord& record) {
+    return ui::StackText<kBattleRecordTextMax>("{}{} {}{} {}{}", record[0],
+                                                ui::ui_text_or(texts, "CLUB_TEXT_STATIC", 10, "Win"), record[1],
+                                                ui::ui_text_or(texts, "CLUB_TEXT_STATIC", 11, "Lose"), record[2],
+                                                ui::ui_text_or(texts, "CLUB_TEXT_STATIC", 12, "Draw"));
+}
+
 std::string format_battle_record(const data::GameTextTable* texts, const BattleRecord& record) {
-    return fmt::format("{}{} {}{} {}{}", record[0], ui::ui_text_or(texts, "CLUB_TEXT_STATIC", 10, "Win"), record[1],
-                       ui::ui_text_or(texts, "CLUB_TEXT_STATIC", 11, "Lose"), record[2],
-                       ui::ui_text_or(texts, "CLUB_TEXT_STATIC", 12, "Draw"));
+    return std::string(battle_record_text(texts, record).view());
 }
 
 std::array<std::string, 5> split_unix_time(std::int64_t seconds) {

@@ -10,6 +10,7 @@
 
 #include "club/club_state.hpp"
 #include "ui/draw_list.hpp"
+#include "ui/stack_text.hpp"
 
 namespace vanto::data {
 struct GameTextTable;
@@ -56,9 +57,14 @@ std::size_t club_list_row_count(const ClubState& club);
 // "(X,Y)" of a world position on a map with that minimap origin: 50 units a
 // step, truncated toward zero, at least two digits.
 std::string club_member_place(float x, float z, float origin_x, float origin_z);
+// The same appended to `out`.
+void club_member_place_into(std::string& out, float x, float z, float origin_x, float origin_z);
 
 // "3Win 1Lose 0Draw" with the built-in words.
 std::string format_battle_record(const data::GameTextTable* texts, const BattleRecord& record);
+// The same on the stack, for a window that shows it every frame (cut at the bound).
+inline constexpr std::size_t kBattleRecordTextMax = 128;
+ui::StackText<kBattleRecordTextMax> battle_record_text(const data::GameTextTable* texts, const BattleRecord& record);
 
 // Year, month, day, hour, minute of a time (seconds since 1970, UTC) as plain digits.
 std::array<std::string, 5> split_unix_time(std::int64_t seconds);

@@ -117,7 +117,8 @@ void PrivateMarket::draw_window(game::GameState& state, const hud::FramePass& pa
                              tooltip_ui_,
                              loan_.entry,
                              pass.main.cursor,
-                             store_caret_on(state.clock->wall_now())};
+                             store_caret_on(state.clock->wall_now()),
+                             &hover_tooltip_};
     draw_personal_store_window(env, pass.width, pass.height, out);
 }
 

@@ -89,6 +89,7 @@ public:
 private:
     PrivateMarketLoan loan_;
     inven::TooltipUi tooltip_ui_;
+    KeptStoreTooltip hover_tooltip_;  // the window's pointed item
     PersonalStore store_;
     net::NetSession* session_ = nullptr;
     std::vector<skill::StoreSign> tap_signs_;

@@ -177,8 +177,6 @@ struct PetActionState {
     std::array<std::vector<PetPickupCandidate>, 2> pickup_lists;
     std::array<float, 2> pickup_countdowns{};
     std::array<PetSkillSlot, 2> skill_slots{};
-    // Pet skill kinds by skill id (the pet skill table).
-    std::map<std::uint32_t, std::uint32_t> skill_kinds;
     float potion_cooldown = 0;
     std::map<std::uint32_t, float> potion_item_cooldowns;
 };

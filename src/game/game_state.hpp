@@ -329,6 +329,11 @@ struct PetRecord {
     std::uint32_t pet_kind = 0;
     std::uint32_t owner_id = 0;
     std::array<std::uint32_t, 2> accessories{0xFFFFFFFFu, 0xFFFFFFFFu};
+    // Its look, for a second model of it (the pet window's preview).
+    std::uint16_t style = 0;
+    std::uint16_t colour = 0;
+    bool costume = false;
+    std::uint32_t costume_kind = 0;
     // The item whose icon the HUD pet button shows (the own pet's).
     std::optional<std::uint32_t> icon_item_id{};
 };

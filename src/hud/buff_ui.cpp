@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <iterator>
+#include <span>
+#include <string_view>
 
 #include "hud/client.hpp"
 #include "hud/key_input.hpp"
@@ -64,7 +67,7 @@ ui::TextSize measure(ui::FontCell& fonts, std::size_t st, std::string_view text)
     return ui::measure_ui_text(*held, st, text);
 }
 
-void tooltip(ui::UiDrawList& list, ui::FontCell& fonts, std::string text, ui::UiPoint anchor, std::uint32_t w,
+void tooltip(ui::UiDrawList& list, ui::FontCell& fonts, std::string_view text, ui::UiPoint anchor, std::uint32_t w,
              std::uint32_t h) {
     const std::size_t st = ui::game_text_style(fonts, kTooltipPoints);
     const ui::TextSize ts = measure(fonts, st, text);
@@ -76,7 +79,7 @@ void tooltip(ui::UiDrawList& list, ui::FontCell& fonts, std::string text, ui::Ui
     x = std::max(x, kTooltipMargin);
     y = std::max(y, kTooltipMargin);
     ui::push_bordered_rect(list, ui::UiRect::from_xywh(x, y, sw, sh), 0xE0000000u, 0xFF5A5A5Au);
-    list.push_back(ui::TextCmd{std::move(text), st, x + 6.0f, y + 4.0f, 0xFFADFF2Fu});
+    list.push_back(ui::TextCmd{ui::DrawString(text), st, x + 6.0f, y + 4.0f, 0xFFADFF2Fu});
 }
 
 // Screen dim, the box and its wrapped text; gives the number of lines and the
@@ -159,13 +162,22 @@ std::size_t status_entry_count(const ServerEvents& e) {
     return n;
 }
 
-std::vector<StatusEntry> collect_status_entries(const ServerEvents& e) {
-    std::vector<StatusEntry> out;
+std::size_t collect_status_entries_into(const ServerEvents& e, std::vector<StatusEntry>& out) {
+    std::size_t n = 0;
+    const auto next = [&](StatusKind kind, bool upcoming) -> StatusEntry& {
+        if (out.size() <= n) out.emplace_back();
+        StatusEntry& entry = out[n++];
+        entry.short_text.clear();
+        entry.long_text.clear();
+        entry.kind = kind;
+        entry.upcoming = upcoming;
+        return entry;
+    };
     const auto rate = [&](float m, const char* name, StatusKind kind) {
         if (!(m > 0.0f)) return;
-        std::string s = format_multiplier(m);
-        std::string l = fmt::format("{}  {}", name, s);
-        out.push_back({std::move(s), std::move(l), kind, false});
+        StatusEntry& entry = next(kind, false);
+        entry.short_text += format_multiplier(m);
+        fmt::format_to(std::back_inserter(entry.long_text), "{}  {}", name, entry.short_text);
     };
     rate(e.exp_rate, "EXP Event", StatusKind::exp_event);
     rate(e.item_rate, "Item Drop Event", StatusKind::item_drop);
@@ -173,22 +185,31 @@ std::vector<StatusEntry> collect_status_entries(const ServerEvents& e) {
     if (buff_detail::power_hour_shown(e)) {
         const PowerHour& p = e.power_hour;
         if (p.active != 0) {
-            std::string t = format_clock_seconds(p.left);
-            std::string l = fmt::format("Power Hour  {} left", t);
-            if (p.exp_rate > 0.0f) l += fmt::format("  EXP {}", format_multiplier(p.exp_rate));
-            if (p.drop_rate > 0.0f) l += fmt::format("  Drop {}", format_multiplier(p.drop_rate));
-            out.push_back({std::move(t), std::move(l), StatusKind::power_hour, false});
+            StatusEntry& entry = next(StatusKind::power_hour, false);
+            entry.short_text += format_clock_seconds(p.left);
+            auto to = std::back_inserter(entry.long_text);
+            fmt::format_to(to, "Power Hour  {} left", entry.short_text);
+            if (p.exp_rate > 0.0f) fmt::format_to(to, "  EXP {}", format_multiplier(p.exp_rate));
+            if (p.drop_rate > 0.0f) fmt::format_to(to, "  Drop {}", format_multiplier(p.drop_rate));
         } else {
-            std::string t = format_clock_seconds(p.until_start);
-            std::string l = fmt::format("Power Hour starts in {}", t);
-            out.push_back({std::move(t), std::move(l), StatusKind::power_hour, true});
+            StatusEntry& entry = next(StatusKind::power_hour, true);
+            entry.short_text += format_clock_seconds(p.until_start);
+            fmt::format_to(std::back_inserter(entry.long_text), "Power Hour starts in {}", entry.short_text);
         }
     }
     for (const auto& row : buff_detail::kSpeedRows) {
         if ((e.speed_mask & row.bit) == 0) continue;
         const std::uint16_t bonus = e.*row.bonus;
-        out.push_back({fmt::format("+{}%", bonus), fmt::format("{} Event  +{}%", row.name, bonus), row.kind, false});
+        StatusEntry& entry = next(row.kind, false);
+        fmt::format_to(std::back_inserter(entry.short_text), "+{}%", bonus);
+        fmt::format_to(std::back_inserter(entry.long_text), "{} Event  +{}%", row.name, bonus);
     }
+    return n;
+}
+
+std::vector<StatusEntry> collect_status_entries(const ServerEvents& e) {
+    std::vector<StatusEntry> out;
+    out.resize(collect_status_entries_into(e, out));
     return out;
 }
 
@@ -351,8 +372,9 @@ void draw_buff_hud(ui::UiDrawList& list, BuffHudContext& ctx, ui::FontCell& font
     // Status icons and their tooltip.
     const bool capturing = view.gate && ui::is_ui_capturing_input(*view.gate, w, h);
     const std::span<const StatusIconCell> cells = layout_status_icons(view, w, h, ctx.grid);
-    std::vector<StatusEntry> entries;
-    if (!cells.empty() && view.events) entries = collect_status_entries(*view.events);
+    const std::size_t entry_count =
+        !cells.empty() && view.events ? collect_status_entries_into(*view.events, s.status_entries) : 0;
+    const std::span<const StatusEntry> entries(s.status_entries.data(), entry_count);
     if (!capturing && !entries.empty()) {
         const std::size_t st = ui::game_text_style(fonts, kLabelPoints);
         for (const StatusIconCell& cell : cells) {
@@ -394,19 +416,24 @@ void draw_buff_hud(ui::UiDrawList& list, BuffHudContext& ctx, ui::FontCell& font
         const bool tapped = s.premium_tap && since(*s.premium_tap, view.now) < kPremiumTapSeconds;
         if (hover || tapped) {
             const std::size_t st = ui::game_text_style(fonts, kTooltipPoints);
-            const std::array<std::string, 4> lines{
-                "Premium active",
-                fmt::format("Time left  {}", format_remaining_time(static_cast<float>(view.events->premium_expiry - now_s))),
+            // Formatted into the frame's own buffers: the tooltip shows while hovered, every frame.
+            char left[64], farm[64];
+            const auto left_end = fmt::format_to_n(
+                left, sizeof left, "Time left  {}",
+                format_remaining_time(static_cast<float>(view.events->premium_expiry - now_s)));
+            const auto farm_end = fmt::format_to_n(farm, sizeof farm, "Farm entrance \xC2\xB7 {} (63, 7)", kFarmCampus);
+            const std::array<std::string_view, 4> lines{
+                "Premium active", std::string_view(left, std::min(left_end.size, sizeof left)),
                 "2\xC3\x97 monster item drops \xC2\xB7 +100 each attribute",
-                fmt::format("Farm entrance \xC2\xB7 {} (63, 7)", kFarmCampus)};
+                std::string_view(farm, std::min(farm_end.size, sizeof farm))};
             float widest = 0;
-            for (const std::string& line : lines) widest = std::max(widest, static_cast<float>(measure(fonts, st, line).width));
+            for (const std::string_view line : lines) widest = std::max(widest, static_cast<float>(measure(fonts, st, line).width));
             const float bw = widest + 20.0f;
             const float x = std::max(5.0f, std::min(badge->left, static_cast<float>(w) - bw - 5.0f));
             const float y = badge->bottom + 6.0f;
             ui::push_bordered_rect(list, ui::UiRect::from_xywh(x, y, bw, kPremiumBoxHeight), 0xF2191B20u, 0xFF947444u);
             for (std::size_t k = 0; k < lines.size(); ++k)
-                list.push_back(ui::TextCmd{lines[k], st, x + 10.0f, y + 7.0f + 17.0f * static_cast<float>(k),
+                list.push_back(ui::TextCmd{ui::DrawString(lines[k]), st, x + 10.0f, y + 7.0f + 17.0f * static_cast<float>(k),
                                            k == 0 ? 0xFFFFD28Au : 0xFFE2DFD9u});
         }
     }

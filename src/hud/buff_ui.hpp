@@ -21,30 +21,16 @@
 
 namespace vanto::hud {
 
-// Value = the icon's cell in "@event-icons.png" (7 cells in a row).
-enum class StatusKind : std::uint8_t {
-    exp_event = 0,
-    item_drop = 1,
-    gold_drop = 2,
-    power_hour = 3,
-    move_speed = 4,
-    attack_speed = 5,
-    attack = 6,
-};
-inline constexpr float kEventIconCells = 7.0f;
-
-struct StatusEntry {
-    std::string short_text;
-    std::string long_text;
-    StatusKind kind = StatusKind::exp_event;
-    bool upcoming = false;
-};
-
 // "x1.5", "x2", "x1.25".
 std::string format_multiplier(float value);
 // "0:59", "12:05", "1:00:00"; a negative count reads as 0.
 std::string format_clock_seconds(std::int32_t seconds);
 std::vector<StatusEntry> collect_status_entries(const ServerEvents& events);
+// The same entries written over the first ones of `out`, whose texts keep their
+// storage, so a HUD drawing them every frame allocates only when an entry
+// grows past what it held; gives how many entries are valid (the rest are
+// spare storage).
+std::size_t collect_status_entries_into(const ServerEvents& events, std::vector<StatusEntry>& out);
 // How many entries collect_status_entries gives, without building them.
 std::size_t status_entry_count(const ServerEvents& events);
 

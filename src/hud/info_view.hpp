@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "hud/hud.hpp"
@@ -73,6 +74,25 @@ inline constexpr std::uint8_t kConfirmNo = 0;
 inline constexpr std::uint8_t kConfirmYes = 1;
 inline constexpr std::uint8_t kConfirmNone = 2;
 
+// Value = the icon's cell in "@event-icons.png" (7 cells in a row).
+enum class StatusKind : std::uint8_t {
+    exp_event = 0,
+    item_drop = 1,
+    gold_drop = 2,
+    power_hour = 3,
+    move_speed = 4,
+    attack_speed = 5,
+    attack = 6,
+};
+inline constexpr float kEventIconCells = 7.0f;
+
+struct StatusEntry {
+    std::string short_text;
+    std::string long_text;
+    StatusKind kind = StatusKind::exp_event;
+    bool upcoming = false;
+};
+
 struct BuffHudState {
     ui::UiPoint cursor{-1, -1};
     bool touch_active = false;
@@ -85,6 +105,8 @@ struct BuffHudState {
     std::optional<platform::SteadyClock::time_point> premium_tap;
     std::uint64_t status_tap_index = 0;
     std::optional<platform::SteadyClock::time_point> status_tap;
+    // The status entries drawn last frame, rebuilt in place each frame.
+    std::vector<StatusEntry> status_entries;
 };
 
 // The items subsystem's use of an oblivion item asks here for the confirm.

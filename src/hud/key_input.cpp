@@ -109,13 +109,17 @@ bool run_skill_bar_step(const HudView& view, EditorRects* editor, const SkillBar
     return skill_bar ? skill_bar(input, w, h) : false;
 }
 
+ui::UiRect pet_status_panel_rect(const HudView& view, std::uint32_t w, std::uint32_t h) {
+    const BuffIconLayout icons = layout_buff_icons(view, w, h);
+    return ui::UiRect::from_xywh(icons.rect.left, icons.rect.bottom + 8.0f, kPetPanelWidth, kPetPanelHeight);
+}
+
 void draw_pet_status_panel(ui::UiDrawList& list, const HudView& view, const std::optional<PetStatus>& pet,
                            const ui::UiConfig& config, ui::FontCell& fonts, std::uint32_t w, std::uint32_t h) {
     if (!pet) return;
-    const BuffIconLayout icons = layout_buff_icons(view, w, h);
-    const float left = icons.rect.left, top = icons.rect.bottom + 8.0f;
-    ui::push_bordered_rect(list, ui::UiRect::from_xywh(left, top, kPetPanelWidth, kPetPanelHeight), kPetPanelFill,
-                           kPetPanelBorder);
+    const ui::UiRect panel = pet_status_panel_rect(view, w, h);
+    const float left = panel.left, top = panel.top;
+    ui::push_bordered_rect(list, panel, kPetPanelFill, kPetPanelBorder);
     float d = 5.0f;
     if (pet->card_icon) {
         ui::push_item_icon(list, *pet->card_icon, ui::UiRect::from_xywh(left + 3.0f, top + 3.0f, 26.0f, 26.0f),

@@ -68,6 +68,8 @@ inline constexpr std::uint32_t kPetNameColour = 0xFFF4E5B8u;
 inline constexpr std::uint32_t kPetNamePoints = 8;
 inline constexpr std::uint32_t kGameTextStyleWord = ui::kStandardStyleWord;
 
+// The panel's place, 8 below the buff row; it is also the HUD pet button.
+ui::UiRect pet_status_panel_rect(const HudView& view, std::uint32_t w, std::uint32_t h);
 // Nothing while no pet is present.
 void draw_pet_status_panel(ui::UiDrawList& list, const HudView& view, const std::optional<PetStatus>& pet,
                            const ui::UiConfig& config, ui::FontCell& fonts, std::uint32_t w, std::uint32_t h);

@@ -818,6 +818,10 @@ public:
     bool keep(const game::GameState& state, const TooltipUi& ui, const net::ItemRecord& item, bool viewing_equipped);
     // None: the item table lacks the item.
     const ItemTooltip* tooltip() const { return tooltip_ ? &*tooltip_ : nullptr; }
+    // A shop's price per piece is not part of the item: it is set on the kept tooltip as it is.
+    void set_unit_price(std::optional<std::uint64_t> price) {
+        if (tooltip_) tooltip_->unit_price = price;
+    }
 
 private:
     bool valid_ = false;

@@ -9,6 +9,7 @@
 #include "net/item_record.hpp"
 #include "net/wire.hpp"
 #include "rules/bag.hpp"
+#include "rules/skills.hpp"
 #include "skin/actor.hpp"
 
 namespace vanto::pet {
@@ -194,6 +195,9 @@ void resummon(GameState& state, net::NetSession& session) {
         if (e.empty() || e.item_id != r.card.item_id || (r.card.serial != 0 && e.serial != r.card.serial)) continue;
         const PetCardRef card{e.serial, e.item_id, static_cast<std::uint16_t>(e.item_id & 0xFFFFu),
                               static_cast<std::uint16_t>(e.item_id >> 16)};
+        // The summons' spacing is the player's: a map change soon after a
+        // summon must not leave the pet behind.
+        state.pet.last_summon.reset();
         if (PetSummoner* summoner = state.services.find<PetSummoner>()) summoner->request_pet_summon(state, session, card);
         return;
     }
@@ -278,10 +282,11 @@ void run_pet_potion_skill(game::GameState& state, net::NetSession& session, floa
     std::erase_if(p.potion_item_cooldowns, [](const auto& e) { return !(e.second > 0); });
     if (state.own_actor.dead != 0 || state.tick.trade.active != 0 || !state.own_pet || state.own_pet->satiety <= 0)
         return;
+    // What a slot's skill does is its effect kind in the skill table.
     const auto slot_of = [&](std::uint32_t skill_id, bool unlocked) {
         game::PetSkillSlot slot;
-        const auto it = p.skill_kinds.find(skill_id);
-        if (unlocked && it != p.skill_kinds.end()) slot = {true, it->second};
+        const rules::SkillData* d = unlocked ? rules::find_skill_data(state.player_state.skills, skill_id) : nullptr;
+        if (d) slot = {true, d->effect_kind};
         return slot;
     };
     p.skill_slots[0] = slot_of(state.own_pet->skill_a, true);

@@ -108,4 +108,15 @@ public:
                                          std::uint16_t y) = 0;
 };
 
+// The pet window's preview for the stage's pictures: whether the window is
+// open, the figure it shows (none while closed) and the angle the window's
+// arrows turned it to. Offered by the pets feature.
+class PetPreview {
+public:
+    virtual ~PetPreview() = default;
+    virtual bool pet_preview_open() const = 0;
+    virtual game::PreviewFigure* pet_preview_figure() = 0;
+    virtual float pet_preview_yaw() const = 0;
+};
+
 }  // namespace vanto::pet

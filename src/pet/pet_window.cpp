@@ -9,8 +9,13 @@
 #include "game/state_lookups.hpp"
 #include "net/wire.hpp"
 #include "pet/pets.hpp"
+#include "rules/items.hpp"
 #include "rules/skills.hpp"
+#include "ui/cfg_widgets.hpp"
+#include "ui/font.hpp"
+#include "ui/ui_icons.hpp"
 #include "ui/ui_text_draw.hpp"
+#include "ui/window_buttons.hpp"
 
 namespace vanto::pet {
 
@@ -22,17 +27,39 @@ constexpr float kStackedHeight = 580.0f;
 constexpr std::uint32_t kStackedBelow = 660;
 constexpr std::uint32_t kFrameFill = 0xFF26292Cu, kFrameBorder = 0xFFA1A4A7u, kTitleFill = 0xFF43484Bu;
 constexpr std::uint32_t kPreviewFill = 0xFF15191Bu, kBoxBorder = 0xFF777A7Du, kInfoFill = 0xFF25282Bu;
-constexpr std::uint32_t kButtonFill = 0xFF33373Au, kText = 0xFFF1F1EDu, kBarFill = 0xFF6FA84Au;
+constexpr std::uint32_t kText = 0xFFF1F1EDu;
 constexpr std::uint32_t kTextPoints = 9;
 constexpr float kRowHeight = 28.0f, kRowStep = 31.0f, kRowTop = 62.0f;
 constexpr float kChooserRow = 27.0f, kChooserStep = 30.0f;
 
 bool inside(const ui::UiRect& r, float x, float y) { return x >= r.left && x < r.right && y >= r.top && y < r.bottom; }
 
-// A flat bordered box with its label centred.
-void text_button(ui::UiDrawList& list, ui::FontCell& fonts, const ui::UiRect& r, std::string_view label) {
-    ui::push_bordered_rect(list, r, kButtonFill, kBoxBorder);
-    ui::push_text_at(list, fonts, kTextPoints, r.left + 6.0f, r.top + (r.height - 12.0f) / 2.0f, kText, label);
+constexpr std::uint32_t kSlotFill = 0xFF222629u, kSlotBorder = 0xFF818181u;
+constexpr float kAccessorySize = 35.0f, kAccessoryStep = 41.0f;
+
+// The window's buttons: flat text buttons in 9-point game text.
+struct Buttons {
+    ui::UiDrawList& list;
+    ui::FontCell& fonts;
+    std::size_t style = 0;
+    void operator()(const ui::UiRect& r, std::string_view label) const {
+        ui::draw_flat_text_button(list, fonts, style, r, label, true);
+    }
+};
+
+// A control with a picture to draw: a texture and a positive size.
+const ui::ControlCfg* pictured(const ui::UiConfig* config, std::string_view id) {
+    const ui::ControlCfg* c = config ? ui::find_ui_control(*config, id) : nullptr;
+    return c && !c->texture.empty() && c->rect.width > 0 && c->rect.height > 0 ? c : nullptr;
+}
+
+// The control's picture in the rectangle, or the text button in its place.
+void picture_or_button(const Buttons& button, const ui::UiConfig* config, std::string_view id, const ui::UiRect& r,
+                       std::string_view label) {
+    if (const ui::ControlCfg* c = pictured(config, id))
+        ui::push_sprite_quad(button.list, c->texture, r, c->texture_rect, 0xFFFFFFFFu);
+    else
+        button(r, label);
 }
 
 std::string_view skill_name(const game::GameState& state, std::int32_t id, std::string_view none) {
@@ -78,6 +105,9 @@ PetWindowLayout pet_window_layout(std::uint32_t w, std::uint32_t h) {
     }
     l.left_arrow = ui::xywh(l.preview.left + 10.0f, Pb - 43.0f, 32.0f, 34.0f);
     l.right_arrow = ui::xywh(l.preview.right - 42.0f, Pb - 43.0f, 32.0f, 34.0f);
+    for (std::size_t i = 0; i < 2; ++i)
+        l.accessories[i] = ui::xywh(static_cast<float>(i) * kAccessoryStep + l.preview.left + l.preview.width / 2.0f - 38.0f,
+                                    Pb - 44.0f, kAccessorySize, kAccessorySize);
     for (std::size_t s = 0; s < 2; ++s)
         l.slots[s] = ui::xywh(l.info.left + 8.0f, l.info.top + kRowTop + static_cast<float>(s) * kRowStep,
                               l.info.width - 16.0f, kRowHeight);
@@ -122,18 +152,22 @@ void request_pet_skill_change(game::GameState& state, net::NetSession& session, 
 }
 
 bool handle_pet_window_actions(game::GameState& state, net::NetSession& session, PetWindowState& window,
-                               const ui::FrameInput& input, std::uint32_t w, std::uint32_t h) {
+                               const ui::FrameInput& input, std::uint32_t w, std::uint32_t h,
+                               std::optional<ui::UiRect> button) {
     using namespace window_detail;
     const bool l_key = (input.keys[kPetWindowKey] & ui::kKeyReleased) != 0;
     if (!state.own_pet) {
         close(window);
         return false;
     }
+    const float x = static_cast<float>(input.cursor[0]), y = static_cast<float>(input.cursor[1]);
     if (!window.open) {
-        if (!l_key) return false;
+        const bool over_button = button && inside(*button, x, y);
+        if (!l_key && !(over_button && (input.left & ui::kButtonReleased))) return over_button;
         game::close_game_windows(state);
         window = PetWindowState{};
         window.open = true;
+        window.preview.model = load_pet_model(state, pet_info_of(*state.own_pet));
         return true;
     }
     if (l_key || (input.keys[kEscapeKey] & ui::kKeyPressed)) {
@@ -142,7 +176,6 @@ bool handle_pet_window_actions(game::GameState& state, net::NetSession& session,
     }
     if (!(input.left & ui::kButtonReleased)) return true;
     const PetWindowLayout l = pet_window_layout(w, h);
-    const float x = static_cast<float>(input.cursor[0]), y = static_cast<float>(input.cursor[1]);
     if (inside(l.close, x, y)) {
         close(window);
         return true;
@@ -185,19 +218,37 @@ bool handle_pet_window_actions(game::GameState& state, net::NetSession& session,
 }
 
 void draw_pet_window(ui::UiDrawList& list, const game::GameState& state, const PetWindowState& window,
-                     ui::FontCell& fonts, std::uint32_t w, std::uint32_t h) {
+                     ui::FontCell& fonts, const ui::UiConfig* config, std::uint32_t w, std::uint32_t h) {
     using namespace window_detail;
     if (!window.open || !state.own_pet) return;
     const game::PetRecord& pet = *state.own_pet;
     const PetWindowLayout l = pet_window_layout(w, h);
+    std::size_t style = 0;
+    {
+        auto held = fonts.hold();
+        style = ui::get_text_style(*held, "GameText", kTextPoints, ui::kStandardStyleWord);
+    }
+    const Buttons button{list, fonts, style};
     ui::push_bordered_rect(list, l.frame, kFrameFill, kFrameBorder);
     ui::push_quad_command(list, ui::ltrb(l.frame.left + 1, l.frame.top + 1, l.frame.right - 1, l.frame.top + 39),
                           kTitleFill);
     ui::push_text_at(list, fonts, kTextPoints + 2, l.frame.left + 12, l.frame.top + 12, kText, "Pet");
-    text_button(list, fonts, l.close, "X");
+    button(l.close, "X");
     ui::push_bordered_rect(list, l.preview, kPreviewFill, kBoxBorder);
-    text_button(list, fonts, l.left_arrow, "<");
-    text_button(list, fonts, l.right_arrow, ">");
+    if (window.preview.model)
+        ui::push_sprite_quad(list, kPetPreviewImage, l.preview, ui::ltrb(0, 0, 1, 1), 0xFFFFFFFFu);
+    picture_or_button(button, config, kPetArrowLeftControl, l.left_arrow, "<");
+    picture_or_button(button, config, kPetArrowRightControl, l.right_arrow, ">");
+    for (std::size_t i = 0; i < l.accessories.size(); ++i) {
+        const ui::UiRect& cell = l.accessories[i];
+        if (const ui::ControlCfg* c = pictured(config, fmt::format("KN_PET_SLOT_IMAGE{}", i)))
+            ui::push_sprite_quad(list, c->texture, cell, c->texture_rect, 0xFFFFFFFFu);
+        else
+            ui::push_bordered_rect(list, cell, kSlotFill, kSlotBorder);
+        const rules::ItemData* d =
+            state.logic ? rules::find_item_data(state.logic->items, pet.accessories[i]) : nullptr;
+        if (d) ui::push_item_icon(list, d->icon_sheet, {d->icon_col, d->icon_row}, cell, 0xFFFFFFFFu);
+    }
     ui::push_bordered_rect(list, l.info, kInfoFill, kBoxBorder);
     const rules::PetKind* kind = state.logic ? state.logic->pet_kinds.find(pet.pet_kind) : nullptr;
     ui::push_text_at(list, fonts, kTextPoints, l.info.left + 8, l.info.top + 6, kText, "Name");
@@ -208,24 +259,23 @@ void draw_pet_window(ui::UiDrawList& list, const game::GameState& state, const P
     const float full = static_cast<float>(std::clamp(pet.satiety, 0, kFullSatiety)) / 10.0f;
     const ui::UiRect bar = ui::xywh(l.info.left + 66, l.info.top + 41, l.info.width - 74, 13);
     ui::push_text_at(list, fonts, kTextPoints, l.info.left + 8, bar.top, kText, "Satiety");
-    ui::push_bordered_rect(list, bar, kPreviewFill, kBoxBorder);
-    ui::push_quad_command(list, ui::xywh(bar.left, bar.top, bar.width * full / 100.0f, bar.height), kBarFill);
-    ui::push_text_at(list, fonts, kTextPoints, bar.left + bar.width / 2 - 20, bar.top, kText,
-                     fmt::format("{:.2f}%", full));
+    static const ui::UiConfig kNoControls;
+    ui::draw_progress_bar_cfg(list, config ? *config : kNoControls, bar, pet.satiety);
+    ui::push_text_centered_in_rect(list, fonts, kTextPoints, bar, kText, fmt::format("{:.2f}%", full));
     if (!window.chooser_open) {
         for (std::uint8_t s = 0; s < 2; ++s) {
             const bool locked = s == 1 && !(pet.slot_b_unlocked & 1u);
-            text_button(list, fonts, l.slots[s],
-                        locked ? std::string_view("Slot B locked") : skill_name(state, slot_skill(pet, s), "Select skill"));
+            button(l.slots[s],
+                   locked ? std::string_view("Slot B locked") : skill_name(state, slot_skill(pet, s), "Select skill"));
         }
-        text_button(list, fonts, l.ret, state.pet.return_clock ? "Returning..." : "Return pet");
+        button(l.ret, state.pet.return_clock ? "Returning..." : "Return pet");
         return;
     }
     const auto ids = ids_with_sentinel(pet.learned_skills);
     const std::size_t n = chooser_rows(l.info.height);
     for (std::size_t i = 0; i < n && window.first_row + i < ids.size(); ++i)
-        text_button(list, fonts, chooser_row(l, i), skill_name(state, ids[window.first_row + i], "No skill"));
-    text_button(list, fonts, l.ret, "More skills");
+        button(chooser_row(l, i), skill_name(state, ids[window.first_row + i], "No skill"));
+    button(l.ret, "More skills");
 }
 
 }  // namespace vanto::pet

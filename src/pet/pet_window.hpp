@@ -1,12 +1,17 @@
 #pragma once
 // The pet window: the summoned pet's name, kind, satiety and two skill slots,
 // a skill chooser for a slot, the preview box with its turn arrows, and the
-// return button. Opened by the L key while a pet is out.
+// return button. Opened by the L key or the HUD pet button while a pet is
+// out; the preview figure lives while the window is open.
+#include <array>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 #include "game/game_state.hpp"
 #include "net/session.hpp"
+#include "ui/cfg.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/frame_input.hpp"
 
@@ -22,6 +27,10 @@ inline constexpr float kPetTurnStep = 0.45f;  // radians per arrow press
 inline constexpr std::uint32_t kPetSkillChangeA = 4035;
 inline constexpr std::uint32_t kPetSkillChangeB = 4040;
 inline constexpr std::size_t kPetSkillChangeSize = 16;
+// The picture the preview box shows (the stage's previews render it).
+inline constexpr std::string_view kPetPreviewImage = "@pet-preview";
+inline constexpr std::string_view kPetArrowLeftControl = "KN_PET_ARROW_TURN_LEFT_DEFAULT";
+inline constexpr std::string_view kPetArrowRightControl = "KN_PET_ARROW_TURN_RIGHT_DEFAULT";
 
 struct PetWindowState {
     bool open = false;
@@ -29,11 +38,14 @@ struct PetWindowState {
     bool chooser_open = false;
     std::uint8_t chooser_slot = 0;
     std::uint64_t first_row = 0;
+    // The turning model of the preview box.
+    game::PreviewFigure preview;
 };
 
 struct PetWindowLayout {
     ui::UiRect frame, close, preview, info, left_arrow, right_arrow, ret;
     std::array<ui::UiRect, 2> slots{};
+    std::array<ui::UiRect, 2> accessories{};
     bool stacked = false;
 };
 
@@ -48,11 +60,16 @@ std::size_t chooser_rows(float info_height);
 void request_pet_skill_change(game::GameState& state, net::NetSession& session, std::uint8_t slot,
                               std::int32_t skill);
 
-// The window's pointer and keys; true while it holds the input.
+// The window's pointer and keys, and the HUD pet button's press (`button`:
+// where the HUD draws it, none while it draws none); true while the window is
+// open, and while it is closed when the cursor is over the button.
 bool handle_pet_window_actions(game::GameState& state, net::NetSession& session, PetWindowState& window,
-                               const ui::FrameInput& input, std::uint32_t w, std::uint32_t h);
+                               const ui::FrameInput& input, std::uint32_t w, std::uint32_t h,
+                               std::optional<ui::UiRect> button = std::nullopt);
 
+// The window's pictures come from the interface configuration's controls;
+// without one (or a control) the buttons are flat text buttons.
 void draw_pet_window(ui::UiDrawList& list, const game::GameState& state, const PetWindowState& window,
-                     ui::FontCell& fonts, std::uint32_t w, std::uint32_t h);
+                     ui::FontCell& fonts, const ui::UiConfig* config, std::uint32_t w, std::uint32_t h);
 
 }  // namespace vanto::pet

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "data/token.hpp"
+#include "effect/play.hpp"
 #include "game/actors.hpp"
 #include "game/characters.hpp"
 #include "game/sinks.hpp"
@@ -19,6 +20,7 @@
 #include "pet/actions.hpp"
 #include "platform/log.hpp"
 #include "rules/glogic_file.hpp"
+#include "skin/actor.hpp"
 #include "skin/anim.hpp"
 
 namespace vanto::pet {
@@ -149,6 +151,10 @@ void summon_reply(GameState& state, net::PetEvent& e) {
     p.return_clock.reset();
     p.skill_book_clock.reset();
     p.follow_elapsed = 0;
+    // The game constants name the summon's effect; none named, none shown.
+    if (state.logic && !state.logic->constants.pet_summon_effect.empty())
+        effect::spawn_effect(state.effects, state.logic->constants.pet_summon_effect,
+                             skin::actor_world_matrix(record->actor), math::Vec3{});
     plain(state, fmt::format("{} summoned", record->name));
     state.own_pet = std::move(record);
 }
@@ -327,7 +333,26 @@ std::optional<game::PetRecord> build_pet_record(game::GameState& state, net::Pet
     r.pet_kind = info.pet_kind;
     r.owner_id = info.owner_id;
     r.accessories = info.accessories;
+    r.style = info.style;
+    r.colour = info.colour;
+    r.costume = info.costume;
+    r.costume_kind = info.costume_kind;
     return r;
+}
+
+net::PetInfo pet_info_of(const game::PetRecord& pet) {
+    net::PetInfo i;
+    i.name = pet.name;
+    i.accessories = pet.accessories;
+    i.costume = pet.costume;
+    i.costume_kind = pet.costume_kind;
+    i.pet_type = pet.pet_type;
+    i.pet_id = pet.id;
+    i.owner_id = pet.owner_id;
+    i.pet_kind = pet.pet_kind;
+    i.style = pet.style;
+    i.colour = pet.colour;
+    return i;
 }
 
 void handle_pet_feedback(game::GameState& state, net::PetEvent& e) {

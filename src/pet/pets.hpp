@@ -54,6 +54,9 @@ std::optional<skin::SkinnedModel> load_pet_model(game::GameState& state, const n
 // an invalid id, a position or facing that is not finite, or no model.
 std::optional<game::PetRecord> build_pet_record(game::GameState& state, net::PetInfo info);
 
+// What the pet's model was built from (its look, kind and accessories).
+net::PetInfo pet_info_of(const game::PetRecord& pet);
+
 // Applies one pet message (or the offline answer of a request).
 void handle_pet_feedback(game::GameState& state, net::PetEvent& event);
 

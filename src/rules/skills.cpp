@@ -31,9 +31,10 @@ void visual(IO& io, SkillVisual& v) {
     io.u32(v.flag);
 }
 
-// Our skill record, version 0x4B01 (docs/rules-tables.md).
+// Our skill record (docs/rules-tables.md). Version 0x4B02 ends with the
+// effect kind; files of 0x4B01 have none and read it as 0.
 template <class IO>
-void skill_fields(IO& io, SkillData& r) {
+void skill_fields(IO& io, SkillData& r, bool with_effect_kind = true) {
     io.u32(r.id);
     io.text(r.name_key);
     io.text(r.description_key);
@@ -142,16 +143,24 @@ void skill_fields(IO& io, SkillData& r) {
     io.u32(r.sort_value);
     io.u8(r.preview_excluded);
     io.u64(r.learn_price);
+    if (with_effect_kind) io.u32(r.effect_kind);
 }
 
-constexpr std::uint32_t kMinSkillRecordSize = 1427;
+constexpr std::uint32_t kMinSkillRecordSize4B01 = 1427;
+constexpr std::uint32_t kMinSkillRecordSize = kMinSkillRecordSize4B01 + 4;
 
 Result<std::vector<SkillData>> decode_skills_4b01(data::SerialFile& file) {
+    return read_record_list<SkillData>(file, kMaxSkillRecords, kMinSkillRecordSize4B01,
+                                       [](LayoutReader& io, SkillData& r) { skill_fields(io, r, false); });
+}
+
+Result<std::vector<SkillData>> decode_skills_4b02(data::SerialFile& file) {
     return read_record_list<SkillData>(file, kMaxSkillRecords, kMinSkillRecordSize,
                                        [](LayoutReader& io, SkillData& r) { skill_fields(io, r); });
 }
 
-constexpr DecoderEntry<SkillData> kSkillDecoders[] = {{kSkillLayoutVersion, &decode_skills_4b01}};
+constexpr DecoderEntry<SkillData> kSkillDecoders[] = {{kSkillLayoutVersionNoEffectKind, &decode_skills_4b01},
+                                                      {kSkillLayoutVersion, &decode_skills_4b02}};
 
 }  // namespace skills_detail
 

@@ -170,6 +170,8 @@ struct SkillData {
     std::uint32_t sort_value = 0xFFFFFFFFu;
     std::uint8_t preview_excluded = 0;  // kept out of the preview's public buffs
     std::uint64_t learn_price = 0;      // gold paid to learn it (0: free)
+    // What a pet skill does: 19 .. 23 pick up loot, 28 drinks potions for the owner.
+    std::uint32_t effect_kind = 0;
 
     std::uint16_t group() const { return static_cast<std::uint16_t>(id & 0xFFFFu); }
     std::uint16_t sub() const { return static_cast<std::uint16_t>(id >> 16); }
@@ -182,7 +184,9 @@ using SkillTable = IdTable<SkillData>;
 
 inline constexpr std::string_view kSkillFileName = "skill.ssf";
 inline constexpr std::string_view kSkillStringTable = "SkillStrTable.txt";
-inline constexpr std::uint32_t kSkillLayoutVersion = 0x4B01;
+// 0x4B02 added the effect kind; 0x4B01 files are still read.
+inline constexpr std::uint32_t kSkillLayoutVersion = 0x4B02;
+inline constexpr std::uint32_t kSkillLayoutVersionNoEffectKind = 0x4B01;
 inline constexpr std::uint32_t kMaxSkillRecords = 100000;
 
 std::span<const DecoderEntry<SkillData>> skill_decoders();

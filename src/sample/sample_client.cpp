@@ -352,7 +352,7 @@ Layouts shared_layouts() {
 
     // The in-game widget kit: combo and button frames, the modal frame, the
     // combo arrow, the scroll bar pieces, two toggles (one without its flipped
-    // image) and the pet satiety bar.
+    // image), the pet satiety bar and the pet window's left arrow.
     line_box(rows, "BASIC_LINE_BOX_COMBO", "COMBO", 10, 10, 1, kPanel, kFrame);
     line_box(rows, "BASIC_LINE_BOX_BUTTON", "BUTTON", 10, 10, 1, kButton, kFrame);
     line_box(rows, "BASIC_LINE_BOX_MODAL", "MODAL", 12, 12, 2, kPanel, kFrame);
@@ -369,6 +369,9 @@ Layouts shared_layouts() {
         {"KN_PET_AUTO_LOOT", 0, 0, 16, 16, ui::ALIGN_TOP, {}, 3},
         {"KN_PET_SATIETY_PROGRESSBAR", 0, 0, 100, 8, ui::ALIGN_TOP, kPanel},
         {"KN_PET_SATIETY_PROGRESSBAR_OVERIMAGE", 0, 0, 100, 8, ui::ALIGN_TOP, {}, 6},
+        // Of the pet window's pictures only the left turn arrow: the right
+        // one and the accessory cells fall back to their drawn stand-ins.
+        {"KN_PET_ARROW_TURN_LEFT_DEFAULT", 0, 0, 32, 34, ui::ALIGN_TOP, kPressed},
     };
     rows.insert(rows.end(), widget_kit.begin(), widget_kit.end());
 

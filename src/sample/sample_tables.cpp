@@ -245,6 +245,7 @@ std::vector<SkillData> skills() {
     add_sample_info_skills(out);
     add_sample_aim_skills(out);
     add_sample_window_skills(out);
+    add_sample_pet_skills(out);
     return out;
 }
 
@@ -382,7 +383,7 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
             .append(kSamplePreviewItemStrings);
     const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings).append(kSampleVisualSkillStrings)
                                           .append(kSampleInfoSkillStrings).append(kSampleAimSkillStrings)
-                                          .append(kSampleWindowSkillStrings);
+                                          .append(kSampleWindowSkillStrings).append(kSamplePetSkillStrings);
     const std::string crow_strings = std::string(kCrowStrings).append(kSampleGameCrowStrings).append(kSampleSummonCrowStrings)
                                           .append(kSampleBattleCrowStrings)
                                           .append(kSampleNpcCrowStrings).append(kSampleShopCrowStrings)

@@ -177,6 +177,11 @@ void draw_text_button_box(UiDrawList& list, FontCell& fonts, std::uint32_t point
 
 void draw_skill_button(UiDrawList& list, FontCell& fonts, std::size_t style, const UiRect& r,
                        std::string_view label, bool active) {
+    draw_flat_text_button(list, fonts, style, r, label, active);
+}
+
+void draw_flat_text_button(UiDrawList& list, FontCell& fonts, std::size_t style, const UiRect& r,
+                           std::string_view label, bool active) {
     if (active) push_bordered_rect(list, r, 0xFF29271Du, 0xFF9B8B5Fu);
     else push_bordered_rect(list, r, 0xFF111515u, 0xFF3D403Au);
     if (label.empty()) return;

@@ -52,6 +52,11 @@ void draw_text_button_box(UiDrawList& list, FontCell& fonts, std::uint32_t point
                           std::string_view label, bool active, bool highlighted, bool enabled);
 void draw_skill_button(UiDrawList& list, FontCell& fonts, std::size_t style, const UiRect& rect,
                        std::string_view label, bool active);
+// A flat bordered box with its label shortened to fit and centred both ways:
+// warm when active, dim grey when not. The stand-in of a window's pictured
+// button whose control the interface configuration lacks.
+void draw_flat_text_button(UiDrawList& list, FontCell& fonts, std::size_t style, const UiRect& rect,
+                           std::string_view label, bool active);
 void draw_pass_button(UiDrawList& list, FontCell& fonts, const UiRect& rect, std::string_view label,
                       bool selected_variant, bool enabled, bool bold);
 void draw_card_frame(UiDrawList& list, const UiRect& rect, std::uint32_t column);

@@ -544,6 +544,36 @@ namespace sample_server_test {
 // each: the wolf's blows (every few wall seconds) came many to a game second,
 // the flinch never ended and Space, refused while busy, sent nothing; the
 // road now moves the game's clock by the wall clock.
+// The pet road: the wolf card in quick slot 2 (W) summons the pet, which
+// comes knowing the sample's fetch skill in slot A: it asks what lies around
+// (4045), and the server's list of its drops sends it to one, which it picks
+// up (3193 with its mark): the drop leaves the ground for the bag.
+TEST_F(SampleServerRoad, ThePetCardSummonsAPetThatFetchesTheDrops) {
+    ASSERT_NO_FATAL_FAILURE(join_the_server());
+    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
+    ASSERT_TRUE(wait_for([&] {
+        const game::GameState* g = stage_state();
+        return g && !controller().loading() && !g->inventory.ground_items.empty() &&
+               stage_frame()->last_result().end == hud::FrameEnd::normal;
+    }));
+    game::GameState& g = *stage_state();
+    const std::size_t bag = g.inventory.bag.size();
+    for (int i = 0; i < 10 && !g.own_pet; ++i) {
+        wait_for([&] { return !game::own_character_busy(g); }, std::chrono::seconds(30));
+        key(SDL_SCANCODE_W);
+        wait_for([&] { return g.own_pet.has_value(); }, std::chrono::seconds(5));
+    }
+    ASSERT_TRUE(g.own_pet.has_value());
+    EXPECT_EQ(g.own_pet->name, "Biscuit");
+    EXPECT_EQ(g.own_pet->skill_a, 0x0000004Du);
+    // It fetches: the server takes a pick-up of an item (the owner presses
+    // nothing) and the bag grows by it.
+    EXPECT_TRUE(wait_for([&] { return printed("sample server: pick up 3193 kind 3 id") && g.inventory.bag.size() > bag; },
+                         std::chrono::seconds(60)))
+        << "the server's last lines:\n" << server.printed_tail(40);
+    EXPECT_TRUE(printed("sample server: pet summon (3924, 12 bytes)"));
+}
+
 TEST_F(SampleServerRoad, SpacePicksUpTheServersDrops) {
     ASSERT_NO_FATAL_FAILURE(join_the_server());
     ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());

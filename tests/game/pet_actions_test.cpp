@@ -35,7 +35,14 @@ protected:
         p.id = kPetId;
         p.satiety = 10;
         st->own_pet = std::move(p);
-        st->pet.skill_kinds = {{kPickupSkillA, 19}, {kPickupSkillB, 20}, {kPotionSkillId, pet::kPotionSkill}};
+        for (const auto [id, kind] : {std::pair{kPickupSkillA, 19u}, std::pair{kPickupSkillB, 20u},
+                                      std::pair{kPotionSkillId, pet::kPotionSkill}}) {
+            rules::SkillData d;
+            d.id = id;
+            d.name = "pet skill " + std::to_string(id);
+            d.effect_kind = kind;
+            st->player_state.skills.insert(id, d);
+        }
     }
     // The owner walks instead of running (the R key, as the player does).
     void owner_walks() {

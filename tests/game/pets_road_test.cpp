@@ -9,12 +9,17 @@
 #include <limits>
 
 #include "automation_stage.hpp"
+#include "game/own_status.hpp"
+#include "game/step.hpp"
 #include "net/item_record.hpp"
 #include "pet/actions.hpp"
 #include "pet/pet_feature.hpp"
 #include "pet/pet_window.hpp"
 #include "pet/pets.hpp"
 #include "sample/sample_quick.hpp"
+#include "skin/char.hpp"
+#include "skin/skeleton.hpp"
+#include "support/item_messages.hpp"
 #include "support/pet_messages.hpp"
 
 namespace vanto::game {
@@ -225,6 +230,29 @@ TEST_F(PetsRoad, TheColourTintsSlotSevenUnlessTheSettingsSayOtherwise) {
     EXPECT_FALSE(st->own_pet->actor.model->pieces[pet::kPetTintSlot].colours[0].has_value());
 }
 
+// A costume's model replaces the kind's at the costume's scale; a costume
+// whose model does not load (kind 9: none in the kind table) falls back to
+// the pet's kind with the costume flag cleared.
+TEST_F(PetsRoad, ACostumeWithoutAModelFallsBackToThePetsKind) {
+    struct Case {
+        std::uint32_t costume_kind;
+        bool costume;
+        float scale;
+    };
+    for (const Case c : {Case{sample::kSamplePetCostumeKind, true, 2.0f}, Case{9, false, 1.0f}}) {
+        SCOPED_TRACE(c.costume_kind);
+        ASSERT_NO_FATAL_FAILURE(enter_with_card());
+        pm::PetSpec s = own_spec();
+        s.costume = 1;
+        s.costume_kind = c.costume_kind;
+        s.costume_scale = 2.0f;
+        deliver({pm::summon_reply(s)});
+        ASSERT_TRUE(st->own_pet && st->own_pet->actor.model);
+        EXPECT_EQ(st->own_pet->costume, c.costume);
+        EXPECT_FLOAT_EQ(st->own_pet->actor.model_scale, c.scale);
+    }
+}
+
 // Mira's pet comes into view walking (bit 4: running), a second 3922 for its
 // id replaces it, one of the own character or of type 80 builds nothing, and
 // Mira leaving view takes it along.
@@ -330,6 +358,168 @@ TEST_F(PetsRoad, TheDualSkillCardUnlocksSlotB) {
     EXPECT_EQ(last_notice(), "This pet already has both skill slots unlocked");
 }
 
+// A 3927 with the re-summon flag summons the pet again with the same card
+// once the next map has landed, at once even within 3 s of the last summon
+// (the player's spacing does not hold the pet back), and only once.
+TEST_F(PetsRoad, TheResummonFlagSummonsAgainRightAfterTheNextMapChange) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_card());
+    ASSERT_NO_FATAL_FAILURE(summoned());
+    deliver({pm::removed(kPetId, 1)});
+    EXPECT_FALSE(st->own_pet.has_value());
+    steps(5, 0.05f);
+    EXPECT_TRUE(new_field_of(pet::kSummonRequestType).empty());  // not before the map changes
+    ++st->tick.ride.map_loads;  // the next map has loaded (the map change's count)
+    clear_landing(*st);         // and the character lands on it
+    for (int i = 0; i < 40 && st->pet.resummon.wanted; ++i) steps(1, 0.05f);
+    const auto asked = new_field_of(pet::kSummonRequestType);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(cell_of(asked[0]), (std::array<std::uint16_t, 2>{3, 2}));
+    deliver({pm::summon_reply(own_spec())});
+    EXPECT_TRUE(st->own_pet.has_value());
+    steps(10, 0.05f);
+    EXPECT_TRUE(new_field_of(pet::kSummonRequestType).empty());
+}
+
+// The sample's fetch skill in slot A (effect kind 19 in the skill table):
+// the pet asks for what lies around (4045 with pick-up code 0), walks to the
+// wolf's drop of the answer and picks it up (3193 with its mark).
+TEST_F(PetsRoad, TheSamplesFetchSkillFetchesTheDrop) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_card());
+    const math::Vec3 own = st->own_actor.position;
+    constexpr std::uint32_t kDrop = 0x7101;
+    deliver({test::item::ground_item(kHealing, kDrop, own.x + 30, own.y, own.z, 0)});
+    ASSERT_TRUE(st->inventory.ground_items.contains(kDrop));
+    press_card();
+    ASSERT_EQ(new_field_of(pet::kSummonRequestType).size(), 1u);
+    pm::PetSpec spec = own_spec();
+    spec.skill_a = static_cast<std::int32_t>(sample::kSamplePetLootSkill);
+    spec.learned = {{spec.skill_a, 0}};
+    deliver({pm::summon_reply(spec)});
+    ASSERT_TRUE(st->own_pet.has_value());
+    steps(2, 0.05f);
+    const auto asks = new_field_of(pet::kPickupCandidatesAType);
+    ASSERT_EQ(asks.size(), 1u);
+    ASSERT_EQ(asks[0].size(), pet::kPickupCandidatesSize);
+    EXPECT_EQ(net::get_u32(asks[0], 8), kPetId);
+    EXPECT_EQ(net::get_u32(asks[0], 12), 0u);
+    deliver({pm::loot_targets(0, {{3, kDrop, {own.x + 30, own.y, own.z}}})});
+    std::vector<PeerBytes> picks;
+    for (int i = 0; i < 200 && picks.empty(); ++i) {
+        steps(1, 0.05f);
+        picks = new_field_of(pet::kPetPickUpType);
+    }
+    ASSERT_EQ(picks.size(), 1u);
+    EXPECT_EQ(net::get_u32(picks[0], 12), kDrop);
+    EXPECT_EQ(picks[0][16], 1u);
+}
+
+// A skill book's result 1 for a skill the pet knows says it was learned and
+// adds no second entry; the bag's book names the skill.
+TEST_F(PetsRoad, ALearnedSkillBookAddsNoSecondEntry) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_card());
+    fill_bag({{kCard, 3, 2}, {sample::kSampleLootSkillBook, 5, 0}});
+    st->inventory.bag[0].serial = 9001;
+    press_card();
+    pm::PetSpec spec = own_spec();
+    deliver({pm::summon_reply(spec)});
+    ASSERT_TRUE(st->own_pet.has_value());
+    deliver({pm::skill_book_result(1, 5, 0)});
+    EXPECT_EQ(st->own_pet->learned_skills, (std::vector<std::uint32_t>{sample::kSamplePetLootSkill}));
+    EXPECT_EQ(last_notice(), "Pet skill learned");
+    deliver({pm::skill_book_result(1, 5, 0)});
+    EXPECT_EQ(st->own_pet->learned_skills, (std::vector<std::uint32_t>{sample::kSamplePetLootSkill}));
+    EXPECT_EQ(notices("Pet skill learned"), 2u);
+}
+
+// The Dual Skill Card's other answers: code 5 asks for the pet first; a
+// silent peer gives the upgrade up after 10 s and the held card goes back to
+// its cell (a 16-byte 3200 with the card's cell).
+TEST_F(PetsRoad, TheDualSkillCardsRefusalAndItsTimeOut) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_card());
+    st->quick_item_slots[1] = {1, kDual};
+    ASSERT_NO_FATAL_FAILURE(summoned());
+    const auto press_dual = [&] {
+        ui::FrameInput in = idle_input(0.016f);
+        in.keys[0x11] = ui::kKeyTapped;
+        step(in);
+        steps(1, 0.016f);
+    };
+    press_dual();
+    ASSERT_EQ(new_field_of(3195).size(), 1u);
+    deliver({pm::upgrade_result(77, 0, 5)});
+    EXPECT_EQ(last_notice(), "Summon this pet before unlocking its second skill slot");
+    EXPECT_EQ(st->own_pet->slot_b_unlocked & 1u, 0u);
+    clock.advance(std::chrono::seconds(1));
+    press_dual();
+    ASSERT_EQ(new_field_of(3195).size(), 1u);
+    // The server takes the card from its cell into the hand; the upgrade
+    // goes out, and then the server is silent.
+    deliver({test::item::bag_remove(4, 0), test::item::equip_move(0xFFFFFFFFu, kHoldSlot, {.id = kDual})});
+    ASSERT_EQ(st->inventory.equip_slots[kHoldSlot].item_id, kDual);
+    steps(2, 0.016f);
+    EXPECT_EQ(new_field_of(pet::kPetUpgradeType).size(), 1u);
+    clock.advance(std::chrono::seconds(10) + std::chrono::milliseconds(1));
+    steps(2, 0.016f);
+    EXPECT_EQ(notices(pet::kUpgradeTimeoutText), 1u);
+    steps(1, 0.016f);
+    const auto back = new_field_of(pet::kItemQueryType);
+    ASSERT_EQ(back.size(), 1u);
+    ASSERT_EQ(back[0].size(), pet::kItemQuerySize);
+    EXPECT_EQ(cell_of(back[0]), (std::array<std::uint16_t, 2>{4, 0}));
+}
+
+// The figure reset the pets feature offers (for a new character-window
+// figure) walks the bone tree from the root: every bone reached is back at
+// scale 1 with no sampled flags; a bone outside the tree is left alone.
+TEST_F(PetsRoad, TheFigureResetClearsTheBoneTreeFromTheRoot) {
+    ASSERT_NO_FATAL_FAILURE(enter_stage());
+    FigureNodeReset* reset = st->services.find<FigureNodeReset>();
+    ASSERT_NE(reset, nullptr);
+    skin::SkinnedModel m;
+    m.skeleton = skin::make_root_skeleton("pet");
+    auto& bones = m.skeleton.bones;
+    bones.resize(4);
+    bones[0].children = {1, 2};
+    bones[1].children = {3};
+    bones[1].parent = bones[2].parent = 0;
+    bones[3].parent = 1;
+    bones.push_back(skin::SkinBone{});  // 4: in no children list
+    for (skin::SkinBone& b : bones) {
+        b.pose.scale = {2, 2, 2};
+        b.flags = skin::kBoneBlendSampled | skin::kBoneOverlaySampled;
+    }
+    reset->reset_node_tree(m);
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(bones[i].pose.scale.x, 1.0f) << i;
+        EXPECT_EQ(bones[i].pose.scale.z, 1.0f) << i;
+        EXPECT_EQ(bones[i].flags, 0u) << i;
+    }
+    EXPECT_EQ(bones[4].pose.scale.y, 2.0f);
+    EXPECT_NE(bones[4].flags, 0u);
+}
+
+// Three stages built and destroyed one after another in this process: each
+// holds the pets feature's services once, offered by its own feature, and
+// its pet rows once (one summon answer, one pet and one notice).
+TEST_F(PetsRoad, EachStageHoldsOnlyItsOwnPetRowsAndServices) {
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_NO_FATAL_FAILURE(enter_with_card());
+        EXPECT_EQ(st->services.owner_of<pet::PetSummoner>(), "pets");
+        EXPECT_EQ(st->services.owner_of<pet::PetPreview>(), "pets");
+        EXPECT_EQ(st->services.owner_of<game::FigureNodeReset>(), "pets");
+        EXPECT_EQ(st->services.owner_of<game::PetStep>(), "pets");
+        std::size_t windows = 0;
+        st->services.each<GameWindows>([&](GameWindows& g) { windows += dynamic_cast<pet::PetFeature*>(&g) != nullptr; });
+        EXPECT_EQ(windows, 1u);
+        const std::size_t before = st->player_state.notices.history.size();
+        ASSERT_NO_FATAL_FAILURE(summoned());
+        EXPECT_EQ(st->player_state.notices.history.size(), before + 1);
+        EXPECT_EQ(notices("Biscuit summoned"), 1u);
+        EXPECT_TRUE(st->pets.empty());
+    }
+}
+
 }  // namespace pets_road_test
 }  // namespace vanto::game
 
@@ -402,6 +592,7 @@ TEST_F(PetWindowRoad, TheLKeyOpensAndClosesAndTheArrowsTurn) {
     ASSERT_NO_FATAL_FAILURE(enter_with_pet());
     key(pet::kPetWindowKey);
     ASSERT_TRUE(window().open);
+    EXPECT_TRUE(window().preview.model.has_value());
     click(layout().left_arrow);
     EXPECT_FLOAT_EQ(window().yaw, -0.45f);
     click(layout().right_arrow);
@@ -409,6 +600,7 @@ TEST_F(PetWindowRoad, TheLKeyOpensAndClosesAndTheArrowsTurn) {
     EXPECT_FLOAT_EQ(window().yaw, 0.45f);
     key(pet::kPetWindowKey);
     EXPECT_FALSE(window().open);
+    EXPECT_FALSE(window().preview.model.has_value());
     key(pet::kPetWindowKey);
     ASSERT_TRUE(window().open);
     deliver({pm::removed(0x4242, 0)});

@@ -7,6 +7,8 @@
 
 #include <SDL2/SDL_scancode.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -19,7 +21,12 @@
 #include "battlepass/battle_pass_window.hpp"
 #include "battle/competition_window.hpp"
 #include "chat/chat.hpp"
+#include "club/club_buttons.hpp"
 #include "club/club_feature.hpp"
+#include "club/club_handler.hpp"
+#include "club/club_layout.hpp"
+#include "club/club_window.hpp"
+#include "commerce/private_market.hpp"
 #include "effect/character.hpp"
 #include "game/duel.hpp"
 #include "game/sinks.hpp"
@@ -37,6 +44,7 @@
 #include "support/battle_messages.hpp"
 #include "support/chat_messages.hpp"
 #include "support/club_messages.hpp"
+#include "support/info_messages.hpp"
 #include "support/item_messages.hpp"
 #include "support/motion_messages.hpp"
 #include "support/party_messages.hpp"
@@ -280,6 +288,82 @@ TEST_F(GameWorldHeapGuard, TheCodexWindowWithASlotsTooltip) {
     EXPECT_TRUE(window.open);
 }
 
+// The server's events over the HUD: the three rates, the power hour and the
+// three speed events as icons with their labels (most of them longer than a
+// short string holds), with the pointer resting on the power hour's icon so
+// its tooltip is drawn every frame. The clock moves, so the power hour's
+// texts are written anew each second, in the room they had.
+TEST_F(GameWorldHeapGuard, TheServerEventsWithATooltip) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1280, 720));
+    peer.send(test::PeerRole::field, test::info::server_events(1.5f, 2.0f, 1.25f, 7, 10, 15, 5));
+    peer.send(test::PeerRole::field, test::info::power_hour(1, 1, 0, 1800, 2.0f, 1.5f));
+    ASSERT_TRUE(redraw_until([&] {
+        return state().server_events.power_hour.present != 0 && state().server_events.speed_mask == 7;
+    }));
+    redraw();
+    const std::vector<const ui::ImageCmd*> icons = test::images_named(list(), "@event-icons.png");
+    ASSERT_EQ(icons.size(), 7u);
+    const ui::ImageCmd& power = *icons[3];
+    move_to((power.corners[0].x + power.corners[2].x) / 2, (power.corners[0].y + power.corners[2].y) / 2);
+    redraw();
+    ASSERT_TRUE(test::has_text_starting(list(), "Power Hour  "));
+    ASSERT_TRUE(test::has_text(list(), "+15%"));
+    // Every digit of the countdown drawn once (the fonts keep each glyph they
+    // meet), so what is counted is the steady cost, not the glyph caches' fill.
+    for (int second = 0; second < 10; ++second) {
+        client->shell->clock.advance(std::chrono::seconds(1));
+        redraw();
+    }
+    expect_steady_frames_heap_free(kGameWorldCallsToday);
+    // Still pointed at, a status icon's tooltip is drawn (the icons may have
+    // moved under the pointer meanwhile).
+    const std::vector<std::string> shown = test::texts_of(list());
+    EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& t) {
+        return t.starts_with("Power Hour  ") || t.find(" Event  ") != std::string::npos;
+    }));
+}
+
+// The own personal store set up from the game menu's "Market", with the
+// pointer resting on a sword in its bag panel: the window and the sword's
+// tooltip are drawn every frame, the tooltip composed once.
+TEST_F(GameWorldHeapGuard, TheOwnStoreWithABagItemsTooltip) {
+    std::vector<test::PeerBytes> parts;
+    for (test::PeerBytes& p : test::LoopbackPeer::every_join_list())
+        if (net::get_u32(p, 8) != 2) parts.push_back(std::move(p));
+    constexpr std::uint32_t kPermit = 0x34, kPotion = 0x46, kSword = 0x01;
+    const std::array<std::array<std::uint32_t, 3>, 3> goods{{{kPermit, 1, 0}, {kPotion, 10, 1}, {kSword, 1, 2}}};
+    test::PeerMessage items(1035, 16 + 80 * goods.size());
+    items.u32(8, 2).u32(12, static_cast<std::uint32_t>(goods.size()));
+    for (std::size_t i = 0; i < goods.size(); ++i) {
+        const std::size_t at = 16 + 80 * i;
+        items.u32(at, goods[i][0]).u32(at + 4, 0xFFFFFFFFu).u16(at + 32, static_cast<std::uint16_t>(goods[i][1]));
+        items.u16(at + 72, static_cast<std::uint16_t>(goods[i][2])).u16(at + 74, 0);
+    }
+    parts.push_back(items);
+    peer.script.join_parts = parts;
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1280, 720));
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Market"));
+    commerce::PersonalStore& store = state().services.find<commerce::PrivateMarket>()->store();
+    ASSERT_TRUE(store.title_dialog_open);
+    redraw();  // the title field takes the keyboard
+    type("My Shop");
+    const auto size = interface_size();
+    const commerce::PersonalStoreLayout layout = commerce::personal_store_ui_scale(size[0], size[1], false);
+    click(commerce::store_title_dialog_rects(layout, size[0], size[1]).first_button);
+    ASSERT_EQ(store.view_mode, commerce::kViewOwn);
+    const ui::UiRect sword = commerce::store_grid_cell(layout, layout.bag_grid, 2, 0);
+    move_to(sword.left + sword.width / 2, sword.top + sword.height / 2);
+    redraw();
+    redraw();
+    ASSERT_TRUE(store.hovered_target.is_bag());
+    // The tooltip follows the viewer's buffs: the loopback's scripted end of
+    // one of the join's buffs (a change, not a steady frame) is waited for.
+    ASSERT_TRUE(redraw_until([&] { return state().player_state.own_buffs.size() < 2; }));
+    redraw();
+    expect_steady_frames_heap_free(kGameWorldCallsToday);
+    EXPECT_EQ(store.view_mode, commerce::kViewOwn);
+}
+
 // The NPC service window left open on Ardel, reached by a click on the NPC:
 // the talk page with its wrapped greeting and menu, then, through the TRAVEL
 // tab, the travel page with a destination chosen, wide and narrow (its
@@ -333,52 +417,81 @@ INSTANTIATE_TEST_SUITE_P(WideAndNarrow, NpcWindowHeapGuard,
 // frame, as a club's members walk and change maps: once the members exist,
 // receiving, decoding and applying them adds no heap call to the frame. Two
 // sets of updates take turns, so every frame changes the record.
-TEST_F(GameWorldHeapGuard, TheClubsMemberUpdatesEveryFrame) {
-    constexpr std::uint32_t kClubStreamMembers = 150, kClubStreamFirstId = 5000, kClubStreamPerList = 40;
-    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
-    game::GameState& st = state();
-    auto* feature = st.services.find<club::ClubFeature>();
-    ASSERT_NE(feature, nullptr);
-    const club::ClubInfo& info = feature->state().info;
-    peer.send(test::PeerRole::field, test::club::club_data(5, "Ember", "Ace", st.own_id, "Ann", 1, 1, 1715072580));
-    // A whole member list is larger than a message: the server sends it in parts.
-    std::vector<std::string> names;
-    for (std::uint32_t i = 0; i < kClubStreamMembers; ++i) names.push_back("Member" + std::to_string(i));
-    for (std::uint32_t from = 0; from < kClubStreamMembers; from += kClubStreamPerList) {
-        std::vector<test::club::PeerClubMember> part;
-        for (std::uint32_t i = from; i < std::min(from + kClubStreamPerList, kClubStreamMembers); ++i)
-            part.push_back({kClubStreamFirstId + i, i % 4, names[i]});
-        peer.send(test::PeerRole::field, test::club::member_list(part));
-    }
-    ASSERT_TRUE(redraw_until([&] { return info.members.size() == kClubStreamMembers; }));
-    std::array<test::PeerBytes, 2> states, places;
-    for (std::uint32_t turn = 0; turn < 2; ++turn) {
-        std::vector<test::club::PeerMemberState> s;
-        std::vector<test::club::PeerMemberPlace> p;
-        for (std::uint32_t i = 0; i < kClubStreamMembers; ++i) {
-            s.push_back({kClubStreamFirstId + i, (i + turn) % 2 == 0, i + turn, 1 + turn});
-            p.push_back({kClubStreamFirstId + i, static_cast<float>(i + 100 * turn), -static_cast<float>(i)});
+// A club of 150 members whose states and places the server sends anew every
+// frame (in two alternating turns), with the window closed or open on its
+// members' list (rows made again every frame, in the room they had).
+class ClubHeapGuard : public GameWorldHeapGuard {
+protected:
+    void members_update_every_frame(bool window_on_members) {
+        constexpr std::uint32_t kClubStreamMembers = 150, kClubStreamFirstId = 5000, kClubStreamPerList = 40;
+        ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+        game::GameState& st = state();
+        auto* feature = st.services.find<club::ClubFeature>();
+        ASSERT_NE(feature, nullptr);
+        const club::ClubInfo& info = feature->state().info;
+        peer.send(test::PeerRole::field, test::club::club_data(5, "Ember", "Ace", st.own_id, "Ann", 1, 1, 1715072580));
+        // A whole member list is larger than a message: the server sends it in parts.
+        std::vector<std::string> names;
+        for (std::uint32_t i = 0; i < kClubStreamMembers; ++i) names.push_back("Member of the Long Club " + std::to_string(i));
+        for (std::uint32_t from = 0; from < kClubStreamMembers; from += kClubStreamPerList) {
+            std::vector<test::club::PeerClubMember> part;
+            for (std::uint32_t i = from; i < std::min(from + kClubStreamPerList, kClubStreamMembers); ++i)
+                part.push_back({kClubStreamFirstId + i, i % 4, names[i]});
+            peer.send(test::PeerRole::field, test::club::member_list(part));
         }
-        states[turn] = test::club::member_states(s);
-        places[turn] = test::club::member_places(p);
-        ASSERT_LE(states[turn].size(), net::kMaxMessageSize);
-        ASSERT_LE(places[turn].size(), net::kMaxMessageSize);
+        ASSERT_TRUE(redraw_until([&] { return info.members.size() == kClubStreamMembers; }));
+        if (window_on_members) {
+            key(SDL_SCANCODE_G);
+            const club::ClubState& club = feature->state();
+            ASSERT_TRUE(club.window_open);
+            const auto size = interface_size();
+            std::vector<club::ClubButtonRect> buttons;
+            club::club_window_buttons(club, club::ClubButtonView{club::own_character_id(st), false, nullptr, nullptr},
+                                      club::club_window_layout(st, club, size[0], size[1]), buttons);
+            const auto tab = std::find_if(buttons.begin(), buttons.end(), [](const club::ClubButtonRect& b) {
+                return b.button == club::ClubButton::tab_members;
+            });
+            ASSERT_NE(tab, buttons.end());
+            click(tab->rect);
+            ASSERT_EQ(club.page, club::ClubPage::members);
+            redraw();
+            const std::vector<std::string> shown = test::texts_of(list());
+            ASSERT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& t) {
+                return t.find("Member of the Long Club ") != std::string::npos;
+            }));
+        }
+        std::array<test::PeerBytes, 2> states, places;
+        for (std::uint32_t turn = 0; turn < 2; ++turn) {
+            std::vector<test::club::PeerMemberState> s;
+            std::vector<test::club::PeerMemberPlace> p;
+            for (std::uint32_t i = 0; i < kClubStreamMembers; ++i) {
+                s.push_back({kClubStreamFirstId + i, (i + turn) % 2 == 0, i + turn, 1 + turn});
+                p.push_back({kClubStreamFirstId + i, static_cast<float>(i + 100 * turn), -static_cast<float>(i)});
+            }
+            states[turn] = test::club::member_states(s);
+            places[turn] = test::club::member_places(p);
+            ASSERT_LE(states[turn].size(), net::kMaxMessageSize);
+            ASSERT_LE(places[turn].size(), net::kMaxMessageSize);
+        }
+        int turns = 0;
+        expect_steady_frames_heap_free(kGameWorldCallsToday, [&] {
+            const int turn = turns++ % 2;
+            peer.send(test::PeerRole::field, states[turn]);
+            peer.send(test::PeerRole::field, places[turn]);
+        });
+        // Every update arrived and was applied: the last turn's values stand.
+        ASSERT_TRUE(redraw_until([&] { return info.members.at(kClubStreamFirstId + 1).map_id == 1u + (turns - 1) % 2; }));
+        const std::uint32_t last = (turns - 1) % 2;
+        const club::ClubMember& m = info.members.at(kClubStreamFirstId + 7);
+        EXPECT_EQ(m.state_value, 7 + last);
+        EXPECT_EQ(m.online, (7 + last) % 2 == 0);
+        EXPECT_EQ(m.position[0], static_cast<float>(7 + 100 * last));
+        EXPECT_EQ(m.position[1], -7.0f);
     }
-    int turns = 0;
-    expect_steady_frames_heap_free(kGameWorldCallsToday, [&] {
-        const int turn = turns++ % 2;
-        peer.send(test::PeerRole::field, states[turn]);
-        peer.send(test::PeerRole::field, places[turn]);
-    });
-    // Every update arrived and was applied: the last turn's values stand.
-    ASSERT_TRUE(redraw_until([&] { return info.members.at(kClubStreamFirstId + 1).map_id == 1u + (turns - 1) % 2; }));
-    const std::uint32_t last = (turns - 1) % 2;
-    const club::ClubMember& m = info.members.at(kClubStreamFirstId + 7);
-    EXPECT_EQ(m.state_value, 7 + last);
-    EXPECT_EQ(m.online, (7 + last) % 2 == 0);
-    EXPECT_EQ(m.position[0], static_cast<float>(7 + 100 * last));
-    EXPECT_EQ(m.position[1], -7.0f);
-}
+};
+
+TEST_F(ClubHeapGuard, TheMembersUpdateEveryFrame) { members_update_every_frame(false); }
+TEST_F(ClubHeapGuard, TheWindowOnTheMembersListWhileTheyUpdate) { members_update_every_frame(true); }
 
 // In a party of eight: the party list is drawn and the voice chat's party
 // key is read from it every frame.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "sample/sample_quick.hpp"
+
 #include <tuple>
 
 #include "platform/files.hpp"
@@ -34,7 +36,7 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
 
     log::Capture cap(log::Level::debug);
     const ItemTable items = load_item_table(dir.path(), keys);
-    EXPECT_EQ(items.size(), 102u);  // the GM summons' Red Potion and Sword with six more potions for the GM window's list, the Battle Pass key, the fox card, the Dual Skill Card and the pet food, the workshop's seven, the forge's five, the nine crafting materials and results, the character's sword and its two costumes, the locker's six, the five mall goods, Mirel's eight shop goods with the ring and letter merchants are offered, the bus ticket, the megaphone, the two rings, the tonic, the Destiny Box, the tooltip items, the style cards, the rename and school cards, the quick-slot items, the trade items, the Friend Card, the Heavy Blade and the store permit among them
+    EXPECT_EQ(items.size(), 105u);  // the GM summons' Red Potion and Sword with six more potions for the GM window's list, the Battle Pass key, the fox card, the Dual Skill Card, the pet food, the two pet skill books and the pet blade, the workshop's seven, the forge's five, the nine crafting materials and results, the character's sword and its two costumes, the locker's six, the five mall goods, Mirel's eight shop goods with the ring and letter merchants are offered, the bus ticket, the megaphone, the two rings, the tonic, the Destiny Box, the tooltip items, the style cards, the rename and school cards, the quick-slot items, the trade items, the Friend Card, the Heavy Blade and the store permit among them
     // The death screen's rosary.
     const ItemData* rosary = find_item_data(items, sample::kSampleRosary);
     ASSERT_NE(rosary, nullptr);
@@ -118,7 +120,17 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
     EXPECT_EQ(buffs[0]->icon_sheet, "info_skill_icons.tga");
     EXPECT_FLOAT_EQ(buffs[0]->level(0).duration, 30.0f);
     EXPECT_FLOAT_EQ(buffs[0]->level(12).duration, 110.0f);
-    EXPECT_EQ(skills.size(), 20u);
+    EXPECT_EQ(skills.size(), 22u);
+    // The pet skills carry their effect kinds: fetching (19) and potions (28).
+    const SkillData* fetch = find_skill_data(skills, sample::kSamplePetLootSkill);
+    const SkillData* potions = find_skill_data(skills, sample::kSamplePetPotionSkill);
+    ASSERT_TRUE(fetch && potions);
+    EXPECT_EQ(fetch->effect_kind, 19u);
+    EXPECT_EQ(potions->effect_kind, 28u);
+    EXPECT_EQ(fetch->name, "Fetch");
+    const ItemData* book = find_item_data(items, sample::kSampleLootSkillBook);
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->pet_skill_id, sample::kSamplePetLootSkill);
 
     const CrowTable crows = load_crow_table(dir.path(), keys);
     // A monster and an NPC that are attacked or talked to, and one of each

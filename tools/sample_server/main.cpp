@@ -2068,8 +2068,11 @@ private:
             send(kField, Message(3192, 12).u32(8, 0).b);
             return true;
         }
+        // The pet's pick-up (its mark 1 at 16) comes from the pet beside the
+        // drop, which may lie beyond the owner's reach.
+        const bool by_pet = m[16] == 1;
         const float dx = it->second.x - own_x, dy = it->second.y - own_y, dz = it->second.z - own_z;
-        if (dx * dx + dy * dy + dz * dz > kPickUpReach * kPickUpReach) {
+        if (!by_pet && dx * dx + dy * dy + dz * dz > kPickUpReach * kPickUpReach) {
             std::printf("sample server: too far to pick up: the drop at (%.1f, %.1f), the character at (%.1f, %.1f)\n",
                         double(it->second.x), double(it->second.z), double(own_x), double(own_z));
             std::fflush(stdout);
@@ -3070,6 +3073,10 @@ private:
     static constexpr std::uint32_t kOwnPetId = 0x4242;
     static constexpr std::uint32_t kMiraPetId = 0x4243;
     static constexpr std::uint32_t kPetCardId = 77;
+    // The sample's loot skill (effect kind 19), learned and set in slot A,
+    // so the pet fetches the wolf's drop; the pet blade (an accessory).
+    static constexpr std::int32_t kPetLootSkill = 0x0000004D;
+    static constexpr std::uint32_t kPetBlade = 0x00080031;
     bool pet_out = false;
     Bytes mira_pet() const {
         Message m(3922, 320);
@@ -3089,10 +3096,11 @@ private:
             log("summon");
             Message r(3925, 379);
             r.text(8, "Biscuit");
-            r.u32(21, 0).u32(25, kOwnPetId).u32(29, 1).u32(33, 0xFFFFFFFFu).u32(37, 0xFFFFFFFFu);
+            r.u32(21, 0).u32(25, kOwnPetId).u32(29, 1).u32(33, kPetLootSkill).u32(37, 0xFFFFFFFFu);
             for (std::size_t k = 0; k < 11; ++k) r.u32(45 + 8 * k, 0xFFFFFFFFu);
+            r.u32(45, kPetLootSkill).u16(49, 0).u16(321, 1);
             r.u32(133, playing).u16(139, 0x7C00).f32(141, 20.0f).f32(145, 40.0f).u32(149, 800);
-            r.u32(153, 0xFFFFFFFFu).u32(233, 0xFFFFFFFFu).u32(313, 0xFFFFFFFFu);
+            r.u32(153, kPetBlade).u32(233, 0xFFFFFFFFu).u32(313, 0xFFFFFFFFu);
             r.f32(323, own_x + 12.0f).f32(327, own_y).f32(331, own_z + 6.0f).f32(343, 1.0f).f32(351, 1.0f).u32(375, kPetCardId);
             send(kField, r.b);
             pet_out = true;

@@ -44,20 +44,27 @@ std::optional<std::string> personal_store_action_label(const game::GameState& st
     return std::string(kBuyLabelPrefix) + ui::format_grouped_number(static_cast<std::int64_t>(l->second.unit_price));
 }
 
-std::optional<inven::ItemTooltip> personal_store_item_tooltip(game::GameState& state, const PersonalStore& store,
-                                                              const inven::TooltipUi& ui, StoreTarget target) {
+std::optional<StoreTargetItem> personal_store_target_item(game::GameState& state, const PersonalStore& store,
+                                                          StoreTarget target) {
     if (target.is_bag()) {
         const net::ItemRecord* item = store_bag_item_at(state, target.cell());
         if (!item) return std::nullopt;
-        return inven::build_item_tooltip(state, ui, *item, false);
+        return StoreTargetItem{item, std::nullopt};
     }
     if (target.kind() != kTargetStore) return std::nullopt;
     const StoreListings* listings = shown_listings(store);
     if (!listings) return std::nullopt;
     const auto l = listings->find(target.cell());
     if (l == listings->end()) return std::nullopt;
-    auto tip = inven::build_item_tooltip(state, ui, l->second.item, false);
-    if (tip) tip->unit_price = l->second.unit_price;
+    return StoreTargetItem{&l->second.item, l->second.unit_price};
+}
+
+std::optional<inven::ItemTooltip> personal_store_item_tooltip(game::GameState& state, const PersonalStore& store,
+                                                              const inven::TooltipUi& ui, StoreTarget target) {
+    const auto shown = personal_store_target_item(state, store, target);
+    if (!shown) return std::nullopt;
+    auto tip = inven::build_item_tooltip(state, ui, *shown->item, false);
+    if (tip) tip->unit_price = shown->unit_price;
     return tip;
 }
 

@@ -44,6 +44,14 @@ float personal_store_cell_scale(std::uint32_t width, std::uint32_t height);
 
 std::optional<std::string> personal_store_action_label(const game::GameState& state, const PersonalStore& store,
                                                        StoreTarget target);
+// The item a target shows (a bag cell's, or a listing's with its price per
+// piece); none when nothing is there.
+struct StoreTargetItem {
+    const net::ItemRecord* item = nullptr;
+    std::optional<std::uint64_t> unit_price;
+};
+std::optional<StoreTargetItem> personal_store_target_item(game::GameState& state, const PersonalStore& store,
+                                                          StoreTarget target);
 std::optional<inven::ItemTooltip> personal_store_item_tooltip(game::GameState& state, const PersonalStore& store,
                                                               const inven::TooltipUi& ui, StoreTarget target);
 std::optional<PlacedStoreTooltip> personal_store_touch_tooltip(game::GameState& state, const PersonalStore& store,

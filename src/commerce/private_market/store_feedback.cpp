@@ -54,7 +54,7 @@ std::string store_text_key(const StoreTextRow& row) {
 }
 
 std::string personal_store_text(const PersonalStore& store, std::string_view key) {
-    if (const auto it = store.store_texts.find(std::string(key)); it != store.store_texts.end()) return it->second;
+    if (const auto it = store.store_texts.find(key); it != store.store_texts.end()) return it->second;
     for (const StoreTextRow& row : kStoreTexts)
         if (store_text_key(row) == key) return std::string(row.builtin);
     return {};

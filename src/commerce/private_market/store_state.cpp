@@ -13,7 +13,7 @@ SignHitList::Lease::Lease(SignHitList& list) : list_(list) {
 }
 
 void reset_personal_store(PersonalStore& store) {
-    std::unordered_map<std::string, std::string> texts = std::move(store.store_texts);
+    auto texts = std::move(store.store_texts);
     {
         SignHitList::Lease hits = store.sign_hits.lease();
         hits->clear();

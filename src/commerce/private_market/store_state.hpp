@@ -149,7 +149,7 @@ struct PersonalStore {
     std::uint32_t viewed_seller = 0;
     std::unordered_map<std::uint32_t, SellerStore> seller_stores;
     std::set<std::uint32_t> visited_sellers;
-    std::unordered_map<std::string, std::string> store_texts;
+    std::map<std::string, std::string, std::less<>> store_texts;  // looked up by view, every frame
     SignHitList sign_hits;
     // The frame's signs being put in order, kept so their room serves the next frame.
     std::vector<StoreSignEntry> sign_order;

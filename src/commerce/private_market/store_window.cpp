@@ -182,15 +182,29 @@ void draw_tooltip(const StoreWindowEnv& env, const PersonalStoreLayout& l, std::
         return;
     }
     if (store.hovered_target.kind() == kTargetNone) return;
-    const auto tip = personal_store_item_tooltip(env.state, store, env.tooltip_ui, store.hovered_target);
+    std::optional<inven::ItemTooltip> made;
+    const inven::ItemTooltip* tip = nullptr;
+    if (env.kept_tooltip) {
+        // Pointed at, the same item shows every frame: composed again only when it changes.
+        const auto shown = personal_store_target_item(env.state, store, store.hovered_target);
+        if (!shown) return;
+        env.kept_tooltip->tooltip.keep(env.state, env.tooltip_ui, *shown->item, false);
+        env.kept_tooltip->tooltip.set_unit_price(shown->unit_price);
+        tip = env.kept_tooltip->tooltip.tooltip();
+    } else {
+        made = personal_store_item_tooltip(env.state, store, env.tooltip_ui, store.hovered_target);
+        if (made) tip = &*made;
+    }
     if (!tip) return;
-    const inven::TooltipSize size = inven::measure_item_tooltip(*tip, env.fonts, 1.0f);
+    inven::TooltipLayout own_layout;
+    inven::TooltipLayout& layout = env.kept_tooltip ? env.kept_tooltip->layout : own_layout;
+    const inven::TooltipSize size = inven::measure_item_tooltip(*tip, env.fonts, 1.0f, layout);
     const float px = static_cast<float>(env.pointer[0]), py = static_cast<float>(env.pointer[1]);
     const float bx = W - size.width - 4, by = H - size.height - 4;
     const float x = std::max(4.0f, std::isnan(bx) ? px + 18 : std::min(px + 18, bx));
     const float y = std::max(4.0f, std::isnan(by) ? py + 18 : std::min(py + 18, by));
     ui::push_bordered_rect(out, ui::xywh(x, y, size.width, size.height), kWinTooltipFill, kWinTooltipBorder);
-    inven::draw_item_tooltip(*tip, env.state, env.tooltip_ui, out, x, y, 1.0f, size.width);
+    inven::draw_item_tooltip(*tip, env.state, env.tooltip_ui, out, x, y, 1.0f, size.width, layout);
 }
 
 }  // namespace

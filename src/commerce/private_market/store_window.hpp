@@ -20,6 +20,13 @@ class FontCell;
 
 namespace vanto::commerce {
 
+// The pointed item's tooltip and its laid-out lines, kept between frames by
+// the window's owner: the same item shows every frame while pointed at.
+struct KeptStoreTooltip {
+    inven::KeptTooltip tooltip;
+    inven::TooltipLayout layout;
+};
+
 // What the window reads besides the store.
 struct StoreWindowEnv {
     game::GameState& state;
@@ -29,6 +36,7 @@ struct StoreWindowEnv {
     const ui::EditState* entry = nullptr;  // the text being typed (none: nothing typed)
     std::array<std::int32_t, 2> pointer{-1, -1};
     bool caret_on = true;
+    KeptStoreTooltip* kept_tooltip = nullptr;  // none: composed anew each frame
 };
 
 inline constexpr std::string_view kStoreBagTitle = "Inventory";
