@@ -46,6 +46,7 @@ void BattlePassWindowFeature::apply_bonus_time_event(game::GameState& state, con
 }
 
 void BattlePassWindowFeature::attach(game::StageHost& host) {
+    host.services().offer<BattlePassWindowFeature>(this, name());
     clock_ = host.session().clock;
     host.services().offer<inven::BattlePassKey>(this, name());
     host.services().offer<game::BonusTimeEvents>(this, name());

@@ -14,6 +14,7 @@ void CharacterFeature::attach(game::StageHost& host) {
     host.services().offer<inven::CharacterStatEntries>(this, name());
     host.services().offer<inven::CharacterWindow>(this, name());
     host.services().offer<game::CharacterPreviewView>(this, name());
+    host.services().offer<CharacterFeature>(this, name());
     host.services().join<game::GameWindows>(this, name());
     host.services().join<game::StepClock>(this, name());
 }

@@ -301,6 +301,8 @@ Result<void> run_preview(const LaunchOptions& options, const std::filesystem::pa
             if (ui::FontCell* fonts = frame.fonts())
                 for (const auto& overlay : ctx.overlays) overlay(list, *fonts);
         }
+        if (hooks.finished)
+            if (game::GameState* s = run.game()) hooks.finished(*s, list);
         auto pixels = capture_frame_picture({client, frame, run.loop}, list);
         if (!pixels) return fail(pixels.error());
         auto bytes = encode_picture(*format, *pixels, w, h);

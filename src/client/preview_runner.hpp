@@ -13,6 +13,11 @@
 #include "platform/error.hpp"
 #include "platform/gpu.hpp"
 #include "preview/lobby_wait.hpp"
+#include "ui/draw_list.hpp"
+
+namespace vanto::game {
+struct GameState;
+}
 
 namespace vanto::client {
 
@@ -27,13 +32,17 @@ inline constexpr std::chrono::nanoseconds kPreviewFrameTime{16'666'667};
 inline constexpr std::chrono::milliseconds kPreviewConnectedSleep{4};
 
 // What a run may be given instead of the program's own: the device (the
-// program: the headless EGL device) and the waits' sleep.
+// program: the headless EGL device) and the waits' sleep; a test may look
+// at the game state and the last frame's interface list after the loop
+// frames, before the picture is written.
 struct PreviewHooks {
     std::function<Result<platform::gpu::Device>()> device;
     preview::PreviewSleep sleep;
     // Called after the frame loop, before the picture: tests read the client
     // as the run left it.
     std::function<void(ClientState&, ClientFrame&)> inspect;
+    // The same with the game state and the last frame's drawing.
+    std::function<void(game::GameState&, const ui::UiDrawList&)> finished;
 };
 
 // The whole run; the error carries the message the entry prints.

@@ -45,6 +45,7 @@ void DestinyBoxFeature::draw(const hud::FramePass& pass, ui::UiDrawList& list) {
 void DestinyBoxFeature::attach(game::StageHost& host) {
     host.services().offer<inven::DestinyBoxWindow>(this, name());
     host.services().offer<DestinyBoxFeature>(this, name());
+    host.services().offer<hud::DestinyBoxRecord>(this, name());
     host.events().rows.on<net::BoxPickupEvent>(+[](game::GameState& s, net::BoxPickupEvent& e) {
         DestinyBoxFeature* self = s.services.find<DestinyBoxFeature>();
         if (!self || !hud::destiny_box_kind(e.kind)) return;

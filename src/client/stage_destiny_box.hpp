@@ -11,7 +11,7 @@
 
 namespace vanto::client {
 
-class DestinyBoxFeature final : public HudFeature, public inven::DestinyBoxWindow {
+class DestinyBoxFeature final : public HudFeature, public inven::DestinyBoxWindow, public hud::DestinyBoxRecord {
 public:
     using HudFeature::HudFeature;
     std::string_view name() const override { return "destiny box"; }
@@ -21,6 +21,7 @@ public:
 
     void open_destiny_box(game::GameState&) override { box_.open = 1; }
     const hud::DestinyBoxState& box() const { return box_; }
+    hud::DestinyBoxState& destiny_box_state() override { return box_; }
 
 private:
     hud::DestinyBoxView view(std::uint32_t w, std::uint32_t h);

@@ -8,12 +8,30 @@
 #include "game/game_state.hpp"
 #include "game/hostility_facts.hpp"
 #include "game/purchase.hpp"
+#include "game/sinks.hpp"
+#include "ui/edit_state.hpp"
+#include "ui/edit_state_wipe.hpp"
 #include "net/session.hpp"
 #include "platform/secret.hpp"
 #include "quest/npc_service_menu.hpp"
 #include "quest/npc_talk_data.hpp"
 
 namespace vanto::commerce {
+
+void LockerFeature::show_amount_dialog(game::GameState& state, std::uint32_t purpose, std::string_view digits) {
+    locker_.dialog_purpose = purpose;
+    locker_.dialog_tab = 0;
+    locker_.dialog_x = 0;
+    locker_.dialog_y = 0;
+    platform::wipe(locker_.amount_text);
+    locker_.amount_text = std::string(digits);
+    // The pointer layout reads the dialog's digits from the shared entry.
+    if (!entry_ || state.settings.touch_layout) return;
+    if (state.chat.editing) game::stop_chat_editing(state.chat, *entry_);
+    ui::edit_state_wipe(*entry_);
+    ui::edit_state_set_text(*entry_, digits);
+    entry_->active = true;
+}
 
 bool run_locker_background(Locker& l, net::NetSession& session) {
     LockerState& s = l.s;

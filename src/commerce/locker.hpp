@@ -60,6 +60,9 @@ public:
     Locker bind(game::GameState& state);
     // Closes the visit (the map change's hand-off).
     void close(game::GameState& state);
+    // The amount or key dialog of `purpose` opened with `digits` typed, as the
+    // window opens it and the player types (the developer preview's dialogs).
+    void show_amount_dialog(game::GameState& state, std::uint32_t purpose, std::string_view digits);
 
     // inven::LockerCards
     void open_locker_by_item_kind1(game::GameState& state, net::NetSession& session, std::uint16_t x,

@@ -43,6 +43,14 @@ struct DestinyBoxState {
 // when its time is not a finite number), the banner up.
 void advance_destiny_box(DestinyBoxState& box, float dt);
 
+// The box's state as its owner keeps it, offered on the stage's services for
+// the developer preview, which puts a boost and its banners in place.
+class DestinyBoxRecord {
+public:
+    virtual ~DestinyBoxRecord() = default;
+    virtual DestinyBoxState& destiny_box_state() = 0;
+};
+
 // What the piece reads besides its own state.
 struct DestinyBoxView {
     bool blocking = false;         // the character window, bag, skill or settings window, NPC shop or talk, a social dialog

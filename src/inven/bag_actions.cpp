@@ -17,6 +17,7 @@
 #include "game/state_lookups.hpp"
 #include "inven/inven.hpp"
 #include "land/navi.hpp"
+#include "rules/logic.hpp"
 #include "net/item_wire.hpp"
 
 namespace vanto::inven {
@@ -320,6 +321,43 @@ void finish_unequip_wait(game::GameState& state, std::uint64_t slot) {
     std::string name = std::move(results->unequip_waits[slot]->item_name);
     results->unequip_waits[slot].reset();
     bag_actions_detail::notice(state, fmt::format("{} taken off", name), false);
+}
+
+bool prepare_split_preview(InventoryUiState& ui, game::GameState& state) {
+    using namespace bag_actions_detail;
+    constexpr std::uint16_t kPreviewStack = 999;
+    constexpr std::uint64_t kPreviewSerial = 123456;
+    const InventoryUiState closed;
+    ui.split_press = closed.split_press;
+    ui.split_press_button = closed.split_press_button;
+    ui.split_press_pos = closed.split_press_pos;
+    ui.split_amount_text.clear();
+    ui.split_message.clear();
+    ui.split_sent_at.reset();
+    ui.split_count_before = closed.split_count_before;
+    ui.split_amount = closed.split_amount;
+    ui.split_source_done = closed.split_source_done;
+    ui.split_new_done = closed.split_new_done;
+    ui.split_serial = closed.split_serial;
+    ui.split_item_id = closed.split_item_id;
+    ui.split_cell_x = closed.split_cell_x;
+    ui.split_cell_y = closed.split_cell_y;
+    ui.split_replace_text = closed.split_replace_text;
+    if (!state.logic) return false;
+    std::optional<std::uint32_t> lowest;
+    for (const rules::ItemData& d : state.logic->items)
+        if (d.max_stack >= kPreviewStack && !d.icon_sheet.empty() && stacks(d) && (!lowest || d.id < *lowest))
+            lowest = d.id;
+    if (!lowest) return false;
+    net::ItemRecord item = net::empty_item_record();
+    item.item_id = *lowest;
+    item.count = kPreviewStack;
+    item.serial = kPreviewSerial;
+    item.cell_x = 0;
+    item.cell_y = 0;
+    state.inventory.bag.assign(1, item);
+    open_split_dialog(ui, state, 0, 0);
+    return true;
 }
 
 void open_split_dialog(InventoryUiState& ui, const game::GameState& state, std::uint16_t x, std::uint16_t y) {

@@ -375,6 +375,12 @@ std::optional<std::vector<BagCellXY>> find_free_bag_spots(const game::GameState&
                                                           std::uint16_t h, std::uint64_t n);
 void request_unequip_to_bag(game::GameState& state, net::NetSession& session, std::uint64_t slot);
 void open_split_dialog(InventoryUiState& ui, const game::GameState& state, std::uint16_t x, std::uint16_t y);
+// The developer preview's split dialog: the dialog back to its closed
+// state, then the whole bag becomes one stack of 999 (serial 123456) at cell
+// (0, 0) of the lowest item id that piles to at least 999, has an icon and
+// stacks, and the dialog opens on it. False, with the bag as it was, when no
+// item qualifies.
+bool prepare_split_preview(InventoryUiState& ui, game::GameState& state);
 
 // Panel and window input.
 bool update_inventory_panel(InventoryUiState& ui, game::GameState& state, net::NetSession& session,

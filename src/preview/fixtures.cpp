@@ -12,6 +12,7 @@
 #include "net/session.hpp"
 #include "net/world_wire.hpp"
 #include "platform/log.hpp"
+#include "preview/fixture_owner.hpp"
 #include "preview/game_join.hpp"
 #include "rules/crows.hpp"
 
@@ -183,7 +184,13 @@ bool page_matches(std::string_view slot_page, std::string_view page) {
 bool fixture_wanted(const FixtureSlot& slot, std::string_view page) {
     const bool on_page = slot.page.empty() || page_matches(slot.page, page);
     if (slot.variable.empty()) return !slot.page.empty() && page_matches(slot.page, page);
-    return on_page && preview_variable(slot.variable).has_value();
+    if (!on_page) return false;
+    switch (slot.read) {
+        case FixtureRead::presence: return variable_present(slot.variable);
+        case FixtureRead::always: return true;
+        case FixtureRead::text: break;
+    }
+    return preview_variable(slot.variable).has_value();
 }
 
 Result<void> run_fixtures(PreviewContext& ctx) {

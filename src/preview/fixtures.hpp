@@ -18,14 +18,21 @@
 #include "land/maps_list.hpp"
 #include "platform/error.hpp"
 #include "ui/draw_list.hpp"
+#include "preview/battle_pass_fixture.hpp"
 #include "preview/club_fixture.hpp"
 #include "preview/combat_fixtures.hpp"
+#include "preview/commerce_fixtures.hpp"
 #include "preview/field_fixtures.hpp"
 #include "preview/gm_fixtures.hpp"
+#include "preview/hud_fixtures.hpp"
 #include "preview/lobby_pages.hpp"
 #include "preview/npc_skill_fixtures.hpp"
 #include "preview/peer_fixtures.hpp"
 #include "preview/lobby_wait.hpp"
+#include "preview/social_fixtures.hpp"
+#include "preview/travel_duel_fixtures.hpp"
+#include "preview/window_fixtures.hpp"
+#include "preview/workshop_loading_fixtures.hpp"
 #include "preview/preview_input.hpp"
 
 namespace vanto::net {
@@ -81,12 +88,20 @@ enum class FixtureStage : std::uint8_t {
     game,  // only in the game stage
 };
 
+// How the slot's variable counts as set.
+enum class FixtureRead : std::uint8_t {
+    text,      // set with a valid UTF-8 value
+    presence,  // set with any value, also one that is not valid UTF-8
+    always,    // whether set or not: the step reads its variable itself
+};
+
 struct FixtureSlot {
     std::string_view name;
     std::string_view page;      // runs on this --page (empty: any page; "x*": pages beginning with "x")
     std::string_view variable;  // runs when set (empty: on its page only)
     FixtureStage stage = FixtureStage::game;
     FixtureStep step = nullptr;  // none: not built yet
+    FixtureRead read = FixtureRead::text;
 };
 
 // The built steps.
@@ -121,38 +136,38 @@ inline constexpr std::array kFixtures{
     FixtureSlot{"mount", "", "VANTO_TEST_MOUNT", FixtureStage::game, &test_mount_fixture},
     FixtureSlot{"target", "", "VANTO_TARGET", FixtureStage::game, &target_fixture},
     FixtureSlot{"drops", "", "VANTO_DROPS", FixtureStage::game, &drops_fixture},
-    FixtureSlot{"settings", "", "VANTO_SETTINGS", FixtureStage::game, nullptr},
-    FixtureSlot{"inspect", "", "VANTO_INSPECT", FixtureStage::game, nullptr},
-    FixtureSlot{"font", "", "VANTO_FONT_PREVIEW", FixtureStage::game, nullptr},
-    FixtureSlot{"character", "", "VANTO_CHARACTER_PREVIEW", FixtureStage::game, nullptr},
-    FixtureSlot{"badge", "", "VANTO_BADGE_PREVIEW", FixtureStage::game, nullptr},
-    FixtureSlot{"map", "", "VANTO_MAP_PREVIEW", FixtureStage::game, nullptr},
-    FixtureSlot{"mall", "", "VANTO_MALL", FixtureStage::game, nullptr},
-    FixtureSlot{"party", "", "VANTO_PARTY", FixtureStage::game, nullptr},
+    FixtureSlot{"settings", "", "VANTO_SETTINGS", FixtureStage::game, &preview_settings, FixtureRead::always},
+    FixtureSlot{"inspect", "", "VANTO_INSPECT", FixtureStage::game, &preview_inspect},
+    FixtureSlot{"font", "", "VANTO_FONT_PREVIEW", FixtureStage::game, &preview_font},
+    FixtureSlot{"character", "", "VANTO_CHARACTER_PREVIEW", FixtureStage::game, &preview_character},
+    FixtureSlot{"badge", "", "VANTO_BADGE_PREVIEW", FixtureStage::game, &preview_badges, FixtureRead::presence},
+    FixtureSlot{"map", "", "VANTO_MAP_PREVIEW", FixtureStage::game, &preview_world_map},
+    FixtureSlot{"mall", "", "VANTO_MALL", FixtureStage::game, &preview_item_mall},
+    FixtureSlot{"party", "", "VANTO_PARTY", FixtureStage::game, &preview_party},
     FixtureSlot{"kill feed", "", "VANTO_KILLFEED", FixtureStage::game, &kill_feed_fixture},
     FixtureSlot{"death", "", "VANTO_DEATH_PREVIEW", FixtureStage::game, &death_fixture},
-    FixtureSlot{"pet", "", "VANTO_PET_PREVIEW", FixtureStage::game, nullptr},
-    FixtureSlot{"chat", "", "VANTO_CHAT_PREVIEW", FixtureStage::game, nullptr},
-    FixtureSlot{"split", "", "VANTO_SPLIT_PREVIEW", FixtureStage::game, nullptr},
-    FixtureSlot{"battle pass", "", "VANTO_BATTLEPASS_PREVIEW", FixtureStage::game, nullptr},
-    FixtureSlot{"workshop", "", "VANTO_WORKSHOP_PREVIEW", FixtureStage::game, nullptr},
+    FixtureSlot{"pet", "", "VANTO_PET_PREVIEW", FixtureStage::game, &preview_pet},
+    FixtureSlot{"chat", "", "VANTO_CHAT_PREVIEW", FixtureStage::game, &preview_chat, FixtureRead::presence},
+    FixtureSlot{"split", "", "VANTO_SPLIT_PREVIEW", FixtureStage::game, &preview_split, FixtureRead::presence},
+    FixtureSlot{"battle pass", "", "VANTO_BATTLEPASS_PREVIEW", FixtureStage::game, &preview_battle_pass, FixtureRead::presence},
+    FixtureSlot{"workshop", "", "VANTO_WORKSHOP_PREVIEW", FixtureStage::game, &preview_workshop},
     FixtureSlot{"loading", "", "VANTO_LOADING_PREVIEW", FixtureStage::game, nullptr},
-    FixtureSlot{"personal store", "", "VANTO_PM", FixtureStage::game, nullptr},
-    FixtureSlot{"locker", "", "VANTO_LOCKER", FixtureStage::game, nullptr},
+    FixtureSlot{"personal store", "", "VANTO_PM", FixtureStage::game, &preview_personal_store},
+    FixtureSlot{"locker", "", "VANTO_LOCKER", FixtureStage::game, &preview_locker},
     FixtureSlot{"aim", "", "VANTO_AIM", FixtureStage::game, &aim_fixture},
     FixtureSlot{"gm", "", "VANTO_GM", FixtureStage::game, &gm_fixture},
     FixtureSlot{"events", "", "VANTO_EVENTS", FixtureStage::game, &events_fixture},
     FixtureSlot{"admin message", "", "VANTO_ADMIN_MSG", FixtureStage::game, &admin_message_fixture},
     FixtureSlot{"quest", "", "VANTO_QUEST", FixtureStage::game, &quest_fixture},
     FixtureSlot{"club", "", "VANTO_CLUB", FixtureStage::game, &club_fixture},
-    FixtureSlot{"auto hunt", "", "VANTO_AUTO_PREVIEW", FixtureStage::game, nullptr},
-    FixtureSlot{"fast stats", "", "VANTO_FAST_STATS_PREVIEW", FixtureStage::game, nullptr},
-    FixtureSlot{"destiny box", "", "VANTO_DESTINY_PREVIEW", FixtureStage::game, nullptr},
-    FixtureSlot{"preview yaw", "", "VANTO_PREVIEW_YAW", FixtureStage::game, nullptr},
-    FixtureSlot{"npc travel", "", "VANTO_NPC_PREVIEW", FixtureStage::game, nullptr},
-    FixtureSlot{"destiny box again", "", "VANTO_DESTINY_PREVIEW", FixtureStage::game, nullptr},
-    FixtureSlot{"game menu", "", "VANTO_GAME_MENU", FixtureStage::game, nullptr},
-    FixtureSlot{"duel", "", "VANTO_DUEL_PREVIEW", FixtureStage::game, nullptr},
+    FixtureSlot{"auto hunt", "", "VANTO_AUTO_PREVIEW", FixtureStage::game, &preview_auto_hunt},
+    FixtureSlot{"fast stats", "", "VANTO_FAST_STATS_PREVIEW", FixtureStage::game, &preview_fast_stats, FixtureRead::presence},
+    FixtureSlot{"destiny box", "", "VANTO_DESTINY_PREVIEW", FixtureStage::game, &preview_destiny_box},
+    FixtureSlot{"preview yaw", "", "VANTO_PREVIEW_YAW", FixtureStage::game, &preview_yaw},
+    FixtureSlot{"npc travel", "", "VANTO_NPC_PREVIEW", FixtureStage::game, &preview_npc_travel},
+    FixtureSlot{"destiny box again", "", "VANTO_DESTINY_PREVIEW", FixtureStage::game, &preview_destiny_box_keep},
+    FixtureSlot{"game menu", "", "VANTO_GAME_MENU", FixtureStage::game, &preview_game_menu, FixtureRead::always},
+    FixtureSlot{"duel", "", "VANTO_DUEL_PREVIEW", FixtureStage::game, &preview_duel},
     FixtureSlot{"regform", "regform", "", FixtureStage::any, &register_form_page},
     FixtureSlot{"regkb", "regkb", "", FixtureStage::any, &keyboard_page},
     FixtureSlot{"lobby", "lobby", "", FixtureStage::any, &lobby_page},

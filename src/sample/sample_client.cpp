@@ -1,4 +1,5 @@
 #include "sample/sample_npc.hpp"
+#include "sample/sample_preview_items.hpp"
 #include "sample/sample_shop.hpp"
 #include "sample/sample_client.hpp"
 #include "sample/sample_quick.hpp"
@@ -1306,6 +1307,7 @@ Result<void> write_sample_client(const std::filesystem::path& root) {
     auto stations = encipher(keys, 2, sample_bus_stations_text());
     if (!stations) return fail(stations.error());
     if (auto r = write_sample_npc_files(root, keys, std::move(*stations)); !r) return r;
+    if (auto r = write_sample_preview_files(root, keys); !r) return r;
     auto mirel_shop = encipher(keys, 1, sample_mirel_shop_text());
     if (!mirel_shop) return fail(mirel_shop.error());
     if (auto r = write_sample_shop_files(root, keys, std::move(*mirel_shop)); !r) return r;

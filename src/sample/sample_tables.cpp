@@ -24,6 +24,7 @@
 #include "sample/sample_cards.hpp"
 #include "sample/sample_character.hpp"
 #include "sample/sample_worldmap.hpp"
+#include "sample/sample_preview_items.hpp"
 #include "rules/exptable.hpp"
 #include "rules/logic.hpp"
 #include "rules/items.hpp"
@@ -177,6 +178,7 @@ std::vector<ItemData> items() {
     add_sample_locker_items(out);
     add_sample_workshop_items(out);
     add_sample_product_items(out);
+    add_sample_preview_items(out);
     return out;
 }
 
@@ -278,6 +280,7 @@ std::vector<CrowData> crows() {
     add_sample_npc_crows(out);
     add_sample_shop_crows(out);
     add_sample_quest_crows(out);
+    add_sample_preview_crows(out);
     return out;
 }
 
@@ -376,14 +379,16 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
             .append(kSampleMallItemStrings)
             .append(kSampleLockerItemStrings)
             .append(kSampleWorkshopItemStrings)
-            .append(kSampleProductItemStrings);
+            .append(kSampleProductItemStrings)
+            .append(kSamplePreviewItemStrings);
     const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings).append(kSampleVisualSkillStrings)
                                           .append(kSampleInfoSkillStrings).append(kSampleAimSkillStrings)
                                           .append(kSampleWindowSkillStrings).append(kSamplePetSkillStrings);
     const std::string crow_strings = std::string(kCrowStrings).append(kSampleGameCrowStrings).append(kSampleSummonCrowStrings)
                                           .append(kSampleBattleCrowStrings)
                                           .append(kSampleNpcCrowStrings).append(kSampleShopCrowStrings)
-                                          .append(kSampleQuestCrowStrings);
+                                          .append(kSampleQuestCrowStrings)
+                                          .append(kSamplePreviewCrowStrings);
     for (auto r : {write(glogic, kItemFileName, item_file), write(glogic, kItemStringTable, item_strings),
                    write(glogic, kSkillFileName, skill_file), write(glogic, kSkillStringTable, skill_strings),
                    write(glogic, kCrowFileName, crow_file), write(glogic, kCrowStringTable, crow_strings),

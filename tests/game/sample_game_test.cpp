@@ -96,7 +96,7 @@ TEST_F(SampleGameRoad, TheSampleFieldAndItsCreaturesLoadWithoutWarnings) {
         const FieldPlayer p = build_creature_actor(g, e);
         EXPECT_TRUE(p.model.has_value()) << p.label;
     }
-    EXPECT_EQ(g.crow_table.size(), 12u);  // wolf, guard, trader, crier, the summon, Ardel, Mirel, the flag, Oswin, Tamsin, the Cave Bat, the tower
+    EXPECT_EQ(g.crow_table.size(), 13u);  // wolf, guard, trader, crier, the summon, Ardel, Mirel, the flag, Oswin, Tamsin, the Cave Bat, the tower, the terminal warden
     EXPECT_TRUE(log.lines.empty()) << log.lines.front();
 }
 

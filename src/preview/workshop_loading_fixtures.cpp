@@ -1,0 +1,55 @@
+#include "preview/workshop_loading_fixtures.hpp"
+
+#include "game/dispatch.hpp"
+#include "game/game_state.hpp"
+#include "inven/inven.hpp"
+#include "net/inven_wire.hpp"
+#include "preview/fixture_owner.hpp"
+#include "preview/fixtures.hpp"
+#include "preview/preview_input.hpp"
+#include "rules/logic.hpp"
+#include "workshop/refiner.hpp"
+#include "workshop/workshop_entry.hpp"
+
+namespace vanto::preview {
+
+std::optional<std::uint32_t> workshop_preview_card(const rules::ItemTable& items, bool enchant) {
+    const std::uint32_t type = enchant ? workshop::kEnchantCardType : workshop::kRebuildCardType;
+    std::optional<std::uint32_t> best;
+    for (const rules::ItemData& d : items) {
+        if (d.item_type != type) continue;
+        if (enchant && (d.card_kind != 1 || d.card_flag == 0)) continue;
+        if (!best || d.id < *best) best = d.id;
+    }
+    return best;
+}
+
+Result<void> preview_workshop(PreviewContext& ctx) {
+    game::GameState* state = ctx.game();
+    const auto value = preview_variable(kWorkshopVariable);
+    if (!state || !value || !state->logic) return {};
+    auto* shop = state->services.find<workshop::Workshop>();
+    if (!shop) {
+        log_missing_owner(kWorkshopVariable, "workshop");
+        return {};
+    }
+    const bool enchant = *value == "enchant";
+    const auto card = workshop_preview_card(state->logic->items, enchant);
+    const auto cell = inven::first_free_bag_cell(*state);
+    if (!card || !cell) return {};
+    net::BagItemPutEvent put;
+    put.x = cell->first;
+    put.y = cell->second;
+    put.item_id = *card;
+    put.item = net::empty_item_record();
+    put.item.item_id = *card;
+    put.item.cell_x = cell->first;
+    put.item.cell_y = cell->second;
+    game::dispatch_game_event(*state, std::move(put));
+    const rules::ItemData* d = rules::find_item_data(state->logic->items, *card);
+    shop->begin_workshop_card(*state, ctx.session, cell->first, cell->second, d ? d->item_type : 0);
+    if (!enchant) workshop::setup_enchant_preview(*shop, *state, *value == "goals");
+    return {};
+}
+
+}  // namespace vanto::preview
