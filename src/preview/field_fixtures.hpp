@@ -5,6 +5,7 @@
 // screen (VANTO_DEATH_PREVIEW) and a skill being aimed (VANTO_AIM). The
 // drops arrive as the server's drop messages; the kill feed, the death and
 // the aim, which only the game itself writes, are written here.
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -17,12 +17,12 @@ namespace vanto::preview {
 namespace {
 
 constexpr std::string_view kDeletePage = "delete";
-constexpr std::string_view kRegisterVariable = "VANTO_REG";
+constexpr std::string_view kRegisterRowsVariable = "VANTO_REG";
 // Frames that let page changes settle before the state is changed further.
-constexpr int kSettleFrames = 3;
+constexpr int kPageSettleFrames = 3;
 
 void settle(PreviewContext& ctx) {
-    for (int i = 0; i < kSettleFrames; ++i) ctx.frame({});
+    for (int i = 0; i < kPageSettleFrames; ++i) ctx.frame({});
 }
 
 void touch_keyboard(PreviewContext& ctx, std::optional<float> fraction) {
@@ -116,7 +116,7 @@ Result<void> register_form_page(PreviewContext& ctx) {
     lobby::show_login_page(stage);
     lobby::switch_to_register_page(stage);
     settle(ctx);
-    const auto value = preview_variable(kRegisterVariable);
+    const auto value = preview_variable(kRegisterRowsVariable);
     if (!value) return {};
     // The texts in the register page's order, each into its rows: the
     // password and the second password and the answer twice, the check

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "net/wire.hpp"
+#include "preview/npc_skill_fixtures.hpp"
 #include "platform/error.hpp"
 #include "rules/crows.hpp"
 
@@ -22,7 +23,6 @@ inline constexpr std::string_view kNpcVariable = "VANTO_NPC_PREVIEW";
 inline constexpr std::string_view kDuelVariable = "VANTO_DUEL_PREVIEW";
 inline constexpr std::string_view kBusTerminalTalk = "npc_1_busteminal.ntk";
 inline constexpr std::uint32_t kPreviewNpcActor = 60001;
-inline constexpr std::uint32_t kPreviewNpcPoints = 100;
 
 // The NPC record of smallest id whose talk file is the bus terminal's.
 std::optional<std::uint32_t> bus_terminal_npc(const rules::CrowTable& crows);
