@@ -148,7 +148,7 @@ TEST(LoadGameLogicData, IdTablesExperienceAndCodexWithTheirCounts) {
     EXPECT_EQ(logic.quests.definitions.at(7).title, "Wolves");  // from the quest string table
     EXPECT_EQ(exp_entry(logic.experience, 20), 40000u);
     EXPECT_EQ(logic.codex_amounts.size(), 6u);
-    EXPECT_EQ(lines_containing(cap, "rule tables: items 105, skills 22, monsters and NPCs 12, quests 5, experience levels "
+    EXPECT_EQ(lines_containing(cap, "rule tables: items 109, skills 22, monsters and NPCs 13, quests 5, experience levels "
                                     "20, codex entries 6"),
               1u);
 }

@@ -36,7 +36,7 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
 
     log::Capture cap(log::Level::debug);
     const ItemTable items = load_item_table(dir.path(), keys);
-    EXPECT_EQ(items.size(), 105u);  // the GM summons' Red Potion and Sword with six more potions for the GM window's list, the Battle Pass key, the fox card, the Dual Skill Card, the pet food, the two pet skill books and the pet blade, the workshop's seven, the forge's five, the nine crafting materials and results, the character's sword and its two costumes, the locker's six, the five mall goods, Mirel's eight shop goods with the ring and letter merchants are offered, the bus ticket, the megaphone, the two rings, the tonic, the Destiny Box, the tooltip items, the style cards, the rename and school cards, the quick-slot items, the trade items, the Friend Card, the Heavy Blade and the store permit among them
+    EXPECT_EQ(items.size(), 109u);  // the preview's hair style card, stack of 999, enchant card and long-named item, the GM summons' Red Potion and Sword with six more potions for the GM window's list, the Battle Pass key, the fox card, the Dual Skill Card, the pet food, the two pet skill books and the pet blade, the workshop's seven, the forge's five, the nine crafting materials and results, the character's sword and its two costumes, the locker's six, the five mall goods, Mirel's eight shop goods with the ring and letter merchants are offered, the bus ticket, the megaphone, the two rings, the tonic, the Destiny Box, the tooltip items, the style cards, the rename and school cards, the quick-slot items, the trade items, the Friend Card, the Heavy Blade and the store permit among them
     // The death screen's rosary.
     const ItemData* rosary = find_item_data(items, sample::kSampleRosary);
     ASSERT_NE(rosary, nullptr);
@@ -159,7 +159,7 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
         EXPECT_EQ(d->chf_file, c.chf);
         EXPECT_EQ(d->body_radius, c.radius);
     }
-    EXPECT_EQ(crows.size(), 12u);  // with the merchants Oswin and Tamsin, the Cave Bat and the Zurodiv tower
+    EXPECT_EQ(crows.size(), 13u);  // with the bus terminal's warden, the merchants Oswin and Tamsin, the Cave Bat and the Zurodiv tower
     EXPECT_EQ(find_crow_data(crows, sample::kSampleTowerClass)->type, 2);
     // The NPCs of the conversation road: their talk files, Mirel's goods, the flag's team.
     EXPECT_EQ(find_crow_data(crows, sample::kSampleArdelClass)->talk_file, "ardel.ntk");
