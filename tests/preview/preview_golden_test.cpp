@@ -13,7 +13,8 @@ struct Shot {
     const char* page;
     std::map<std::string, std::string> env;
     // A focused box's caret blinks with the run's clock, which starts at the
-    // machine's time: its pixels may be on or off.
+    // machine's time: its pixels may be on or off (and so may other things
+    // that move with that clock).
     std::size_t caret_pixels = 0;
 };
 
@@ -60,8 +61,10 @@ TEST(PreviewGolden, NpcAndSkillWindow) {
 
 TEST(PreviewGolden, PeersGmQuestClubAndLoop) {
     for (const Shot& shot : {
+             // The riders' buff effects are sampled at the run's clock, which
+             // starts at the machine's time: their sparks move between runs.
              Shot{"preview_peers_800x600.png", "game",
-                  {{"VANTO_PEERS", "8"}, {"VANTO_PEER_MOUNTS", ""}, {"VANTO_PUBLIC_BUFF_PREVIEW", ""}}},
+                  {{"VANTO_PEERS", "8"}, {"VANTO_PEER_MOUNTS", ""}, {"VANTO_PUBLIC_BUFF_PREVIEW", ""}}, 1500},
              Shot{"preview_gm_help_800x600.png", "game",
                   {{"VANTO_GM", "help"}, {"VANTO_EVENTS", ""}, {"VANTO_ADMIN_MSG", ""}}},
              Shot{"preview_quest_window_800x600.png", "game", {{"VANTO_QUEST", "window"}}},
