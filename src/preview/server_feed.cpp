@@ -6,6 +6,7 @@
 
 #include "game/dispatch.hpp"
 #include "game/game_state.hpp"
+#include "net/inven_wire.hpp"
 #include "net/registry.hpp"
 #include "net/session.hpp"
 
@@ -29,6 +30,18 @@ bool feed_server_message(net::NetSession& session, game::GameState& state, net::
              session.game_overflow_reported, session.refused_events) = counts;
     for (net::Event& e : fed) game::dispatch_game_event(state, std::move(e));
     return outcome.kind == net::DecodeOutcome::Kind::decoded;
+}
+
+void put_item_in_bag(game::GameState& state, std::uint32_t item_id, std::uint16_t x, std::uint16_t y) {
+    net::BagItemPutEvent put;
+    put.x = x;
+    put.y = y;
+    put.item_id = item_id;
+    put.item = net::empty_item_record();
+    put.item.item_id = item_id;
+    put.item.cell_x = x;
+    put.item.cell_y = y;
+    game::dispatch_game_event(state, std::move(put));
 }
 
 }  // namespace vanto::preview

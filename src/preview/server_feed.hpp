@@ -2,6 +2,8 @@
 // A message as a server would send it, read by the session's decoder of its
 // registered type and applied at once by the game's own dispatch: the
 // fixtures' road for what only a server tells the game.
+#include <cstdint>
+
 #include "net/wire.hpp"
 
 namespace vanto::net {
@@ -18,5 +20,9 @@ namespace vanto::preview {
 // session stay queued, untouched, for the stage's next frame. False when no
 // decoder took the message.
 bool feed_server_message(net::NetSession& session, game::GameState& state, net::ByteView message);
+
+// One item of `item_id` put into bag cell (x, y) as the server's bag-put
+// event puts it, through the game's own dispatch.
+void put_item_in_bag(game::GameState& state, std::uint32_t item_id, std::uint16_t x, std::uint16_t y);
 
 }  // namespace vanto::preview

@@ -1,4 +1,5 @@
 #include "preview/social_fixtures.hpp"
+#include "preview/server_feed.hpp"
 
 #include <fmt/format.h>
 
@@ -126,15 +127,7 @@ Result<void> preview_pet(PreviewContext& ctx) {
     if (!in_bag) {
         const auto cell = inven::first_free_bag_cell(*state);
         if (!cell) return {};
-        net::BagItemPutEvent put;
-        put.x = cell->first;
-        put.y = cell->second;
-        put.item_id = *card;
-        put.item = net::empty_item_record();
-        put.item.item_id = *card;
-        put.item.cell_x = cell->first;
-        put.item.cell_y = cell->second;
-        game::dispatch_game_event(*state, std::move(put));
+        put_item_in_bag(*state, *card, cell->first, cell->second);
     }
     game::PetCardRef ref;
     ref.item_id = *card;

@@ -1,4 +1,5 @@
 #include "preview/workshop_loading_fixtures.hpp"
+#include "preview/server_feed.hpp"
 
 #include "game/dispatch.hpp"
 #include "game/game_state.hpp"
@@ -37,15 +38,7 @@ Result<void> preview_workshop(PreviewContext& ctx) {
     const auto card = workshop_preview_card(state->logic->items, enchant);
     const auto cell = inven::first_free_bag_cell(*state);
     if (!card || !cell) return {};
-    net::BagItemPutEvent put;
-    put.x = cell->first;
-    put.y = cell->second;
-    put.item_id = *card;
-    put.item = net::empty_item_record();
-    put.item.item_id = *card;
-    put.item.cell_x = cell->first;
-    put.item.cell_y = cell->second;
-    game::dispatch_game_event(*state, std::move(put));
+    put_item_in_bag(*state, *card, cell->first, cell->second);
     const rules::ItemData* d = rules::find_item_data(state->logic->items, *card);
     shop->begin_workshop_card(*state, ctx.session, cell->first, cell->second, d ? d->item_type : 0);
     if (!enchant) workshop::setup_enchant_preview(*shop, *state, *value == "goals");
