@@ -427,10 +427,13 @@ protected:
     // The whole road into the game: joined, the game stage's screen standing
     // with its frame, and the loading screen gone.
     // Local play without any server (--offline --page game): the program
-    // enters the game page with the offline test character.
+    // enters the game page with the offline test character, the first of
+    // the lobby fixture `lobby` (VANTO_LOBBY; none: the preview's default),
+    // which names the items it wears.
     std::optional<test::ScopedEnv> offline_lobby_env;
-    void enter_offline_game(std::uint32_t width = 1024, std::uint32_t height = 768) {
-        offline_lobby_env.emplace("VANTO_LOBBY", std::nullopt);
+    void enter_offline_game(std::uint32_t width = 1024, std::uint32_t height = 768,
+                            std::optional<std::string> lobby = std::nullopt) {
+        offline_lobby_env.emplace("VANTO_LOBBY", std::move(lobby));
         adjust_options = [](LaunchOptions& o) {
             o.offline = true;
             o.page = "game";
