@@ -603,6 +603,7 @@ TEST_F(BadgeRoad, ASecondChoiceBeforeTheAnswerWaits) {
 }
 
 TEST_F(BadgeRoad, TheSecondPageAndEscape) {
+    draw_on_gl();  // the picture shows the figure the stage renders
     ASSERT_NO_FATAL_FAILURE(enter_with_badges());
     ASSERT_NO_FATAL_FAILURE(open_list());
     const character::BadgeListLayout b = list_layout();
@@ -621,6 +622,7 @@ TEST_F(BadgeRoad, TheSecondPageAndEscape) {
 
 // The pictures of the window, looked at.
 TEST_F(CharacterWindowRoad, GoldenWideWithPendingPoints) {
+    draw_on_gl();  // the picture shows the figure the stage renders
     ASSERT_NO_FATAL_FAILURE(enter());
     ASSERT_NO_FATAL_FAILURE(open_from_menu());
     click_at(plus(1)[0], plus(1)[1]);
@@ -628,6 +630,7 @@ TEST_F(CharacterWindowRoad, GoldenWideWithPendingPoints) {
 }
 
 TEST_F(CharacterWindowRoad, GoldenCompact) {
+    draw_on_gl();  // the picture shows the figure the stage renders
     ASSERT_NO_FATAL_FAILURE(enter(1280, 700));
     ASSERT_NO_FATAL_FAILURE(open_from_menu());
     ASSERT_TRUE(layout().compact);
@@ -635,6 +638,7 @@ TEST_F(CharacterWindowRoad, GoldenCompact) {
 }
 
 TEST_F(CharacterWindowRoad, GoldenNarrowTabs) {
+    draw_on_gl();  // the picture shows the figure the stage renders
     // The lobby's pages stand landscape: the game is entered there and the
     // window turned upright after.
     ASSERT_NO_FATAL_FAILURE(enter());
@@ -654,6 +658,7 @@ TEST_F(CharacterWindowRoad, GoldenNarrowTabs) {
 }
 
 TEST_F(CharacterWindowRoad, GoldenDetailPanelAndKeypad) {
+    draw_on_gl();  // the picture shows the figure the stage renders
     ASSERT_NO_FATAL_FAILURE(enter());
     ASSERT_NO_FATAL_FAILURE(open_from_menu());
     click(slot_rect(kRightHand));
@@ -678,6 +683,7 @@ TEST_F(CharacterWindowRoad, GoldenDetailPanelAndKeypad) {
 }
 
 TEST_F(CharacterWindowRoad, GoldenTouch) {
+    draw_on_gl();  // the picture shows the figure the stage renders
     ASSERT_NO_FATAL_FAILURE(join_game(true, 1280, 720));
     ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
     ASSERT_NO_FATAL_FAILURE(menu_entry("Char", true));

@@ -371,6 +371,7 @@ TEST_F(InspectRoad, TheCompactLayoutShowsOneTabAtATime) {
 // The pictures of the window, looked at: the PC layout with the sword's
 // tooltip, the compact layout on both tabs, the small panel's three notices.
 TEST_F(InspectRoad, GoldenPcLayoutWithATooltip) {
+    draw_on_gl();  // the picture shows the figure the stage renders
     ASSERT_NO_FATAL_FAILURE(open_with_profile());
     click(slot_rect(kRightHand));
     ASSERT_EQ(view().selected_slot, kRightHand);
@@ -379,6 +380,7 @@ TEST_F(InspectRoad, GoldenPcLayoutWithATooltip) {
 }
 
 TEST_F(InspectRoad, GoldenCompactTabs) {
+    draw_on_gl();  // the picture shows the figure the stage renders
     ASSERT_NO_FATAL_FAILURE(open_with_profile(640, 480));
     move_to(2, 2);
     ASSERT_NO_FATAL_FAILURE(expect_frame_picture("inspect_compact_equipment_640x480.png"));
