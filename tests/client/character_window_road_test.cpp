@@ -119,6 +119,7 @@ TEST_F(CharacterWindowRoad, TheMenuOpensItAndTheCloseButtonClosesIt) {
     EXPECT_TRUE(shows("Points  9"));
     EXPECT_TRUE(shows("Min Attack"));
     EXPECT_TRUE(shows("No clubs joined."));
+    EXPECT_TRUE(shows("+7"));  // the sword of grades 3 and 7
     click_at(1098 + 22, 22 + 22);
     EXPECT_FALSE(bag().character_open);
     EXPECT_FALSE(shows("Character"));
@@ -245,6 +246,73 @@ TEST_F(CharacterWindowRoad, TheWheelScrollsThePaneUnderThePointer) {
     redraw();
     EXPECT_FLOAT_EQ(window().scroll[0], 32.0f);
     EXPECT_FLOAT_EQ(window().scroll[1], 32.0f);
+}
+
+// With the detail panel open a wheel notch over the tooltip's area scrolls
+// the tooltip, not the pane under it; outside the area it scrolls nothing.
+TEST_F(CharacterWindowRoad, WithTheDetailOpenTheWheelScrollsTheTooltip) {
+    ASSERT_NO_FATAL_FAILURE(enter(1280, 450));
+    ASSERT_NO_FATAL_FAILURE(open_from_menu());
+    const character::CharacterLayout L = layout();
+    // The sheet scrolled to its end shows the weapon row.
+    move_to(L.cl + 20, L.CT + 20);
+    for (int i = 0; i < 12; ++i) {
+        send(platform::event::MouseWheel{0.0f, -1.0f});
+        redraw();
+    }
+    const ui::UiRect pane = character::sheet_pane_rect(L);
+    const ui::UiRect r = slot_rect(kRightHand);
+    ASSERT_GE(r.top, pane.top);
+    ASSERT_LE(r.bottom, pane.bottom);
+    click(r);
+    ASSERT_EQ(window().selected_slot, kRightHand);
+    redraw();
+    const character::DetailLayout d = character::detail_layout(L.W, L.H);
+    ASSERT_GT(window().detail_tooltip_height, d.area.height) << "the sword's tooltip is taller than its area";
+    const float sheet = window().scroll[character::kSheetScroll];
+    const float attributes = window().scroll[character::kAttributeScroll];
+    // Over the attribute pane, inside the tooltip's area.
+    const float x = d.area.right - 20, y = d.area.top + 20;
+    ASSERT_GT(x, L.RL);
+    move_to(x, y);
+    send(platform::event::MouseWheel{0.0f, -1.0f});
+    redraw();
+    EXPECT_FLOAT_EQ(window().scroll[character::kDetailScroll], 32.0f);
+    // Many notches stop at the tooltip's height less its area.
+    for (int i = 0; i < 40; ++i) {
+        send(platform::event::MouseWheel{0.0f, -1.0f});
+        redraw();
+    }
+    const float most = window().detail_tooltip_height - d.area.height;
+    EXPECT_FLOAT_EQ(window().scroll[character::kDetailScroll], most);
+    // Outside the area, over the sheet and over the attributes.
+    for (const auto& [px, py] : {std::pair{L.cl + 5.0f, L.CT + 5.0f}, std::pair{L.RL + 10.0f, L.CB - 5.0f}}) {
+        ASSERT_FALSE(px >= d.area.left && px <= d.area.right && py >= d.area.top && py <= d.area.bottom);
+        move_to(px, py);
+        send(platform::event::MouseWheel{0.0f, 1.0f});
+        redraw();
+    }
+    EXPECT_FLOAT_EQ(window().scroll[character::kDetailScroll], most);
+    EXPECT_FLOAT_EQ(window().scroll[character::kSheetScroll], sheet);
+    EXPECT_FLOAT_EQ(window().scroll[character::kAttributeScroll], attributes);
+}
+
+// A 4576 changes the badge text of the player in view it names (Mira, 503);
+// one for an id not in view changes nothing and adds no player.
+TEST_F(CharacterWindowRoad, A4576ChangesTheBadgeTextOfThePlayerItNames) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    const math::Vec3 own = state().own_actor.position;
+    peer.send(test::PeerRole::field, test::world::player_appear({.id = 503, .map_id = peer.script.map_id,
+                                                                 .name = "Mira",
+                                                                 .position = {own.x + 10, own.y, own.z}}));
+    ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(503); }));
+    const std::size_t players = state().player_map.size();
+    peer.send(test::PeerRole::field, test::world::third_text(777, "Nobody's"));
+    peer.send(test::PeerRole::field, test::world::third_text(503, "Beastbane"));
+    ASSERT_TRUE(redraw_until([&] { return state().player_map.at(503).texts[2] == "Beastbane"; }));
+    EXPECT_EQ(state().player_map.size(), players);
+    EXPECT_FALSE(state().player_map.contains(777));
+    EXPECT_NE(state().own_actor.texts[2], "Nobody's");
 }
 
 // A press on the worn sword that moves 8 pixels is still a click and opens
@@ -600,6 +668,21 @@ TEST_F(BadgeRoad, ASecondChoiceBeforeTheAnswerWaits) {
     redraw_for(std::chrono::milliseconds(5000));
     click(list_layout().row(1));
     EXPECT_EQ(peer_got(4574, 2).size(), 2u);
+}
+
+// An answer with result 0 keeps the badge and gives the alert.
+TEST_F(BadgeRoad, AFailedAnswerSaysSo) {
+    peer.character_answer.emplace();
+    peer.character_answer->badge_result = 0;
+    ASSERT_NO_FATAL_FAILURE(enter_with_badges());
+    const std::string before = state().status.badge_text;
+    ASSERT_NO_FATAL_FAILURE(open_list());
+    click(list_layout().row(2));
+    ASSERT_EQ(peer_got(4574, 1).size(), 1u);
+    const auto& history = state().player_state.notices.history;
+    ASSERT_TRUE(redraw_until([&] { return !history.empty() && history.back().text == "Badge could not be changed"; }));
+    EXPECT_TRUE(history.back().alert);
+    EXPECT_EQ(state().status.badge_text, before);
 }
 
 TEST_F(BadgeRoad, TheSecondPageAndEscape) {

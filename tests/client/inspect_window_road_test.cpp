@@ -313,6 +313,18 @@ TEST_F(InspectRoad, ASlotOpensItsTooltipAndTheNextClickOnlyClosesIt) {
     EXPECT_NE(state().status.inspect.open, 0);
     click(slot_rect(0));  // the head: empty
     EXPECT_FALSE(view().selected_slot.has_value());
+    // The upper slot's item is not in the item table: the slot shows the
+    // placeholder of "@field-hud.png" and no item icon, and still opens.
+    const ui::UiRect upper = slot_rect(kUpper);
+    std::vector<std::string> drawn;
+    for (const ui::UiDrawCmd& c : list())
+        if (const auto* m = std::get_if<ui::ImageCmd>(&c);
+            m && m->corners[0].x > upper.left && m->corners[0].y > upper.top && m->corners[2].x < upper.right &&
+            m->corners[2].y < upper.bottom)
+            drawn.emplace_back(m->name.view());
+    EXPECT_EQ(std::ranges::count(drawn, "@field-hud.png"), 1) << ::testing::PrintToString(drawn);
+    EXPECT_EQ(std::ranges::count_if(drawn, [](const std::string& n) { return n.starts_with("@inventory-icons"); }), 0)
+        << ::testing::PrintToString(drawn);
     click(slot_rect(kUpper));
     EXPECT_EQ(view().selected_slot, kUpper);
     // Escape closes the tooltip, then the window.
