@@ -704,6 +704,47 @@ TEST_F(BadgeRoad, TheSecondPageAndEscape) {
 }
 
 // The pictures of the window, looked at.
+// While the keypad is open the typed digits are its own: none reaches the
+// skill bar's keys; "0" and an empty entry add nothing. With the window
+// closed a digit reaches the skill bar again.
+TEST_F(CharacterWindowRoad, TheKeypadKeepsItsDigitsFromTheSkillBar) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(open_from_menu());
+    // A field step just before the skill bar's keys sees the input they get.
+    bool digit_seen = false;
+    stage_frame()->field_input_step(199, [&](const ui::FrameInput& in, std::uint32_t, std::uint32_t) {
+        digit_seen = digit_seen || ui::key_pressed(in, 2);
+        return false;
+    });
+    const auto open_dex_keypad = [&] {
+        const character::AttributeLayout A = character::attribute_layout(layout(), window().scroll[1]);
+        click_at(layout().RL + 30, A.rows_top + A.P + 10);
+        ASSERT_TRUE(window().keypad_digits.has_value());
+    };
+    ASSERT_NO_FATAL_FAILURE(open_dex_keypad());
+    key(SDL_SCANCODE_1);
+    redraw();
+    EXPECT_EQ(*window().keypad_digits, "1");
+    EXPECT_FALSE(digit_seen);
+    key(SDL_SCANCODE_BACKSPACE);
+    key(SDL_SCANCODE_0);
+    key(SDL_SCANCODE_RETURN);
+    redraw();
+    EXPECT_FALSE(window().keypad_digits.has_value());
+    EXPECT_EQ(window().pending, character::StatPoints{});
+    ASSERT_NO_FATAL_FAILURE(open_dex_keypad());
+    key(SDL_SCANCODE_RETURN);
+    redraw();
+    EXPECT_FALSE(window().keypad_digits.has_value());
+    EXPECT_EQ(window().pending, character::StatPoints{});
+    EXPECT_FALSE(digit_seen);
+    click_at(1098 + 22, 22 + 22);
+    ASSERT_FALSE(bag().character_open);
+    key(SDL_SCANCODE_1);
+    redraw();
+    EXPECT_TRUE(digit_seen);
+}
+
 TEST_F(CharacterWindowRoad, GoldenWideWithPendingPoints) {
     draw_on_gl();  // the picture shows the figure the stage renders
     ASSERT_NO_FATAL_FAILURE(enter());
