@@ -229,6 +229,44 @@ TEST_F(InspectRoad, ALookChangeAsksAgainAndLeavingViewKeepsTheProfile) {
     EXPECT_FALSE(in.figure.model.has_value());
 }
 
+// The header's lines: with neither a profile nor Mira in view the level
+// reads "Lv.0"; the profile's school shows beside the classes only when its
+// index is below the school list's length; with no club from the profile
+// nor from the player in view the club line reads "Club: None".
+TEST_F(InspectRoad, TheHeaderLinesFollowTheProfileAndThePlayerInView) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(equip_on_mira());
+    ASSERT_EQ(peer_got(4577, 1).size(), 1u);
+    peer.send(test::PeerRole::field, test::world::leave_view({{0, static_cast<std::uint16_t>(kMira)}}));
+    ASSERT_TRUE(redraw_until([&] { return !state().player_map.contains(kMira); }));
+    redraw();
+    EXPECT_TRUE(shows("Loading equipment…"));
+    EXPECT_TRUE(shows("Lv.0"));
+    ASSERT_NE(state().logic, nullptr);
+    const auto& schools = state().logic->constants.school_names;
+    ASSERT_FALSE(schools.empty());
+    struct Case {
+        std::uint16_t school;
+        std::string line;
+    };
+    const Case cases[]{{0, "Brawler  ·  " + schools[0]},
+                       {static_cast<std::uint16_t>(schools.size()), "Brawler"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.school);
+        test::status::InfoSpec p = mira_profile();
+        p.club = "";
+        p.school = c.school;
+        peer.send(test::PeerRole::field, test::status::character_info(p, 1892));
+        ASSERT_TRUE(redraw_until([&] {
+            return state().status.inspect.record && state().status.inspect.record->school == c.school;
+        }));
+        redraw();
+        EXPECT_TRUE(shows(c.line));
+        EXPECT_TRUE(shows("Lv.24"));
+        EXPECT_TRUE(shows("Club: None"));
+    }
+}
+
 // A private profile keeps the small panel with its notice.
 TEST_F(InspectRoad, APrivateProfileSaysSo) {
     test::status::InfoSpec p = mira_profile();
