@@ -62,9 +62,9 @@ TEST(CombatFixtures, AttackTheNearestMonster) {
     }
 }
 
-// VANTO_PEACE: exactly "1" sets the own character's peace flag, and then no
-// monster may be attacked, so the attack fixture finds nothing in reach; any
-// other spelling leaves the flag clear and the attack starts.
+// VANTO_PEACE: exactly "1" sets the own character's peace flag, and then the
+// game refuses to attack a monster: the attack fixture's target stays idle;
+// any other spelling leaves the flag clear and the attack starts.
 TEST(CombatFixtures, PeaceKeepsTheMonstersOutOfReach) {
     struct Case {
         const char* peace;
@@ -83,7 +83,10 @@ TEST(CombatFixtures, PeaceKeepsTheMonstersOutOfReach) {
             EXPECT_EQ(s->attack_target.state != game::kAttackIdle, c.attacked);
         });
         ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
-        EXPECT_EQ(run.out.find("attack: 0 at 2") != std::string::npos, c.attacked) << run.out;
+        const std::size_t line = run.out.find("attack: 0 at ");
+        ASSERT_NE(line, std::string::npos) << run.out;
+        const std::string said = run.out.substr(line, run.out.find('\n', line) - line);
+        EXPECT_TRUE(said.ends_with(c.attacked ? "target chosen" : "target idle")) << said;
     }
 }
 
