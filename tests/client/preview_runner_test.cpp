@@ -163,14 +163,13 @@ TEST(PreviewRunner, OfflineGamePage) {
     test::in_own_process([] {
         Sample s;
         auto r = run(s.args("g.png", {"--size", "640x480", "--page", "game"}),
-                     {{"VANTO_MOBS", "1/0;1/0;2/0"}, {"VANTO_FRAMES", "3"}, {"VANTO_LOADING_PREVIEW", "1"}});
+                     {{"VANTO_MOBS", "1/0;1/0;2/0"}, {"VANTO_FRAMES", "3"}});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.err.find("game page: 'Test0' (id 100) joins map 2/0"), std::string::npos) << r.err;
         EXPECT_NE(r.out.find("player at ("), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("crows: 3 [0 1/0 at (0.00, "), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("1 1/0 at (26.74, "), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("2 2/0 at (24.25, "), std::string::npos) << r.out;
-        EXPECT_NE(r.err.find("VANTO_LOADING_PREVIEW: this fixture is not built yet"), std::string::npos) << r.err;
         auto bad = run(s.args("bad.png", {"--size", "64x48", "--page", "game"}), {{"VANTO_GAME", "7"}});
         EXPECT_EQ(bad.status, 1);
         EXPECT_NE(bad.err.find("screenshot failed: VANTO_GAME needs at least two numbers (map main, map sub): \"7\""),

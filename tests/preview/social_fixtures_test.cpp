@@ -6,6 +6,7 @@
 
 #include "game_page_run.hpp"
 #include "inven/inven.hpp"
+#include "pet/actions.hpp"
 #include "social/party.hpp"
 
 namespace vanto::preview {
@@ -115,14 +116,33 @@ TEST(SocialFixtures, SplitDialogOnAStackOf999) {
     EXPECT_EQ(split_item, lowest);
 }
 
+// The card summons the pet as the player's use does; every value but
+// "status" then opens the pet window with its key. The town map allows no
+// pets: the summon is refused with its notice and the window stays shut.
 TEST(SocialFixtures, PetSummonedFromTheSampleCard) {
-    for (const std::string value : {"status", "49/0"}) {
-        SCOPED_TRACE(value);
-        bool summoned = false;
-        auto run = test::run_game_page({{"VANTO_PET_PREVIEW", value}},
-                                       [&](game::GameState& state) { summoned = state.own_pet.has_value(); });
+    struct Case {
+        std::string value;
+        std::optional<std::string> map;  // VANTO_GAME
+        bool summoned, window;
+    };
+    for (const Case& c : {Case{"status", std::nullopt, true, false}, Case{"49/0", std::nullopt, true, true},
+                          Case{"", std::nullopt, true, true}, Case{"", "3,0", false, false}}) {
+        SCOPED_TRACE(c.value + " on " + c.map.value_or("the field"));
+        bool summoned = false, window = false;
+        std::vector<std::string> notices;
+        auto run = test::run_game_page({{"VANTO_PET_PREVIEW", c.value}, {"VANTO_GAME", c.map}}, [&](game::GameState& state) {
+            summoned = state.own_pet.has_value();
+            auto* preview = state.services.find<pet::PetPreview>();
+            ASSERT_NE(preview, nullptr);
+            window = preview->pet_preview_open();
+            for (const game::NoticeEntry& n : state.player_state.notices.history) notices.push_back(n.text);
+        });
         ASSERT_EQ(run.error, "");
-        EXPECT_TRUE(summoned);
+        EXPECT_EQ(summoned, c.summoned);
+        EXPECT_EQ(window, c.window);
+        const bool refused =
+            std::find(notices.begin(), notices.end(), "Pets are unavailable on this map") != notices.end();
+        EXPECT_EQ(refused, !c.summoned);
     }
 }
 
