@@ -66,6 +66,30 @@ TEST(SocialFixtures, PartyOnTheSampleClient) {
     }
 }
 
+// "names" with other players in view (VANTO_PEERS 2: ids 500 and 501): the
+// first of them joins as the ninth member and leads; the window is closed.
+TEST(SocialFixtures, PartyNamesWithOtherPlayers) {
+    std::vector<social::PartyMember> members;
+    std::uint32_t leader = 0, own = 0;
+    bool open = true;
+    auto run = test::run_game_page({{"VANTO_PARTY", "names"}, {"VANTO_PEERS", "2"}}, [&](game::GameState& state) {
+        auto* book = state.services.find<social::PartyBook>();
+        ASSERT_NE(book, nullptr);
+        members = book->state().members;
+        leader = book->state().leader_id;
+        open = book->state().gate.open;
+        own = state.own_id;
+    });
+    ASSERT_EQ(run.error, "");
+    ASSERT_EQ(members.size(), 9u);
+    EXPECT_EQ(members[0].character_id, own);
+    EXPECT_EQ(members[7].name, "PartyMember7");
+    EXPECT_EQ(members[8].character_id, 500u);
+    EXPECT_EQ(members[8].name, "COAT-SHOES-1");
+    EXPECT_EQ(leader, 500u);
+    EXPECT_FALSE(open);
+}
+
 TEST(SocialFixtures, ChatLinesNoticeAndComposedLine) {
     std::vector<std::pair<std::string, std::uint32_t>> lines;
     std::vector<std::string> notices;
