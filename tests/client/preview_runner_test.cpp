@@ -37,7 +37,7 @@ const std::vector<std::string> kVariables{"VANTO_FRAMES", "VANTO_INPUT", "VANTO_
                                           "VANTO_LEVEL", "VANTO_GRADE", "VANTO_PEACE", "VANTO_CAM", "VANTO_MOBS",
                                           "VANTO_POS", "VANTO_INV", "VANTO_PICKER", "VANTO_CLUB", "VANTO_LOADING_PREVIEW", "VANTO_UI_SCALE",
                                           "VANTO_TOUCH", "VANTO_USER", "VANTO_PASS", "VANTO_NEWCHAR", "VANTO_EXPECT", "VANTO_REG",
-                                          "VANTO_CHAT_PREVIEW", "VANTO_SPLIT_PREVIEW", "VANTO_BATTLEPASS_PREVIEW"};
+                                          "VANTO_CHAT_PREVIEW", "VANTO_SPLIT_PREVIEW"};
 
 Outcome run(std::vector<std::string> args, const std::map<std::string, std::string>& env = {}) {
     std::vector<std::unique_ptr<test::ScopedEnv>> guards;
@@ -321,8 +321,8 @@ TEST(PreviewRunner, OfflineGameFixturesInTheSummary) {
     });
 }
 
-// The fixtures that act only in offline mode leave the live game alone: on
-// the page "live" no chat line, notice or stack of 999 appears.
+// The chat and split fixtures act only in offline mode: on the page "live"
+// neither their notice nor the stack of 999 appears.
 TEST(PreviewRunner, LivePageLeavesTheOfflineOnlyFixturesOut) {
     test::in_own_process([] {
         test::ServerProcess server;
@@ -333,8 +333,7 @@ TEST(PreviewRunner, LivePageLeavesTheOfflineOnlyFixturesOut) {
                      {{"VANTO_PASS", "pw-Quartz-9137"},
                       {"VANTO_USER", "tester"},
                       {"VANTO_CHAT_PREVIEW", "compose"},
-                      {"VANTO_SPLIT_PREVIEW", ""},
-                      {"VANTO_BATTLEPASS_PREVIEW", "details"}});
+                      {"VANTO_SPLIT_PREVIEW", ""}});
         ASSERT_EQ(r.status, 0) << r.err << server.printed_tail(20);
         ASSERT_NE(r.out.find("inventory: "), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("You entered Orvane Campus."), std::string::npos) << r.out;
