@@ -93,7 +93,10 @@ void alliance_rows(const ClubInfo& info, std::vector<ClubListRow>& out, std::siz
 void battle_rows(const ClubInfo& info, const data::GameTextTable* texts, ClubRowWords& words,
                  std::vector<ClubListRow>& out, std::size_t& n) {
     if (info.battles.empty()) return;
-    if (words.table != texts) words = ClubRowWords{texts};
+    if (words.table != texts) {
+        words = ClubRowWords{};
+        words.table = texts;
+    }
     if (!words.figures_made) {
         words.figures = ui::ui_text_or(texts, "CLUB_BATTLE_INFO", 0, kBattleFigures);
         words.figures_made = true;
