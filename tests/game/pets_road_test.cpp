@@ -5,10 +5,20 @@
 // settings file and colour.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "automation_stage.hpp"
+#include "data/fsys.hpp"
 #include "game/own_status.hpp"
 #include "game/step.hpp"
 #include "net/item_record.hpp"
@@ -16,11 +26,13 @@
 #include "pet/pet_feature.hpp"
 #include "pet/pet_window.hpp"
 #include "pet/pets.hpp"
+#include "platform/log.hpp"
 #include "sample/sample_quick.hpp"
 #include "skin/char.hpp"
 #include "skin/skeleton.hpp"
 #include "support/item_messages.hpp"
 #include "support/pet_messages.hpp"
+#include "support/temp_dir.hpp"
 
 namespace vanto::game {
 namespace pets_road_test {
@@ -291,6 +303,22 @@ TEST_F(PetsRoad, OtherPlayersPetsComeWalkAndGo) {
     EXPECT_TRUE(st->pets.empty());
 }
 
+// A 3922 that names the own pet's id, whoever it says owns it, is dropped:
+// the own pet stays the own record and no nearby pet is made of it.
+TEST_F(PetsRoad, AShownPetWithTheOwnPetsIdIsDropped) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_card());
+    ASSERT_NO_FATAL_FAILURE(summoned());
+    deliver({test::world::player_appear({.id = kMira, .map_id = test_fixture::kListedMap})});
+    pm::PetSpec twin = own_spec();
+    twin.owner_id = kMira;
+    twin.name = "Twin";
+    deliver({pm::shown(twin)});
+    EXPECT_TRUE(st->pets.empty());
+    ASSERT_TRUE(st->own_pet.has_value());
+    EXPECT_EQ(st->own_pet->name, "Biscuit");
+    EXPECT_EQ(st->own_pet->owner_id, kOwn);
+}
+
 // Food result 4 is a success; 1 is not.
 TEST_F(PetsRoad, FoodResultsReadTheirSatiety) {
     ASSERT_NO_FATAL_FAILURE(enter_with_card());
@@ -496,6 +524,167 @@ TEST_F(PetsRoad, TheFigureResetClearsTheBoneTreeFromTheRoot) {
     }
     EXPECT_EQ(bones[4].pose.scale.y, 2.0f);
     EXPECT_NE(bones[4].flags, 0u);
+}
+
+// The settings file's bCHANGEABLECOLOR: "TRUE" or "1" keeps the model's own
+// colour; "0", "false", no key or no file at all tints piece slot 7. The
+// settings files are read from a client folder of their own (pet types 1 to
+// 5: pet_02 to pet_06.charset; type 5 has none).
+TEST_F(PetsRoad, TheSettingsFlagDecidesWhetherTheColourTints) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_card());
+    const test::TempDir root;
+    std::filesystem::create_directories(root.path() / "data" / "glogic");
+    struct Case {
+        std::uint32_t pet_type;
+        std::optional<std::string_view> flag;  // none: the file has no such key
+        bool file = true;
+        bool tinted = false;
+    };
+    const Case cases[] = {
+        {1, "TRUE", true, false}, {2, "1", true, false}, {3, "0", true, true},
+        {4, "false", true, true}, {5, std::nullopt, true, true}, {6, std::nullopt, false, true},
+    };
+    for (const Case& c : cases) {
+        if (!c.file) continue;
+        std::ofstream out(root.path() / "data" / "glogic" / pet::pet_charset_file_name(c.pet_type), std::ios::binary);
+        out << "wStyle 0\r\nnFull 900\r\n";
+        if (c.flag) out << "bCHANGEABLECOLOR " << *c.flag << "\r\n";
+    }
+    data::TextureIndex index;
+    index.root = root.path();
+    const data::TextureIndex* sample_index = st->status.marks_source.textures;
+    st->status.marks_source.textures = &index;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pet_type);
+        pm::PetSpec s = own_spec();
+        s.pet_type = c.pet_type;
+        s.colour = 0x7FFF;
+        deliver({pm::summon_reply(s)});
+        ASSERT_TRUE(st->own_pet && st->own_pet->actor.model);
+        ASSERT_EQ(st->own_pet->pet_type, c.pet_type);
+        const auto& tint = st->own_pet->actor.model->pieces[pet::kPetTintSlot].colours[0];
+        EXPECT_EQ(tint.has_value(), c.tinted);
+        if (c.tinted && tint) EXPECT_EQ(*tint, 0xFFFEFEFEu);
+    }
+    st->status.marks_source.textures = sample_index;
+}
+
+// A pet kind whose .chf does not load: the warning "Pet model <file>:
+// <error>" under VantoClient::pet, no pet, and the wait for the summon ends
+// without a notice (no record could be built).
+TEST_F(PetsRoad, AModelThatDoesNotLoadIsWarnedAndBuildsNoPet) {
+    constexpr std::uint32_t kBrokenKind = 7;
+    auto logic = std::make_shared<rules::GameLogicData>(test::shared_sample_client_root().logic());
+    logic->pet_kinds.insert(kBrokenKind, rules::PetKind{"no_such_pet.chf", "Broken"});
+    ASSERT_NO_FATAL_FAILURE(enter_stage(logic));
+    st->current_map.pets_allowed = true;
+    fill_bag({{kCard, 3, 2}});
+    st->quick_item_slots[0] = {1, kCard};
+    new_field();
+    press_card();
+    ASSERT_EQ(new_field_of(pet::kSummonRequestType).size(), 1u);
+    const std::size_t before = st->player_state.notices.history.size();
+    std::vector<std::pair<log::Level, std::string>> lines;
+    std::mutex mutex;
+    const log::Filter saved = log::current_filter();
+    log::install(log::parse_filter("info", log::Level::info), log::ColourStyle::never);
+    log::set_sink([&](log::Level level, std::string_view line) {
+        std::lock_guard lock(mutex);
+        lines.emplace_back(level, std::string(line));
+    });
+    pm::PetSpec s = own_spec();
+    s.pet_kind = kBrokenKind;
+    deliver({pm::summon_reply(s)});
+    log::set_sink({});
+    log::install(saved, log::ColourStyle::never);
+    EXPECT_FALSE(st->own_pet.has_value());
+    EXPECT_FALSE(st->pet.summon_clock.has_value());
+    EXPECT_EQ(st->player_state.notices.history.size(), before);
+    std::size_t warned = 0;
+    for (const auto& [level, line] : lines) {
+        if (line.find("Pet model no_such_pet.chf: ") == std::string::npos) continue;
+        ++warned;
+        EXPECT_EQ(level, log::Level::warn) << line;
+        EXPECT_NE(line.find(pet::kPetLog), std::string::npos) << line;
+        // The error follows the file's name.
+        EXPECT_GT(line.size(), line.find("no_such_pet.chf: ") + std::string_view("no_such_pet.chf: ").size()) << line;
+    }
+    EXPECT_EQ(warned, 1u);
+}
+
+// The loopback peer plays the field server's pets as the sample server
+// does: the card's summon, the Dual Skill Card's hold and upgrade, the
+// feeding, the skill book, the fetch skill's candidates and the return.
+TEST_F(PetsRoad, ThePeerAnswersThePetsRequests) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_card());
+    const math::Vec3 own = st->own_actor.position;
+    fill_bag({{kCard, 3, 2}, {kDual, 4, 0}, {sample::kSamplePetFood, 5, 0}, {sample::kSampleLootSkillBook, 5, 1}});
+    st->inventory.bag[0].count = 1;
+    st->inventory.bag[0].serial = 9001;
+    st->quick_item_slots[1] = {1, kDual};
+    st->quick_item_slots[2] = {1, sample::kSamplePetFood};
+    st->quick_item_slots[3] = {1, sample::kSampleLootSkillBook};
+    constexpr std::uint32_t kDrop = 0x7102;
+    deliver({test::item::ground_item(kHealing, kDrop, own.x + 30, own.y, own.z, 0)});
+    test::LoopbackPeer::PetAnswer answer;
+    answer.owner_id = kOwn;
+    answer.beside = {own.x + 12, own.y, own.z + 6};
+    answer.skill_a = static_cast<std::int32_t>(sample::kSamplePetLootSkill);
+    // It has not learned the skill its slot holds: the sample's book teaches it.
+    answer.bag = {{4u, kDual}, {5u, sample::kSamplePetFood}};
+    answer.drops = {{3, kDrop, {own.x + 30, own.y, own.z}}};
+    peer.pet_answer = answer;
+    const auto press = [&](std::size_t scan) {
+        ui::FrameInput in = idle_input(0.016f);
+        in.keys[scan] = ui::kKeyTapped;
+        step(in);
+        steps(1, 0.016f);
+    };
+    const auto until = [&](const auto& done) {
+        for (int i = 0; i < 400 && !done(); ++i) steps(1, 0.05f);
+        return done();
+    };
+
+    // The summon: the pet beside the character, its card id in the card.
+    press_card();
+    ASSERT_TRUE(until([&] { return st->own_pet.has_value(); }));
+    EXPECT_EQ(notices("Biscuit summoned"), 1u);
+    EXPECT_EQ(card_pet_id(), 77u);
+    // The fetch skill asks for the candidates and picks up the drop.
+    ASSERT_TRUE(until([&] { return !peer.received_of(PeerRole::field, pet::kPetPickUpType).empty(); }));
+    const auto picks = peer.received_of(PeerRole::field, pet::kPetPickUpType);
+    EXPECT_EQ(net::get_u32(picks[0], 12), kDrop);
+    EXPECT_FALSE(peer.received_of(PeerRole::field, pet::kPickupCandidatesAType).empty());
+
+    // The Dual Skill Card: held (3195), the upgrade (3953), slot B open and
+    // the hand empty again.
+    press(kShortcutKeys[1]);
+    ASSERT_TRUE(until([&] { return (st->own_pet->slot_b_unlocked & 1u) != 0; }));
+    EXPECT_EQ(notices(pet::kSlotBUnlockedText), 1u);
+    EXPECT_EQ(peer.received_of(PeerRole::field, pet::kPetUpgradeType).size(), 1u);
+    ASSERT_TRUE(until([&] { return st->inventory.equip_slots[kHoldSlot].empty(); }));
+
+    // The food: held, fed (3950) and the satiety of the answer.
+    press(kShortcutKeys[2]);
+    ASSERT_TRUE(until([&] { return st->own_pet->satiety == 550; }));
+    EXPECT_EQ(notices("Biscuit ate the food \u00b7 55.0% full"), 1u);
+    EXPECT_EQ(peer.received_of(PeerRole::field, pet::kPetFeedType).size(), 1u);
+    ASSERT_TRUE(until([&] { return st->inventory.equip_slots[kHoldSlot].empty(); }));
+
+    // The skill book (4002): learned.
+    press(kShortcutKeys[3]);
+    ASSERT_TRUE(until([&] { return notices("Pet skill learned") == 1; }));
+    EXPECT_EQ(st->own_pet->learned_skills, (std::vector<std::uint32_t>{sample::kSamplePetLootSkill}));
+    const auto books = peer.received_of(PeerRole::field, 4002);
+    ASSERT_EQ(books.size(), 1u);
+    EXPECT_EQ(cell_of(books[0]), (std::array<std::uint16_t, 2>{5, 1}));
+
+    // The card again, past the summons' spacing: returned (3926, 3927).
+    clock.advance(std::chrono::seconds(4));
+    press_card();
+    ASSERT_TRUE(until([&] { return !st->own_pet.has_value(); }));
+    EXPECT_EQ(peer.received_of(PeerRole::field, pet::kReturnRequestType).size(), 1u);
+    EXPECT_FALSE(peer.pet_answer->out);
 }
 
 // Three stages built and destroyed one after another in this process: each
