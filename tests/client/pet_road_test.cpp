@@ -18,14 +18,12 @@
 #include "client/frame_road.hpp"
 #include "client/stage_previews.hpp"
 #include "hud/key_input.hpp"
-#include "inven/inven.hpp"
 #include "net/wire.hpp"
 #include "pet/pet_feature.hpp"
 #include "pet/pet_window.hpp"
 #include "pet/pets.hpp"
 #include "sample/sample_quick.hpp"
 #include "support/pet_messages.hpp"
-#include "support/summon_messages.hpp"
 #include "ui/font.hpp"
 
 namespace vanto::client {
@@ -37,31 +35,13 @@ class PetRoad : public FrameRoad {
 protected:
     // The join's lists with the wolf card alone in the bag, at (0, 0).
     void enter(std::uint32_t w = 1280, std::uint32_t h = 720) {
-        ASSERT_NO_FATAL_FAILURE(enter_with_bag(join_bag_list({{sample::kSampleWolfCard, 1}}), w, h));
-        ASSERT_EQ(state().inventory.bag.size(), 1u);
-    }
-    // The join's lists with `bag` as the bag's part.
-    void enter_with_bag(test::PeerBytes bag, std::uint32_t w = 1280, std::uint32_t h = 720) {
         std::vector<test::PeerBytes> parts;
         for (test::PeerBytes& p : test::LoopbackPeer::every_join_list())
             if (net::get_u32(p, 8) != 2) parts.push_back(std::move(p));
-        parts.push_back(std::move(bag));
+        parts.push_back(join_bag_list({{sample::kSampleWolfCard, 1}}));
         peer.script.join_parts = parts;
         ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, w, h));
-    }
-    // Double-clicks bag cell (x, 0) in the bag window, opening the bag first
-    // when it is closed and closing it again after.
-    void use_bag_cell(std::uint16_t x) {
-        const auto bag_open = [&] { return inven::inventory_window(state())->ui.inventory_open; };
-        const bool opened = !bag_open();
-        if (opened) key(SDL_SCANCODE_I);
-        redraw();
-        ASSERT_TRUE(bag_open());
-        const auto at = bag_cell(x, 0);
-        click_at(at[0], at[1]);
-        click_at(at[0], at[1]);
-        if (opened) key(SDL_SCANCODE_I);
-        redraw();
+        ASSERT_EQ(state().inventory.bag.size(), 1u);
     }
     pet::PetFeature& pets() { return *dynamic_cast<pet::PetFeature*>(state().services.find<pet::PetPreview>()); }
     bool noticed(std::string_view text) {
@@ -188,33 +168,6 @@ TEST_F(PetRoad, TheHudButtonOpensTheWindowWhosePreviewTurnsWithItsArrows) {
     redraw();
     EXPECT_FALSE(pets().window().open);
     EXPECT_FALSE(pets().window().preview.model.has_value());
-}
-
-// The Dual Skill Card double-clicked in the bag while a trade the field
-// server opened holds the character: refused with its notice and nothing
-// asked; once the trade is over the same double-click takes the card into
-// the hand (3195 with its cell).
-TEST_F(PetRoad, TheDualSkillCardWaitsWhileTheCharacterIsBusy) {
-    ASSERT_NO_FATAL_FAILURE(
-        enter_with_bag(join_bag_list({{sample::kSampleWolfCard, 1}, {sample::kSampleDualSkillCard, 1}})));
-    ASSERT_EQ(state().inventory.bag.size(), 2u);
-    ASSERT_NO_FATAL_FAILURE(summoned());
-    const auto holds = [&] { return peer.received_of(test::PeerRole::field, 3195); };
-    peer.send(test::PeerRole::field, test::summon::trade_open(300, 0));
-    ASSERT_TRUE(redraw_until([&] { return state().tick.trade.active == 1; }));
-    ASSERT_NO_FATAL_FAILURE(use_bag_cell(1));
-    EXPECT_TRUE(noticed("Finish your current action before upgrading a pet"));
-    EXPECT_FALSE(noticed("Unlocking the summoned pet's second skill slot\u2026"));
-    redraw();
-    EXPECT_TRUE(holds().empty());
-
-    peer.send(test::PeerRole::field, test::summon::trade_cancel(0));
-    ASSERT_TRUE(redraw_until([&] { return state().tick.trade.active == 0; }));
-    ASSERT_NO_FATAL_FAILURE(use_bag_cell(1));
-    ASSERT_TRUE(redraw_until([&] { return holds().size() == 1; }));
-    EXPECT_EQ(net::get_u16(holds()[0], 8), 1u);
-    EXPECT_EQ(net::get_u16(holds()[0], 10), 0u);
-    EXPECT_TRUE(noticed("Unlocking the summoned pet's second skill slot\u2026"));
 }
 
 // ---- Pictures ----

@@ -19,14 +19,18 @@
 
 #include "automation_stage.hpp"
 #include "data/fsys.hpp"
+#include "game/actors.hpp"
 #include "game/own_status.hpp"
+#include "game/world_input.hpp"
 #include "game/step.hpp"
+#include "net/combat_wire.hpp"
 #include "net/item_record.hpp"
 #include "pet/actions.hpp"
 #include "pet/pet_feature.hpp"
 #include "pet/pet_window.hpp"
 #include "pet/pets.hpp"
 #include "platform/log.hpp"
+#include "render/camera.hpp"
 #include "sample/sample_quick.hpp"
 #include "skin/char.hpp"
 #include "skin/skeleton.hpp"
@@ -459,6 +463,50 @@ TEST_F(PetsRoad, ALearnedSkillBookAddsNoSecondEntry) {
     EXPECT_EQ(notices("Pet skill learned"), 2u);
 }
 
+// The Dual Skill Card's key while the character swings at a wolf it was
+// clicked on (its attack motion plays): refused with its notice and nothing
+// asked; once the wolf is gone and the motion over, the same key takes the
+// card into the hand (3195 with its cell).
+TEST_F(PetsRoad, TheDualSkillCardWaitsWhileTheCharacterIsBusy) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_card());
+    st->quick_item_slots[1] = {1, kDual};
+    ASSERT_NO_FATAL_FAILURE(summoned());
+    const math::Vec3 own = st->own_actor.position;
+    constexpr std::uint32_t kWolf = 0x55;
+    FieldPlayer& wolf = wolf_at(kWolf, {own.x + 6, own.y, own.z});
+    ASSERT_TRUE(wolf.model.has_value());
+    const math::Mat4 view = render::camera_view_projection(game_camera_inputs(*st), 1024, 768);
+    const auto& box = *wolf.model->character;
+    const float sc = wolf.model->scale;
+    const math::Vec4 c = math::transform({wolf.position.x + (box.box_min[0] + box.box_max[0]) * 0.5f * sc,
+                                          wolf.position.y + (box.box_min[1] + box.box_max[1]) * 0.5f * sc,
+                                          wolf.position.z + (box.box_min[2] + box.box_max[2]) * 0.5f * sc, 1.0f},
+                                         view);
+    ASSERT_GT(c.w, 0.0f);
+    click(1024.0f * (0.5f + 0.5f * c.x / c.w), 768.0f * (0.5f - 0.5f * c.y / c.w));
+    for (int i = 0; i < 100 && st->own_actor.motion_time <= 0.0f; ++i) steps(1, 0.01f);
+    ASSERT_GT(st->own_actor.motion_time, 0.0f);
+    ASSERT_FALSE(new_field_of(net::combat_msg::kAttackRequest).empty());
+    ui::FrameInput in = idle_input(0.001f);
+    in.keys[kShortcutKeys[1]] = ui::kKeyTapped;
+    step(in);
+    EXPECT_EQ(last_notice(), "Finish your current action before upgrading a pet");
+    EXPECT_TRUE(st->player_state.notices.history.back().alert);
+    EXPECT_TRUE(new_field_of(3195).empty());
+
+    deliver({test::world::leave_view({{kKindMonster, static_cast<std::uint16_t>(kWolf)}})});
+    for (int i = 0; i < 400 && game::own_character_busy(*st); ++i) steps(1, 0.05f);
+    ASSERT_FALSE(game::own_character_busy(*st));
+    new_field();
+    in = idle_input(0.016f);
+    in.keys[kShortcutKeys[1]] = ui::kKeyTapped;
+    step(in);
+    const auto hold = new_field_of(3195);
+    ASSERT_EQ(hold.size(), 1u);
+    EXPECT_EQ(cell_of(hold[0]), (std::array<std::uint16_t, 2>{4, 0}));
+    EXPECT_EQ(last_notice(), "Unlocking the summoned pet's second skill slot\u2026");
+}
+
 // The Dual Skill Card's other answers: code 5 asks for the pet first; a
 // silent peer gives the upgrade up after 10 s and the held card goes back to
 // its cell (a 16-byte 3200 with the card's cell).
@@ -567,6 +615,24 @@ TEST_F(PetsRoad, TheSettingsFlagDecidesWhetherTheColourTints) {
         if (c.tinted && tint) EXPECT_EQ(*tint, 0xFFFEFEFEu);
     }
     st->status.marks_source.textures = sample_index;
+}
+
+// Walk and run speeds of 0 in the summon reply become 1.0; others stay.
+TEST_F(PetsRoad, SpeedsOfZeroBecomeOne) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_card());
+    struct Case {
+        float walk, run;
+        std::array<float, 2> want;
+    };
+    for (const Case c : {Case{0, 0, {1, 1}}, Case{0, 40, {1, 40}}, Case{20, 0, {20, 1}}}) {
+        pm::PetSpec s = own_spec();
+        s.walk = c.walk;
+        s.run = c.run;
+        deliver({pm::summon_reply(s)});
+        ASSERT_TRUE(st->own_pet.has_value());
+        EXPECT_FLOAT_EQ(st->own_pet->actor.speeds[0], c.want[0]) << c.walk << " " << c.run;
+        EXPECT_FLOAT_EQ(st->own_pet->actor.speeds[1], c.want[1]) << c.walk << " " << c.run;
+    }
 }
 
 // A pet kind whose .chf does not load: the warning "Pet model <file>:
@@ -834,6 +900,45 @@ TEST_F(PetWindowRoad, TheSkillChooserRefusesOrSendsItsPick) {
     pet::request_pet_skill_change(*st, session, 1, 600);
     EXPECT_EQ(st->player_state.notices.history.back().text, "Your pet must learn this skill first");
     EXPECT_TRUE(new_field_of(pet::kPetSkillChangeB).empty());
+}
+
+// Slot B's chooser, its slot open from the summon: the skill slot A holds is
+// refused with its notice and nothing sent; another learned skill goes out
+// as one 16-byte 4040 and the peer's 4041 puts it in slot B.
+TEST_F(PetWindowRoad, SlotBsChooserRefusesTheSkillOfSlotA) {
+    ASSERT_NO_FATAL_FAILURE(enter_stage());
+    pm::PetSpec s;
+    s.owner_id = kOwn;
+    s.learned = {{501, 0}, {502, 0}};
+    s.skill_a = 501;
+    s.slot_b = 1;
+    s.position = {st->own_actor.position.x + 12, st->own_actor.position.y, st->own_actor.position.z + 6};
+    deliver({pm::summon_reply(s)});
+    ASSERT_TRUE(st->own_pet.has_value());
+    new_field();
+    const auto row = [&](std::size_t i) {
+        const pet::PetWindowLayout l = layout();
+        return ui::xywh(l.info.left + 8.0f, l.info.top + 7.0f + static_cast<float>(i) * 30.0f, l.info.width - 16.0f,
+                        27.0f);
+    };
+    key(pet::kPetWindowKey);
+    ASSERT_TRUE(window().open);
+    click(layout().slots[1]);
+    ASSERT_TRUE(window().chooser_open);
+    click(row(1));  // 501, slot A's
+    EXPECT_EQ(st->player_state.notices.history.back().text, "That skill is already active in the other slot");
+    EXPECT_TRUE(new_field_of(pet::kPetSkillChangeB).empty());
+    if (!window().chooser_open) click(layout().slots[1]);
+    ASSERT_TRUE(window().chooser_open);
+    click(row(2));  // 502
+    const auto sent = new_field_of(pet::kPetSkillChangeB);
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].size(), pet::kPetSkillChangeSize);
+    EXPECT_EQ(net::get_u32(sent[0], 8), 502u);
+    EXPECT_EQ(net::get_u32(sent[0], 12), 1u);
+    deliver({pm::skill_change(1, 502, 1)});
+    EXPECT_EQ(st->own_pet->skill_b, 502u);
+    EXPECT_EQ(st->own_pet->skill_a, 501u);
 }
 
 }  // namespace pets_window_test
