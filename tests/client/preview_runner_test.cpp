@@ -36,7 +36,8 @@ struct Outcome {
 const std::vector<std::string> kVariables{"VANTO_FRAMES", "VANTO_INPUT", "VANTO_DUMP", "VANTO_GAME", "VANTO_LOBBY",
                                           "VANTO_LEVEL", "VANTO_GRADE", "VANTO_PEACE", "VANTO_CAM", "VANTO_MOBS",
                                           "VANTO_POS", "VANTO_INV", "VANTO_PICKER", "VANTO_CLUB", "VANTO_LOADING_PREVIEW", "VANTO_UI_SCALE",
-                                          "VANTO_TOUCH", "VANTO_USER", "VANTO_PASS", "VANTO_NEWCHAR", "VANTO_EXPECT", "VANTO_REG"};
+                                          "VANTO_TOUCH", "VANTO_USER", "VANTO_PASS", "VANTO_NEWCHAR", "VANTO_EXPECT", "VANTO_REG",
+                                          "VANTO_CHAT_PREVIEW", "VANTO_SPLIT_PREVIEW"};
 
 Outcome run(std::vector<std::string> args, const std::map<std::string, std::string>& env = {}) {
     std::vector<std::unique_ptr<test::ScopedEnv>> guards;
@@ -163,14 +164,13 @@ TEST(PreviewRunner, OfflineGamePage) {
     test::in_own_process([] {
         Sample s;
         auto r = run(s.args("g.png", {"--size", "640x480", "--page", "game"}),
-                     {{"VANTO_MOBS", "1/0;1/0;2/0"}, {"VANTO_FRAMES", "3"}, {"VANTO_LOADING_PREVIEW", "1"}});
+                     {{"VANTO_MOBS", "1/0;1/0;2/0"}, {"VANTO_FRAMES", "3"}});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.err.find("game page: 'Test0' (id 100) joins map 2/0"), std::string::npos) << r.err;
         EXPECT_NE(r.out.find("player at ("), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("crows: 3 [0 1/0 at (0.00, "), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("1 1/0 at (26.74, "), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("2 2/0 at (24.25, "), std::string::npos) << r.out;
-        EXPECT_NE(r.err.find("VANTO_LOADING_PREVIEW: this fixture is not built yet"), std::string::npos) << r.err;
         auto bad = run(s.args("bad.png", {"--size", "64x48", "--page", "game"}), {{"VANTO_GAME", "7"}});
         EXPECT_EQ(bad.status, 1);
         EXPECT_NE(bad.err.find("screenshot failed: VANTO_GAME needs at least two numbers (map main, map sub): \"7\""),
@@ -318,6 +318,26 @@ TEST(PreviewRunner, OfflineGameFixturesInTheSummary) {
         ASSERT_NE(worn, std::string::npos);
         if (g[worn + 6] != ']') EXPECT_NE(g.find("+9", worn), std::string::npos) << "the worn slots too: " << g;
         EXPECT_EQ(inventory.find("+9"), std::string::npos) << inventory;
+    });
+}
+
+// The chat and split fixtures act only in offline mode: on the page "live"
+// neither their notice nor the stack of 999 appears.
+TEST(PreviewRunner, LivePageLeavesTheOfflineOnlyFixturesOut) {
+    test::in_own_process([] {
+        test::ServerProcess server;
+        ASSERT_NO_FATAL_FAILURE(test::start_sample_server(server));
+        Sample s;
+        auto r = run({"vanto", "--root", s.dir.path().string(), "--login", "127.0.0.1:" + std::to_string(server.port),
+                      "--size", "640x480", "--page", "live", "--screenshot", s.shot("live.png").string()},
+                     {{"VANTO_PASS", "pw-Quartz-9137"},
+                      {"VANTO_USER", "tester"},
+                      {"VANTO_CHAT_PREVIEW", "compose"},
+                      {"VANTO_SPLIT_PREVIEW", ""}});
+        ASSERT_EQ(r.status, 0) << r.err << server.printed_tail(20);
+        ASSERT_NE(r.out.find("inventory: "), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("You entered Orvane Campus."), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("x999"), std::string::npos) << r.out;
     });
 }
 
