@@ -36,7 +36,7 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
 
     log::Capture cap(log::Level::debug);
     const ItemTable items = load_item_table(dir.path(), keys);
-    EXPECT_EQ(items.size(), 109u);  // the preview's hair style card, stack of 999, enchant card and long-named item, the GM summons' Red Potion and Sword with six more potions for the GM window's list, the Battle Pass key, the fox card, the Dual Skill Card, the pet food, the two pet skill books and the pet blade, the workshop's seven, the forge's five, the nine crafting materials and results, the character's sword and its two costumes, the locker's six, the five mall goods, Mirel's eight shop goods with the ring and letter merchants are offered, the bus ticket, the megaphone, the two rings, the tonic, the Destiny Box, the tooltip items, the style cards, the rename and school cards, the quick-slot items, the trade items, the Friend Card, the Heavy Blade and the store permit among them
+    EXPECT_EQ(items.size(), 112u);  // the preview's hair style card, herbs, journal and compass, stack of 999, enchant card and long-named item, the GM summons' Red Potion and Sword with six more potions for the GM window's list, the Battle Pass key, the fox card, the Dual Skill Card, the pet food, the two pet skill books and the pet blade, the workshop's seven, the forge's five, the nine crafting materials and results, the character's sword and its two costumes, the locker's six, the five mall goods, Mirel's eight shop goods with the ring and letter merchants are offered, the bus ticket, the megaphone, the two rings, the tonic, the Destiny Box, the tooltip items, the style cards, the rename and school cards, the quick-slot items, the trade items, the Friend Card, the Heavy Blade and the store permit among them
     // The death screen's rosary.
     const ItemData* rosary = find_item_data(items, sample::kSampleRosary);
     ASSERT_NE(rosary, nullptr);
@@ -120,7 +120,7 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
     EXPECT_EQ(buffs[0]->icon_sheet, "info_skill_icons.tga");
     EXPECT_FLOAT_EQ(buffs[0]->level(0).duration, 30.0f);
     EXPECT_FLOAT_EQ(buffs[0]->level(12).duration, 110.0f);
-    EXPECT_EQ(skills.size(), 22u);
+    EXPECT_EQ(skills.size(), 25u);
     // The pet skills carry their effect kinds: fetching (19) and potions (28).
     const SkillData* fetch = find_skill_data(skills, sample::kSamplePetLootSkill);
     const SkillData* potions = find_skill_data(skills, sample::kSamplePetPotionSkill);
