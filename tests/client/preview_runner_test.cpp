@@ -36,7 +36,8 @@ struct Outcome {
 const std::vector<std::string> kVariables{"VANTO_FRAMES", "VANTO_INPUT", "VANTO_DUMP", "VANTO_GAME", "VANTO_LOBBY",
                                           "VANTO_LEVEL", "VANTO_GRADE", "VANTO_PEACE", "VANTO_CAM", "VANTO_MOBS",
                                           "VANTO_POS", "VANTO_INV", "VANTO_PICKER", "VANTO_CLUB", "VANTO_LOADING_PREVIEW", "VANTO_UI_SCALE",
-                                          "VANTO_TOUCH", "VANTO_USER", "VANTO_PASS", "VANTO_NEWCHAR", "VANTO_EXPECT", "VANTO_REG"};
+                                          "VANTO_TOUCH", "VANTO_USER", "VANTO_PASS", "VANTO_NEWCHAR", "VANTO_EXPECT", "VANTO_REG",
+                                          "VANTO_SHOP"};
 
 Outcome run(std::vector<std::string> args, const std::map<std::string, std::string>& env = {}) {
     std::vector<std::unique_ptr<test::ScopedEnv>> guards;
@@ -184,6 +185,8 @@ TEST(PreviewRunner, OfflineGamePage) {
 // VANTO_USER and VANTO_PASS, the join, the monsters it announces, "live ok"
 // with the status line, and the game stage's picture. The password is
 // nowhere in what the run printed or logged; without it nothing is sent.
+// The shop fixture belongs to the offline page "game": live, its NPC 60000
+// never appears.
 TEST(PreviewRunner, LivePageAgainstTheSampleServer) {
     test::in_own_process([] {
         test::ServerProcess server;
@@ -202,11 +205,13 @@ TEST(PreviewRunner, LivePageAgainstTheSampleServer) {
         auto three = run(live_args("three.png"), {{"VANTO_PASS", secret}, {"VANTO_NEWCHAR", "1,0,2"}, {"VANTO_LOG", "debug"}});
         EXPECT_EQ(three.status, 1);
         EXPECT_NE(three.err.find("screenshot failed: VANTO_NEWCHAR=school,sex,class,name"), std::string::npos) << three.err;
-        auto r = run(live_args("live.png"), {{"VANTO_PASS", secret}, {"VANTO_USER", "tester"}, {"VANTO_LOG", "debug"}});
+        auto r = run(live_args("live.png"),
+                     {{"VANTO_PASS", secret}, {"VANTO_USER", "tester"}, {"VANTO_SHOP", "2/2"}, {"VANTO_LOG", "debug"}});
         ASSERT_EQ(r.status, 0) << r.err << server.printed_tail(20);
         EXPECT_NE(r.out.find("live ok: "), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("game stage"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("crows: "), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("60000 2/2 at"), std::string::npos) << r.out;
         EXPECT_TRUE(std::filesystem::exists(s.shot("live.png")));
         for (const Outcome* o : {&none, &three, &r}) {
             EXPECT_EQ(o->out.find(secret), std::string::npos);

@@ -172,7 +172,7 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
     EXPECT_EQ(exp_entry(load_exp_table(dir.path(), keys), 20), 40000u);
 
     const QuestDefinitions quests = load_quest_definitions(dir.path(), keys);
-    ASSERT_EQ(quests.loaded, 5u);
+    ASSERT_EQ(quests.loaded, 8u);
     EXPECT_EQ(quests.missing + quests.unreadable, 0u);
     EXPECT_EQ(quests.definitions.at(1).title, "Wolf Hunt");
     EXPECT_EQ(quests.definitions.at(1).gift_items, std::vector<std::uint32_t>{2});
@@ -188,6 +188,13 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
     EXPECT_EQ(crow_name_of(crows, sample::kSampleCaveBatCrow), "Cave Bat");
     EXPECT_EQ(quests.definitions.at(8).steps.at(0).talk_text, "Hand the letter to Ardel");
     EXPECT_EQ(quest_time_limit_minutes(quests.definitions.at(9)), 10u);
+    // The three longer quests beside Wolves: Howling Nights' second step hunts
+    // seven Grey Wolves; Night Watch has four steps.
+    ASSERT_EQ(quests.definitions.at(sample::kSampleHowlingQuest).steps.size(), 3u);
+    EXPECT_EQ(quests.definitions.at(sample::kSampleHowlingQuest).steps[1].kill_crow, sample::kSampleGreyWolfCrow);
+    EXPECT_EQ(quests.definitions.at(sample::kSampleHowlingQuest).steps[1].kill_count, 7u);
+    EXPECT_EQ(quests.definitions.at(sample::kSampleRoostQuest).steps.size(), 3u);
+    EXPECT_EQ(quests.definitions.at(sample::kSampleWatchQuest).steps.size(), 4u);
 
     // Zavidid's Box offers eleven items, all but one known to the item table.
     auto pandora_text = platform::read_file(dir.path() / "data" / "glogic" / std::string(kPandoraFile));
