@@ -3,10 +3,12 @@
 // benchmark's own report of it.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -62,6 +64,36 @@ void run_draw_frames(benchmark::State& state, const List& list, Frame&& frame) {
     run_counted_frames(state, frame);
     benchmark::DoNotOptimize(list.data());
     state.counters["commands"] = static_cast<double>(list.size());
+}
+
+// The value below which `share` of the samples lie (0.5: the median), by the
+// nearest rank; 0 for no samples.
+double sample_percentile(std::vector<double> samples, double share);
+
+// The timed loop of a frame that ends on the GPU: each iteration runs `frame`
+// and then `wait` (the GPU's completion) inside the measure, and the frame's
+// wall time and heap calls are taken around both. Prints "median_ms",
+// "p95_ms" and the heap calls per frame.
+template <class Frame, class Wait>
+void run_gpu_frames(benchmark::State& state, Frame&& frame, Wait&& wait) {
+    std::vector<double> frame_ms;
+    frame_ms.reserve(static_cast<std::size_t>(state.max_iterations));
+    HeapCalls heap;
+    for (auto _ : state) {
+        const HeapCallScope frame_heap;
+        const auto start = std::chrono::steady_clock::now();
+        frame();
+        wait();
+        const HeapCalls h = frame_heap.stop();
+        heap.main_own += h.main_own;
+        heap.main_driver += h.main_driver;
+        heap.other_own += h.other_own;
+        heap.other_driver += h.other_driver;
+        frame_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    state.counters["median_ms"] = sample_percentile(frame_ms, 0.5);
+    state.counters["p95_ms"] = sample_percentile(frame_ms, 0.95);
+    report_heap_calls(state, heap, static_cast<double>(state.iterations()), "frame");
 }
 
 // The anchor of a draw benchmark: the commands of a list made once, copied

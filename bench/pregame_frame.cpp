@@ -48,13 +48,6 @@ using namespace vanto;
 const fs::path& pregame_sample_root() { return test::shared_sample_client_root("pregame"); }
 
 // The value below which `share` of the sorted samples lie (nearest rank).
-double sample_percentile(std::vector<double> v, double share) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const auto at = static_cast<std::size_t>(share * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(at, v.size() - 1)];
-}
-
 void BM_PregameFrame1280x720(benchmark::State& state) {
     log::install(log::parse_filter("off", log::Level::off), log::ColourStyle::never);
     if (pregame_sample_root().empty()) {
@@ -105,25 +98,8 @@ void BM_PregameFrame1280x720(benchmark::State& state) {
         bench::trace_heap_calls(false);
         bench::print_heap_trace();
     }
-    std::vector<double> frame_ms;
-    frame_ms.reserve(static_cast<std::size_t>(state.max_iterations));
-    bench::HeapCalls heap;
-    for (auto _ : state) {
-        const bench::HeapCallScope frame_heap;
-        const auto start = std::chrono::steady_clock::now();
-        next_frame();
-        // The frame is done when the GPU is: wait for it inside the measure.
-        device->poll(true, std::chrono::seconds(5));
-        const bench::HeapCalls h = frame_heap.stop();
-        heap.main_own += h.main_own;
-        heap.main_driver += h.main_driver;
-        heap.other_own += h.other_own;
-        heap.other_driver += h.other_driver;
-        frame_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    state.counters["median_ms"] = sample_percentile(frame_ms, 0.5);
-    state.counters["p95_ms"] = sample_percentile(frame_ms, 0.95);
-    bench::report_heap_calls(state, heap, static_cast<double>(state.iterations()), "frame");
+    // The frame is done when the GPU is: its wait is inside the measure.
+    bench::run_gpu_frames(state, next_frame, [&] { device->poll(true, std::chrono::seconds(5)); });
 }
 BENCHMARK(BM_PregameFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 

@@ -44,13 +44,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace vanto;
 
-double sample_percentile(std::vector<double> v, double share) {
-    if (v.empty()) return 0.0;
-    std::sort(v.begin(), v.end());
-    const auto at = static_cast<std::size_t>(share * static_cast<double>(v.size() - 1) + 0.5);
-    return v[std::min(at, v.size() - 1)];
-}
-
 void BM_ScreenshotGamePageWallTime(benchmark::State& state) {
     const fs::path& root = test::shared_sample_client_root("preview-bench");
     if (root.empty()) {
@@ -78,7 +71,7 @@ void BM_ScreenshotGamePageWallTime(benchmark::State& state) {
     }
     std::error_code ignored;
     fs::remove(shot, ignored);
-    state.counters["median_s"] = sample_percentile(seconds, 0.5);
+    state.counters["median_s"] = bench::sample_percentile(seconds, 0.5);
 }
 BENCHMARK(BM_ScreenshotGamePageWallTime)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
@@ -129,25 +122,9 @@ void BM_RenderPreviewTargets1280x720(benchmark::State& state) {
     }
     bench::note_driver_libraries();
     bench::trace_one_frame_on_request(next_frame);
-    std::vector<double> frame_ms;
-    bench::HeapCalls heap;
-    for (auto _ : state) {
-        const bench::HeapCallScope frame_heap;
-        const auto start = std::chrono::steady_clock::now();
-        next_frame();
-        device->poll(true, std::chrono::seconds(5));
-        const bench::HeapCalls h = frame_heap.stop();
-        heap.main_own += h.main_own;
-        heap.main_driver += h.main_driver;
-        heap.other_own += h.other_own;
-        heap.other_driver += h.other_driver;
-        frame_ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    state.counters["median_ms"] = sample_percentile(frame_ms, 0.5);
-    state.counters["p95_ms"] = sample_percentile(frame_ms, 0.95);
+    bench::run_gpu_frames(state, next_frame, [&] { device->poll(true, std::chrono::seconds(5)); });
     for (const client::DrawnPreview& d : previews.last_drawn())
         state.counters[std::string(d.name.substr(1)) + "_px"] = static_cast<double>(d.size.width) * d.size.height;
-    bench::report_heap_calls(state, heap, static_cast<double>(state.iterations()), "frame");
 }
 BENCHMARK(BM_RenderPreviewTargets1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
 

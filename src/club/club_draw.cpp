@@ -133,7 +133,7 @@ void list_page(const ClubDrawContext& c, const ClubWindowLayout& l, ui::UiDrawLi
     const ClubState& club = c.club;
     std::vector<ClubListRow> own_rows;
     std::vector<ClubListRow>& rows = c.rows ? *c.rows : own_rows;
-    build_club_list_rows(club, club.page, club_row_place(c.state), c.texts, rows);
+    build_club_list_rows(club, club.page, club_row_place(c.state), c.texts, rows, c.row_words);
     const Selection& sel = club.page == ClubPage::members    ? club.selected_member
                            : club.page == ClubPage::alliance ? club.selected_alliance_club
                                                              : club.selected_battle;

@@ -15,6 +15,7 @@ class FontCell;
 namespace vanto::club {
 
 struct ClubListRow;
+struct ClubRowWords;
 struct ClubButtonList;
 
 struct ClubDrawContext {
@@ -30,6 +31,8 @@ struct ClubDrawContext {
     // The frame's button list as the input built it, drawn as it stands
     // unless it is no longer current; none: a list of the call's own.
     ClubButtonList* buttons = nullptr;
+    // The list's words from the word table, kept with the rows; none: read for the call.
+    ClubRowWords* row_words = nullptr;
 };
 
 void draw_club_window(const ClubDrawContext& c, ui::UiDrawList& list);

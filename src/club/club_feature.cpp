@@ -58,7 +58,7 @@ void ClubFeature::attach(game::StageHost& host) {
         if (!loan_.fonts || !club_surface_open(club_)) return;
         draw_club_dialogs(ClubDrawContext{state, club_, *loan_.entry, loan_.texts, *loan_.fonts,
                                           own_character_id(state), pass.width, pass.height, &drawn_rows_,
-                                          &drawn_buttons_},
+                                          &drawn_buttons_, &drawn_row_words_},
                           list);
     };
     host.draw_slot(hud::DrawSlot::club_dialogs, draw);

@@ -120,6 +120,7 @@ private:
     };
     mutable std::vector<ExpandedText> request_texts_;
     std::vector<ClubListRow> drawn_rows_;  // the list page's rows, rebuilt in place each frame
+    ClubRowWords drawn_row_words_;         // their words from the word table, read once per table
     ClubButtonList drawn_buttons_;         // the window's buttons, built once a frame
     ClubWarStage war_stage_;
 };

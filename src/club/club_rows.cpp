@@ -90,18 +90,29 @@ void alliance_rows(const ClubInfo& info, std::vector<ClubListRow>& out, std::siz
     }
 }
 
-void battle_rows(const ClubInfo& info, const data::GameTextTable* texts, std::vector<ClubListRow>& out,
-                 std::size_t& n) {
+void battle_rows(const ClubInfo& info, const data::GameTextTable* texts, ClubRowWords& words,
+                 std::vector<ClubListRow>& out, std::size_t& n) {
     if (info.battles.empty()) return;
-    const std::string figures = ui::ui_text_or(texts, "CLUB_BATTLE_INFO", 0, kBattleFigures);
-    std::string alliance_word;
+    if (words.table != texts) {
+        words = ClubRowWords{};
+        words.table = texts;
+    }
+    if (!words.figures_made) {
+        words.figures = ui::ui_text_or(texts, "CLUB_BATTLE_INFO", 0, kBattleFigures);
+        words.figures_made = true;
+    }
+    // The figures as texts: short numbers, held without the heap.
     std::array<std::string, 4> values;
     for (const auto& [id, b] : info.battles) {
         ClubListRow& row = next_row(out, n);
         row.left += "[VS]";
         if (b.alliance) {
-            if (alliance_word.empty()) alliance_word = ui::ui_text_or(texts, "CLUB_BATTLE_INFO", 4, kAllianceWord);
-            row.left += alliance_word;
+            // Read only once an alliance battle shows: a missing word is told then.
+            if (!words.alliance_made) {
+                words.alliance_word = ui::ui_text_or(texts, "CLUB_BATTLE_INFO", 4, kAllianceWord);
+                words.alliance_made = true;
+            }
+            row.left += words.alliance_word;
         }
         row.left += ' ';
         row.left += b.opponent_name;
@@ -115,7 +126,7 @@ void battle_rows(const ClubInfo& info, const data::GameTextTable* texts, std::ve
         number(values[1], b.kill_tally);
         number(values[2], b.deaths);
         number(values[3], b.death_tally);
-        ui::format_printf_text_into(row.right, figures, values);
+        ui::format_printf_text_into(row.right, words.figures, values);
         row.id = b.opponent_id;
     }
 }
@@ -134,13 +145,14 @@ std::string club_member_place(float x, float z, float origin_x, float origin_z) 
 }
 
 void build_club_list_rows(const ClubState& club, ClubPage page, const ClubRowPlace& place,
-                          const data::GameTextTable* texts, std::vector<ClubListRow>& out) {
+                          const data::GameTextTable* texts, std::vector<ClubListRow>& out, ClubRowWords* words) {
     using namespace club_rows_detail;
+    ClubRowWords own_words;
     std::size_t n = 0;
     switch (page) {
         case ClubPage::members: member_rows(club.info, place, out, n); break;
         case ClubPage::alliance: alliance_rows(club.info, out, n); break;
-        case ClubPage::hostile: battle_rows(club.info, texts, out, n); break;
+        case ClubPage::hostile: battle_rows(club.info, texts, words ? *words : own_words, out, n); break;
         default: break;
     }
     // Rows past the last keep their storage only while the list does not shrink.

@@ -42,10 +42,21 @@ struct ClubRowPlace {
     const game::GameState* state = nullptr;          // for the map names of other maps
 };
 
+// The battle rows' words from the word table, read once per table: the window
+// rebuilds its rows every frame and the figures' template is longer than a
+// string holds without the heap.
+struct ClubRowWords {
+    const data::GameTextTable* table = nullptr;
+    bool figures_made = false, alliance_made = false;
+    std::string figures, alliance_word;
+};
+
 // The rows of `page`; the notice page has none. `texts` may be null (the
-// built-in words are used).
+// built-in words are used). `words`, kept by the caller between calls with
+// the same table, spares reading them again; none: read for this call.
 void build_club_list_rows(const ClubState& club, ClubPage page, const ClubRowPlace& place,
-                          const data::GameTextTable* texts, std::vector<ClubListRow>& out);
+                          const data::GameTextTable* texts, std::vector<ClubListRow>& out,
+                          ClubRowWords* words = nullptr);
 std::vector<ClubListRow> build_club_list_rows(const game::GameState& state, const ClubState& club,
                                               const data::GameTextTable* texts);
 // Where the own character stands, for the members' places.

@@ -261,13 +261,18 @@ void play_action_motion(FieldPlayer& actor, skin::ModelLibrary& library, std::ui
 
 void move_local_character(FieldPlayer& actor, const land::NavigationMesh* mesh, math::Vec3 target) {
     actor.clip_request = {};
-    std::vector<math::Vec3> path;
-    if (mesh) {
-        if (auto way = land::find_path(*mesh, actor.position, target)) path = std::move(*way);
-    } else {
-        path.push_back(target);
+    // Walkers are sent on every few frames (a following pet, the summons), so
+    // the search's working space stays with the frame's thread and the path
+    // is copied into the actor's own storage: a steady walk allocates nothing.
+    thread_local land::NavPathScratch scratch;
+    if (!mesh) {
+        actor.path.assign(1, target);
+        return;
     }
-    actor.path = std::move(path);
+    if (const auto way = land::find_path(*mesh, actor.position, target, scratch))
+        actor.path.assign(way->begin(), way->end());
+    else
+        actor.path.clear();
 }
 
 }  // namespace vanto::game

@@ -37,24 +37,58 @@ const std::array<NavEdgeFrame, 3>& frames_of(const NavigationMesh& mesh, std::ui
     return mesh.edge_frames[cell];
 }
 
+// Which edge F -> T leaves the cell through, and where along F -> T (u), or
+// how it relates to the cell otherwise: the one rule of classify_segment_in_cell,
+// kept inline so a walk that needs no crossing point does not work it out.
+struct CellExit {
+    SegmentKind kind = SegmentKind::NoRelation;
+    int edge = 0;
+    float u = 0;
+};
+
+[[gnu::always_inline]] inline CellExit cell_exit(const NavigationMesh& mesh, std::uint64_t cell, NavXZ f, NavXZ t) {
+    const float dx = t.x - f.x, dz = t.z - f.z;
+    const auto& frames = frames_of(mesh, cell);
+    int interior = 0;
+    for (int j = 0; j < 3; ++j) {
+        const NavEdgeFrame& edge = frames[j];
+        const float st = side(edge, t);
+        if (st > 0 || std::isnan(st)) {
+            ++interior;
+            continue;
+        }
+        const float sf = side(edge, f);
+        if (sf < 0 || std::isnan(sf)) continue;
+        const float denom = dx * edge.ez - dz * edge.ex;
+        if (denom == 0) continue;
+        const float fz = f.z - edge.az, fx = f.x - edge.ax;
+        const float v = (fz * dx - fx * dz) / denom;
+        if (v >= 0 && v <= 1) return {SegmentKind::ExitsCell, j, (edge.ex * fz - edge.ez * fx) / denom};
+    }
+    return {interior == 3 ? SegmentKind::EndsInCell : SegmentKind::NoRelation, 0, 0};
+}
+
 // Follows F -> T from `start`: true when the line reaches the end inside `target` or
 // leaves the cells it crosses without meeting a wall (no relation to a cell counts as
-// open ground); false at a wall, an end in another cell or an exhausted budget.
+// open ground); false at a wall, an end in another cell or an exhausted budget. The
+// links are read from the search records (the same links, in a smaller record).
 bool walk_sees(const NavigationMesh& mesh, std::uint64_t start, NavXZ from, NavXZ to, std::uint64_t target) {
     std::uint64_t budget = walk_budget(mesh);
     std::uint64_t cur = start;
     for (;;) {
-        const SegmentClass cls = classify_segment_in_cell(mesh, cur, from, to);
-        switch (cls.kind) {
+        const CellExit exit = cell_exit(mesh, cur, from, to);
+        switch (exit.kind) {
             case SegmentKind::NoRelation:
                 return true;
             case SegmentKind::EndsInCell:
                 return cur == target;
-            case SegmentKind::ExitsCell:
-                if (!cls.link.present) return false;
-                cur = cls.link.neighbour;
+            case SegmentKind::ExitsCell: {
+                const std::uint32_t next = mesh.search_cells[cur].neighbours[exit.edge];
+                if (next == kNoNavNeighbour) return false;
+                cur = next;
                 if (--budget == 0) return false;
                 break;
+            }
         }
     }
 }
@@ -106,8 +140,9 @@ public:
                 st.cost = offered;
                 if (int j = edge_to(cell, *parent); j >= 0) st.set_arrival_edge(j);
                 const std::size_t at = find_entry(static_cast<std::uint32_t>(cell));
-                s_.heap[at].key = st.cost + h;
-                sift_up(at);
+                const float key = st.cost + h;
+                keys_are_numbers_ &= !std::isnan(key);
+                sift_up(at, {key, static_cast<std::uint32_t>(cell)});
             }
             return;
         }
@@ -144,19 +179,37 @@ public:
         if (n == 0) return top;
         // While both children exist the step is chosen without a branch: which
         // child is smaller is a coin toss the predictor loses half the time.
-        std::size_t hole = 0;
-        for (std::size_t l = 1; l + 1 < n; l = 2 * hole + 1) {
-            const std::size_t child = l + static_cast<std::size_t>(!(h[l].key < h[l + 1].key));
-            h[hole] = h[child];
-            hole = child;
-        }
+        std::size_t hole = keys_are_numbers_ ? descend<true>(n) : descend<false>(n);
         if (const std::size_t l = 2 * hole + 1; l < n) {  // a lone left child
             h[hole] = h[l];
             hole = l;
         }
-        h[hole] = last;
-        sift_up(hole);
+        sift_up(hole, last);
         return top;
+    }
+
+    // Runs the hole down while both children exist, each step chosen
+    // without a branch (which child is smaller is a coin toss the predictor
+    // loses half the time); returns where it stopped. Keys are sums of
+    // distances and the heuristic, never negative nor -0: while none is NaN,
+    // their bits compare as integers in the same order as the floats, and
+    // the integer compare is the shorter step of the chain.
+    template <bool AsIntegers>
+    std::size_t descend(std::size_t n) {
+        NavPathScratch::HeapEntry* h = s_.heap.data();
+        std::size_t hole = 0;
+        for (std::size_t l = 1; l + 1 < n; l = 2 * hole + 1) {
+            bool right;
+            if constexpr (AsIntegers) {
+                right = !(std::bit_cast<std::int32_t>(h[l].key) < std::bit_cast<std::int32_t>(h[l + 1].key));
+            } else {
+                right = !(h[l].key < h[l + 1].key);
+            }
+            const std::size_t child = l + static_cast<std::size_t>(right);
+            h[hole] = h[child];
+            hole = child;
+        }
+        return hole;
     }
 
     void close(std::uint64_t cell) { s_.cells[cell].set_open(false); }
@@ -189,32 +242,36 @@ private:
 
     // The open-list index of the cell's entry: each cell enters the list once,
     // so the first match is the only one. Re-keying is rare next to the heap's
-    // moves, which then need not tell every moved cell where it went.
+    // moves, which then need not tell every moved cell where it went. The scan
+    // runs from the end: a cell offered a better cost was mostly opened a
+    // short while before, and new entries start at the bottom.
     std::size_t find_entry(std::uint32_t cell) const {
         const NavPathScratch::HeapEntry* p = s_.heap.data();
-        const std::size_t n = s_.heap.size();
-        std::size_t i = 0;
-        for (; i + 4 <= n; i += 4) {
-            const unsigned hit = static_cast<unsigned>(p[i].cell == cell) | static_cast<unsigned>(p[i + 1].cell == cell) << 1 |
-                                 static_cast<unsigned>(p[i + 2].cell == cell) << 2 |
-                                 static_cast<unsigned>(p[i + 3].cell == cell) << 3;
-            if (hit != 0) return i + static_cast<std::size_t>(std::countr_zero(hit));
+        std::size_t i = s_.heap.size();
+        for (; i >= 4; i -= 4) {
+            const unsigned hit = static_cast<unsigned>(p[i - 4].cell == cell) | static_cast<unsigned>(p[i - 3].cell == cell) << 1 |
+                                 static_cast<unsigned>(p[i - 2].cell == cell) << 2 |
+                                 static_cast<unsigned>(p[i - 1].cell == cell) << 3;
+            if (hit != 0) return i - 4 + static_cast<std::size_t>(std::countr_zero(hit));
         }
-        for (; i < n; ++i) {
-            if (p[i].cell == cell) return i;
+        for (; i > 0; --i) {
+            if (p[i - 1].cell == cell) return i - 1;
         }
         panic("navigation search: an open cell is missing from the open list");
     }
 
     void push(float key, std::uint32_t cell) {
-        s_.heap.push_back({key, cell});
-        sift_up(s_.heap.size() - 1);
+        keys_are_numbers_ &= !std::isnan(key);
+        s_.heap.emplace_back();
+        sift_up(s_.heap.size() - 1, {key, cell});
     }
 
-    // Rises while strictly smaller than its parent; equal keys stay below.
-    void sift_up(std::size_t i) {
+    // Places `e` at `i` (a hole) and lets it rise while strictly smaller than
+    // its parent; equal keys stay below. The entry comes in registers: read
+    // back from the list just after its two halves were written, it would
+    // wait for the stores.
+    void sift_up(std::size_t i, const NavPathScratch::HeapEntry e) {
         auto& h = s_.heap;
-        const NavPathScratch::HeapEntry e = h[i];
         while (i > 0) {
             const std::size_t p = (i - 1) / 2;
             if (!(e.key < h[p].key)) break;
@@ -227,40 +284,22 @@ private:
     const NavigationMesh& mesh_;
     NavPathScratch& s_;
     math::Vec3 start_;
+    bool keys_are_numbers_ = true;  // no key so far is NaN
 };
 
 }  // namespace
 
 SegmentClass classify_segment_in_cell(const NavigationMesh& mesh, std::uint64_t cell, NavXZ f, NavXZ t) {
-    const float dx = t.x - f.x, dz = t.z - f.z;
-    const auto& frames = frames_of(mesh, cell);
-    int interior = 0;
-    for (int j = 0; j < 3; ++j) {
-        const NavEdgeFrame& edge = frames[j];
-        const float st = side(edge, t);
-        if (st > 0 || std::isnan(st)) {
-            ++interior;
-            continue;
-        }
-        const float sf = side(edge, f);
-        if (sf < 0 || std::isnan(sf)) continue;
-        const float denom = dx * edge.ez - dz * edge.ex;
-        if (denom == 0) continue;
-        const float fz = f.z - edge.az, fx = f.x - edge.ax;
-        const float u = (edge.ex * fz - edge.ez * fx) / denom;
-        const float v = (fz * dx - fx * dz) / denom;
-        if (v >= 0 && v <= 1) {
-            SegmentClass out;
-            out.link = mesh.cells[cell].links[j];
-            out.kind = SegmentKind::ExitsCell;
-            out.edge = static_cast<std::uint8_t>(j);
-            out.point = {f.x + u * dx, f.z + u * dz};
-            return out;
-        }
-    }
+    const CellExit exit = cell_exit(mesh, cell, f, t);
     SegmentClass out;
-    out.kind = interior == 3 ? SegmentKind::EndsInCell : SegmentKind::NoRelation;
-    out.point = t;
+    out.kind = exit.kind;
+    if (exit.kind != SegmentKind::ExitsCell) {
+        out.point = t;
+        return out;
+    }
+    out.link = mesh.cells[cell].links[exit.edge];
+    out.edge = static_cast<std::uint8_t>(exit.edge);
+    out.point = {f.x + exit.u * (t.x - f.x), f.z + exit.u * (t.z - f.z)};
     return out;
 }
 
@@ -347,23 +386,21 @@ std::optional<std::span<const math::Vec3>> find_path(const NavigationMesh& mesh,
         }
         if (!search.visited(c)) continue;
         search.close(c);
-        // Across the arrival edge at cost 0 (that cell is closed), then the other two
-        // edges at the distance from the arrival edge's midpoint to theirs.
+        // Across the arrival edge at cost 0, then the other two edges at the
+        // distance from the arrival edge's midpoint to theirs. The arrival
+        // edge of any cell but the goal's leads back to the cell it was
+        // reached from, popped and closed before it: that offer changes
+        // nothing and is left out.
         const NavSearchCell& cell = mesh.search_cells[c];
         const float base = search.cost(c);
         const int m1 = (m + 1) % 3, m2 = (m + 2) % 3;
-        const float offers[3] = {0.0f, base + cell.midpoint_gaps[m], base + cell.midpoint_gaps[m2]};
-        const int edges[3] = {m, m1, m2};
-        // The neighbours' records lie far apart in a large mesh: ask for all three
-        // before the first is needed.
-        for (int k = 0; k < 3; ++k) {
-            const std::uint32_t next = cell.neighbours[edges[k]];
-            if (next != kNoNavNeighbour) search.prefetch(next);
+        if (c == w) {
+            if (const std::uint32_t next = cell.neighbours[m]; next != kNoNavNeighbour) search.open_path_cell(next, c, 0.0f);
         }
-        for (int k = 0; k < 3; ++k) {
-            const std::uint32_t next = cell.neighbours[edges[k]];
-            if (next != kNoNavNeighbour) search.open_path_cell(next, c, offers[k]);
-        }
+        if (const std::uint32_t next = cell.neighbours[m1]; next != kNoNavNeighbour)
+            search.open_path_cell(next, c, base + cell.midpoint_gaps[m]);
+        if (const std::uint32_t next = cell.neighbours[m2]; next != kNoNavNeighbour)
+            search.open_path_cell(next, c, base + cell.midpoint_gaps[m2]);
     }
     if (!reached) return std::nullopt;
 

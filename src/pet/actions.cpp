@@ -1,6 +1,8 @@
 #include "pet/actions.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 
 #include "game/auto_potion.hpp"
 #include "game/characters.hpp"
@@ -233,16 +235,36 @@ void motion(GameState& state, net::NetSession& session, float dt) {
 
 void send_pet_move(net::NetSession& session, std::uint32_t pet_id, math::Vec3 position,
                    std::optional<math::Vec3> goal, std::uint32_t kind) {
+    // A following pet reports every half second: the message is written in
+    // stack room, so the report makes no heap call in the frame.
+    std::array<std::uint8_t, kPetMoveSize> b{};
+    const auto u32 = [&](std::size_t at, std::uint32_t v) {
+        for (std::size_t i = 0; i < 4; ++i) b[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    const auto f32 = [&](std::size_t at, float v) { u32(at, std::bit_cast<std::uint32_t>(v)); };
     if (goal) {
-        net::MessageBuilder b(kPetMoveType, kPetMoveSize);
-        b.u32(8, pet_id).f32(12, position.x).f32(16, position.y).f32(20, position.z);
-        b.f32(24, goal->x).f32(28, goal->y).f32(32, goal->z).u32(36, kind);
-        net::send_field(session, b.view());
+        u32(0, static_cast<std::uint32_t>(kPetMoveSize));
+        u32(4, kPetMoveType);
+        u32(8, pet_id);
+        f32(12, position.x);
+        f32(16, position.y);
+        f32(20, position.z);
+        f32(24, goal->x);
+        f32(28, goal->y);
+        f32(32, goal->z);
+        u32(36, kind);
+        net::send_field(session, net::ByteView(b.data(), kPetMoveSize));
         return;
     }
-    net::MessageBuilder b(kPetStandType, kPetStandSize);
-    b.u32(8, pet_id).u32(12, kind).f32(16, position.x).f32(20, position.y).f32(24, position.z);
-    net::send_field(session, b.view());
+    static_assert(kPetStandSize <= kPetMoveSize);
+    u32(0, static_cast<std::uint32_t>(kPetStandSize));
+    u32(4, kPetStandType);
+    u32(8, pet_id);
+    u32(12, kind);
+    f32(16, position.x);
+    f32(20, position.y);
+    f32(24, position.z);
+    net::send_field(session, net::ByteView(b.data(), kPetStandSize));
 }
 
 void send_pet_pick_up(net::NetSession& session, std::uint16_t kind, std::uint32_t ground_id) {

@@ -34,6 +34,7 @@ void PetFeature::attach(game::StageHost& host) {
     host.services().offer<PetSummoner>(this, name());
     host.services().offer<PetDualSkillCard>(this, name());
     host.services().offer<PetPreview>(this, name());
+    host.services().offer<PetWindowActions>(this, name());
     host.services().offer<game::FigureNodeReset>(this, name());
     host.services().join<game::ObjectLeft>(this, name());
     host.services().join<game::GameWindows>(this, name());

@@ -34,6 +34,7 @@ class PetFeature final : public game::StageFeature,
                          public PetSummoner,
                          public PetDualSkillCard,
                          public PetPreview,
+                         public PetWindowActions,
                          public game::FigureNodeReset,
                          public game::ObjectLeft,
                          public game::GameWindows {
@@ -51,6 +52,10 @@ public:
     bool pet_preview_open() const override { return window_.open; }
     game::PreviewFigure* pet_preview_figure() override { return &window_.preview; }
     float pet_preview_yaw() const override { return window_.yaw; }
+    bool run_pet_window_actions(game::GameState& state, net::NetSession& session, const ui::FrameInput& input,
+                                std::uint32_t w, std::uint32_t h) override {
+        return handle_pet_window_actions(state, session, window_, input, w, h, pet_button(w, h));
+    }
     // Every bone back to its unscaled, unsampled state, root first.
     void reset_node_tree(skin::SkinnedModel& model) override;
     void object_left(game::GameState& state, std::uint16_t kind, std::uint32_t id) override;

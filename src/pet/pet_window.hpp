@@ -67,6 +67,17 @@ bool handle_pet_window_actions(game::GameState& state, net::NetSession& session,
                                const ui::FrameInput& input, std::uint32_t w, std::uint32_t h,
                                std::optional<ui::UiRect> button = std::nullopt);
 
+// The window's action step on a frame input the caller makes, as the frame's
+// input pass runs it (the HUD's pet button where the HUD draws it): the
+// developer preview opens the window with the window's own key this way.
+// Offered by the pets feature.
+class PetWindowActions {
+public:
+    virtual ~PetWindowActions() = default;
+    virtual bool run_pet_window_actions(game::GameState& state, net::NetSession& session, const ui::FrameInput& input,
+                                        std::uint32_t w, std::uint32_t h) = 0;
+};
+
 // The window's pictures come from the interface configuration's controls;
 // without one (or a control) the buttons are flat text buttons.
 void draw_pet_window(ui::UiDrawList& list, const game::GameState& state, const PetWindowState& window,

@@ -151,7 +151,7 @@ inline constexpr std::array kFixtures{
     FixtureSlot{"split", "", "VANTO_SPLIT_PREVIEW", FixtureStage::game, &preview_split, FixtureRead::presence},
     FixtureSlot{"battle pass", "", "VANTO_BATTLEPASS_PREVIEW", FixtureStage::game, &preview_battle_pass, FixtureRead::presence},
     FixtureSlot{"workshop", "", "VANTO_WORKSHOP_PREVIEW", FixtureStage::game, &preview_workshop},
-    FixtureSlot{"loading", "", "VANTO_LOADING_PREVIEW", FixtureStage::game, nullptr},
+    FixtureSlot{"loading", "", "VANTO_LOADING_PREVIEW", FixtureStage::game, &preview_loading},
     FixtureSlot{"personal store", "", "VANTO_PM", FixtureStage::game, &preview_personal_store},
     FixtureSlot{"locker", "", "VANTO_LOCKER", FixtureStage::game, &preview_locker},
     FixtureSlot{"aim", "", "VANTO_AIM", FixtureStage::game, &aim_fixture},

@@ -14,6 +14,7 @@
 #include "net/chat_wire.hpp"
 #include "net/inven_wire.hpp"
 #include "pet/actions.hpp"
+#include "pet/pet_window.hpp"
 #include "preview/fixture_owner.hpp"
 #include "preview/fixtures.hpp"
 #include "preview/lobby_fixture.hpp"
@@ -134,9 +135,21 @@ Result<void> preview_pet(PreviewContext& ctx) {
     ref.main = static_cast<std::uint16_t>(*card & 0xFFFF);
     ref.sub = static_cast<std::uint16_t>(*card >> 16);
     summoner->request_pet_summon(*state, ctx.session, ref);
-    // The pet window's one action step with its model key is the pet
-    // window's preview hook, which the pets feature does not offer yet.
-    if (*value != "status") log_missing_owner(kPetVariable, "pet window preview");
+    if (*value == "status") return {};
+    auto* window = state->services.find<pet::PetWindowActions>();
+    if (!window) {
+        log_missing_owner(kPetVariable, "pet window");
+        return {};
+    }
+    // One step of the window with its key (L) let go, as the frame's input
+    // pass hands it a tap: the window opens on the summoned pet and loads
+    // its model. No pointer, no button.
+    ui::FrameInput input;
+    input.keys.fill(ui::kKeyUp);
+    input.keys[pet::kPetWindowKey] = ui::kKeyReleased;
+    input.cursor = {-1, -1};
+    input.frame_time = 0.0f;
+    window->run_pet_window_actions(*state, ctx.session, input, ctx.screen[0], ctx.screen[1]);
     return {};
 }
 

@@ -1,5 +1,7 @@
 #include "render/previews.hpp"
 
+#include <utility>
+
 #include "render/scene_frame.hpp"
 
 namespace vanto::render {
@@ -56,7 +58,7 @@ void render_preview_image(PreviewImages& previews, UiRenderer& ui, gpu::Device& 
     const bool remade = it == previews.targets.end() || it->second.width != width || it->second.height != height;
     if (remade)
         it = previews.targets.insert_or_assign(lower_ascii(name), make_target(device, ui.target_format, width, height)).first;
-    const PreviewTarget& target = it->second;
+    PreviewTarget& target = it->second;
 
     if (!previews.scene_renderer) previews.scene_renderer = create_scene_renderer(device, queue, ui.target_format);
     SceneRenderer& r = *previews.scene_renderer;
@@ -66,8 +68,11 @@ void render_preview_image(PreviewImages& previews, UiRenderer& ui, gpu::Device& 
     SceneExtras extras;
     extras.eye = eye;
     const LightRecord light{{0, -1, 0}, {0, 0, 0}, {1, 1, 1}};
+    // The renderer draws through this figure's own multisampled targets.
+    std::swap(r.frame_targets, target.frame_targets);
     render_scene_frame(r, device, queue, target.view, width, height, kPreviewClear, view_projection, light, meshes,
                        &extras, nullptr, 0.0f);
+    std::swap(r.frame_targets, target.frame_targets);
 
     apply_smoothing(ui);
     // Registered again only when the target is new or the interface dropped

@@ -26,6 +26,10 @@ struct PreviewTarget {
     platform::gpu::Texture texture;
     platform::gpu::TextureView view;
     std::uint32_t width = 0, height = 0;
+    // The multisampled colour and depth this figure is drawn through, kept
+    // with it: the previews share one scene renderer, whose single pair would
+    // be made anew for each figure of another size, every frame.
+    std::optional<FrameTargets> frame_targets;
 };
 
 // The preview state kept with a window's interface renderer.

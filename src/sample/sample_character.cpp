@@ -63,6 +63,7 @@ void add_sample_character_items(std::vector<rules::ItemData>& items) {
 
 const std::string_view kSampleBadgeFile =
     "BADGE = 1, Trailblazer\r\nBADGE = 2, Beastbane\r\nBADGE = 3, Stormcaller\r\nBADGE = 4, Ironwall\r\n"
-    "BADGE = 5, Moonlit Wanderer\r\nBADGE = 6, Founder\r\nBADGE = 7, Duelist\r\n";
+    "BADGE = 5, Moonlit Wanderer\r\nBADGE = 6, Founder\r\nBADGE = 7, Duelist\r\nBADGE = 8, Gatewarden\r\n"
+    "BADGE = 9, Skyhunter\r\nBADGE = 10, Emberheart\r\nBADGE = 11, Lorekeeper\r\nBADGE = 12, Campus Champion\r\n";
 
 }  // namespace vanto::sample

@@ -26,10 +26,10 @@ extern const std::string_view kSampleCharacterConstants;
 extern const std::string_view kSampleCharacterComments;
 extern const std::string_view kSampleCharacterItemStrings;
 
-// The badge names (badge.ini): seven badges, ids 1..7; the sample server
+// The badge names (badge.ini): twelve badges, ids 1..12; the sample server
 // grants the first six.
 extern const std::string_view kSampleBadgeFile;
-inline constexpr std::uint32_t kSampleBadgeCount = 7;
+inline constexpr std::uint32_t kSampleBadgeCount = 12;
 
 void add_sample_character_items(std::vector<rules::ItemData>& items);
 

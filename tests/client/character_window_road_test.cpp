@@ -387,7 +387,7 @@ TEST_F(CharacterWindowRoad, AFullBagKeepsTheItemOn) {
 }
 
 // The badge list: "No badge" and the six owned badges (ids 1..6 of the
-// sample's seven) give pages of 5; a choice sends one 12-byte 4574 with the
+// sample's twelve) give pages of 5; a choice sends one 12-byte 4574 with the
 // badge id and closes the list; the answer shows the badge; asking again
 // within 5 s before an answer does nothing and the list stays open.
 class BadgeRoad : public CharacterWindowRoad {
@@ -416,7 +416,7 @@ TEST_F(BadgeRoad, ChoosingSendsTheIdAndTheAnswerShowsTheBadge) {
     peer.character_answer->badges = {{2, "Beastbane"}};
     ASSERT_NO_FATAL_FAILURE(enter_with_badges());
     const auto choices = character::build_badge_choices(state());
-    ASSERT_EQ(choices.size(), 7u);  // the seventh badge is not owned, 21..23 have no name
+    ASSERT_EQ(choices.size(), 7u);  // badges 7..12 are not owned, 21..23 have no name
     EXPECT_EQ(choices[0].name, "No badge");
     EXPECT_EQ(choices[2].name, "Beastbane");
     ASSERT_NO_FATAL_FAILURE(open_list());

@@ -37,7 +37,7 @@ const std::vector<std::string> kVariables{"VANTO_FRAMES", "VANTO_INPUT", "VANTO_
                                           "VANTO_LEVEL", "VANTO_GRADE", "VANTO_PEACE", "VANTO_CAM", "VANTO_MOBS",
                                           "VANTO_POS", "VANTO_INV", "VANTO_PICKER", "VANTO_CLUB", "VANTO_LOADING_PREVIEW", "VANTO_UI_SCALE",
                                           "VANTO_TOUCH", "VANTO_USER", "VANTO_PASS", "VANTO_NEWCHAR", "VANTO_EXPECT", "VANTO_REG",
-                                          "VANTO_SHOP"};
+                                          "VANTO_CHAT_PREVIEW", "VANTO_SPLIT_PREVIEW", "VANTO_SHOP"};
 
 Outcome run(std::vector<std::string> args, const std::map<std::string, std::string>& env = {}) {
     std::vector<std::unique_ptr<test::ScopedEnv>> guards;
@@ -164,14 +164,13 @@ TEST(PreviewRunner, OfflineGamePage) {
     test::in_own_process([] {
         Sample s;
         auto r = run(s.args("g.png", {"--size", "640x480", "--page", "game"}),
-                     {{"VANTO_MOBS", "1/0;1/0;2/0"}, {"VANTO_FRAMES", "3"}, {"VANTO_LOADING_PREVIEW", "1"}});
+                     {{"VANTO_MOBS", "1/0;1/0;2/0"}, {"VANTO_FRAMES", "3"}});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.err.find("game page: 'Test0' (id 100) joins map 2/0"), std::string::npos) << r.err;
         EXPECT_NE(r.out.find("player at ("), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("crows: 3 [0 1/0 at (0.00, "), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("1 1/0 at (26.74, "), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("2 2/0 at (24.25, "), std::string::npos) << r.out;
-        EXPECT_NE(r.err.find("VANTO_LOADING_PREVIEW: this fixture is not built yet"), std::string::npos) << r.err;
         auto bad = run(s.args("bad.png", {"--size", "64x48", "--page", "game"}), {{"VANTO_GAME", "7"}});
         EXPECT_EQ(bad.status, 1);
         EXPECT_NE(bad.err.find("screenshot failed: VANTO_GAME needs at least two numbers (map main, map sub): \"7\""),
@@ -185,8 +184,6 @@ TEST(PreviewRunner, OfflineGamePage) {
 // VANTO_USER and VANTO_PASS, the join, the monsters it announces, "live ok"
 // with the status line, and the game stage's picture. The password is
 // nowhere in what the run printed or logged; without it nothing is sent.
-// The shop fixture belongs to the offline page "game": live, its NPC 60000
-// never appears.
 TEST(PreviewRunner, LivePageAgainstTheSampleServer) {
     test::in_own_process([] {
         test::ServerProcess server;
@@ -205,13 +202,11 @@ TEST(PreviewRunner, LivePageAgainstTheSampleServer) {
         auto three = run(live_args("three.png"), {{"VANTO_PASS", secret}, {"VANTO_NEWCHAR", "1,0,2"}, {"VANTO_LOG", "debug"}});
         EXPECT_EQ(three.status, 1);
         EXPECT_NE(three.err.find("screenshot failed: VANTO_NEWCHAR=school,sex,class,name"), std::string::npos) << three.err;
-        auto r = run(live_args("live.png"),
-                     {{"VANTO_PASS", secret}, {"VANTO_USER", "tester"}, {"VANTO_SHOP", "2/2"}, {"VANTO_LOG", "debug"}});
+        auto r = run(live_args("live.png"), {{"VANTO_PASS", secret}, {"VANTO_USER", "tester"}, {"VANTO_LOG", "debug"}});
         ASSERT_EQ(r.status, 0) << r.err << server.printed_tail(20);
         EXPECT_NE(r.out.find("live ok: "), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("game stage"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("crows: "), std::string::npos) << r.out;
-        EXPECT_EQ(r.out.find("60000 2/2 at"), std::string::npos) << r.out;
         EXPECT_TRUE(std::filesystem::exists(s.shot("live.png")));
         for (const Outcome* o : {&none, &three, &r}) {
             EXPECT_EQ(o->out.find(secret), std::string::npos);
@@ -323,6 +318,30 @@ TEST(PreviewRunner, OfflineGameFixturesInTheSummary) {
         ASSERT_NE(worn, std::string::npos);
         if (g[worn + 6] != ']') EXPECT_NE(g.find("+9", worn), std::string::npos) << "the worn slots too: " << g;
         EXPECT_EQ(inventory.find("+9"), std::string::npos) << inventory;
+    });
+}
+
+// The chat and split fixtures act only in offline mode, the shop fixture only
+// on the page "game": on the page "live" neither their notice, nor the stack
+// of 999, nor the shop's NPC 60000 appears.
+TEST(PreviewRunner, LivePageLeavesTheOfflineOnlyFixturesOut) {
+    test::in_own_process([] {
+        test::ServerProcess server;
+        ASSERT_NO_FATAL_FAILURE(test::start_sample_server(server));
+        Sample s;
+        auto r = run({"vanto", "--root", s.dir.path().string(), "--login", "127.0.0.1:" + std::to_string(server.port),
+                      "--size", "640x480", "--page", "live", "--screenshot", s.shot("live.png").string()},
+                     {{"VANTO_PASS", "pw-Quartz-9137"},
+                      {"VANTO_USER", "tester"},
+                      {"VANTO_CHAT_PREVIEW", "compose"},
+                      {"VANTO_SPLIT_PREVIEW", ""},
+                      {"VANTO_SHOP", "2/2"}});
+        ASSERT_EQ(r.status, 0) << r.err << server.printed_tail(20);
+        ASSERT_NE(r.out.find("inventory: "), std::string::npos) << r.out;
+        ASSERT_NE(r.out.find("crows: "), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("60000 2/2 at"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("You entered Orvane Campus."), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("x999"), std::string::npos) << r.out;
     });
 }
 

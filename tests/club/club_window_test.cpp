@@ -319,6 +319,32 @@ TEST(ClubRows, AllianceAndBattleRows) {
     EXPECT_TRUE(rows.empty());
 }
 
+// The window keeps the battle rows' words between frames: they are read again
+// when it is handed another table (a language switch loads new tables), and
+// the alliance word only once an alliance battle shows.
+TEST(ClubRows, KeptWordsFollowTheTableTheyWereReadFrom) {
+    ClubState club;
+    club.info.battles[9] = ClubBattle{"Thorns", 0, 0, 9, 3, 1, 2, 1, false};
+    data::GameTextTable english, other;
+    english.entries["CLUB_BATTLE_INFO"] = {"Kill:%d(%d) Death:%d(%d)", "", "", "", "Allied"};
+    other.entries["CLUB_BATTLE_INFO"] = {"K %d/%d D %d/%d", "", "", "", "Bund"};
+    ClubRowWords words;
+    std::vector<ClubListRow> rows;
+    build_club_list_rows(club, ClubPage::hostile, {}, &english, rows, &words);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].right, "Kill:3(2) Death:1(1)");
+    EXPECT_FALSE(words.alliance_made);
+    club.info.battles[9].alliance = true;
+    build_club_list_rows(club, ClubPage::hostile, {}, &english, rows, &words);
+    EXPECT_EQ(rows[0].left, "[VS]Allied Thorns");
+    build_club_list_rows(club, ClubPage::hostile, {}, &other, rows, &words);
+    EXPECT_EQ(rows[0].left, "[VS]Bund Thorns");
+    EXPECT_EQ(rows[0].right, "K 3/2 D 1/1");
+    build_club_list_rows(club, ClubPage::hostile, {}, nullptr, rows, &words);
+    EXPECT_EQ(rows[0].left, "[VS]Same Club Thorns");
+    EXPECT_EQ(rows[0].right, "Kill:3(2) Death:1(1)");
+}
+
 // The battle figures fill the template as texts: a width pads on the left
 // whatever its flags say, so a data text of "K:%-3hd(%hd)" right-aligns.
 TEST(ClubRows, BattleFiguresFollowTheFiguresTemplateOfTheTexts) {

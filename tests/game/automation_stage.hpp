@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "combat_stage.hpp"
@@ -47,8 +49,8 @@ class AutomationStage : public combat_stage::CombatStage {
 protected:
     std::size_t field_seen = 0;
 
-    void enter_stage() {
-        ASSERT_NO_FATAL_FAILURE(enter());
+    void enter_stage(std::shared_ptr<const rules::GameLogicData> logic = nullptr) {
+        ASSERT_NO_FATAL_FAILURE(enter(std::move(logic)));
         for (int i = 0; i < 12; ++i) frame();  // past the landing handshake
         new_field();
     }

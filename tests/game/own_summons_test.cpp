@@ -209,5 +209,38 @@ TEST_F(OwnSummons, ForcedMovesRunAndAbsentCreaturesSendNothing) {
     EXPECT_EQ(reports(net::summon_msg::kStopRequest, 78).size(), stops);
 }
 
+// A field of two flat islands that no cell joins: around the origin, and
+// from 500 to 700 on both axes.
+land::LoadedMap two_islands() {
+    const std::vector<std::array<float, 3>> v{{-100, 0, -100}, {100, 0, -100}, {100, 0, 100}, {-100, 0, 100},
+                                              {500, 0, 500},   {700, 0, 500},   {700, 0, 700}, {500, 0, 700}};
+    const std::vector<std::array<std::uint32_t, 3>> t{{0, 3, 2}, {0, 2, 1}, {4, 7, 6}, {4, 6, 5}};
+    test::SerialWriter wr("LAND.MAN", 0x115);
+    wr.bytes(sample::navmesh_section_bytes(sample::navmesh_section_from_triangles(v, t)));
+    auto file = test::open_written(wr);
+    auto mesh = land::read_navigation_mesh_section(file);
+    EXPECT_TRUE(mesh && *mesh);
+    land::LoadedMap map = land::fresh_loaded_map("two islands");
+    if (mesh && *mesh) map.navigation_mesh = std::move(**mesh);
+    return map;
+}
+
+// A goal no path reaches (on an island no cell joins) sends nothing
+// and leaves the last move's flags as they were.
+TEST_F(OwnSummons, AGoalWithoutAPathSendsNothingAndKeepsTheLastFlags) {
+    enter_on(two_islands(), effect_logic());
+    st->own_actor.position = {0, 0, 0};
+    own_summon(77, {0, 0, 0});
+    move_own_summon(*st, s, 77, {30, 0, 0}, true);
+    test::pump(s, peer, 5);
+    const std::size_t before = reports(net::summon_msg::kMoveRequest, 77).size();
+    ASSERT_EQ(st->summon_map.at(77).last_move_flags, 0x110u);
+    move_own_summon(*st, s, 77, {600, 0, 600}, false);  // the other island
+    test::pump(s, peer, 5);
+    EXPECT_EQ(reports(net::summon_msg::kMoveRequest, 77).size(), before);
+    EXPECT_EQ(st->summon_map.at(77).last_move_flags, 0x110u);
+    EXPECT_TRUE(actor(77)->path.empty());
+}
+
 }  // namespace own_summons_test
 }  // namespace vanto::game

@@ -5,22 +5,38 @@
 // settings file and colour.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "automation_stage.hpp"
+#include "data/fsys.hpp"
+#include "game/actors.hpp"
 #include "game/own_status.hpp"
+#include "game/world_input.hpp"
 #include "game/step.hpp"
+#include "net/combat_wire.hpp"
 #include "net/item_record.hpp"
 #include "pet/actions.hpp"
 #include "pet/pet_feature.hpp"
 #include "pet/pet_window.hpp"
 #include "pet/pets.hpp"
+#include "platform/log.hpp"
+#include "render/camera.hpp"
 #include "sample/sample_quick.hpp"
 #include "skin/char.hpp"
 #include "skin/skeleton.hpp"
 #include "support/item_messages.hpp"
 #include "support/pet_messages.hpp"
+#include "support/temp_dir.hpp"
 
 namespace vanto::game {
 namespace pets_road_test {
@@ -291,6 +307,22 @@ TEST_F(PetsRoad, OtherPlayersPetsComeWalkAndGo) {
     EXPECT_TRUE(st->pets.empty());
 }
 
+// A 3922 that names the own pet's id, whoever it says owns it, is dropped:
+// the own pet stays the own record and no nearby pet is made of it.
+TEST_F(PetsRoad, AShownPetWithTheOwnPetsIdIsDropped) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_card());
+    ASSERT_NO_FATAL_FAILURE(summoned());
+    deliver({test::world::player_appear({.id = kMira, .map_id = test_fixture::kListedMap})});
+    pm::PetSpec twin = own_spec();
+    twin.owner_id = kMira;
+    twin.name = "Twin";
+    deliver({pm::shown(twin)});
+    EXPECT_TRUE(st->pets.empty());
+    ASSERT_TRUE(st->own_pet.has_value());
+    EXPECT_EQ(st->own_pet->name, "Biscuit");
+    EXPECT_EQ(st->own_pet->owner_id, kOwn);
+}
+
 // Food result 4 is a success; 1 is not.
 TEST_F(PetsRoad, FoodResultsReadTheirSatiety) {
     ASSERT_NO_FATAL_FAILURE(enter_with_card());
@@ -431,6 +463,50 @@ TEST_F(PetsRoad, ALearnedSkillBookAddsNoSecondEntry) {
     EXPECT_EQ(notices("Pet skill learned"), 2u);
 }
 
+// The Dual Skill Card's key while the character swings at a wolf it was
+// clicked on (its attack motion plays): refused with its notice and nothing
+// asked; once the wolf is gone and the motion over, the same key takes the
+// card into the hand (3195 with its cell).
+TEST_F(PetsRoad, TheDualSkillCardWaitsWhileTheCharacterIsBusy) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_card());
+    st->quick_item_slots[1] = {1, kDual};
+    ASSERT_NO_FATAL_FAILURE(summoned());
+    const math::Vec3 own = st->own_actor.position;
+    constexpr std::uint32_t kWolf = 0x55;
+    FieldPlayer& wolf = wolf_at(kWolf, {own.x + 6, own.y, own.z});
+    ASSERT_TRUE(wolf.model.has_value());
+    const math::Mat4 view = render::camera_view_projection(game_camera_inputs(*st), 1024, 768);
+    const auto& box = *wolf.model->character;
+    const float sc = wolf.model->scale;
+    const math::Vec4 c = math::transform({wolf.position.x + (box.box_min[0] + box.box_max[0]) * 0.5f * sc,
+                                          wolf.position.y + (box.box_min[1] + box.box_max[1]) * 0.5f * sc,
+                                          wolf.position.z + (box.box_min[2] + box.box_max[2]) * 0.5f * sc, 1.0f},
+                                         view);
+    ASSERT_GT(c.w, 0.0f);
+    click(1024.0f * (0.5f + 0.5f * c.x / c.w), 768.0f * (0.5f - 0.5f * c.y / c.w));
+    for (int i = 0; i < 100 && st->own_actor.motion_time <= 0.0f; ++i) steps(1, 0.01f);
+    ASSERT_GT(st->own_actor.motion_time, 0.0f);
+    ASSERT_FALSE(new_field_of(net::combat_msg::kAttackRequest).empty());
+    ui::FrameInput in = idle_input(0.001f);
+    in.keys[kShortcutKeys[1]] = ui::kKeyTapped;
+    step(in);
+    EXPECT_EQ(last_notice(), "Finish your current action before upgrading a pet");
+    EXPECT_TRUE(st->player_state.notices.history.back().alert);
+    EXPECT_TRUE(new_field_of(3195).empty());
+
+    deliver({test::world::leave_view({{kKindMonster, static_cast<std::uint16_t>(kWolf)}})});
+    for (int i = 0; i < 400 && game::own_character_busy(*st); ++i) steps(1, 0.05f);
+    ASSERT_FALSE(game::own_character_busy(*st));
+    new_field();
+    in = idle_input(0.016f);
+    in.keys[kShortcutKeys[1]] = ui::kKeyTapped;
+    step(in);
+    const auto hold = new_field_of(3195);
+    ASSERT_EQ(hold.size(), 1u);
+    EXPECT_EQ(cell_of(hold[0]), (std::array<std::uint16_t, 2>{4, 0}));
+    EXPECT_EQ(last_notice(), "Unlocking the summoned pet's second skill slot\u2026");
+}
+
 // The Dual Skill Card's other answers: code 5 asks for the pet first; a
 // silent peer gives the upgrade up after 10 s and the held card goes back to
 // its cell (a 16-byte 3200 with the card's cell).
@@ -496,6 +572,185 @@ TEST_F(PetsRoad, TheFigureResetClearsTheBoneTreeFromTheRoot) {
     }
     EXPECT_EQ(bones[4].pose.scale.y, 2.0f);
     EXPECT_NE(bones[4].flags, 0u);
+}
+
+// The settings file's bCHANGEABLECOLOR: "TRUE" or "1" keeps the model's own
+// colour; "0", "false", no key or no file at all tints piece slot 7. The
+// settings files are read from a client folder of their own (pet types 1 to
+// 5: pet_02 to pet_06.charset; type 5 has none).
+TEST_F(PetsRoad, TheSettingsFlagDecidesWhetherTheColourTints) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_card());
+    const test::TempDir root;
+    std::filesystem::create_directories(root.path() / "data" / "glogic");
+    struct Case {
+        std::uint32_t pet_type;
+        std::optional<std::string_view> flag;  // none: the file has no such key
+        bool file = true;
+        bool tinted = false;
+    };
+    const Case cases[] = {
+        {1, "TRUE", true, false}, {2, "1", true, false}, {3, "0", true, true},
+        {4, "false", true, true}, {5, std::nullopt, true, true}, {6, std::nullopt, false, true},
+    };
+    for (const Case& c : cases) {
+        if (!c.file) continue;
+        std::ofstream out(root.path() / "data" / "glogic" / pet::pet_charset_file_name(c.pet_type), std::ios::binary);
+        out << "wStyle 0\r\nnFull 900\r\n";
+        if (c.flag) out << "bCHANGEABLECOLOR " << *c.flag << "\r\n";
+    }
+    data::TextureIndex index;
+    index.root = root.path();
+    const data::TextureIndex* sample_index = st->status.marks_source.textures;
+    st->status.marks_source.textures = &index;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pet_type);
+        pm::PetSpec s = own_spec();
+        s.pet_type = c.pet_type;
+        s.colour = 0x7FFF;
+        deliver({pm::summon_reply(s)});
+        ASSERT_TRUE(st->own_pet && st->own_pet->actor.model);
+        ASSERT_EQ(st->own_pet->pet_type, c.pet_type);
+        const auto& tint = st->own_pet->actor.model->pieces[pet::kPetTintSlot].colours[0];
+        EXPECT_EQ(tint.has_value(), c.tinted);
+        if (c.tinted && tint) EXPECT_EQ(*tint, 0xFFFEFEFEu);
+    }
+    st->status.marks_source.textures = sample_index;
+}
+
+// Walk and run speeds of 0 in the summon reply become 1.0; others stay.
+TEST_F(PetsRoad, SpeedsOfZeroBecomeOne) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_card());
+    struct Case {
+        float walk, run;
+        std::array<float, 2> want;
+    };
+    for (const Case c : {Case{0, 0, {1, 1}}, Case{0, 40, {1, 40}}, Case{20, 0, {20, 1}}}) {
+        pm::PetSpec s = own_spec();
+        s.walk = c.walk;
+        s.run = c.run;
+        deliver({pm::summon_reply(s)});
+        ASSERT_TRUE(st->own_pet.has_value());
+        EXPECT_FLOAT_EQ(st->own_pet->actor.speeds[0], c.want[0]) << c.walk << " " << c.run;
+        EXPECT_FLOAT_EQ(st->own_pet->actor.speeds[1], c.want[1]) << c.walk << " " << c.run;
+    }
+}
+
+// A pet kind whose .chf does not load: the warning "Pet model <file>:
+// <error>" under VantoClient::pet, no pet, and the wait for the summon ends
+// without a notice (no record could be built).
+TEST_F(PetsRoad, AModelThatDoesNotLoadIsWarnedAndBuildsNoPet) {
+    constexpr std::uint32_t kBrokenKind = 7;
+    auto logic = std::make_shared<rules::GameLogicData>(test::shared_sample_client_root().logic());
+    logic->pet_kinds.insert(kBrokenKind, rules::PetKind{"no_such_pet.chf", "Broken"});
+    ASSERT_NO_FATAL_FAILURE(enter_stage(logic));
+    st->current_map.pets_allowed = true;
+    fill_bag({{kCard, 3, 2}});
+    st->quick_item_slots[0] = {1, kCard};
+    new_field();
+    press_card();
+    ASSERT_EQ(new_field_of(pet::kSummonRequestType).size(), 1u);
+    const std::size_t before = st->player_state.notices.history.size();
+    std::vector<std::pair<log::Level, std::string>> lines;
+    std::mutex mutex;
+    const log::Filter saved = log::current_filter();
+    log::install(log::parse_filter("info", log::Level::info), log::ColourStyle::never);
+    log::set_sink([&](log::Level level, std::string_view line) {
+        std::lock_guard lock(mutex);
+        lines.emplace_back(level, std::string(line));
+    });
+    pm::PetSpec s = own_spec();
+    s.pet_kind = kBrokenKind;
+    deliver({pm::summon_reply(s)});
+    log::set_sink({});
+    log::install(saved, log::ColourStyle::never);
+    EXPECT_FALSE(st->own_pet.has_value());
+    EXPECT_FALSE(st->pet.summon_clock.has_value());
+    EXPECT_EQ(st->player_state.notices.history.size(), before);
+    std::size_t warned = 0;
+    for (const auto& [level, line] : lines) {
+        if (line.find("Pet model no_such_pet.chf: ") == std::string::npos) continue;
+        ++warned;
+        EXPECT_EQ(level, log::Level::warn) << line;
+        EXPECT_NE(line.find(pet::kPetLog), std::string::npos) << line;
+        // The error follows the file's name.
+        EXPECT_GT(line.size(), line.find("no_such_pet.chf: ") + std::string_view("no_such_pet.chf: ").size()) << line;
+    }
+    EXPECT_EQ(warned, 1u);
+}
+
+// The loopback peer plays the field server's pets as the sample server
+// does: the card's summon, the Dual Skill Card's hold and upgrade, the
+// feeding, the skill book, the fetch skill's candidates and the return.
+TEST_F(PetsRoad, ThePeerAnswersThePetsRequests) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_card());
+    const math::Vec3 own = st->own_actor.position;
+    fill_bag({{kCard, 3, 2}, {kDual, 4, 0}, {sample::kSamplePetFood, 5, 0}, {sample::kSampleLootSkillBook, 5, 1}});
+    st->inventory.bag[0].count = 1;
+    st->inventory.bag[0].serial = 9001;
+    st->quick_item_slots[1] = {1, kDual};
+    st->quick_item_slots[2] = {1, sample::kSamplePetFood};
+    st->quick_item_slots[3] = {1, sample::kSampleLootSkillBook};
+    constexpr std::uint32_t kDrop = 0x7102;
+    deliver({test::item::ground_item(kHealing, kDrop, own.x + 30, own.y, own.z, 0)});
+    test::LoopbackPeer::PetAnswer answer;
+    answer.owner_id = kOwn;
+    answer.beside = {own.x + 12, own.y, own.z + 6};
+    answer.skill_a = static_cast<std::int32_t>(sample::kSamplePetLootSkill);
+    // It has not learned the skill its slot holds: the sample's book teaches it.
+    answer.bag = {{4u, kDual}, {5u, sample::kSamplePetFood}};
+    answer.drops = {{3, kDrop, {own.x + 30, own.y, own.z}}};
+    peer.pet_answer = answer;
+    const auto press = [&](std::size_t scan) {
+        ui::FrameInput in = idle_input(0.016f);
+        in.keys[scan] = ui::kKeyTapped;
+        step(in);
+        steps(1, 0.016f);
+    };
+    const auto until = [&](const auto& done) {
+        for (int i = 0; i < 400 && !done(); ++i) steps(1, 0.05f);
+        return done();
+    };
+
+    // The summon: the pet beside the character, its card id in the card.
+    press_card();
+    ASSERT_TRUE(until([&] { return st->own_pet.has_value(); }));
+    EXPECT_EQ(notices("Biscuit summoned"), 1u);
+    EXPECT_EQ(card_pet_id(), 77u);
+    // The fetch skill asks for the candidates and picks up the drop.
+    ASSERT_TRUE(until([&] { return !peer.received_of(PeerRole::field, pet::kPetPickUpType).empty(); }));
+    const auto picks = peer.received_of(PeerRole::field, pet::kPetPickUpType);
+    EXPECT_EQ(net::get_u32(picks[0], 12), kDrop);
+    EXPECT_FALSE(peer.received_of(PeerRole::field, pet::kPickupCandidatesAType).empty());
+
+    // The Dual Skill Card: held (3195), the upgrade (3953), slot B open and
+    // the hand empty again.
+    press(kShortcutKeys[1]);
+    ASSERT_TRUE(until([&] { return (st->own_pet->slot_b_unlocked & 1u) != 0; }));
+    EXPECT_EQ(notices(pet::kSlotBUnlockedText), 1u);
+    EXPECT_EQ(peer.received_of(PeerRole::field, pet::kPetUpgradeType).size(), 1u);
+    ASSERT_TRUE(until([&] { return st->inventory.equip_slots[kHoldSlot].empty(); }));
+
+    // The food: held, fed (3950) and the satiety of the answer.
+    press(kShortcutKeys[2]);
+    ASSERT_TRUE(until([&] { return st->own_pet->satiety == 550; }));
+    EXPECT_EQ(notices("Biscuit ate the food \u00b7 55.0% full"), 1u);
+    EXPECT_EQ(peer.received_of(PeerRole::field, pet::kPetFeedType).size(), 1u);
+    ASSERT_TRUE(until([&] { return st->inventory.equip_slots[kHoldSlot].empty(); }));
+
+    // The skill book (4002): learned.
+    press(kShortcutKeys[3]);
+    ASSERT_TRUE(until([&] { return notices("Pet skill learned") == 1; }));
+    EXPECT_EQ(st->own_pet->learned_skills, (std::vector<std::uint32_t>{sample::kSamplePetLootSkill}));
+    const auto books = peer.received_of(PeerRole::field, 4002);
+    ASSERT_EQ(books.size(), 1u);
+    EXPECT_EQ(cell_of(books[0]), (std::array<std::uint16_t, 2>{5, 1}));
+
+    // The card again, past the summons' spacing: returned (3926, 3927).
+    clock.advance(std::chrono::seconds(4));
+    press_card();
+    ASSERT_TRUE(until([&] { return !st->own_pet.has_value(); }));
+    EXPECT_EQ(peer.received_of(PeerRole::field, pet::kReturnRequestType).size(), 1u);
+    EXPECT_FALSE(peer.pet_answer->out);
 }
 
 // Three stages built and destroyed one after another in this process: each
@@ -645,6 +900,45 @@ TEST_F(PetWindowRoad, TheSkillChooserRefusesOrSendsItsPick) {
     pet::request_pet_skill_change(*st, session, 1, 600);
     EXPECT_EQ(st->player_state.notices.history.back().text, "Your pet must learn this skill first");
     EXPECT_TRUE(new_field_of(pet::kPetSkillChangeB).empty());
+}
+
+// Slot B's chooser, its slot open from the summon: the skill slot A holds is
+// refused with its notice and nothing sent; another learned skill goes out
+// as one 16-byte 4040 and the peer's 4041 puts it in slot B.
+TEST_F(PetWindowRoad, SlotBsChooserRefusesTheSkillOfSlotA) {
+    ASSERT_NO_FATAL_FAILURE(enter_stage());
+    pm::PetSpec s;
+    s.owner_id = kOwn;
+    s.learned = {{501, 0}, {502, 0}};
+    s.skill_a = 501;
+    s.slot_b = 1;
+    s.position = {st->own_actor.position.x + 12, st->own_actor.position.y, st->own_actor.position.z + 6};
+    deliver({pm::summon_reply(s)});
+    ASSERT_TRUE(st->own_pet.has_value());
+    new_field();
+    const auto row = [&](std::size_t i) {
+        const pet::PetWindowLayout l = layout();
+        return ui::xywh(l.info.left + 8.0f, l.info.top + 7.0f + static_cast<float>(i) * 30.0f, l.info.width - 16.0f,
+                        27.0f);
+    };
+    key(pet::kPetWindowKey);
+    ASSERT_TRUE(window().open);
+    click(layout().slots[1]);
+    ASSERT_TRUE(window().chooser_open);
+    click(row(1));  // 501, slot A's
+    EXPECT_EQ(st->player_state.notices.history.back().text, "That skill is already active in the other slot");
+    EXPECT_TRUE(new_field_of(pet::kPetSkillChangeB).empty());
+    if (!window().chooser_open) click(layout().slots[1]);
+    ASSERT_TRUE(window().chooser_open);
+    click(row(2));  // 502
+    const auto sent = new_field_of(pet::kPetSkillChangeB);
+    ASSERT_EQ(sent.size(), 1u);
+    ASSERT_EQ(sent[0].size(), pet::kPetSkillChangeSize);
+    EXPECT_EQ(net::get_u32(sent[0], 8), 502u);
+    EXPECT_EQ(net::get_u32(sent[0], 12), 1u);
+    deliver({pm::skill_change(1, 502, 1)});
+    EXPECT_EQ(st->own_pet->skill_b, 502u);
+    EXPECT_EQ(st->own_pet->skill_a, 501u);
 }
 
 }  // namespace pets_window_test

@@ -587,6 +587,56 @@ protected:
 TEST_F(ClubHeapGuard, TheMembersUpdateEveryFrame) { members_update_every_frame(false); }
 TEST_F(ClubHeapGuard, TheWindowOnTheMembersListWhileTheyUpdate) { members_update_every_frame(true); }
 
+// The window on its Hostile page, reached by the G key and the tab's click,
+// with three battles (one an alliance's) whose scores the field server sends
+// every frame: the rows, with their figures from the word table's template
+// (longer than a string holds without the heap), are made again in place.
+TEST_F(ClubHeapGuard, TheHostilePageWhileTheScoresChange) {
+    constexpr std::uint32_t kFirstOpponent = 7100, kOpponents = 3;
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn());
+    game::GameState& st = state();
+    auto* feature = st.services.find<club::ClubFeature>();
+    ASSERT_NE(feature, nullptr);
+    const club::ClubState& club = feature->state();
+    peer.send(test::PeerRole::field, test::club::club_data(5, "Ember", "Ace", st.own_id, "Ann", 1, 1, 1715072580));
+    for (std::uint32_t i = 0; i < kOpponents; ++i)
+        peer.send(test::PeerRole::field, test::club::battle_begin(kFirstOpponent + i, "Thorns of the Far Marsh " + std::to_string(i),
+                                                                  1715072580, 1715076180, i == 1));
+    ASSERT_TRUE(redraw_until([&] { return club.info.battles.size() == kOpponents; }));
+    key(SDL_SCANCODE_G);
+    ASSERT_TRUE(club.window_open);
+    // The sample's constants offer club battles, so the window has the tab.
+    ASSERT_TRUE(st.logic && st.logic->constants.club_battle);
+    const auto size = interface_size();
+    std::vector<club::ClubButtonRect> buttons;
+    club::club_window_buttons(club, club::ClubButtonView{club::own_character_id(st), true, nullptr, nullptr},
+                              club::club_window_layout(st, club, size[0], size[1]), buttons);
+    const auto tab = std::find_if(buttons.begin(), buttons.end(), [](const club::ClubButtonRect& b) {
+        return b.button == club::ClubButton::tab_hostile;
+    });
+    ASSERT_NE(tab, buttons.end());
+    click(tab->rect);
+    ASSERT_EQ(club.page, club::ClubPage::hostile);
+    std::array<std::array<test::PeerBytes, kOpponents>, 2> scores;
+    for (std::uint16_t turn = 0; turn < 2; ++turn)
+        for (std::uint32_t i = 0; i < kOpponents; ++i)
+            scores[turn][i] = test::club::battle_score(kFirstOpponent + i, static_cast<std::uint16_t>(10 + turn + i),
+                                                       static_cast<std::uint16_t>(3 + i));
+    peer.send(test::PeerRole::field, scores[1][0]);
+    ASSERT_TRUE(redraw_until([&] { return club.info.battles.at(kFirstOpponent).kills == 11; }));
+    const std::vector<std::string> shown = test::texts_of(list());
+    ASSERT_TRUE(std::any_of(shown.begin(), shown.end(), [](const std::string& t) { return t == "Kill:11(0) Death:3(0)"; }))
+        << "the first battle's figures are not on the page";
+    int turns = 0;
+    expect_steady_frames_heap_free(kGameWorldCallsToday, [&] {
+        const int turn = turns++ % 2;
+        for (const test::PeerBytes& m : scores[turn]) peer.send(test::PeerRole::field, m);
+    });
+    const std::uint16_t last = static_cast<std::uint16_t>((turns - 1) % 2);
+    ASSERT_TRUE(redraw_until([&] { return club.info.battles.at(kFirstOpponent + 2).kills == 12 + last; }));
+    EXPECT_EQ(club.page, club::ClubPage::hostile);
+}
+
 // In a party of eight: the party list is drawn and the voice chat's party
 // key is read from it every frame.
 TEST_F(GameWorldHeapGuard, TheFieldInAPartyOfEight) {

@@ -563,6 +563,34 @@ TEST(NaviPath, EqualKeysExpandInTheHeapsOrder) {
               "(25,20,c15) (23,13,c8) ");
 }
 
+// Costs through cells whose stored midpoints have no height are not numbers
+// (a damaged file): the open list still orders them by the float comparison's
+// rule (the right child, and no rise, whenever a key is NaN), never by the
+// integer order the search uses while every key is a number. The route below
+// is that rule's: a wall along x = 30 with its gap in the top row, and a row
+// and a column of cells with heightless midpoints.
+TEST(NaviPath, KeysThatAreNotNumbersKeepTheComparisonsRule) {
+    NavSection s = grid_section({.w = 6, .h = 4, .seam = 3, .gaps = {3}});
+    for (NavSectionCell& c : s.cells) {
+        if ((c.centre[0] > 10 && c.centre[0] < 20) || (c.centre[2] > 10 && c.centre[2] < 20)) {
+            for (auto& mp : c.midpoints) mp[1] = std::nanf("");
+        }
+    }
+    const NavigationMesh m = mesh_of(s);
+    NavPathScratch scratch;
+    auto path = find_path(m, {25, 0, 5}, {45, 0, 5}, scratch);
+    ASSERT_TRUE(path);
+    std::string raw;
+    for (const auto& w : scratch.raw) raw += fmt::format("({},{},c{}) ", w.x, w.z, w.cell);
+    // Ordered as if the NaN keys were the largest, the route would turn down at
+    // x = 35 straight after the gap.
+    EXPECT_EQ(raw,
+              "(25,5,c4) (25,10,c4) (25,15,c17) (25,20,c16) (25,25,c29) (25,30,c28) (30,35,c41) (35,35,c42) "
+              "(40,35,c43) (45,35,c44) (45,30,c45) (45,25,c32) (45,20,c33) (40,15,c20) (35,10,c19) (35,5,c6) "
+              "(40,5,c7) (45,5,c8) ")
+        << dump(*path);
+}
+
 TEST(NaviPath, MidpointOutsideItsEdgeIsPulledBackTowardTheCentre) {
     NavSection s = grid_section({.w = 6, .h = 4, .seam = 3, .gaps = {3}});
     // Every stored midpoint lies a fifth beyond its edge, as rounding might put it.

@@ -62,6 +62,34 @@ TEST(CombatFixtures, AttackTheNearestMonster) {
     }
 }
 
+// VANTO_PEACE: exactly "1" sets the own character's peace flag, and then the
+// game refuses to attack a monster: the attack fixture's target stays idle;
+// any other spelling leaves the flag clear and the attack starts.
+TEST(CombatFixtures, PeaceKeepsTheMonstersOutOfReach) {
+    struct Case {
+        const char* peace;
+        std::uint8_t flag;
+        bool attacked;
+    } const cases[] = {{"1", 1, false}, {"true", 0, true}, {"0", 0, true}, {nullptr, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.peace ? c.peace : "(unset)");
+        std::map<std::string, std::string> env{
+            {"VANTO_MOBS", "1/0;1/0"}, {"VANTO_POS", "0,0,20"}, {"VANTO_ATTACK", ""}, {"VANTO_FRAMES", "2"}};
+        if (c.peace) env.emplace("VANTO_PEACE", c.peace);
+        auto run = run_sample_preview("game", env, [&](client::ClientState&, client::ClientFrame& frame) {
+            game::GameState* s = game_of(frame);
+            ASSERT_NE(s, nullptr);
+            EXPECT_EQ(s->own_actor.map_flag, c.flag);
+            EXPECT_EQ(s->attack_target.state != game::kAttackIdle, c.attacked);
+        });
+        ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
+        const std::size_t line = run.out.find("attack: 0 at ");
+        ASSERT_NE(line, std::string::npos) << run.out;
+        const std::string said = run.out.substr(line, run.out.find('\n', line) - line);
+        EXPECT_TRUE(said.ends_with(c.attacked ? "target chosen" : "target idle")) << said;
+    }
+}
+
 // VANTO_CLICK: a point over the ground walks there and prints the path; over
 // the sky it prints that no ground was hit; three numbers are no click.
 TEST(CombatFixtures, ClickAScreenPoint) {

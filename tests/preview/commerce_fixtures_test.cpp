@@ -219,6 +219,58 @@ TEST(CommerceFixtures, PersonalStoreOnTheSampleClient) {
     EXPECT_EQ(sell.form->bag_cell.y, want->cell_y);
 }
 
+// With another player in view (VANTO_PEERS 1: id 500) the values that show
+// his store show it, built from the own bag's first items.
+TEST(CommerceFixtures, PersonalStoreOfAnotherPlayer) {
+    struct Case {
+        std::string value;
+        std::uint8_t view;
+        std::uint16_t confirm;
+        bool own_open;
+    };
+    for (const Case& c : {Case{"buyer", commerce::kViewSeller, commerce::kNoConfirm, false},
+                          Case{"buy", commerce::kViewSeller, commerce::kConfirmBuy, false},
+                          Case{"pile", commerce::kViewSeller, commerce::kConfirmBuyAmount, false},
+                          Case{"board", commerce::kViewNone, commerce::kNoConfirm, true}}) {
+        SCOPED_TRACE(c.value);
+        std::optional<commerce::PersonalStore> seen;
+        std::vector<net::ItemRecord> bag;
+        std::uint32_t first_player = 0;
+        auto run = test::run_game_page({{"VANTO_PM", c.value}, {"VANTO_PEERS", "1"}}, [&](game::GameState& state) {
+            auto* m = state.services.find<commerce::PrivateMarket>();
+            ASSERT_NE(m, nullptr);
+            seen = m->store();
+            bag = bag_records(state.inventory.bag);
+            if (!state.player_map.empty()) first_player = state.player_map.begin()->first;
+        });
+        ASSERT_EQ(run.error, "");
+        ASSERT_TRUE(seen.has_value());
+        EXPECT_EQ(first_player, 500u);
+        EXPECT_EQ(seen->view_mode, c.view);
+        EXPECT_EQ(seen->confirm_dialog, c.confirm);
+        EXPECT_EQ(seen->own_open, c.own_open);
+        ASSERT_TRUE(seen->seller_stores.contains(500));
+        const commerce::SellerStore& other = seen->seller_stores.at(500);
+        const commerce::StoreListings want = store_preview_listings(bag);
+        ASSERT_FALSE(want.empty());
+        EXPECT_TRUE(other.open);
+        EXPECT_EQ(other.title, kStorePreviewTitle);
+        ASSERT_EQ(other.listings.size(), want.size());
+        for (const auto& [cell, listing] : want) {
+            ASSERT_TRUE(other.listings.contains(cell));
+            EXPECT_EQ(other.listings.at(cell).unit_price, listing.unit_price);
+        }
+        if (c.view == commerce::kViewSeller) EXPECT_EQ(seen->viewed_seller, 500u);
+        if (c.value == "buy") EXPECT_EQ(seen->confirm_cell, (commerce::StoreCell{1, 0}));
+        if (c.value == "pile") {
+            EXPECT_EQ(seen->confirm_cell, want.begin()->first);
+            EXPECT_EQ(seen->buy_amount_text, "5");
+            EXPECT_EQ(seen->focused_field, commerce::kBuyAmountField);
+        }
+        if (c.value == "board") EXPECT_EQ(seen->own_listings.size(), want.size());
+    }
+}
+
 TEST(CommerceFixtures, LockerOnTheSampleClient) {
     struct Case {
         std::string value;

@@ -6,6 +6,7 @@
 
 #include "game_page_run.hpp"
 #include "inven/inven.hpp"
+#include "pet/actions.hpp"
 #include "social/party.hpp"
 
 namespace vanto::preview {
@@ -65,6 +66,30 @@ TEST(SocialFixtures, PartyOnTheSampleClient) {
     }
 }
 
+// "names" with other players in view (VANTO_PEERS 2: ids 500 and 501): the
+// first of them joins as the ninth member and leads; the window is closed.
+TEST(SocialFixtures, PartyNamesWithOtherPlayers) {
+    std::vector<social::PartyMember> members;
+    std::uint32_t leader = 0, own = 0;
+    bool open = true;
+    auto run = test::run_game_page({{"VANTO_PARTY", "names"}, {"VANTO_PEERS", "2"}}, [&](game::GameState& state) {
+        auto* book = state.services.find<social::PartyBook>();
+        ASSERT_NE(book, nullptr);
+        members = book->state().members;
+        leader = book->state().leader_id;
+        open = book->state().gate.open;
+        own = state.own_id;
+    });
+    ASSERT_EQ(run.error, "");
+    ASSERT_EQ(members.size(), 9u);
+    EXPECT_EQ(members[0].character_id, own);
+    EXPECT_EQ(members[7].name, "PartyMember7");
+    EXPECT_EQ(members[8].character_id, 500u);
+    EXPECT_EQ(members[8].name, "COAT-SHOES-1");
+    EXPECT_EQ(leader, 500u);
+    EXPECT_FALSE(open);
+}
+
 TEST(SocialFixtures, ChatLinesNoticeAndComposedLine) {
     std::vector<std::pair<std::string, std::uint32_t>> lines;
     std::vector<std::string> notices;
@@ -115,14 +140,33 @@ TEST(SocialFixtures, SplitDialogOnAStackOf999) {
     EXPECT_EQ(split_item, lowest);
 }
 
+// The card summons the pet as the player's use does; every value but
+// "status" then opens the pet window with its key. The town map allows no
+// pets: the summon is refused with its notice and the window stays shut.
 TEST(SocialFixtures, PetSummonedFromTheSampleCard) {
-    for (const std::string value : {"status", "49/0"}) {
-        SCOPED_TRACE(value);
-        bool summoned = false;
-        auto run = test::run_game_page({{"VANTO_PET_PREVIEW", value}},
-                                       [&](game::GameState& state) { summoned = state.own_pet.has_value(); });
+    struct Case {
+        std::string value;
+        std::optional<std::string> map;  // VANTO_GAME
+        bool summoned, window;
+    };
+    for (const Case& c : {Case{"status", std::nullopt, true, false}, Case{"49/0", std::nullopt, true, true},
+                          Case{"", std::nullopt, true, true}, Case{"", "3,0", false, false}}) {
+        SCOPED_TRACE(c.value + " on " + c.map.value_or("the field"));
+        bool summoned = false, window = false;
+        std::vector<std::string> notices;
+        auto run = test::run_game_page({{"VANTO_PET_PREVIEW", c.value}, {"VANTO_GAME", c.map}}, [&](game::GameState& state) {
+            summoned = state.own_pet.has_value();
+            auto* preview = state.services.find<pet::PetPreview>();
+            ASSERT_NE(preview, nullptr);
+            window = preview->pet_preview_open();
+            for (const game::NoticeEntry& n : state.player_state.notices.history) notices.push_back(n.text);
+        });
         ASSERT_EQ(run.error, "");
-        EXPECT_TRUE(summoned);
+        EXPECT_EQ(summoned, c.summoned);
+        EXPECT_EQ(window, c.window);
+        const bool refused =
+            std::find(notices.begin(), notices.end(), "Pets are unavailable on this map") != notices.end();
+        EXPECT_EQ(refused, !c.summoned);
     }
 }
 

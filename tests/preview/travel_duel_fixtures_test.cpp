@@ -88,5 +88,50 @@ TEST(TravelDuelFixtures, DuelWithoutPlayersDoesNothing) {
     }
 }
 
+// With other players in view (VANTO_PEERS 2) the opponent is the one of
+// smallest id (500, "COAT-SHOES-1"): "options" opens the duel question
+// alone; the other values start the duel, its ring around the own position,
+// then give their notice (with the banner's picture), or none.
+TEST(TravelDuelFixtures, DuelWithTheFirstPlayer) {
+    struct Case {
+        std::string value;
+        bool duel;
+        std::string banner;  // empty: none of the banners
+    };
+    const std::vector<std::string> banners{"Duel started", "Victory over COAT-SHOES-1", "Defeated by COAT-SHOES-1"};
+    for (const Case& c : {Case{"options", false, ""}, Case{"fight", true, "Duel started"},
+                          Case{"win", true, "Victory over COAT-SHOES-1"},
+                          Case{"lose", true, "Defeated by COAT-SHOES-1"}, Case{"spar", true, ""}}) {
+        SCOPED_TRACE(c.value);
+        std::optional<game::DuelRecord> duel;
+        std::optional<game::DuelBox> question;
+        math::Vec3 own{};
+        std::string own_name;
+        std::vector<std::string> notices;
+        auto run = test::run_game_page({{"VANTO_DUEL_PREVIEW", c.value}, {"VANTO_PEERS", "2"}}, [&](game::GameState& state) {
+            duel = state.tick.duel;
+            for (const game::NoticeEntry& n : state.player_state.notices.history) notices.push_back(n.text);
+            question = state.tick.trade.session.duel_box;
+            own = state.own_actor.position;
+            own_name = state.own_actor.label;
+        });
+        ASSERT_EQ(run.error, "");
+        EXPECT_EQ(duel.has_value(), c.duel);
+        EXPECT_EQ(question.has_value(), !c.duel);
+        if (question) {
+            EXPECT_EQ(question->requester_name, "COAT-SHOES-1");
+            EXPECT_EQ(question->own_name, own_name);
+        }
+        if (duel) {
+            EXPECT_EQ(duel->opponent_id, 500u);
+            EXPECT_EQ(duel->markers.size(), game::kDuelRingMarkers) << "the ring around the duel area";
+            EXPECT_FLOAT_EQ(duel->centre.x, own.x);
+            EXPECT_FLOAT_EQ(duel->centre.z, own.z);
+        }
+        for (const std::string& b : banners)
+            EXPECT_EQ(std::find(notices.begin(), notices.end(), b) != notices.end(), b == c.banner) << b;
+    }
+}
+
 }  // namespace
 }  // namespace vanto::preview

@@ -27,6 +27,7 @@ TEST(WindowFixtureGoldens, Pictures) {
         {"preview_mall_confirm_800x600.png", {{"VANTO_MALL", "confirm"}}},
         {"preview_pm_seller_800x600.png", {{"VANTO_PM", "seller"}}},
         {"preview_pm_sell_800x600.png", {{"VANTO_PM", "sell"}}},
+        {"preview_pm_pile_800x600.png", {{"VANTO_PM", "pile"}, {"VANTO_PEERS", "1"}}},
         {"preview_locker_info_800x600.png", {{"VANTO_LOCKER", "info"}}},
         {"preview_locker_pad_800x600.png", {{"VANTO_LOCKER", "pad"}}},
         {"preview_party_800x600.png", {{"VANTO_PARTY", ""}}},
@@ -36,10 +37,12 @@ TEST(WindowFixtureGoldens, Pictures) {
         {"preview_split_800x600.png", {{"VANTO_SPLIT_PREVIEW", ""}}},
         {"preview_battlepass_details_800x600.png", {{"VANTO_BATTLEPASS_PREVIEW", "details"}}},
         {"preview_workshop_goals_800x600.png", {{"VANTO_WORKSHOP_PREVIEW", "goals"}}},
+        {"preview_loading_3_800x600.png", {{"VANTO_LOADING_PREVIEW", "3"}}},
         {"preview_auto_skills_800x600.png", {{"VANTO_AUTO_PREVIEW", "skills"}}},
         {"preview_destiny_keep_800x600.png", {{"VANTO_DESTINY_PREVIEW", "keep"}}},
         {"preview_game_menu_800x600.png", {{"VANTO_GAME_MENU", ""}}},
         {"preview_npc_maps_800x600.png", {{"VANTO_NPC_PREVIEW", "maps"}}},
+        {"preview_duel_win_800x600.png", {{"VANTO_DUEL_PREVIEW", "win"}, {"VANTO_PEERS", "2"}}},
     };
     for (const GoldenCase& c : cases) {
         SCOPED_TRACE(c.file);

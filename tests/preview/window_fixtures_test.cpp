@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "character/character_feature.hpp"
+#include "character/character_window.hpp"
 #include "game_page_run.hpp"
 #include "inven/inven.hpp"
 #include "preview/commerce_fixtures.hpp"
@@ -113,6 +114,7 @@ TEST(WindowFixtures, CharacterFontAndBadgeOnTheSampleClient) {
     std::uint64_t currency = 0;
     std::size_t badges = 0, catalogue = 0;
     std::string badge_text, first_badge;
+    std::vector<std::string> offered, first_ten;
     auto run = test::run_game_page({{"VANTO_CHARACTER_PREVIEW", "stats-bottom"},
                                     {"VANTO_FONT_PREVIEW", "7"},
                                     {"VANTO_BADGE_PREVIEW", ""}},
@@ -133,6 +135,10 @@ TEST(WindowFixtures, CharacterFontAndBadgeOnTheSampleClient) {
                                        badge_text = state.status.badge_text;
                                        if (!state.logic->badge_names.empty())
                                            first_badge = state.logic->badge_names.begin()->second;
+                                       for (const auto& choice : character::build_badge_choices(state))
+                                           offered.emplace_back(choice.name);
+                                       for (const auto& [id, name] : state.logic->badge_names)
+                                           if (first_ten.size() < 10) first_ten.push_back(name);
                                    });
     ASSERT_EQ(run.error, "");
     EXPECT_TRUE(character_open);
@@ -145,6 +151,12 @@ TEST(WindowFixtures, CharacterFontAndBadgeOnTheSampleClient) {
     ASSERT_GT(catalogue, 0u);
     EXPECT_GE(badges, std::min<std::size_t>(catalogue, 10));
     EXPECT_EQ(badge_text, first_badge);
+    // The sample's twelve badges: the character window's list offers "No
+    // badge" and the first ten, not the last two.
+    EXPECT_EQ(catalogue, 12u);
+    ASSERT_EQ(first_ten.size(), 10u);
+    ASSERT_EQ(offered.size(), 11u);
+    EXPECT_EQ(std::vector<std::string>(offered.begin() + 1, offered.end()), first_ten);
 }
 
 }  // namespace

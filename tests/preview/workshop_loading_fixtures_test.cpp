@@ -1,4 +1,5 @@
-// VANTO_WORKSHOP_PREVIEW run by the preview on the sample client.
+// VANTO_WORKSHOP_PREVIEW and VANTO_LOADING_PREVIEW run by the preview on the
+// sample client.
 #include "preview/workshop_loading_fixtures.hpp"
 
 #include <gtest/gtest.h>
@@ -70,6 +71,57 @@ TEST(WorkshopFixture, OpenedWithTheCardOnTheSampleClient) {
             EXPECT_EQ(options[3], (std::pair<std::uint8_t, std::int16_t>{4, 11}));
         } else {
             EXPECT_TRUE(options.empty()) << "no target item";
+        }
+    }
+}
+
+TEST(LoadingFixture, MapIdOfTheValue) {
+    const std::vector<std::pair<std::string_view, std::optional<std::uint32_t>>> cases{
+        {"0", 0u},           {"+3", 3u},           {"4294967295", 0xFFFFFFFFu}, {"4294967296", std::nullopt},
+        {"-5", std::nullopt}, {"", std::nullopt},   {"3a", std::nullopt},        {" 3", std::nullopt},
+        {"+", std::nullopt},  {"2.0", std::nullopt}};
+    for (const auto& [value, want] : cases) EXPECT_EQ(loading_preview_map(value), want) << value;
+}
+
+// A value that names a map: the frame raises the loading screen of that map
+// over the own position (map 0, which the list lacks, too); a value that
+// does not leaves the character on its map with no loading screen.
+TEST(LoadingFixture, MapChangeOnTheSampleClient) {
+    struct Case {
+        std::map<std::string, std::optional<std::string>> env;
+        bool loading;
+        std::uint32_t map;  // the map the character ends on
+    };
+    const std::uint32_t field = 2, town = 3;
+    const std::string hint = "Sample client: generated art and texts, not the game's.";
+    const std::vector<Case> cases{
+        {{{"VANTO_LOADING_PREVIEW", "3"}}, true, town},
+        {{{"VANTO_LOADING_PREVIEW", "+2"}}, true, field},
+        {{{"VANTO_LOADING_PREVIEW", "0"}}, true, 0},
+        {{{"VANTO_LOADING_PREVIEW", "4294967296"}}, false, field},
+        {{{"VANTO_LOADING_PREVIEW", "-5"}}, false, field},
+    };
+    math::Vec3 start{};
+    ASSERT_EQ(test::run_game_page({}, [&](game::GameState& state) { start = state.own_actor.position; }).error, "");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.env.begin()->second.value_or("unset"));
+        std::uint32_t map = 99;
+        math::Vec3 after{};
+        bool moving = true;
+        auto run = test::run_game_page(c.env, [&](game::GameState& state) {
+            map = state.map_id;
+            after = state.own_actor.position;
+            moving = state.move_target.active != 0;
+        });
+        ASSERT_EQ(run.error, "");
+        ASSERT_TRUE(run.looked);
+        EXPECT_EQ(run.drew(hint), c.loading) << "the loading screen's hint line";
+        EXPECT_EQ(map, c.map);
+        EXPECT_FALSE(moving);
+        if (c.loading) {
+            // Landed where it stood: the request carried the own position.
+            EXPECT_FLOAT_EQ(after.x, start.x);
+            EXPECT_FLOAT_EQ(after.z, start.z);
         }
     }
 }

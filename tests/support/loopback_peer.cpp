@@ -298,6 +298,7 @@ void LoopbackPeer::handle(PeerRole role, Link& l, PeerBytes m) {
     if (locker_answer && role == PeerRole::field) answer_locker(m);
     if (character_answer && role == PeerRole::field) answer_character(m);
     if (pandora_answer && role == PeerRole::field) answer_pandora(m);
+    if (pet_answer && role == PeerRole::field) answer_pet(m);
     if (store_answer && role == PeerRole::field) answer_store(m);
     if (quest_answer && role == PeerRole::field) answer_quest(m);
     if (role == PeerRole::game && type == 3025)

@@ -214,6 +214,40 @@ struct PandoraAnswer {
     std::optional<std::chrono::steady_clock::time_point> due;
 };
 
+// The pets (LoopbackPeer::pet_answer).
+struct PetLoot {
+    std::uint16_t kind = 3;  // 3 item, 4 money
+    std::uint32_t id = 0;
+    std::array<float, 3> at{};
+};
+struct PetAnswer {
+    // The pet a summon (3924) puts out: its record as the summon reply
+    // (3925) carries it, at `beside` (the test names the place beside the
+    // character; the peer does not follow the character's moves).
+    std::string name = "Biscuit";
+    std::uint32_t pet_type = 0, pet_kind = 1, pet_id = 0x4242, card_id = 77;
+    std::uint32_t owner_id = 0;  // 0: the character that joined last
+    std::int32_t skill_a = -1, skill_b = -1;
+    std::vector<std::int32_t> learned;
+    std::int32_t satiety = 800;
+    std::array<float, 3> beside{};
+    std::uint32_t summon_failure = 0;
+    // The bag the hold requests (3195) take from: cell (x | y << 16) -> item id.
+    std::map<std::uint32_t, std::uint32_t> bag;
+    std::uint32_t held = 0xFFFFFFFFu;  // the item in the hand
+    std::uint32_t held_cell = 0;
+    // What the other answers carry.
+    std::vector<PetLoot> drops;            // 4046 / 4048
+    std::uint32_t skill_result = 1;        // 4036 / 4041
+    std::uint32_t upgrade_success = 1, upgrade_code = 0;  // 3954
+    std::int32_t fed_satiety = 550;        // 3951
+    std::uint32_t food_result = 0;
+    std::uint32_t book_result = 1;         // 4003
+    std::optional<std::uint32_t> silent_type;
+    // The peer's own record: the pet is out.
+    bool out = false;
+};
+
 }  // namespace peer_answers
 
 class LoopbackPeer {
@@ -466,6 +500,25 @@ public:
     using PandoraAnswer = peer_answers::PandoraAnswer;
     std::optional<PandoraAnswer> pandora_answer;
 
+    // When set, the field server answers the pets as the sample server does
+    // (docs/protocol.md "Pets"): a summon (3924) with the summon reply
+    // (3925) of `summon_failure` and, on success, the pet out beside the
+    // character; a return (3926) of the pet out with 3927 (no summon again);
+    // a skill change (4035 / 4040) with 4036 / 4041 of `skill_result`; a
+    // pick-up candidates request (4045 / 4047) with 4046 / 4048 listing
+    // `drops`; a hold request (3195) for a cell of `bag` by moving the item
+    // onto the hand (3093 for the cell, 3097 into entry 21); the upgrade
+    // (3953) and the feeding (3950) of the item in the hand with 3954 and
+    // 3951 and the hand emptied (3095, used up); the held item back (3200)
+    // with the hand cleared (3095) and the item in the cell (3092); a skill
+    // book (4002) with 4003 of `book_result` for its cell. The pet's moves
+    // (3945, 3946), its pick-ups (3193) and the summons' moves (4405, 4407)
+    // are read, not answered. `silent_type` leaves that type unanswered.
+    // Not to be combined with the other answers that take 3195 and 3200.
+    using PetLoot = peer_answers::PetLoot;
+    using PetAnswer = peer_answers::PetAnswer;
+    std::optional<PetAnswer> pet_answer;
+
     // When set, the field server keeps the personal stores and answers them
     // as the sample server does (docs/protocol.md "Personal store"): a view
     // (3607) of an open store in `sellers` with its listings (3608); a buy
@@ -591,6 +644,7 @@ private:
     void answer_character(const PeerBytes& message);
     void answer_store(const PeerBytes& message);
     void answer_pandora(const PeerBytes& message);
+    void answer_pet(const PeerBytes& message);
     void pandora_timers();
     // What the switches make of a request: answered, left unanswered, or
     // refused (the refusal is used up).

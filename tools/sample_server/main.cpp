@@ -48,9 +48,12 @@ constexpr std::uint32_t kRingSlot = 9;
 constexpr std::uint32_t kGlovesSlot = 3;
 constexpr std::uint32_t kUnknownItemId = 0x00FF00FF;  // no entry in the item table
 constexpr std::uint16_t kSampleFreePoints = 5;
-// The names of badge.ini in id order (ids 1..7).
+// The names of badge.ini in id order (ids 1..12); the character owns the
+// first six.
 constexpr std::string_view kSampleBadges[] = {"Trailblazer", "Beastbane", "Stormcaller", "Ironwall",
-                                              "Moonlit Wanderer", "Founder", "Duelist"};
+                                              "Moonlit Wanderer", "Founder", "Duelist", "Gatewarden",
+                                              "Skyhunter", "Emberheart", "Lorekeeper", "Campus Champion"};
+constexpr std::uint32_t kOwnedSampleBadges = 6;
 // The sample character's sword and the two costumes (items 041/000..002).
 constexpr std::uint32_t kCharacterSwordId = 0x00000029;
 constexpr std::uint32_t kStatCostumeId = 0x00010029;
@@ -1433,10 +1436,10 @@ private:
         std::fflush(stdout);
         return true;
     }
-    // After landing: six of the seven badges are the character's, and Mira
+    // After landing: the first six badges are the character's, and Mira
     // shows the Ironwall badge.
     void badge_script() {
-        for (std::uint32_t id = 1; id < std::size(kSampleBadges); ++id) send(kField, Message(1115, 12).u32(8, id).b);
+        for (std::uint32_t id = 1; id <= kOwnedSampleBadges; ++id) send(kField, Message(1115, 12).u32(8, id).b);
         send(kField, Message(4576, 45).u32(8, kMiraId).text(12, kSampleBadges[3]).b);
     }
 
