@@ -7,6 +7,9 @@
 #include <SDL2/SDL_scancode.h>
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -36,13 +39,23 @@ class CharacterWindowRoad : public FrameRoad {
 protected:
     // The join also wears, in the upper slot, an item the item table lacks.
     bool unknown_upper = false;
+    // The join's bag, when set, instead of the peer's own.
+    std::optional<std::vector<test::item::JoinBagEntry>> join_bag;
     // The join's lists with the Warden's Sword worn in the right hand, nine
     // free points sent after the landing.
     void enter(std::uint32_t w = 1280, std::uint32_t h = 720, std::uint16_t points = 9) {
         std::vector<test::PeerBytes> parts;
         for (test::PeerBytes& p : test::LoopbackPeer::every_join_list()) {
             const std::uint32_t kind = net::get_u32(p, 8);
-            if (kind != 1) parts.push_back(std::move(p));
+            if (kind == 2 && join_bag) {
+                // A message holds at most 25 of the 80-byte entries: the list
+                // comes in parts, as the server sends a long one.
+                for (std::size_t at = 0; at < join_bag->size(); at += 25)
+                    parts.push_back(test::item::join_bag_list(
+                        std::span(*join_bag).subspan(at, std::min<std::size_t>(25, join_bag->size() - at))));
+            } else if (kind != 1) {
+                parts.push_back(std::move(p));
+            }
         }
         test::PeerMessage worn(1035, 16 + 72 * (kRightHand + 1));
         worn.u32(8, 1).u32(12, static_cast<std::uint32_t>(kRightHand + 1));
@@ -106,6 +119,7 @@ TEST_F(CharacterWindowRoad, TheMenuOpensItAndTheCloseButtonClosesIt) {
     EXPECT_TRUE(shows("Points  9"));
     EXPECT_TRUE(shows("Min Attack"));
     EXPECT_TRUE(shows("No clubs joined."));
+    EXPECT_TRUE(shows("+7"));  // the sword of grades 3 and 7
     click_at(1098 + 22, 22 + 22);
     EXPECT_FALSE(bag().character_open);
     EXPECT_FALSE(shows("Character"));
@@ -234,6 +248,73 @@ TEST_F(CharacterWindowRoad, TheWheelScrollsThePaneUnderThePointer) {
     EXPECT_FLOAT_EQ(window().scroll[1], 32.0f);
 }
 
+// With the detail panel open a wheel notch over the tooltip's area scrolls
+// the tooltip, not the pane under it; outside the area it scrolls nothing.
+TEST_F(CharacterWindowRoad, WithTheDetailOpenTheWheelScrollsTheTooltip) {
+    ASSERT_NO_FATAL_FAILURE(enter(1280, 450));
+    ASSERT_NO_FATAL_FAILURE(open_from_menu());
+    const character::CharacterLayout L = layout();
+    // The sheet scrolled to its end shows the weapon row.
+    move_to(L.cl + 20, L.CT + 20);
+    for (int i = 0; i < 12; ++i) {
+        send(platform::event::MouseWheel{0.0f, -1.0f});
+        redraw();
+    }
+    const ui::UiRect pane = character::sheet_pane_rect(L);
+    const ui::UiRect r = slot_rect(kRightHand);
+    ASSERT_GE(r.top, pane.top);
+    ASSERT_LE(r.bottom, pane.bottom);
+    click(r);
+    ASSERT_EQ(window().selected_slot, kRightHand);
+    redraw();
+    const character::DetailLayout d = character::detail_layout(L.W, L.H);
+    ASSERT_GT(window().detail_tooltip_height, d.area.height) << "the sword's tooltip is taller than its area";
+    const float sheet = window().scroll[character::kSheetScroll];
+    const float attributes = window().scroll[character::kAttributeScroll];
+    // Over the attribute pane, inside the tooltip's area.
+    const float x = d.area.right - 20, y = d.area.top + 20;
+    ASSERT_GT(x, L.RL);
+    move_to(x, y);
+    send(platform::event::MouseWheel{0.0f, -1.0f});
+    redraw();
+    EXPECT_FLOAT_EQ(window().scroll[character::kDetailScroll], 32.0f);
+    // Many notches stop at the tooltip's height less its area.
+    for (int i = 0; i < 40; ++i) {
+        send(platform::event::MouseWheel{0.0f, -1.0f});
+        redraw();
+    }
+    const float most = window().detail_tooltip_height - d.area.height;
+    EXPECT_FLOAT_EQ(window().scroll[character::kDetailScroll], most);
+    // Outside the area, over the sheet and over the attributes.
+    for (const auto& [px, py] : {std::pair{L.cl + 5.0f, L.CT + 5.0f}, std::pair{L.RL + 10.0f, L.CB - 5.0f}}) {
+        ASSERT_FALSE(px >= d.area.left && px <= d.area.right && py >= d.area.top && py <= d.area.bottom);
+        move_to(px, py);
+        send(platform::event::MouseWheel{0.0f, 1.0f});
+        redraw();
+    }
+    EXPECT_FLOAT_EQ(window().scroll[character::kDetailScroll], most);
+    EXPECT_FLOAT_EQ(window().scroll[character::kSheetScroll], sheet);
+    EXPECT_FLOAT_EQ(window().scroll[character::kAttributeScroll], attributes);
+}
+
+// A 4576 changes the badge text of the player in view it names (Mira, 503);
+// one for an id not in view changes nothing and adds no player.
+TEST_F(CharacterWindowRoad, A4576ChangesTheBadgeTextOfThePlayerItNames) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    const math::Vec3 own = state().own_actor.position;
+    peer.send(test::PeerRole::field, test::world::player_appear({.id = 503, .map_id = peer.script.map_id,
+                                                                 .name = "Mira",
+                                                                 .position = {own.x + 10, own.y, own.z}}));
+    ASSERT_TRUE(redraw_until([&] { return state().player_map.contains(503); }));
+    const std::size_t players = state().player_map.size();
+    peer.send(test::PeerRole::field, test::world::third_text(777, "Nobody's"));
+    peer.send(test::PeerRole::field, test::world::third_text(503, "Beastbane"));
+    ASSERT_TRUE(redraw_until([&] { return state().player_map.at(503).texts[2] == "Beastbane"; }));
+    EXPECT_EQ(state().player_map.size(), players);
+    EXPECT_FALSE(state().player_map.contains(777));
+    EXPECT_NE(state().own_actor.texts[2], "Nobody's");
+}
+
 // A press on the worn sword that moves 8 pixels is still a click and opens
 // its detail panel; 9 pixels make a drag whose release opens nothing.
 TEST_F(CharacterWindowRoad, AClickMayMove8PixelsButNot9) {
@@ -289,7 +370,8 @@ TEST_F(CharacterWindowRoad, UnequipWaitsForTheServersUpdate) {
 }
 
 // The newest notice shows in the strip at the window's foot for 5 s from
-// its coming: still there at 4.9 s, gone by 5.1 s.
+// its coming: in every frame while the game counts it younger than 5 s, and
+// no longer in the frame it is 5.0 s old.
 TEST_F(CharacterWindowRoad, TheNoticeStripShowsTheNewestNoticeFiveSeconds) {
     peer.character_answer.emplace();
     peer.character_answer->worn[kRightHand] = sample::kSampleCharacterSword;
@@ -303,9 +385,25 @@ TEST_F(CharacterWindowRoad, TheNoticeStripShowsTheNewestNoticeFiveSeconds) {
         });
     };
     right_click(slot_rect(kRightHand));
-    ASSERT_TRUE(redraw_until(strip));
-    EXPECT_FALSE(redraw_within(std::chrono::milliseconds(4880), [&] { return !strip(); }));
-    EXPECT_TRUE(redraw_within(std::chrono::milliseconds(240), [&] { return !strip(); }));
+    const auto& notices = state().player_state.notices.on_screen;
+    const auto age = [&] {
+        const auto it = std::ranges::find(notices, "Warden's Sword taken off", &game::NoticeEntry::text);
+        return it == notices.end() ? std::optional<float>() : std::optional<float>(it->age);
+    };
+    ASSERT_TRUE(redraw_until([&] { return age().has_value(); }));
+    const auto came = client->shell->clock.now();
+    float last_shown = 0;
+    while (strip()) {
+        ASSERT_TRUE(age().has_value());
+        EXPECT_LT(*age(), 5.0f);
+        last_shown = *age();
+        redraw();
+        ASSERT_LT(client->shell->clock.now() - came, std::chrono::seconds(6));
+    }
+    // Gone in the frame that made it 5.0 s old, not a frame later or earlier.
+    EXPECT_GT(last_shown, 4.97f);
+    EXPECT_GE(age().value_or(5.0f), 5.0f);
+    EXPECT_GE(client->shell->clock.now() - came, std::chrono::milliseconds(4940));
 }
 
 // The party window's view button on the own row opens this window (on its
@@ -344,6 +442,20 @@ TEST_F(CharacterWindowRoad, AnItemTheTableLacksStillOpensItsDetail) {
     ASSERT_NO_FATAL_FAILURE(enter());
     ASSERT_NO_FATAL_FAILURE(open_from_menu());
     ASSERT_EQ(state().inventory.equip_slots[kUpper].item_id, kUnknownItem);
+    // The filled slot shows the placeholder cell of "@field-hud.png" (the
+    // sample gives the upper slot no texture of its own) and no item icon.
+    redraw();
+    const ui::UiRect r = slot_rect(kUpper);
+    const auto in_slot = [&](const ui::ImageCmd& m) {
+        return m.corners[0].x > r.left && m.corners[0].y > r.top && m.corners[2].x < r.right &&
+               m.corners[2].y < r.bottom;
+    };
+    std::vector<std::string> drawn;
+    for (const ui::UiDrawCmd& c : list())
+        if (const auto* m = std::get_if<ui::ImageCmd>(&c); m && in_slot(*m)) drawn.emplace_back(m->name.view());
+    EXPECT_EQ(std::ranges::count(drawn, "@field-hud.png"), 1) << ::testing::PrintToString(drawn);
+    EXPECT_EQ(std::ranges::count_if(drawn, [](const std::string& n) { return n.starts_with("@inventory-icons"); }), 0)
+        << ::testing::PrintToString(drawn);
     click(slot_rect(kUpper));
     EXPECT_EQ(window().selected_slot, kUpper);
     redraw();
@@ -351,19 +463,34 @@ TEST_F(CharacterWindowRoad, AnItemTheTableLacksStillOpensItsDetail) {
     EXPECT_TRUE(shows("Unequip"));
 }
 
-// With 5 free points all 5 pending, "+" adds nothing more and the points
-// read 0.
+// With 5 free points all 5 pending on Pow, every "+" is drawn disabled and
+// adds nothing, the points read 0 and the keypad's title "available 0".
 TEST_F(CharacterWindowRoad, PlusAddsNothingOnceEveryPointIsPending) {
     ASSERT_NO_FATAL_FAILURE(enter(1280, 720, 5));
     ASSERT_NO_FATAL_FAILURE(open_from_menu());
     for (int i = 0; i < 5; ++i) click_at(plus(0)[0], plus(0)[1]);
     ASSERT_EQ(window().pending[0], 5);
     EXPECT_TRUE(shows("Points  0"));
-    click_at(plus(0)[0], plus(0)[1]);
-    click_at(plus(2)[0], plus(2)[1]);
-    EXPECT_EQ(window().pending[0], 5);
-    EXPECT_EQ(window().pending[2], 0);
+    const auto pluses = [&](std::uint32_t colour) {
+        return std::ranges::count_if(list(), [&](const ui::UiDrawCmd& c) {
+            const auto* t = std::get_if<ui::TextCmd>(&c);
+            return t && t->text.view() == "+" && t->colour == colour;
+        });
+    };
+    constexpr std::uint32_t kDisabledLabel = 0xFF777777u;
+    EXPECT_EQ(pluses(kDisabledLabel), 5);
+    for (std::size_t row = 0; row < 5; ++row) click_at(plus(row)[0], plus(row)[1]);
+    EXPECT_EQ(window().pending, (character::StatPoints{5, 0, 0, 0, 0, 0}));
     EXPECT_EQ(character::remaining_points(state(), window()), 0u);
+    // The keypad of Dex, opened on its row's value.
+    const character::AttributeLayout A = character::attribute_layout(layout(), window().scroll[1]);
+    click_at(layout().RL + 30, A.rows_top + A.P + 10);
+    ASSERT_TRUE(window().keypad_digits.has_value());
+    EXPECT_TRUE(shows("Add Dex · available 0"));
+    key(SDL_SCANCODE_3);
+    key(SDL_SCANCODE_RETURN);
+    redraw();
+    EXPECT_EQ(window().pending, (character::StatPoints{5, 0, 0, 0, 0, 0}));
 }
 
 // A full bag: taking off says "the inventory is full" and sends nothing.
@@ -384,6 +511,89 @@ TEST_F(CharacterWindowRoad, AFullBagKeepsTheItemOn) {
     ASSERT_FALSE(state().player_state.notices.history.empty());
     EXPECT_EQ(state().player_state.notices.history.back().text, "the inventory is full");
     EXPECT_TRUE(state().player_state.notices.history.back().alert);
+}
+
+// The free cell an unequip takes is looked for in the bag's rows, 4 and one
+// more per expansion row up to 50: 24 full cells with no expansion are a
+// full bag, as are 300 with an expansion of 60 (rows 50 to 63 are never
+// searched); one free cell in the 50th row takes the sword.
+struct FreeCellCase {
+    const char* name;
+    std::uint16_t expansion;
+    std::size_t full_cells;
+    bool sent;
+};
+class FreeCellRoad : public CharacterWindowRoad, public ::testing::WithParamInterface<FreeCellCase> {};
+
+TEST_P(FreeCellRoad, TheFreeCellIsSoughtInFiftyRowsAtMost) {
+    const FreeCellCase& c = GetParam();
+    std::vector<test::item::JoinBagEntry> bag;
+    for (std::size_t i = 0; i < c.full_cells; ++i)
+        bag.push_back({sample::kSampleCharacterSword, 1, static_cast<std::uint16_t>(i % inven::kBagColumns),
+                       static_cast<std::uint16_t>(i / inven::kBagColumns)});
+    join_bag = bag;
+    if (c.expansion != 0) peer.after_landing.push_back(test::item::inven_expand(c.expansion, 1));
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_TRUE(redraw_until([&] { return state().inventory.bag_value == c.expansion; }));
+    ASSERT_EQ(state().inventory.bag.size(), c.full_cells);
+    ASSERT_NO_FATAL_FAILURE(open_from_menu());
+    right_click(slot_rect(kRightHand));
+    if (c.sent) {
+        EXPECT_EQ(peer_got(4497, 1).size(), 1u);
+    } else {
+        redraw_for(std::chrono::milliseconds(200));
+        EXPECT_TRUE(peer.received_of(test::PeerRole::field, 4497).empty());
+    }
+    EXPECT_FALSE(state().inventory.equip_slots[kRightHand].empty());
+    const auto& history = state().player_state.notices.history;
+    const bool full = !history.empty() && history.back().text == "the inventory is full" && history.back().alert;
+    EXPECT_EQ(full, !c.sent);
+    EXPECT_EQ(shows("the inventory is full"), !c.sent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bags, FreeCellRoad,
+                         ::testing::Values(FreeCellCase{"NoExpansion24Full", 0, 24, false},
+                                           FreeCellCase{"Expansion60With300Full", 60, 300, false},
+                                           FreeCellCase{"Expansion60With299Full", 60, 299, true}),
+                         [](const ::testing::TestParamInfo<FreeCellCase>& i) { return std::string(i.param.name); });
+
+// Offline the sword comes off at once: it lies in the first free cell of the
+// offline character's bag, the slot is empty, the notice shows and the own
+// model is built anew without it; nothing waits for a server.
+TEST_F(CharacterWindowRoad, OfflineTheSwordComesOffAtOnce) {
+    // The lobby fixture's first character wears the sample sword (41/0) in
+    // the right hand.
+    ASSERT_NO_FATAL_FAILURE(enter_offline_game(1280, 720, "2,0,0,0,5=41/0"));
+    ASSERT_TRUE(state().offline);
+    ASSERT_EQ(state().inventory.equip_slots[kRightHand].item_id, sample::kSampleCharacterSword);
+    redraw();
+    ASSERT_TRUE(state().own_actor.look.has_value());
+    ASSERT_EQ(state().own_actor.look->worn[kRightHand].item_id, sample::kSampleCharacterSword);
+    // The first free cell, row by row, of the bag the offline road filled.
+    const auto taken = [&](std::uint16_t x, std::uint16_t y) {
+        return std::ranges::any_of(state().inventory.bag,
+                                   [&](const net::ItemRecord& r) { return r.cell_x == x && r.cell_y == y; });
+    };
+    std::optional<std::pair<std::uint16_t, std::uint16_t>> free;
+    for (std::uint16_t y = 0; y < 4 && !free; ++y)
+        for (std::uint16_t x = 0; x < inven::kBagColumns && !free; ++x)
+            if (!taken(x, y)) free = std::pair{x, y};
+    ASSERT_TRUE(free.has_value());
+    ASSERT_GT(state().inventory.bag.size(), 0u) << "the offline bag holds the test items";
+    ASSERT_NO_FATAL_FAILURE(open_from_menu());
+    const std::size_t bag_before = state().inventory.bag.size();
+    right_click(slot_rect(kRightHand));
+    EXPECT_TRUE(state().inventory.equip_slots[kRightHand].empty());
+    ASSERT_EQ(state().inventory.bag.size(), bag_before + 1);
+    const auto it = std::ranges::find_if(state().inventory.bag, [&](const net::ItemRecord& r) {
+        return r.cell_x == free->first && r.cell_y == free->second;
+    });
+    ASSERT_NE(it, state().inventory.bag.end());
+    EXPECT_EQ(it->item_id, sample::kSampleCharacterSword);
+    EXPECT_TRUE(shows("Warden's Sword taken off"));
+    ASSERT_TRUE(state().own_actor.look.has_value());
+    EXPECT_EQ(state().own_actor.look->worn[kRightHand].item_id, net::kNoWornItem);
+    EXPECT_TRUE(state().own_actor.model.has_value());
 }
 
 // The badge list: "No badge" and the six owned badges (ids 1..6 of the
@@ -460,7 +670,23 @@ TEST_F(BadgeRoad, ASecondChoiceBeforeTheAnswerWaits) {
     EXPECT_EQ(peer_got(4574, 2).size(), 2u);
 }
 
+// An answer with result 0 keeps the badge and gives the alert.
+TEST_F(BadgeRoad, AFailedAnswerSaysSo) {
+    peer.character_answer.emplace();
+    peer.character_answer->badge_result = 0;
+    ASSERT_NO_FATAL_FAILURE(enter_with_badges());
+    const std::string before = state().status.badge_text;
+    ASSERT_NO_FATAL_FAILURE(open_list());
+    click(list_layout().row(2));
+    ASSERT_EQ(peer_got(4574, 1).size(), 1u);
+    const auto& history = state().player_state.notices.history;
+    ASSERT_TRUE(redraw_until([&] { return !history.empty() && history.back().text == "Badge could not be changed"; }));
+    EXPECT_TRUE(history.back().alert);
+    EXPECT_EQ(state().status.badge_text, before);
+}
+
 TEST_F(BadgeRoad, TheSecondPageAndEscape) {
+    draw_on_gl();  // the picture shows the figure the stage renders
     ASSERT_NO_FATAL_FAILURE(enter_with_badges());
     ASSERT_NO_FATAL_FAILURE(open_list());
     const character::BadgeListLayout b = list_layout();
@@ -478,7 +704,49 @@ TEST_F(BadgeRoad, TheSecondPageAndEscape) {
 }
 
 // The pictures of the window, looked at.
+// While the keypad is open the typed digits are its own: none reaches the
+// skill bar's keys; "0" and an empty entry add nothing. With the window
+// closed a digit reaches the skill bar again.
+TEST_F(CharacterWindowRoad, TheKeypadKeepsItsDigitsFromTheSkillBar) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(open_from_menu());
+    // A field step just before the skill bar's keys sees the input they get.
+    bool digit_seen = false;
+    stage_frame()->field_input_step(199, [&](const ui::FrameInput& in, std::uint32_t, std::uint32_t) {
+        digit_seen = digit_seen || ui::key_pressed(in, 2);
+        return false;
+    });
+    const auto open_dex_keypad = [&] {
+        const character::AttributeLayout A = character::attribute_layout(layout(), window().scroll[1]);
+        click_at(layout().RL + 30, A.rows_top + A.P + 10);
+        ASSERT_TRUE(window().keypad_digits.has_value());
+    };
+    ASSERT_NO_FATAL_FAILURE(open_dex_keypad());
+    key(SDL_SCANCODE_1);
+    redraw();
+    EXPECT_EQ(*window().keypad_digits, "1");
+    EXPECT_FALSE(digit_seen);
+    key(SDL_SCANCODE_BACKSPACE);
+    key(SDL_SCANCODE_0);
+    key(SDL_SCANCODE_RETURN);
+    redraw();
+    EXPECT_FALSE(window().keypad_digits.has_value());
+    EXPECT_EQ(window().pending, character::StatPoints{});
+    ASSERT_NO_FATAL_FAILURE(open_dex_keypad());
+    key(SDL_SCANCODE_RETURN);
+    redraw();
+    EXPECT_FALSE(window().keypad_digits.has_value());
+    EXPECT_EQ(window().pending, character::StatPoints{});
+    EXPECT_FALSE(digit_seen);
+    click_at(1098 + 22, 22 + 22);
+    ASSERT_FALSE(bag().character_open);
+    key(SDL_SCANCODE_1);
+    redraw();
+    EXPECT_TRUE(digit_seen);
+}
+
 TEST_F(CharacterWindowRoad, GoldenWideWithPendingPoints) {
+    draw_on_gl();  // the picture shows the figure the stage renders
     ASSERT_NO_FATAL_FAILURE(enter());
     ASSERT_NO_FATAL_FAILURE(open_from_menu());
     click_at(plus(1)[0], plus(1)[1]);
@@ -486,6 +754,7 @@ TEST_F(CharacterWindowRoad, GoldenWideWithPendingPoints) {
 }
 
 TEST_F(CharacterWindowRoad, GoldenCompact) {
+    draw_on_gl();  // the picture shows the figure the stage renders
     ASSERT_NO_FATAL_FAILURE(enter(1280, 700));
     ASSERT_NO_FATAL_FAILURE(open_from_menu());
     ASSERT_TRUE(layout().compact);
@@ -493,6 +762,7 @@ TEST_F(CharacterWindowRoad, GoldenCompact) {
 }
 
 TEST_F(CharacterWindowRoad, GoldenNarrowTabs) {
+    draw_on_gl();  // the picture shows the figure the stage renders
     // The lobby's pages stand landscape: the game is entered there and the
     // window turned upright after.
     ASSERT_NO_FATAL_FAILURE(enter());
@@ -512,6 +782,7 @@ TEST_F(CharacterWindowRoad, GoldenNarrowTabs) {
 }
 
 TEST_F(CharacterWindowRoad, GoldenDetailPanelAndKeypad) {
+    draw_on_gl();  // the picture shows the figure the stage renders
     ASSERT_NO_FATAL_FAILURE(enter());
     ASSERT_NO_FATAL_FAILURE(open_from_menu());
     click(slot_rect(kRightHand));
@@ -536,6 +807,7 @@ TEST_F(CharacterWindowRoad, GoldenDetailPanelAndKeypad) {
 }
 
 TEST_F(CharacterWindowRoad, GoldenTouch) {
+    draw_on_gl();  // the picture shows the figure the stage renders
     ASSERT_NO_FATAL_FAILURE(join_game(true, 1280, 720));
     ASSERT_TRUE(redraw_until([&] { return !controller().loading(); }));
     ASSERT_NO_FATAL_FAILURE(menu_entry("Char", true));

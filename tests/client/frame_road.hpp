@@ -427,10 +427,13 @@ protected:
     // The whole road into the game: joined, the game stage's screen standing
     // with its frame, and the loading screen gone.
     // Local play without any server (--offline --page game): the program
-    // enters the game page with the offline test character.
+    // enters the game page with the offline test character, the first of
+    // the lobby fixture `lobby` (VANTO_LOBBY; none: the preview's default),
+    // which names the items it wears.
     std::optional<test::ScopedEnv> offline_lobby_env;
-    void enter_offline_game(std::uint32_t width = 1024, std::uint32_t height = 768) {
-        offline_lobby_env.emplace("VANTO_LOBBY", std::nullopt);
+    void enter_offline_game(std::uint32_t width = 1024, std::uint32_t height = 768,
+                            std::optional<std::string> lobby = std::nullopt) {
+        offline_lobby_env.emplace("VANTO_LOBBY", std::move(lobby));
         adjust_options = [](LaunchOptions& o) {
             o.offline = true;
             o.page = "game";
@@ -510,9 +513,32 @@ protected:
     void expect_picture_of(const std::string& name, const ui::UiDrawList& l, test::GoldenTolerance tolerance = {}) {
         const auto size = interface_size();
         const test::FolderTextures textures(dir.path(), client->shell->texture_keys);
-        const std::vector<std::uint8_t> got = test::ui_picture(l, size[0], size[1], textures.source(), *client->fonts);
+        const std::vector<test::RuntimeImage> images = stage_preview_images();
+        const std::vector<std::uint8_t> got =
+            test::ui_picture(l, size[0], size[1], textures.source(), *client->fonts, test::kUiPictureGround, images);
         ASSERT_FALSE(got.empty());
         EXPECT_EQ(test::check_golden(name, got, size[0], size[1], tolerance), "");
+    }
+    // The model previews the stage rendered off screen in the last frame
+    // ("@character-preview", "@inspect-preview", ...), read back; none unless
+    // the frames are drawn on GL (a trace device reads back nothing).
+    std::vector<test::RuntimeImage> stage_preview_images() {
+        std::vector<test::RuntimeImage> out;
+        auto* screen = dynamic_cast<StageScreen*>(controller().game());
+        if (!frames_on_gl || !screen) return out;
+        namespace gpu = platform::gpu;
+        for (const auto& [image, target] : screen->previews().images().targets) {
+            auto pixels = gpu::read_texture_rgba(client->gpu->device, target.texture);
+            if (!pixels) {
+                ADD_FAILURE() << image << ": " << pixels.error().full();
+                continue;
+            }
+            const gpu::TextureFormat f = target.texture.format();
+            if (f == gpu::TextureFormat::bgra8unorm || f == gpu::TextureFormat::bgra8unorm_srgb)
+                for (std::size_t i = 0; i + 3 < pixels->size(); i += 4) std::swap((*pixels)[i], (*pixels)[i + 2]);
+            out.push_back({image, target.width, target.height, std::move(*pixels)});
+        }
+        return out;
     }
     // The centre of bag cell (x, y) as the bag window lays it out at the
     // interface's size now.

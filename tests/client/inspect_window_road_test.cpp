@@ -229,6 +229,44 @@ TEST_F(InspectRoad, ALookChangeAsksAgainAndLeavingViewKeepsTheProfile) {
     EXPECT_FALSE(in.figure.model.has_value());
 }
 
+// The header's lines: with neither a profile nor Mira in view the level
+// reads "Lv.0"; the profile's school shows beside the classes only when its
+// index is below the school list's length; with no club from the profile
+// nor from the player in view the club line reads "Club: None".
+TEST_F(InspectRoad, TheHeaderLinesFollowTheProfileAndThePlayerInView) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(equip_on_mira());
+    ASSERT_EQ(peer_got(4577, 1).size(), 1u);
+    peer.send(test::PeerRole::field, test::world::leave_view({{0, static_cast<std::uint16_t>(kMira)}}));
+    ASSERT_TRUE(redraw_until([&] { return !state().player_map.contains(kMira); }));
+    redraw();
+    EXPECT_TRUE(shows("Loading equipment…"));
+    EXPECT_TRUE(shows("Lv.0"));
+    ASSERT_NE(state().logic, nullptr);
+    const auto& schools = state().logic->constants.school_names;
+    ASSERT_FALSE(schools.empty());
+    struct Case {
+        std::uint16_t school;
+        std::string line;
+    };
+    const Case cases[]{{0, "Brawler  ·  " + schools[0]},
+                       {static_cast<std::uint16_t>(schools.size()), "Brawler"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.school);
+        test::status::InfoSpec p = mira_profile();
+        p.club = "";
+        p.school = c.school;
+        peer.send(test::PeerRole::field, test::status::character_info(p, 1892));
+        ASSERT_TRUE(redraw_until([&] {
+            return state().status.inspect.record && state().status.inspect.record->school == c.school;
+        }));
+        redraw();
+        EXPECT_TRUE(shows(c.line));
+        EXPECT_TRUE(shows("Lv.24"));
+        EXPECT_TRUE(shows("Club: None"));
+    }
+}
+
 // A private profile keeps the small panel with its notice.
 TEST_F(InspectRoad, APrivateProfileSaysSo) {
     test::status::InfoSpec p = mira_profile();
@@ -313,6 +351,18 @@ TEST_F(InspectRoad, ASlotOpensItsTooltipAndTheNextClickOnlyClosesIt) {
     EXPECT_NE(state().status.inspect.open, 0);
     click(slot_rect(0));  // the head: empty
     EXPECT_FALSE(view().selected_slot.has_value());
+    // The upper slot's item is not in the item table: the slot shows the
+    // placeholder of "@field-hud.png" and no item icon, and still opens.
+    const ui::UiRect upper = slot_rect(kUpper);
+    std::vector<std::string> drawn;
+    for (const ui::UiDrawCmd& c : list())
+        if (const auto* m = std::get_if<ui::ImageCmd>(&c);
+            m && m->corners[0].x > upper.left && m->corners[0].y > upper.top && m->corners[2].x < upper.right &&
+            m->corners[2].y < upper.bottom)
+            drawn.emplace_back(m->name.view());
+    EXPECT_EQ(std::ranges::count(drawn, "@field-hud.png"), 1) << ::testing::PrintToString(drawn);
+    EXPECT_EQ(std::ranges::count_if(drawn, [](const std::string& n) { return n.starts_with("@inventory-icons"); }), 0)
+        << ::testing::PrintToString(drawn);
     click(slot_rect(kUpper));
     EXPECT_EQ(view().selected_slot, kUpper);
     // Escape closes the tooltip, then the window.
@@ -371,6 +421,7 @@ TEST_F(InspectRoad, TheCompactLayoutShowsOneTabAtATime) {
 // The pictures of the window, looked at: the PC layout with the sword's
 // tooltip, the compact layout on both tabs, the small panel's three notices.
 TEST_F(InspectRoad, GoldenPcLayoutWithATooltip) {
+    draw_on_gl();  // the picture shows the figure the stage renders
     ASSERT_NO_FATAL_FAILURE(open_with_profile());
     click(slot_rect(kRightHand));
     ASSERT_EQ(view().selected_slot, kRightHand);
@@ -379,6 +430,7 @@ TEST_F(InspectRoad, GoldenPcLayoutWithATooltip) {
 }
 
 TEST_F(InspectRoad, GoldenCompactTabs) {
+    draw_on_gl();  // the picture shows the figure the stage renders
     ASSERT_NO_FATAL_FAILURE(open_with_profile(640, 480));
     move_to(2, 2);
     ASSERT_NO_FATAL_FAILURE(expect_frame_picture("inspect_compact_equipment_640x480.png"));

@@ -516,6 +516,27 @@ TEST_F(StatusRoad, InspectAsksTwiceSixSecondsApartThenGivesUp) {
     for (const auto& m : field_of(net::status_msg::kInfoRequest)) EXPECT_EQ(net::get_u32(m, 8), 501u);
 }
 
+// With the field connection closed nothing is asked: the inspect gives up at
+// once (the window's "Equipment unavailable").
+TEST_F(StatusRoad, InspectWithTheFieldClosedAsksNothingAndGivesUp) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    test::world::PlayerSpec p;
+    p.id = 501;
+    p.map_id = test_fixture::kListedMap;
+    deliver({test::world::player_appear(p)});
+    ASSERT_TRUE(st->player_map.contains(501));
+    const std::size_t asked = field_of(net::status_msg::kInfoRequest).size();
+    peer.close(PeerRole::field);
+    for (int i = 0; i < 50 && net::field_open(s); ++i) frame(0.02f);
+    ASSERT_FALSE(net::field_open(s));
+    open_inspect(*st, s, 501);
+    frame(0.1f);
+    EXPECT_EQ(st->status.inspect.status, kInspectGivenUp);
+    frame(7.0f);
+    EXPECT_EQ(field_of(net::status_msg::kInfoRequest).size(), asked);
+    EXPECT_EQ(st->status.inspect.status, kInspectGivenUp);
+}
+
 TEST_F(StatusRoad, InspectAnswersRetryLaterOrTakeTheRecord) {
     ASSERT_NO_FATAL_FAILURE(enter());
     open_inspect(*st, s, 501);

@@ -18,7 +18,7 @@ FolderTextures::FolderTextures(const std::filesystem::path& root, render::MtfKey
 
 std::vector<std::uint8_t> ui_picture(const ui::UiDrawList& list, std::uint32_t width, std::uint32_t height,
                                      const render::UiTextureSource& textures, ui::FontCell& fonts,
-                                     std::uint32_t ground) {
+                                     std::uint32_t ground, std::span<const RuntimeImage> images) {
     namespace gpu = platform::gpu;
     gpu::Device* dev = gpu_device();
     if (!dev) {
@@ -33,6 +33,18 @@ std::vector<std::uint8_t> ui_picture(const ui::UiDrawList& list, std::uint32_t w
 
     gpu::Queue queue = dev->queue();
     render::UiRenderer renderer = render::create_ui_renderer(*dev, queue, gpu::TextureFormat::rgba8unorm);
+    for (const RuntimeImage& image : images) {
+        if (image.rgba.size() != std::size_t{image.width} * image.height * 4) {
+            ADD_FAILURE() << image.name << ": " << image.rgba.size() << " bytes for " << image.width << " x "
+                          << image.height;
+            return {};
+        }
+        // The program samples its previews linearly.
+        renderer.textures.insert_or_assign(
+            render::lower_ascii(image.name),
+            render::create_ui_texture(*dev, queue, renderer.texture_layout, renderer.linear_sampler, image.width,
+                                      image.height, image.rgba));
+    }
     gpu::Texture target = dev->create_texture(
         {"ui picture", {width, height, 1}, 1, 1, gpu::TextureFormat::rgba8unorm,
          gpu::TextureUsage::render_attachment | gpu::TextureUsage::copy_src | gpu::TextureUsage::copy_dst |

@@ -7,6 +7,8 @@
 // a picture never shows a sprite the test forgot to supply as a white square.
 #include <cstdint>
 #include <filesystem>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "render/mtf.hpp"
@@ -34,10 +36,22 @@ private:
     render::MtfKeys keys_;
 };
 
+// A run-time image the program registers with its interface renderer (a
+// model preview such as "@character-preview"), as the program rendered it:
+// tight RGBA rows, top row first.
+struct RuntimeImage {
+    std::string name;
+    std::uint32_t width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
 // Tight RGBA rows, top row first; empty, with the test failed, when the
-// machine has no headless device or the picture cannot be read back.
+// machine has no headless device or the picture cannot be read back. The
+// run-time images stand under their names as the program's renderer holds
+// them; without them such a name draws white.
 std::vector<std::uint8_t> ui_picture(const ui::UiDrawList& list, std::uint32_t width, std::uint32_t height,
                                      const render::UiTextureSource& textures, ui::FontCell& fonts,
-                                     std::uint32_t ground = kUiPictureGround);
+                                     std::uint32_t ground = kUiPictureGround,
+                                     std::span<const RuntimeImage> images = {});
 
 }  // namespace vanto::test
