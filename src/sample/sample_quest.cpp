@@ -124,6 +124,62 @@ rules::QuestDefinition bats_quest() {
     return q;
 }
 
+rules::QuestStep hunt_step(std::string title, std::uint32_t crow, std::uint32_t count, std::string text) {
+    rules::QuestStep s;
+    s.title = std::move(title);
+    s.kill_crow = crow;
+    s.kill_count = count;
+    s.kill_text = std::move(text);
+    return s;
+}
+
+rules::QuestStep well_step(std::string title, std::string text) {
+    rules::QuestStep s;
+    s.title = std::move(title);
+    s.reach_map = kSampleFieldMapId;
+    s.reach_x = kSampleWellCellX;
+    s.reach_z = kSampleWellCellZ;
+    s.reach_radius = 1;
+    s.reach_text = std::move(text);
+    return s;
+}
+
+rules::QuestDefinition longer_quest(std::string title, std::string description, std::vector<rules::QuestStep> steps,
+                                    std::uint32_t exp) {
+    rules::QuestDefinition q;
+    q.title = std::move(title);
+    q.description = std::move(description);
+    q.steps = std::move(steps);
+    q.values[rules::quest_slot::kRewardExp] = exp;
+    q.values[rules::quest_slot::kFlags] = rules::kQuestMayGiveUp;
+    return q;
+}
+
+rules::QuestDefinition howling_quest() {
+    return longer_quest("Howling Nights", "Something keeps the village awake.",
+                        {talk_step("The howling", "Ask Ardel about the howling"),
+                         hunt_step("The hunt", kSampleGreyWolfCrow, 7, "Defeat seven Grey Wolves"),
+                         talk_step("Quiet again", "Tell Ardel the nights are quiet")},
+                        900);
+}
+
+rules::QuestDefinition roost_quest() {
+    return longer_quest("Bat Roost", "Find where the town's bats sleep.",
+                        {hunt_step("The swarm", kSampleCaveBatCrow, 4, "Defeat four Cave Bats"),
+                         well_step("The roost", "Look for the roost in the well"),
+                         talk_step("Tell Ardel", "Tell Ardel where the bats roost")},
+                        700);
+}
+
+rules::QuestDefinition watch_quest() {
+    return longer_quest("Night Watch", "Walk the rounds of the Orvane watch.",
+                        {talk_step("The roster", "Ask Ardel for the watch roster"),
+                         well_step("The well", "Walk the round to the well"),
+                         hunt_step("Prowlers", kSampleGreyWolfCrow, 2, "Drive off two Grey Wolves"),
+                         talk_step("Relieved", "Hand the watch back to Ardel")},
+                        1500);
+}
+
 }  // namespace sample_quest_detail
 
 const std::string_view kSampleQuestCrowStrings = "CN_001_001\tCave Bat\r\n";
@@ -155,10 +211,17 @@ Result<void> write_sample_quest_tables(const std::filesystem::path& root, const 
     if (!errand) return fail(errand.error());
     auto bats = quest_file(bats_quest(), 17, keys);
     if (!bats) return fail(bats.error());
+    auto howling = quest_file(howling_quest(), 17, keys);
+    if (!howling) return fail(howling.error());
+    auto roost = quest_file(roost_quest(), 17, keys);
+    if (!roost) return fail(roost.error());
+    auto watch = quest_file(watch_quest(), 17, keys);
+    if (!watch) return fail(watch.error());
     const std::string list = fmt::format(
         "QUEST 1 sample_001.qst\r\nQUEST {} sample_007.qst\r\nQUEST {} sample_008.qst\r\nQUEST {} sample_009.qst\r\n"
-        "QUEST {} sample_010.qst\r\n",
-        kSampleWolvesQuest, kSampleLetterQuest, kSampleErrandQuest, kSampleBatsQuest);
+        "QUEST {} sample_010.qst\r\nQUEST {} sample_011.qst\r\nQUEST {} sample_012.qst\r\nQUEST {} sample_013.qst\r\n",
+        kSampleWolvesQuest, kSampleLetterQuest, kSampleErrandQuest, kSampleBatsQuest, kSampleHowlingQuest,
+        kSampleRoostQuest, kSampleWatchQuest);
     const std::string table = fmt::format(
         "<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<TEXT>\r\n"
         "  <SENTENSE Id=\"{}\"><VALUE>{}</VALUE></SENTENSE>\r\n"
@@ -167,6 +230,8 @@ Result<void> write_sample_quest_tables(const std::filesystem::path& root, const 
     for (auto r : {write(quest_folder / "quest.lst", list), write(quest_folder / "sample_001.qst", *hunt),
                    write(quest_folder / "sample_007.qst", *wolves), write(quest_folder / "sample_008.qst", *letter),
                    write(quest_folder / "sample_009.qst", *errand), write(quest_folder / "sample_010.qst", *bats),
+                   write(quest_folder / "sample_011.qst", *howling), write(quest_folder / "sample_012.qst", *roost),
+                   write(quest_folder / "sample_013.qst", *watch),
                    write(root / "data" / "gui" / "queststrtable.xml", table)}) {
         if (!r) return r;
     }

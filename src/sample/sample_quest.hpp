@@ -1,6 +1,6 @@
 #pragma once
 // The sample client's quests and per-player game settings: the quest list
-// with five quests, their files and the quest string table, the Cave Bat the
+// with eight quests, their files and the quest string table, the Cave Bat the
 // fifth quest hunts in the sample town, the emoticon
 // table, and the voice, chat-macro and automation files of the sample
 // server's character.
@@ -32,10 +32,17 @@ inline constexpr std::uint16_t kSampleWellCellZ = 4;
 inline constexpr std::uint32_t kSampleBatsQuest = 10;
 inline constexpr std::uint32_t kSampleCaveBatCrow = 0x00010001;
 inline constexpr std::uint32_t kSampleTownMapId = 0x00000003;
+// Three longer quests no one offers, which the developer preview's quest
+// fixture puts in progress and finishes beside Wolves: Howling Nights (its
+// second step hunts seven Grey Wolves), Bat Roost (three steps) and Night
+// Watch (four steps).
+inline constexpr std::uint32_t kSampleHowlingQuest = 11;
+inline constexpr std::uint32_t kSampleRoostQuest = 12;
+inline constexpr std::uint32_t kSampleWatchQuest = 13;
 // The character whose automation sections the sample writes.
 inline constexpr std::string_view kSampleAutoCharacter = "Swordsman";
 
-// data/glogic/quest (quest.lst, five quest files) and data/gui/queststrtable.xml.
+// data/glogic/quest (quest.lst, eight quest files) and data/gui/queststrtable.xml.
 Result<void> write_sample_quest_tables(const std::filesystem::path& root, const data::DataKeys& keys);
 // The Cave Bat's crow record and its name.
 void add_sample_quest_crows(std::vector<rules::CrowData>& crows);

@@ -246,6 +246,7 @@ std::vector<SkillData> skills() {
     add_sample_aim_skills(out);
     add_sample_window_skills(out);
     add_sample_pet_skills(out);
+    add_sample_preview_skills(out);
     return out;
 }
 
@@ -383,7 +384,8 @@ Result<void> write_sample_rule_tables(const std::filesystem::path& root, const d
             .append(kSamplePreviewItemStrings);
     const std::string skill_strings = std::string(kSkillStrings).append(kSampleGameSkillStrings).append(kSampleVisualSkillStrings)
                                           .append(kSampleInfoSkillStrings).append(kSampleAimSkillStrings)
-                                          .append(kSampleWindowSkillStrings).append(kSamplePetSkillStrings);
+                                          .append(kSampleWindowSkillStrings).append(kSamplePetSkillStrings)
+                                          .append(kSamplePreviewSkillStrings);
     const std::string crow_strings = std::string(kCrowStrings).append(kSampleGameCrowStrings).append(kSampleSummonCrowStrings)
                                           .append(kSampleBattleCrowStrings)
                                           .append(kSampleNpcCrowStrings).append(kSampleShopCrowStrings)

@@ -37,7 +37,7 @@ const std::vector<std::string> kVariables{"VANTO_FRAMES", "VANTO_INPUT", "VANTO_
                                           "VANTO_LEVEL", "VANTO_GRADE", "VANTO_PEACE", "VANTO_CAM", "VANTO_MOBS",
                                           "VANTO_POS", "VANTO_INV", "VANTO_PICKER", "VANTO_CLUB", "VANTO_LOADING_PREVIEW", "VANTO_UI_SCALE",
                                           "VANTO_TOUCH", "VANTO_USER", "VANTO_PASS", "VANTO_NEWCHAR", "VANTO_EXPECT", "VANTO_REG",
-                                          "VANTO_CHAT_PREVIEW", "VANTO_SPLIT_PREVIEW"};
+                                          "VANTO_CHAT_PREVIEW", "VANTO_SPLIT_PREVIEW", "VANTO_SHOP"};
 
 Outcome run(std::vector<std::string> args, const std::map<std::string, std::string>& env = {}) {
     std::vector<std::unique_ptr<test::ScopedEnv>> guards;
@@ -321,8 +321,9 @@ TEST(PreviewRunner, OfflineGameFixturesInTheSummary) {
     });
 }
 
-// The chat and split fixtures act only in offline mode: on the page "live"
-// neither their notice nor the stack of 999 appears.
+// The chat and split fixtures act only in offline mode, the shop fixture only
+// on the page "game": on the page "live" neither their notice, nor the stack
+// of 999, nor the shop's NPC 60000 appears.
 TEST(PreviewRunner, LivePageLeavesTheOfflineOnlyFixturesOut) {
     test::in_own_process([] {
         test::ServerProcess server;
@@ -333,9 +334,12 @@ TEST(PreviewRunner, LivePageLeavesTheOfflineOnlyFixturesOut) {
                      {{"VANTO_PASS", "pw-Quartz-9137"},
                       {"VANTO_USER", "tester"},
                       {"VANTO_CHAT_PREVIEW", "compose"},
-                      {"VANTO_SPLIT_PREVIEW", ""}});
+                      {"VANTO_SPLIT_PREVIEW", ""},
+                      {"VANTO_SHOP", "2/2"}});
         ASSERT_EQ(r.status, 0) << r.err << server.printed_tail(20);
         ASSERT_NE(r.out.find("inventory: "), std::string::npos) << r.out;
+        ASSERT_NE(r.out.find("crows: "), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("60000 2/2 at"), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("You entered Orvane Campus."), std::string::npos) << r.out;
         EXPECT_EQ(r.out.find("x999"), std::string::npos) << r.out;
     });

@@ -62,8 +62,8 @@ TEST(QuestEntry, TheBuildReadsTheSampleCharactersSettingsAndQuests) {
     EXPECT_EQ(s.auto_hunt.status, "Stopped");
     EXPECT_TRUE(s.auto_potion.settings.on);
     EXPECT_EQ(s.key_bindings.size(), settings::kKeyBindingCount);
-    // The quest book: the five sample quests, the string table's title, nothing tracked.
-    EXPECT_EQ(state->quests.definitions.definitions.size(), 5u);
+    // The quest book: the eight sample quests, the string table's title, nothing tracked.
+    EXPECT_EQ(state->quests.definitions.definitions.size(), 8u);
     EXPECT_EQ(quest_title(state->quests, 7), "Wolves");
     EXPECT_FALSE(state->quests.tracked);
 

@@ -19,21 +19,22 @@ using test::game_of;
 using test::run_sample_preview;
 
 // VANTO_DROPS: the first N bag items around the own character, 22 units
-// away at -1.5, -0.6, 0.3, ... radians, under drop ids 9000 on.
+// away at -1.5, -0.6, 0.3, ... radians, under drop ids 9000 on; more than
+// the bag holds drops the whole bag.
 TEST(FieldFixtures, Drops) {
     struct Case {
         const char* value;
         std::size_t drops;
-    } const cases[] = {{"3", 3}, {"+2", 2}, {"-1", 0}, {"three", 0}, {"", 0}, {"0", 0}};
+    } const cases[] = {{"3", 3}, {"+2", 2}, {"-1", 0}, {"three", 0}, {"", 0}, {"0", 0}, {"9", 5}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         auto run = run_sample_preview("game", {{"VANTO_DROPS", c.value}, {"VANTO_FRAMES", "1"}},
                                       [&](client::ClientState&, client::ClientFrame& frame) {
                                           game::GameState* s = game_of(frame);
                                           ASSERT_NE(s, nullptr);
-                                          // A short bag gives fewer drops.
-                                          ASSERT_GE(s->inventory.bag.size(), 1u);
-                                          const std::size_t drops = std::min(c.drops, s->inventory.bag.size());
+                                          // The sample's offline bag: five items, two of them stacks.
+                                          ASSERT_EQ(s->inventory.bag.size(), 5u);
+                                          const std::size_t drops = c.drops;
                                           ASSERT_EQ(s->inventory.ground_items.size(), drops);
                                           const math::Vec3 own = s->own_actor.position;
                                           for (std::size_t i = 0; i < drops; ++i) {

@@ -97,47 +97,65 @@ TEST(GmFixtures, QuestProgressOfAStep) {
     EXPECT_FALSE(p.completed);
 }
 
-// VANTO_QUEST on the sample's quests: the first three of three or more
-// steps in progress at steps 0, 1, 2, the fourth finished, the smallest
-// tracked; then the value's own effect.
+// VANTO_QUEST on the sample's quests: of the four with three or more steps
+// (Wolves 7, Howling Nights 11, Bat Roost 12, Night Watch 13) the first three
+// are in progress at steps 0, 1, 2, the fourth finished, the smallest
+// tracked; Howling Nights' second step hunts seven wolves, so its counter is
+// 3. Then the value's own effect; "autorun" on a dead character only says so.
 TEST(GmFixtures, Quests) {
+    const std::vector<std::uint32_t> longer{7, 11, 12, 13};
     struct Case {
         const char* value;
-    } const cases[] = {{"x"}, {"auto"}, {"window"}, {"done"}, {"banner"}, {"autorun"}};
+        bool dead;
+        bool open;
+        int tab;  // when open
+        std::optional<std::uint32_t> selected, auto_quest;
+    } const cases[] = {
+        {"x", false, false, 0, std::nullopt, std::nullopt},
+        {"auto", false, false, 0, std::nullopt, 7},
+        // The window opens on the tracked quest; "done" on the Completed tab with none.
+        {"window", false, true, 0, 7, std::nullopt},
+        {"done", false, true, 1, std::nullopt, std::nullopt},
+        {"banner", false, false, 0, std::nullopt, std::nullopt},
+        {"autorun", false, false, 0, std::nullopt, 7},
+        {"autorun", true, false, 0, std::nullopt, std::nullopt},
+    };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.value);
-        auto run = run_sample_preview("game", {{"VANTO_QUEST", c.value}, {"VANTO_FRAMES", "0"}},
-                                      [&](client::ClientState&, client::ClientFrame& frame) {
+        SCOPED_TRACE(std::string(c.value) + (c.dead ? " dead" : ""));
+        std::map<std::string, std::string> env{{"VANTO_QUEST", c.value}, {"VANTO_FRAMES", "0"}};
+        if (c.dead) env["VANTO_DEATH_PREVIEW"] = "ready";
+        auto run = run_sample_preview("game", env, [&](client::ClientState&, client::ClientFrame& frame) {
             game::GameState* s = game_of(frame);
             ASSERT_NE(s, nullptr);
             const game::QuestBook& book = s->quests;
             std::vector<std::uint32_t> ids;
             for (const auto& [id, q] : book.definitions.definitions)
                 if (q.steps.size() >= 3) ids.push_back(id);
-            ASSERT_GE(ids.size(), 1u) << "the sample has quests of three steps";
-            ASSERT_EQ(book.in_progress.size(), std::min<std::size_t>(ids.size(), 3));
-            for (std::size_t p = 0; p < book.in_progress.size(); ++p)
-                EXPECT_EQ(book.in_progress.at(ids[p]).current_step, p);
-            EXPECT_EQ(book.finished.contains(ids.size() >= 4 ? ids[3] : 0u), ids.size() >= 4);
-            EXPECT_EQ(book.tracked, std::optional<std::uint32_t>(ids[0]));
+            ASSERT_EQ(ids, longer);
+            ASSERT_EQ(book.in_progress.size(), 3u);
+            for (std::size_t p = 0; p < 3; ++p) EXPECT_EQ(book.in_progress.at(ids[p]).current_step, p);
+            EXPECT_EQ(book.in_progress.at(11).step.kill_count, 3u);
+            EXPECT_FALSE(book.in_progress.at(11).step.monsters_done);
+            ASSERT_EQ(book.finished.size(), 1u);
+            EXPECT_TRUE(book.finished.at(13).completed);
+            EXPECT_EQ(book.tracked, std::optional<std::uint32_t>(7));
+            EXPECT_EQ(book.auto_quest, c.auto_quest);
             auto* quests = s->services.find<quest::QuestFeature>();
             ASSERT_NE(quests, nullptr);
+            EXPECT_EQ(quests->journal().open, c.open);
+            if (c.open) {
+                EXPECT_EQ(quests->journal().tab, c.tab);
+                EXPECT_EQ(quests->journal().selected, c.selected);
+            }
             const std::string v = c.value;
-            EXPECT_EQ(quests->journal().open, v == "window" || v == "done");
-            if (v == "done") {
-                EXPECT_EQ(quests->journal().tab, 1);
-                EXPECT_EQ(quests->journal().selected, std::nullopt);
-            }
-            if (v == "auto") {
-                EXPECT_EQ(book.auto_quest, book.tracked);
-                EXPECT_EQ(book.status_text, kAutoQuestStatus);
-            }
-            if (v == "autorun") EXPECT_EQ(book.auto_quest, book.tracked);
-            if (v == "banner") {
-                bool line = false;
-                for (const auto& l : s->chat.lines) line |= l.text.find(kBossBanner) != std::string::npos;
-                EXPECT_TRUE(line);
-            }
+            if (v == "auto") EXPECT_EQ(book.status_text, kAutoQuestStatus);
+            bool revive = false;
+            for (const game::NoticeEntry& n : s->player_state.notices.history) revive |= n.text == "Revive first to run the quest.";
+            EXPECT_EQ(revive, c.dead);
+            bool line = false;
+            for (const auto& l : s->chat.lines) line |= l.text == "[Notice]  " + std::string(kBossBanner);
+            EXPECT_EQ(line, v == "banner");
+            EXPECT_EQ(s->chat.pinned_notice.has_value() && s->chat.pinned_notice->text == kBossBanner, v == "banner");
         });
         ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
     }

@@ -13,6 +13,7 @@
 #include "game/game_state.hpp"
 #include "preview_run.hpp"
 #include "skill/skill.hpp"
+#include "skill/skill_results.hpp"
 
 namespace vanto::preview {
 namespace {
@@ -59,7 +60,9 @@ TEST(NpcSkillFixtures, ShopAndMenu) {
 }
 
 // Every skill of the table on the own character: buff i lasts 120 + 12 i
-// seconds for the first 18, the rest have no end.
+// seconds for the first 18, the rest have no end. The sample's table holds
+// more skills than a character has status slots: the slots past the last
+// are refused as the server's are.
 TEST(NpcSkillFixtures, EveryBuff) {
     EXPECT_FLOAT_EQ(preview_buff_seconds(0), 120.0f);
     EXPECT_FLOAT_EQ(preview_buff_seconds(17), 324.0f);
@@ -73,13 +76,17 @@ TEST(NpcSkillFixtures, EveryBuff) {
                                       std::size_t timed = 0, endless = 0;
                                       for (std::size_t i = 0; i < ids.size(); ++i) {
                                           const auto it = s->player_state.own_buffs.find(static_cast<std::uint16_t>(i));
+                                          if (i > skill::kLastStatusSlot) {
+                                              EXPECT_EQ(it, s->player_state.own_buffs.end()) << i;
+                                              continue;
+                                          }
                                           ASSERT_NE(it, s->player_state.own_buffs.end()) << i;
                                           EXPECT_EQ(it->second.skill_id, ids[i]);
                                           EXPECT_EQ(it->second.time_full, preview_buff_seconds(i)) << i;
                                           (i < kTimedBuffs ? timed : endless)++;
                                       }
                                       EXPECT_EQ(timed, 18u);
-                                      EXPECT_EQ(endless, ids.size() - 18);
+                                      EXPECT_EQ(endless, skill::kLastStatusSlot + 1u - 18);
                                   });
     ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
 }
@@ -123,6 +130,30 @@ TEST(NpcSkillFixtures, SkillWindow) {
                 EXPECT_EQ(kept, std::vector<std::uint32_t>(before.begin(), before.begin() + 4));
                 EXPECT_EQ(s->skill_points, 7);
             });
+        ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
+    }
+}
+
+// VANTO_TEST_LOCKED by the made-up character's class: class 3 learns the
+// sample's three skills of group 12 and keeps them all; class 2 learns none.
+TEST(NpcSkillFixtures, LockedWithFewLearned) {
+    struct Case {
+        const char* lobby;
+        std::vector<std::uint32_t> kept;
+    } const cases[] = {
+        {"3,0,0,0", {0x0000000Cu, 0x0001000Cu, 0x0002000Cu}},
+        {"2,0,0,0", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lobby);
+        auto run = run_sample_preview("game", {{"VANTO_LOBBY", c.lobby}, {"VANTO_TEST_LOCKED", ""}, {"VANTO_FRAMES", "1"}},
+                                      [&](client::ClientState&, client::ClientFrame& frame) {
+                                          game::GameState* s = game_of(frame);
+                                          ASSERT_NE(s, nullptr);
+                                          std::vector<std::uint32_t> kept;
+                                          for (const auto& [id, level] : s->player_state.learned) kept.push_back(id);
+                                          EXPECT_EQ(kept, c.kept);
+                                      });
         ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
     }
 }

@@ -68,6 +68,8 @@ TEST(PreviewGolden, PeersGmQuestClubAndLoop) {
              Shot{"preview_gm_help_800x600.png", "game",
                   {{"VANTO_GM", "help"}, {"VANTO_EVENTS", ""}, {"VANTO_ADMIN_MSG", ""}}},
              Shot{"preview_quest_window_800x600.png", "game", {{"VANTO_QUEST", "window"}}},
+             // The boss notice in the chat and pinned at the centre, the quest tracker beside it.
+             Shot{"preview_quest_banner_800x600.png", "game", {{"VANTO_QUEST", "banner"}}},
              Shot{"preview_club_members_800x600.png", "game", {{"VANTO_CLUB", "members"}}},
              Shot{"preview_club_badge_800x600.png", "game", {{"VANTO_CLUB", "badge"}}},
              Shot{"preview_club_battle_dlg_800x600.png", "game", {{"VANTO_CLUB", "battle_dlg"}}},

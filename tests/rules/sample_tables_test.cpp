@@ -36,7 +36,7 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
 
     log::Capture cap(log::Level::debug);
     const ItemTable items = load_item_table(dir.path(), keys);
-    EXPECT_EQ(items.size(), 109u);  // the preview's hair style card, stack of 999, enchant card and long-named item, the GM summons' Red Potion and Sword with six more potions for the GM window's list, the Battle Pass key, the fox card, the Dual Skill Card, the pet food, the two pet skill books and the pet blade, the workshop's seven, the forge's five, the nine crafting materials and results, the character's sword and its two costumes, the locker's six, the five mall goods, Mirel's eight shop goods with the ring and letter merchants are offered, the bus ticket, the megaphone, the two rings, the tonic, the Destiny Box, the tooltip items, the style cards, the rename and school cards, the quick-slot items, the trade items, the Friend Card, the Heavy Blade and the store permit among them
+    EXPECT_EQ(items.size(), 112u);  // the preview's hair style card, herbs, journal and compass, stack of 999, enchant card and long-named item, the GM summons' Red Potion and Sword with six more potions for the GM window's list, the Battle Pass key, the fox card, the Dual Skill Card, the pet food, the two pet skill books and the pet blade, the workshop's seven, the forge's five, the nine crafting materials and results, the character's sword and its two costumes, the locker's six, the five mall goods, Mirel's eight shop goods with the ring and letter merchants are offered, the bus ticket, the megaphone, the two rings, the tonic, the Destiny Box, the tooltip items, the style cards, the rename and school cards, the quick-slot items, the trade items, the Friend Card, the Heavy Blade and the store permit among them
     // The death screen's rosary.
     const ItemData* rosary = find_item_data(items, sample::kSampleRosary);
     ASSERT_NE(rosary, nullptr);
@@ -120,7 +120,7 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
     EXPECT_EQ(buffs[0]->icon_sheet, "info_skill_icons.tga");
     EXPECT_FLOAT_EQ(buffs[0]->level(0).duration, 30.0f);
     EXPECT_FLOAT_EQ(buffs[0]->level(12).duration, 110.0f);
-    EXPECT_EQ(skills.size(), 22u);
+    EXPECT_EQ(skills.size(), 25u);
     // The pet skills carry their effect kinds: fetching (19) and potions (28).
     const SkillData* fetch = find_skill_data(skills, sample::kSamplePetLootSkill);
     const SkillData* potions = find_skill_data(skills, sample::kSamplePetPotionSkill);
@@ -172,7 +172,7 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
     EXPECT_EQ(exp_entry(load_exp_table(dir.path(), keys), 20), 40000u);
 
     const QuestDefinitions quests = load_quest_definitions(dir.path(), keys);
-    ASSERT_EQ(quests.loaded, 5u);
+    ASSERT_EQ(quests.loaded, 8u);
     EXPECT_EQ(quests.missing + quests.unreadable, 0u);
     EXPECT_EQ(quests.definitions.at(1).title, "Wolf Hunt");
     EXPECT_EQ(quests.definitions.at(1).gift_items, std::vector<std::uint32_t>{2});
@@ -188,6 +188,13 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
     EXPECT_EQ(crow_name_of(crows, sample::kSampleCaveBatCrow), "Cave Bat");
     EXPECT_EQ(quests.definitions.at(8).steps.at(0).talk_text, "Hand the letter to Ardel");
     EXPECT_EQ(quest_time_limit_minutes(quests.definitions.at(9)), 10u);
+    // The three longer quests beside Wolves: Howling Nights' second step hunts
+    // seven Grey Wolves; Night Watch has four steps.
+    ASSERT_EQ(quests.definitions.at(sample::kSampleHowlingQuest).steps.size(), 3u);
+    EXPECT_EQ(quests.definitions.at(sample::kSampleHowlingQuest).steps[1].kill_crow, sample::kSampleGreyWolfCrow);
+    EXPECT_EQ(quests.definitions.at(sample::kSampleHowlingQuest).steps[1].kill_count, 7u);
+    EXPECT_EQ(quests.definitions.at(sample::kSampleRoostQuest).steps.size(), 3u);
+    EXPECT_EQ(quests.definitions.at(sample::kSampleWatchQuest).steps.size(), 4u);
 
     // Zavidid's Box offers eleven items, all but one known to the item table.
     auto pandora_text = platform::read_file(dir.path() / "data" / "glogic" / std::string(kPandoraFile));
