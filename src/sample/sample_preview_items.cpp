@@ -7,6 +7,7 @@
 #include "sample/sample_items.hpp"
 #include "sample/sample_npc.hpp"
 #include "sample/sample_quick.hpp"
+#include "sample/sample_skill_window.hpp"
 
 namespace vanto::sample {
 
@@ -51,17 +52,8 @@ const std::string_view kSamplePreviewSkillStrings =
 
 void add_sample_preview_skills(std::vector<rules::SkillData>& skills) {
     for (const std::uint32_t id : {kSampleWardSkill, kSampleBulwarkSkill, kSampleStandfastSkill}) {
-        const auto group = static_cast<std::uint16_t>(id & 0xFFFFu), sub = static_cast<std::uint16_t>(id >> 16);
-        rules::SkillData& s = skills.emplace_back();
-        s.id = id;
-        s.name_key = fmt::format("SN_{:03}_{:03}", group, sub);
-        s.description_key = fmt::format("SD_{:03}_{:03}", group, sub);
-        s.icon_sheet = kSampleSkillIconSheet;
-        s.icon_col = sub;
-        s.icon_row = 5;  // the sheet's rows end before the group's number
-        s.level_count = 3;
-        s.max_level = 3;
-        s.sort_value = sub;
+        // The sheet's rows end before the group's number.
+        rules::SkillData& s = add_named_sample_skill(skills, id, 5, 3);
         s.passive = id == kSampleStandfastSkill ? 1 : 0;
         for (std::size_t l = 0; l < rules::kSkillLevels; ++l) {
             s.levels[l].cooldown = 5.0f;

@@ -19,19 +19,25 @@ const std::string_view kSampleWindowSkillStrings =
     "SN_003_002\tInner Calm\r\nSD_003_002\tA quiet mind keeps the breath steady. Always on.\r\n"
     "SN_001_002\tSkyfall\r\nSD_001_002\tA leap and a blow from above.\r\n";
 
+rules::SkillData& add_named_sample_skill(std::vector<rules::SkillData>& skills, std::uint32_t id,
+                                         std::uint16_t icon_row, std::uint32_t max_level) {
+    const auto group = static_cast<std::uint16_t>(id & 0xFFFFu), sub = static_cast<std::uint16_t>(id >> 16);
+    rules::SkillData& s = skills.emplace_back();
+    s.id = id;
+    s.name_key = fmt::format("SN_{:03}_{:03}", group, sub);
+    s.description_key = fmt::format("SD_{:03}_{:03}", group, sub);
+    s.icon_sheet = kSampleSkillIconSheet;
+    s.icon_col = sub;
+    s.icon_row = icon_row;
+    s.level_count = max_level;
+    s.max_level = max_level;
+    s.sort_value = sub;
+    return s;
+}
+
 void add_sample_window_skills(std::vector<rules::SkillData>& skills) {
     const auto add = [&](std::uint32_t id, std::uint32_t max_level) -> rules::SkillData& {
-        const std::uint16_t group = static_cast<std::uint16_t>(id & 0xFFFFu), sub = static_cast<std::uint16_t>(id >> 16);
-        rules::SkillData& s = skills.emplace_back();
-        s.id = id;
-        s.name_key = fmt::format("SN_{:03}_{:03}", group, sub);
-        s.description_key = fmt::format("SD_{:03}_{:03}", group, sub);
-        s.icon_sheet = kSampleSkillIconSheet;
-        s.icon_col = sub;
-        s.icon_row = group;
-        s.level_count = max_level;
-        s.max_level = max_level;
-        s.sort_value = sub;
+        rules::SkillData& s = add_named_sample_skill(skills, id, static_cast<std::uint16_t>(id & 0xFFFFu), max_level);
         s.target_side = 0;
         s.target_mode = 0;
         for (std::size_t l = 0; l < rules::kSkillLevels; ++l) {

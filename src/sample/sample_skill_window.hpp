@@ -30,6 +30,12 @@ inline constexpr std::uint32_t kSampleSkyfall = 0x00020001;      // group 1: cha
 extern const std::string_view kSampleWindowSkillStrings;
 
 void add_sample_window_skills(std::vector<rules::SkillData>& skills);
+
+// A sample skill's record with its names ("SN_/SD_<group>_<sub>"), its icon
+// (column sub, the given row of the sample sheet) and its level count; the
+// caller fills its levels.
+rules::SkillData& add_named_sample_skill(std::vector<rules::SkillData>& skills, std::uint32_t id,
+                                         std::uint16_t icon_row, std::uint32_t max_level);
 std::vector<std::pair<std::string_view, std::vector<std::string_view>>> skill_window_in_texts();
 // The quick skill tray's controls of the interface configuration.
 std::vector<TouchControl> skill_tray_controls();
