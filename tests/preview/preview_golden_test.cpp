@@ -40,7 +40,9 @@ TEST(PreviewGolden, LobbyPages) {
 
 TEST(PreviewGolden, FieldAndCombat) {
     for (const Shot& shot : {
-             Shot{"preview_attack_800x600.png", "game", {{"VANTO_MOBS", "1/0;1/0;1/0"}, {"VANTO_ATTACK", ""}}},
+             // The swing's blade trail is sampled at the run's clock, as the
+             // riders' sparks are: on a busy machine 148 of its pixels moved.
+             Shot{"preview_attack_800x600.png", "game", {{"VANTO_MOBS", "1/0;1/0;1/0"}, {"VANTO_ATTACK", ""}}, 600},
              Shot{"preview_drops_800x600.png",
                   "game",
                   {{"VANTO_MOBS", "1/0;1/0"}, {"VANTO_DROPS", "3"}, {"VANTO_TARGET", ""}, {"VANTO_KILLFEED", ""}}},
