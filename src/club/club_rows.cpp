@@ -138,12 +138,6 @@ void club_member_place_into(std::string& out, float x, float z, float origin_x, 
     fmt::format_to(std::back_inserter(out), "({:02},{:02})", place_step(x, origin_x), place_step(z, origin_z));
 }
 
-std::string club_member_place(float x, float z, float origin_x, float origin_z) {
-    std::string out;
-    club_member_place_into(out, x, z, origin_x, origin_z);
-    return out;
-}
-
 void build_club_list_rows(const ClubState& club, ClubPage page, const ClubRowPlace& place,
                           const data::GameTextTable* texts, std::vector<ClubListRow>& out, ClubRowWords* words) {
     using namespace club_rows_detail;

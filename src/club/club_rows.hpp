@@ -65,10 +65,8 @@ ClubRowPlace club_row_place(const game::GameState& state);
 // an alliance club or a battle.
 std::size_t club_list_row_count(const ClubState& club);
 
-// "(X,Y)" of a world position on a map with that minimap origin: 50 units a
-// step, truncated toward zero, at least two digits.
-std::string club_member_place(float x, float z, float origin_x, float origin_z);
-// The same appended to `out`.
+// "(X,Y)" of a world position on a map with that minimap origin, appended to
+// `out`: 50 units a step, truncated toward zero, at least two digits.
 void club_member_place_into(std::string& out, float x, float z, float origin_x, float origin_z);
 
 // "3Win 1Lose 0Draw" with the built-in words.

@@ -207,12 +207,6 @@ std::size_t collect_status_entries_into(const ServerEvents& e, std::vector<Statu
     return n;
 }
 
-std::vector<StatusEntry> collect_status_entries(const ServerEvents& e) {
-    std::vector<StatusEntry> out;
-    out.resize(collect_status_entries_into(e, out));
-    return out;
-}
-
 ConfirmLayout confirm_layout(std::uint32_t w, std::uint32_t h) {
     const float W = static_cast<float>(w), H = static_cast<float>(h);
     const float bw = std::min(W - 24.0f, kConfirmMaxWidth);

@@ -25,13 +25,12 @@ namespace vanto::hud {
 std::string format_multiplier(float value);
 // "0:59", "12:05", "1:00:00"; a negative count reads as 0.
 std::string format_clock_seconds(std::int32_t seconds);
-std::vector<StatusEntry> collect_status_entries(const ServerEvents& events);
-// The same entries written over the first ones of `out`, whose texts keep their
-// storage, so a HUD drawing them every frame allocates only when an entry
-// grows past what it held; gives how many entries are valid (the rest are
-// spare storage).
+// The status entries written over the first ones of `out`, whose texts keep
+// their storage, so a HUD drawing them every frame allocates only when an
+// entry grows past what it held; gives how many entries are valid (the rest
+// are spare storage).
 std::size_t collect_status_entries_into(const ServerEvents& events, std::vector<StatusEntry>& out);
-// How many entries collect_status_entries gives, without building them.
+// How many entries collect_status_entries_into gives, without building them.
 std::size_t status_entry_count(const ServerEvents& events);
 
 // The requests the HUD sends, on the field connection (12 bytes each).

@@ -206,7 +206,7 @@ struct EffectIconCell {
     ui::UiRect rect;
 };
 struct StatusIconCell {
-    std::size_t entry = 0;  // index into collect_status_entries
+    std::size_t entry = 0;  // index into collect_status_entries_into
     ui::UiRect rect;
 };
 // The grid's lists, kept by the caller from frame to frame so that laying

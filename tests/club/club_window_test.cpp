@@ -278,8 +278,11 @@ TEST(ClubRows, PlacesOnTheOwnMap) {
         float x, z;
         std::string text;
     };
-    for (const Case& c : {Case{1234.6f, -80.2f, "(24,-1)"}, Case{260.0f, 30.0f, "(05,00)"}, Case{-3000.0f, 612.0f, "(-60,12)"}})
-        EXPECT_EQ(club_member_place(c.x, c.z, 0.0f, 0.0f), c.text);
+    for (const Case& c : {Case{1234.6f, -80.2f, "(24,-1)"}, Case{260.0f, 30.0f, "(05,00)"}, Case{-3000.0f, 612.0f, "(-60,12)"}}) {
+        std::string place;
+        club_member_place_into(place, c.x, c.z, 0.0f, 0.0f);
+        EXPECT_EQ(place, c.text);
+    }
 
     ClubState club;
     club.info.club_id = 5;

@@ -73,11 +73,14 @@ TEST(StatusEntries, OnePerRunningEventInOrder) {
          {StatusKind::exp_event, StatusKind::item_drop, StatusKind::gold_drop, StatusKind::move_speed,
           StatusKind::attack_speed, StatusKind::attack}},
     };
+    // One list over every case, as the HUD keeps it: each case's entries are
+    // written over the last case's storage.
+    std::vector<StatusEntry> entries;
     for (const EntryCase& c : cases) {
-        const auto entries = collect_status_entries(c.events);
-        EXPECT_EQ(status_entry_count(c.events), entries.size()) << c.what;
-        ASSERT_EQ(entries.size(), c.texts.size()) << c.what;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::size_t count = collect_status_entries_into(c.events, entries);
+        EXPECT_EQ(status_entry_count(c.events), count) << c.what;
+        ASSERT_EQ(count, c.texts.size()) << c.what;
+        for (std::size_t i = 0; i < count; ++i) {
             EXPECT_EQ(entries[i].short_text, c.texts[i].first) << c.what;
             EXPECT_EQ(entries[i].long_text, c.texts[i].second) << c.what;
             EXPECT_EQ(entries[i].kind, c.kinds[i]) << c.what;
