@@ -49,17 +49,8 @@ Result<void> npc_shop_fixture(PreviewContext& ctx) {
     if (!state || !value) return {};
     const auto class_id = npc_class_from(*value);
     if (!class_id) return {};
-    net::CreatureAppearEvent e;
-    e.map_id = state->map_id;
-    e.id = kPreviewNpcId;
-    e.class_id = *class_id;
-    const math::Vec3 own = state->own_actor.position;
-    e.position = {own.x, own.y, own.z};
-    e.current_point = e.position;
-    e.target = e.position;
+    net::CreatureAppearEvent e = creature_at_own_position(*state, kPreviewNpcId, *class_id, kPreviewNpcPoints);
     e.facing = {0.0f, 0.0f, -1.0f};
-    e.scale = 1.0f;
-    e.points = kPreviewNpcPoints;
     feed_server_message(ctx.session, *state, net::creature_appear_message(e));
     if (preview_variable(kNpcMenuVariable)) return {};  // its slot talks instead
     auto* shop = state->services.find<commerce::NpcShop>();

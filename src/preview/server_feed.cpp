@@ -32,6 +32,21 @@ bool feed_server_message(net::NetSession& session, game::GameState& state, net::
     return outcome.kind == net::DecodeOutcome::Kind::decoded;
 }
 
+net::CreatureAppearEvent creature_at_own_position(const game::GameState& state, std::uint32_t id,
+                                                  std::uint32_t class_id, std::uint32_t points) {
+    net::CreatureAppearEvent e;
+    e.map_id = state.map_id;
+    e.id = id;
+    e.class_id = class_id;
+    const math::Vec3 own = state.own_actor.position;
+    e.position = {own.x, own.y, own.z};
+    e.current_point = e.position;
+    e.target = e.position;
+    e.scale = 1.0f;
+    e.points = points;
+    return e;
+}
+
 void put_item_in_bag(game::GameState& state, std::uint32_t item_id, std::uint16_t x, std::uint16_t y) {
     net::BagItemPutEvent put;
     put.x = x;

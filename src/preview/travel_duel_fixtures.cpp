@@ -12,6 +12,7 @@
 #include "preview/fixture_owner.hpp"
 #include "preview/fixtures.hpp"
 #include "preview/preview_input.hpp"
+#include "preview/server_feed.hpp"
 #include "quest/bus_travel.hpp"
 #include "quest/quest_feature.hpp"
 
@@ -69,17 +70,7 @@ Result<void> preview_npc_travel(PreviewContext& ctx) {
     if (!state || !value) return {};
     const auto npc = bus_terminal_npc(state->crow_table);
     if (!npc) return {};
-    net::CreatureAppearEvent e;
-    e.map_id = state->map_id;
-    e.id = kPreviewNpcActor;
-    e.class_id = *npc;
-    const math::Vec3 own = state->own_actor.position;
-    e.position = {own.x, own.y, own.z};
-    e.current_point = e.position;
-    e.target = e.position;
-    e.scale = 1.0f;
-    e.points = kPreviewNpcPoints;
-    game::dispatch_game_event(*state, std::move(e));
+    game::dispatch_game_event(*state, creature_at_own_position(*state, kPreviewNpcActor, *npc, kPreviewNpcPoints));
     // Talked to as the player's click on it does.
     game::talk_to_actor(*state, ctx.session, kPreviewNpcActor, game::kKindNpc);
     if (*value != "travel" && *value != "maps") return {};
