@@ -9,6 +9,7 @@
 #include "data/game_text.hpp"
 #include "game/game_state.hpp"
 #include "game/state_lookups.hpp"
+#include "net/item_record.hpp"
 #include "inven/inven.hpp"
 #include "ui/number_format.hpp"
 #include "ui/ui_shapes.hpp"
@@ -200,6 +201,28 @@ void draw_action_bar(ui::UiDrawList& list, const ProductLayout& l, const Product
                              hovered(w, d.produce), w.pressed_region == kProduceRegion, enabled);
 }
 
+// The popup's item record: the id, the stack count and no costume; a result
+// item also carries the recipe's seven data bytes, which follow the stack
+// count and one zero byte (the grades among them), read back through the
+// record's own decoder so the fields and the bytes agree.
+constexpr std::size_t kIdAt = 0;
+constexpr std::size_t kCostumeAt = 4;
+constexpr std::size_t kCountAt = 32;
+constexpr std::size_t kResultDataAt = kCountAt + 3;
+
+net::ItemRecord popup_item(std::uint32_t id, std::uint16_t count,
+                           const std::array<std::uint8_t, kResultDataSize>* data) {
+    std::array<std::uint8_t, net::kBagRecordSize> bytes{};
+    const auto put = [&](std::size_t at, std::uint32_t v, std::size_t width) {
+        for (std::size_t i = 0; i < width; ++i) bytes[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+    };
+    put(kIdAt, id, 4);
+    put(kCostumeAt, net::kNoItem, 4);
+    put(kCountAt, count, 2);
+    if (data) std::copy(data->begin(), data->end(), bytes.begin() + kResultDataAt);
+    return *net::read_item_record(bytes, net::kBagRecordSize);
+}
+
 }  // namespace product_detail_detail
 
 using namespace product_detail_detail;
@@ -278,15 +301,11 @@ void draw_material_popup(ui::UiDrawList& list, const ProductLayout& l, const Pro
     if (!r || !w.material_popup || *w.material_popup > kResultSlot) return;
     const std::uint64_t s = *w.material_popup;
     const std::uint32_t n = clamp_amount(w.amount);
-    net::ItemRecord item = net::empty_item_record();
-    if (s == kResultSlot) {
-        item.item_id = r->result_item.value;
-        item.count = static_cast<std::uint16_t>(static_cast<std::uint32_t>(r->result_count) * n);
-    } else {
-        item.item_id = r->materials[s].item.value;
-        item.count = r->materials[s].count;
-    }
-    item.costume_id = net::kNoItem;
+    const net::ItemRecord item =
+        s == kResultSlot
+            ? popup_item(r->result_item.value, static_cast<std::uint16_t>(static_cast<std::uint32_t>(r->result_count) * n),
+                         &r->result_item_data)
+            : popup_item(r->materials[s].item.value, r->materials[s].count, nullptr);
     if (item.item_id == net::kNoItem) return;
     // The tooltip is composed when the popup's item or amount changes.
     std::shared_ptr<inven::ItemTooltip> built;

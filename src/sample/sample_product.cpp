@@ -65,9 +65,10 @@ std::vector<ItemMixEntry> sample_itemmix_records() {
     // Five bolts a craft from one ore (category 10, "Random Box+Card").
     out.push_back({0x101, 103, {{{kSampleIronOre, 1}, kNone, kNone, kNone, kNone}}, kSampleIronBolts, 5, 100, 10,
                    0.5f, 0, 0, {}});
-    // A helm for level 60 (category 0, "Head").
+    // A helm for level 60 (category 0, "Head"), made at defence grade 4: the
+    // fourth byte of its result data.
     out.push_back({0x200, kSampleLevelRecipe, {{{kSampleIronOre, 4}, {kSampleLeather, 2}, kNone, kNone, kNone}},
-                   kSampleKnightHelm, 1, 75, 300, 12.0f, 60, 0, {}});
+                   kSampleKnightHelm, 1, 75, 300, 12.0f, 60, 0, {0, 0, 0, 4, 0, 0, 0}});
     // A crown dearer than the character's gold (category 5).
     out.push_back({0x200, 105, {{{kSampleIronOre, 1}, kNone, kNone, kNone, kNone}}, kSampleGildedCrown, 1, 150,
                    200'000'000, 20.0f, 0, 5, {}});

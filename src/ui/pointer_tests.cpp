@@ -27,10 +27,6 @@ bool battlefield_button_clicked(const ClickRecord& click, bool enabled, const Ui
     return enabled && is_click_in_rect(click, rect);
 }
 
-bool style_card_button_clicked(const ClickRecord& click, bool enabled, const UiRect& rect) {
-    return enabled && pressed_and_released_on(click, rect);
-}
-
 bool gm_tool_button_clicked(const ClickRecord& click, bool blocked, const UiRect& rect) {
     return !blocked && pressed_and_released_on(click, rect);
 }

@@ -23,9 +23,9 @@ namespace vanto::ui {
 bool quest_button_clicked(const ClickRecord& click, bool enabled, bool blocked, const UiRect& rect);
 // Battlefield registration buttons: the same without the blocking state.
 bool battlefield_button_clicked(const ClickRecord& click, bool enabled, const UiRect& rect);
-// Style-card buttons: any rectangle, but the press must be recorded on it.
-bool style_card_button_clicked(const ClickRecord& click, bool enabled, const UiRect& rect);
-// GM tool buttons: as the style card's, gated by the tool's blocking state.
+// GM tool buttons: any rectangle, but the press must be recorded on it;
+// gated by the tool's blocking state. (The style card window keeps its own
+// rule, where a release without a recorded press counts: docs/items.md.)
 bool gm_tool_button_clicked(const ClickRecord& click, bool blocked, const UiRect& rect);
 
 // The GM tool's command list: rows 40 px high, 44 px apart, one per command.

@@ -284,10 +284,16 @@ bool run_stat_guide(Workshop& shop, const ui::FrameInput& raw, std::uint32_t wid
     } else if (contains(stat_guide_button_rect(width, height), x, y)) {
         under = kGuideOpen;
     }
-    if (!w.guide_open && !under) return false;
+    // The press is recorded wherever it lands, and a release off the button
+    // ends the gesture: a press and a release elsewhere never pair with a
+    // later release or press on the button.
     if (ui::button_pressed(in.left)) {
         w.guide_press_hit = under.has_value();
         w.guide_press_button = under.value_or(0);
+    }
+    if (!w.guide_open && !under) {
+        if (ui::button_released(in.left)) w.guide_press_hit = false;
+        return false;
     }
     if (ui::button_released(in.left)) {
         if (w.guide_press_hit && under && *under == w.guide_press_button) {

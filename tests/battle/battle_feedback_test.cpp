@@ -16,6 +16,7 @@
 #include "game/own_status.hpp"
 #include "hud/death.hpp"
 #include "quest/npc_service_window.hpp"
+#include "rules/logic.hpp"
 
 namespace vanto::battle {
 namespace battle_feedback_test {
@@ -139,6 +140,189 @@ TEST_F(BattleStage, FlagEventsAndWinnersBecomeBannersAndNotices) {
     feed({tb::team_assignment(kOwnField, 0)});
     EXPECT_EQ(st.player_state.notices.on_screen.back().text, "You fight for the Red Team");
     EXPECT_EQ(b().ctf.own_team, 0);
+}
+
+// Each battlefield's winner: Zurodiv posts a line with the school's name
+// entry (empty without one); School Wars a line and a banner with the school
+// name (the built-in one without an entry); Capture the Flag a banner and a
+// notice. Full captures and "no winner" have their own texts.
+TEST_F(BattleStage, WinnersPostTheirLinesAndBanners) {
+    auto logic = std::make_shared<rules::GameLogicData>();
+    logic->constants.school_names = {"North", "South"};
+    st.logic = logic;
+    using Args = std::vector<net::NoticePart>;
+    struct Case {
+        F field;
+        std::uint16_t side;
+        bool full;
+        const char* line;  // empty: none
+        Args args;
+        const char* banner;  // School Wars and Capture the Flag; empty: none
+    };
+    const Case cases[] = {
+        {F::zurodiv, 1, false, "ZURODIV_WINNER_INFO", Args{std::string("South")}, ""},
+        {F::zurodiv, 0, true, "ZURODIV_WINNER_INFO_FULL_CAPTURE", Args{std::string("North")}, ""},
+        {F::zurodiv, 2, false, "ZURODIV_WINNER_INFO", Args{std::string()}, ""},
+        {F::zurodiv, 3, true, "ZURODIV_WINNER_INFO_FAILED", Args{}, ""},
+        {F::school_wars, 1, false, "SCHOOLWARS_WINNER_INFO", Args{std::string("South")}, "South wins School Wars!"},
+        {F::school_wars, 2, true, "SCHOOLWARS_WINNER_INFO_FULL_CAPTURE", Args{std::string("Tesmir")},
+         "Tesmir reached the score and wins School Wars!"},
+        {F::school_wars, 3, true, "SCHOOLWARS_WINNER_INFO_FAILED", Args{std::string()},
+         "School Wars ended with no winner"},
+        {F::capture_flag, 0, false, "", Args{}, "The Red Team wins Capture the Flag!"},
+        {F::capture_flag, 1, true, "", Args{}, "The Blue Team captured every flag and wins Capture the Flag!"},
+        {F::capture_flag, 2, true, "", Args{}, "Capture the Flag ended in a draw."},
+        {F::capture_flag, 5, false, "", Args{}, "Capture the Flag ended in a draw."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.line) + c.banner + " " + std::to_string(c.side));
+        b().schoolwars.banner = {};
+        b().ctf.banner = {};
+        clock.advance(std::chrono::seconds(1));
+        const std::size_t notices = st.player_state.notices.history.size();
+        feed({tb::winner(c.field, c.side, c.full)});
+        const std::vector<game::SystemLineRequest> posted = st.pending_system_lines;
+        const std::vector<std::string> keys = lines();
+        if (*c.line) {
+            ASSERT_EQ(keys, std::vector<std::string>{c.line});
+            EXPECT_EQ(posted[0].args, c.args);
+        } else {
+            EXPECT_TRUE(keys.empty());
+        }
+        const Banner& banner = c.field == F::capture_flag ? b().ctf.banner : b().schoolwars.banner;
+        EXPECT_EQ(banner.text, c.banner);
+        if (*c.banner) {
+            EXPECT_EQ(banner.colour, 0xFFFFD27Au);
+            EXPECT_EQ(banner.at, clock.now());
+        }
+        if (c.field == F::capture_flag) {
+            ASSERT_EQ(st.player_state.notices.history.size(), notices + 1);
+            EXPECT_EQ(st.player_state.notices.history.back().text, c.banner);
+            EXPECT_FALSE(st.player_state.notices.history.back().alert);
+        } else {
+            EXPECT_EQ(st.player_state.notices.history.size(), notices);
+        }
+        const std::uint16_t winner = c.field == F::zurodiv       ? b().zurodiv.winner
+                                     : c.field == F::school_wars ? b().schoolwars.winner
+                                                                 : b().ctf.winner;
+        EXPECT_EQ(winner, c.side);
+    }
+}
+
+// The flag events' texts fill actor, other and name in each kind's order; the
+// banner is green when the actor's team is the player's (the team given in
+// the battle, else the registered one) and red otherwise; the text is also
+// the newest notice.
+TEST_F(BattleStage, EachFlagEventKindNamesItsTeamsAndActor) {
+    feed({tb::ctf_full({.phase = 2, .registered = 1, .registered_team = 0})});
+    struct Case {
+        std::uint32_t kind;
+        std::uint16_t actor_team;
+        const char* name;
+        std::optional<std::uint16_t> own_team;  // a team assignment first
+        const char* text;
+        std::uint32_t colour;
+    };
+    constexpr std::uint32_t kOwn = 0xFF8CFF8Cu, kOther = 0xFFFF8C6Eu;
+    const Case cases[] = {
+        {1, 0, "Ann", std::nullopt, "The Red Team held the Blue Team flag too long - it returns to its base", kOwn},
+        {1, 1, "Bob", std::nullopt, "The Blue Team held the Red Team flag too long - it returns to its base", kOther},
+        {2, 1, "Bob", std::nullopt, "Bob (Blue Team) left the battle - the Red Team flag returns to its base", kOther},
+        {3, 0, "Ann", std::nullopt, "Ann (Red Team) fell - the Blue Team flag returns to its base", kOwn},
+        {4, 0, "Ann", std::nullopt, "Ann (Red Team) took the Blue Team flag!", kOwn},
+        {5, 1, "Bob", std::nullopt, "Bob brought the Red Team flag home: a point for the Blue Team!", kOther},
+        // Given the blue team in the battle, the registered red one no longer counts.
+        {5, 1, "Bob", 1, "Bob brought the Red Team flag home: a point for the Blue Team!", kOwn},
+        {3, 0, "Ann", 1, "Ann (Red Team) fell - the Blue Team flag returns to its base", kOther},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        if (c.own_team) feed({tb::team_assignment(kOwnField, *c.own_team)});
+        b().ctf.banner = {};
+        clock.advance(std::chrono::seconds(1));
+        const std::size_t notices = st.player_state.notices.history.size();
+        feed({tb::flag_event(c.kind, c.actor_team, true, false, c.name)});
+        EXPECT_EQ(b().ctf.banner.text, c.text);
+        EXPECT_EQ(b().ctf.banner.colour, c.colour);
+        EXPECT_EQ(b().ctf.banner.at, clock.now());
+        EXPECT_EQ(b().ctf.flag_away, (std::array<std::uint8_t, 2>{1, 0}));
+        ASSERT_EQ(st.player_state.notices.history.size(), notices + 1);
+        EXPECT_EQ(st.player_state.notices.history.back().text, c.text);
+        EXPECT_FALSE(st.player_state.notices.history.back().alert);
+    }
+}
+
+// A ranking's end sorts its rows: Zurodiv by score, highest first, then by
+// deaths, fewest first; Capture the Flag by rank, lowest first, then by
+// score, highest first; equal rows keep their order.
+TEST_F(BattleStage, RankingEndsSortTheirRows) {
+    struct Case {
+        const char* what;
+        F field;
+        std::vector<tb::PeerRow> rows;
+        std::vector<std::uint32_t> order;
+    };
+    const Case cases[] = {
+        {"Zurodiv: equal scores, fewer deaths first", F::zurodiv,
+         {{.character_id = 1, .deaths = 4, .score = 5},
+          {.character_id = 2, .deaths = 9, .score = 9},
+          {.character_id = 3, .deaths = 1, .score = 5},
+          {.character_id = 4, .deaths = 1, .score = 5},
+          {.character_id = 5, .deaths = 0, .score = 2}},
+         {2, 3, 4, 1, 5}},
+        {"Capture the Flag: rank, then score", F::capture_flag,
+         {{.character_id = 1, .rank = 2, .score = 5},
+          {.character_id = 2, .rank = 1, .score = 3},
+          {.character_id = 3, .rank = 2, .score = 9},
+          {.character_id = 4, .rank = 2, .score = 5},
+          {.character_id = 5, .rank = 3, .score = 99}},
+         {2, 3, 1, 4, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.field == F::zurodiv) feed({tb::phase_change(F::zurodiv, 2, 100)});  // an empty list
+        feed({tb::ranking_rows(c.field, static_cast<std::uint16_t>(c.rows.size()), c.rows), tb::ranking_end(c.field)});
+        const std::vector<BattleRankRow>& rows =
+            c.field == F::zurodiv ? b().zurodiv.top_ranking_rows.rows : b().ctf.ranking_rows.rows;
+        std::vector<std::uint32_t> order;
+        for (const BattleRankRow& r : rows) order.push_back(r.character_id);
+        EXPECT_EQ(order, c.order);
+        if (c.field == F::capture_flag) EXPECT_EQ(b().ctf.ranking_open, 1);
+        else EXPECT_EQ(b().flags.top_ranking_is_schoolwars, 0);
+    }
+}
+
+// The marker message marks a player; the mark shows unless the player has an
+// effect of kind 6 whose value is 0. A player out of view is marked but has
+// no mark to show; unmarking takes both away.
+TEST_F(BattleStage, AMarkShowsUnlessAKindSixEffectOfValueZeroHidesIt) {
+    feed({tb::ctf_full({.phase = 2, .registered = 1, .registered_team = 0}), tb::land_description(0, 0, 1)});
+    struct Case {
+        const char* what;
+        bool in_view;
+        std::vector<skin::ActorStatus> effects;
+        bool marked;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"no effect", true, {}, true, true},
+        {"kind 6 at 0", true, {{6, 0.0f}}, true, false},
+        {"kind 6 at 0 among others", true, {{2, 1.0f}, {6, 0.0f}}, true, false},
+        {"kind 6 at 1", true, {{6, 1.0f}}, true, true},
+        {"kind 5 at 0", true, {{5, 0.0f}}, true, true},
+        {"out of view", false, {}, true, false},
+        {"unmarked", true, {}, false, false},
+    };
+    std::uint32_t id = 0x900;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++id;
+        if (c.in_view) st.player_map[id].statuses = c.effects;
+        feed({tb::marker(id, true)});
+        if (!c.marked) feed({tb::marker(id, false)});
+        EXPECT_EQ(b().ctf.marked_players.contains(id), c.marked);
+        EXPECT_EQ(b().ctf.visible_marks.contains(id), c.shown);
+    }
 }
 
 TEST_F(BattleStage, TowerCapturesAboveTheThirdAreIgnored) {

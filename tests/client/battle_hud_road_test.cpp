@@ -130,6 +130,9 @@ TEST_F(BattleHudRoad, EveryResultEndsTheDuelWithItsNoticeAndPicture) {
     const Case cases[] = {
         {1, "Victory over Bob", false, "CONFT_WIN"},
         {2, "Defeated by Bob", true, "CONFT_LOSE"},
+        {3, "Duel time expired", false, "CONFT_DRAW"},
+        {4, "Duel ended: map changed", false, "CONFT_DRAW"},
+        {7, "Duel ended: party changed", false, "CONFT_DRAW"},
         {5, "Victory: opponent left the duel area", false, "CONFT_DRAW"},
         {6, "Defeat: you left the duel area", true, "CONFT_DRAW"},
         {10, "Duel ended without a winner", false, ""},

@@ -7,6 +7,10 @@
 
 #include <SDL2/SDL_scancode.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "client/frame_road.hpp"
 #include "hud/client.hpp"
 #include "hud/hud_panels.hpp"
@@ -298,6 +302,31 @@ TEST_F(ProductRoad, ThePopupStandsBesideItsCellAndTheToastGoesAfterFourSeconds) 
     redraw_for(std::chrono::milliseconds(3300));
     EXPECT_TRUE(shows("The item was compounded."));
     EXPECT_TRUE(redraw_within(std::chrono::milliseconds(800), [&] { return !shows("The item was compounded."); }));
+}
+
+// The result's popup carries the recipe's result data: the helm's fourth byte
+// is its defence grade, so its title reads "+4 Knight's Helm"; the sword's
+// data are all zero and its title has no grade.
+TEST_F(ProductRoad, TheResultPopupShowsTheGradeOfTheRecipesResultData) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1280, 720));
+    ASSERT_NO_FATAL_FAILURE(menu_entry("Craft"));
+    click(row_of(sample::kSampleKnightHelm));
+    click(product::detail_boxes(layout(), window()).result_icon);
+    ASSERT_EQ(window().material_popup, product::kResultSlot);
+    redraw();
+    EXPECT_TRUE(shows("+4 Knight's Helm"));
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    ASSERT_FALSE(window().material_popup.has_value());
+    click(row_of(sample::kSampleIronSword));
+    click(product::detail_boxes(layout(), window()).result_icon);
+    ASSERT_EQ(window().material_popup, product::kResultSlot);
+    redraw();
+    const std::vector<std::string> texts = test::texts_of(list());
+    EXPECT_FALSE(std::ranges::any_of(texts, [](const std::string& t) {
+        return t.starts_with("+") && t.find("Iron Sword") != std::string::npos;
+    }));
+    EXPECT_FALSE(shows("+4 Knight's Helm"));
 }
 
 // Escape closes, in turn, the item popup, the confirmation, the detail page

@@ -480,6 +480,74 @@ TEST_F(WorkshopRoad, TheSwordsTooltipShowsTheScaledOptionValues) {
     EXPECT_EQ(values, (std::vector<std::string>{"+2.5%", "+1.2%", "+40", "+14"}));
 }
 
+// The stat guide at 1280 x 720: a press and a release that are not both on a
+// button do nothing, also when each half lies on it in another gesture;
+// Previous and Next page through twelve goals (five a page) within their
+// ends; the close button and Escape close the guide, not the workshop.
+TEST_F(WorkshopRoad, TheStatGuideTakesOnlyGesturesThatBeginAndEndOnItsButtons) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(card_accepted());
+    click_row(0);
+    const auto queries = await(6004, 1);
+    ASSERT_FALSE(queries.empty());
+    const w::GoalsQuery q = w::read_goals_query(queries.back());
+    w::GoalsSpec goals{.seq = q.seq, .x = 0, .y = 0, .item_id = q.item_id, .serial = q.serial, .goals = {}};
+    for (std::uint16_t kind = 1; kind <= 12; ++kind) goals.goals.push_back({kind, 10, 90});
+    field(w::goals_answer(goals));
+    ASSERT_TRUE(redraw_until([&] { return ws().goals.has_value(); }));
+    const auto [width, height] = interface_size();
+    ASSERT_EQ(width, 1280u);
+    ASSERT_EQ(height, 720u);
+    const ui::UiRect guide = workshop::stat_guide_button_rect(width, height);
+    const float gx = guide.left + guide.width / 2, gy = guide.top + guide.height / 2;
+    // Pressed on "Stat guide", released at (640, 600); then pressed at (640,
+    // 600) and released on "Stat guide".
+    move_to(gx, gy);
+    button(platform::ElementState::pressed);
+    move_to(640, 600);
+    button(platform::ElementState::released);
+    EXPECT_FALSE(ws().guide_open);
+    button(platform::ElementState::pressed);
+    move_to(gx, gy);
+    button(platform::ElementState::released);
+    EXPECT_FALSE(ws().guide_open);
+    click(guide);
+    ASSERT_TRUE(ws().guide_open);
+
+    const workshop::GuideLayout g = workshop::guide_layout(width, height);
+    ASSERT_EQ(g.rows, 5u);
+    struct Step {
+        const char* what;
+        ui::UiRect pressed, released;
+        std::uint64_t page;
+    };
+    const Step steps[] = {
+        {"Previous on the first page", g.previous, g.previous, 0},
+        {"Next", g.next, g.next, 1},
+        {"Next to the last page", g.next, g.next, 2},
+        {"Next on the last page", g.next, g.next, 2},
+        {"pressed on Next, released on Previous", g.next, g.previous, 2},
+        {"Previous", g.previous, g.previous, 1},
+    };
+    for (const Step& s : steps) {
+        move_to(s.pressed.left + s.pressed.width / 2, s.pressed.top + s.pressed.height / 2);
+        button(platform::ElementState::pressed);
+        move_to(s.released.left + s.released.width / 2, s.released.top + s.released.height / 2);
+        button(platform::ElementState::released);
+        EXPECT_EQ(ws().guide_page, s.page) << s.what;
+        EXPECT_TRUE(ws().guide_open) << s.what;
+    }
+    click(g.close);
+    EXPECT_FALSE(ws().guide_open);
+    EXPECT_EQ(ws().mode, WorkshopMode::ItemRebuild);
+    click(guide);
+    ASSERT_TRUE(ws().guide_open);
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    EXPECT_FALSE(ws().guide_open);
+    EXPECT_EQ(ws().mode, WorkshopMode::ItemRebuild);
+}
+
 // Pictures of the window with the sample client's fonts and images; look at
 // them (VANTO_UPDATE_GOLDENS=1 writes them anew).
 TEST_F(WorkshopRoad, PicturesOfTheRebuildTheDialogAndTheStatGuide) {

@@ -121,6 +121,41 @@ TEST_F(StyleInput, EnterAppliesAndEscapeRestores) {
     EXPECT_EQ(card().preview_style, 3);
 }
 
+// A click is a release on a button whose press, when the card saw one, lay on
+// the same button; a release whose press the card never saw (it came before
+// the card opened) counts too.
+TEST_F(StyleInput, AReleaseClicksWithItsPressOnTheButtonOrWithNoPressSeen) {
+    open_style_card(*state, 0, 0, kHairStyleCard);
+    const ui::UiRect next = style_browse_buttons(layout().option_row_1).next;
+    const std::int32_t nx = static_cast<std::int32_t>(next.left + next.width / 2);
+    const std::int32_t ny = static_cast<std::int32_t>(next.top + next.height / 2);
+    struct Case {
+        const char* what;
+        std::optional<std::array<std::int32_t, 2>> press;  // none: no press seen
+        std::array<std::int32_t, 2> release;
+        std::uint16_t hair;  // after the gesture
+    };
+    const Case cases[] = {
+        {"pressed off the button, released on it", std::array{5, 5}, {nx, ny}, 2},
+        {"pressed on the button, released off it", std::array{nx, ny}, {5, 5}, 2},
+        {"released on the button, no press seen", std::nullopt, {nx, ny}, 3},
+        {"pressed and released on the button", std::array{nx, ny}, {nx, ny}, 4},
+    };
+    for (const Case& c : cases) {
+        ui::FrameInput in;
+        if (c.press) {
+            in.cursor = *c.press;
+            in.left = ui::kButtonPressed;
+            frame(in);
+        }
+        in.cursor = c.release;
+        in.left = ui::kButtonReleased;
+        frame(in);
+        EXPECT_EQ(state->own_actor.look->hair, c.hair) << c.what;
+        EXPECT_EQ(card().kind, kHairStyleCard) << c.what;
+    }
+}
+
 TEST_F(StyleInput, TheWaitEndsJustAfterEightSeconds) {
     state->offline = false;
     open_style_card(*state, 0, 0, kHairStyleCard);

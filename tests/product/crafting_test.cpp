@@ -160,6 +160,31 @@ TEST_F(Crafting, RequestsAreCheckedBeforeTheyGo) {
              t.use({recipe(1, kSingle, 1, 0, {})}, 1);
              t.w().selected_recipe.reset();
          }, "KYN_PRODUCT_FB_INVALID_ID"},
+        {"level 10 for a recipe of level 11", [&](Crafting& t) {
+             ItemMixRecipe r = recipe(1, kSingle, 1, 0, {});
+             r.required_level = 11;
+             t.use({r}, 1);
+             t.st->player_state.level = 10;
+         }, "KYN_PRODUCT_FB_INVALID_CHAR_LEVEL"},
+        {"level 11 for a recipe of level 11", [&](Crafting& t) {
+             ItemMixRecipe r = recipe(1, kSingle, 1, 0, {});
+             r.required_level = 11;
+             t.use({r}, 1);
+             t.st->player_state.level = 11;
+         }, ""},
+        {"short of gold and of level: the gold is named", [&](Crafting& t) {
+             ItemMixRecipe r = recipe(1, kSingle, 1, 5000, {});
+             r.required_level = 11;
+             t.use({r}, 1);
+             t.st->player_state.level = 10;
+         }, "KYN_PRODUCT_FB_INVALID_COST"},
+        {"a result the item table lacks", [&](Crafting& t) {
+             t.use({recipe(1, kUnknown, 1, 0, {})}, 1);
+         }, "KYN_PRODUCT_FB_RESULT_ITEM_INVALID"},
+        {"a single-piece result with no free cell", [&](Crafting& t) {
+             t.use({recipe(1, kSingle, 1, 0, {})}, 1);
+             t.bag({}, 0);
+         }, "KYN_PRODUCT_FB_RESULT_ITEM_NO_SPACE"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

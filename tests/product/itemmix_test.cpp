@@ -108,6 +108,36 @@ TEST_F(ItemMixFile, RecordsAreReadAtTheirVersionAndSorted) {
     EXPECT_EQ(r.materials, sorted);
 }
 
+// A 0x200 record's result data are its bytes 70 to 76, after the unused u16s
+// (64 to 69) and before the flag (77 to 80), which no field takes; the next
+// record starts right after the flag.
+TEST_F(ItemMixFile, AVersion200RecordsResultDataLieBetweenTheUnusedFieldsAndTheFlag) {
+    ItemMixEntry first = entry(0x200, 1, id(1, 0));
+    ItemMixEntry second = entry(0x200, 2, id(2, 0));
+    second.cost = 77;
+    std::vector<std::uint8_t> bytes = test::itemmix_file(0xFF, std::vector<ItemMixEntry>{first, second});
+    ASSERT_EQ(bytes.size(), 136u + 2 * 81);
+    for (std::size_t r = 0; r < 2; ++r) {
+        const std::size_t at = 136 + 81 * r;
+        for (std::size_t i = 0; i < 6; ++i) bytes[at + 64 + i] = 0xDD;
+        for (std::size_t i = 0; i < 7; ++i) bytes[at + 70 + i] = static_cast<std::uint8_t>(0x10 * (r + 1) + i);
+        for (std::size_t i = 0; i < 4; ++i) bytes[at + 77 + i] = 0xEE;
+    }
+    put(bytes);
+    const SharedRecipes list = read();
+    ASSERT_EQ(list->size(), 2u);
+    const std::array<std::uint8_t, 7> data1{0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16};
+    const std::array<std::uint8_t, 7> data2{0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26};
+    EXPECT_EQ((*list)[0].recipe_id, 1u);
+    EXPECT_EQ((*list)[0].result_item_data, data1);
+    EXPECT_EQ((*list)[1].recipe_id, 2u);
+    EXPECT_EQ((*list)[1].result_item.value, id(2, 0));
+    EXPECT_EQ((*list)[1].cost, 77u);
+    EXPECT_EQ((*list)[1].required_level, 3u);
+    EXPECT_EQ((*list)[1].category, 4u);
+    EXPECT_EQ((*list)[1].result_item_data, data2);
+}
+
 TEST_F(ItemMixFile, TheFileVersionChoosesTheScrambling) {
     for (const std::uint32_t version : {0xFFu, 0x1FFu, 0x200u}) {
         SCOPED_TRACE(version);

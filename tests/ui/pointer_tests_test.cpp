@@ -33,22 +33,21 @@ TEST(PointerTests, ButtonFamilies) {
         std::optional<UiPoint> press;
         UiPoint release;
         UiRect rect;
-        bool quest, battlefield, style_card, gm_tool;
+        bool quest, battlefield, gm_tool;
     } cases[] = {
-        {"inside", UiPoint{20, 20}, {30, 20}, button, true, true, true, true},
-        {"on the right and bottom edges", UiPoint{50, 30}, {50, 30}, button, true, true, true, true},
-        {"on the left and top edges", UiPoint{10, 10}, {10, 10}, button, true, true, true, true},
-        {"just past the right edge", UiPoint{20, 20}, {51, 20}, button, false, false, false, false},
-        {"pressed outside, released inside", UiPoint{5, 20}, {20, 20}, button, false, false, false, false},
-        {"pressed inside, released outside", UiPoint{20, 20}, {60, 20}, button, false, false, false, false},
-        {"no recorded press", std::nullopt, {20, 20}, button, true, true, false, false},
-        {"a button of width 0", UiPoint{10, 20}, {10, 20}, empty, false, false, true, true},
+        {"inside", UiPoint{20, 20}, {30, 20}, button, true, true, true},
+        {"on the right and bottom edges", UiPoint{50, 30}, {50, 30}, button, true, true, true},
+        {"on the left and top edges", UiPoint{10, 10}, {10, 10}, button, true, true, true},
+        {"just past the right edge", UiPoint{20, 20}, {51, 20}, button, false, false, false},
+        {"pressed outside, released inside", UiPoint{5, 20}, {20, 20}, button, false, false, false},
+        {"pressed inside, released outside", UiPoint{20, 20}, {60, 20}, button, false, false, false},
+        {"no recorded press", std::nullopt, {20, 20}, button, true, true, false},
+        {"a button of width 0", UiPoint{10, 20}, {10, 20}, empty, false, false, true},
     };
     for (const Case& c : cases) {
         const ClickRecord click = pointer_gesture(c.press, c.release);
         EXPECT_EQ(quest_button_clicked(click, true, false, c.rect), c.quest) << c.what;
         EXPECT_EQ(battlefield_button_clicked(click, true, c.rect), c.battlefield) << c.what;
-        EXPECT_EQ(style_card_button_clicked(click, true, c.rect), c.style_card) << c.what;
         EXPECT_EQ(gm_tool_button_clicked(click, false, c.rect), c.gm_tool) << c.what;
     }
 }
@@ -59,7 +58,6 @@ TEST(PointerTests, GateFlagsAndReleaseHoldButtonsBack) {
     EXPECT_FALSE(quest_button_clicked(click, false, false, button));
     EXPECT_FALSE(quest_button_clicked(click, true, true, button));
     EXPECT_FALSE(battlefield_button_clicked(click, false, button));
-    EXPECT_FALSE(style_card_button_clicked(click, false, button));
     EXPECT_FALSE(gm_tool_button_clicked(click, true, button));
     // Still held: no release this frame, no click.
     ClickRecord held;
@@ -68,7 +66,7 @@ TEST(PointerTests, GateFlagsAndReleaseHoldButtonsBack) {
     frame.left = kButtonPressed | kButtonHeld;
     update_click_record(held, frame);
     EXPECT_FALSE(quest_button_clicked(held, true, false, button));
-    EXPECT_FALSE(style_card_button_clicked(held, true, button));
+    EXPECT_FALSE(gm_tool_button_clicked(held, false, button));
 }
 
 TEST(PointerTests, GmCommandRows) {

@@ -434,7 +434,10 @@ TEST_F(WorkshopTest, OptionValuesThroughTheStageService) {
     const Case cases[] = {{14, 250, false, 2.5f}, {3, -150, true, -1.5f},  {9, 1234, true, 1234.0f * 0.0001f},
                           {20, 7, false, 14.0f},  {21, 2, false, 3.0f},   {2, 100, true, 1.0f},
                           {5, 9, false, 9.0f},    {6, 9, false, 9.0f},    {7, 9, false, 9.0f},
-                          {0, 500, true, 0.0f},   {33, 500, true, 0.0f},  {40, -500, true, 0.0f}};
+                          {0, 500, true, 0.0f},   {33, 500, true, 0.0f},  {40, -500, true, 0.0f},
+                          {12, 9, false, 9.0f},   {13, -9, false, -9.0f}, {15, 9, false, 9.0f},
+                          {16, 250, false, 250.0f}, {17, 250, true, 2.5f}, {34, 250, true, 2.5f},
+                          {35, -150, true, -1.5f}};
     for (const Case& c : cases) {
         EXPECT_EQ(values->random_option_display_value(c.kind, c.value), c.shown) << int(c.kind);
         EXPECT_EQ(values->random_option_is_percent(c.kind), c.percent) << int(c.kind);
