@@ -234,15 +234,15 @@ Result<fs::path> patch_worker(const PatchWorkerParams& p, ReleaseSender& sender)
     }
 
     // An interrupted activation is finished. The release it patched is the
-    // one the record names or, without a record naming another release, the
-    // one found through the built-in digest: a patch of a shipped install (or
-    // one whose record was lost) cut after its merge marker would otherwise
-    // be started again from the old files, set the half-merged folder aside
-    // and record the old files as the new release.
+    // one the record names or the installed one (found through the built-in
+    // digest when the record names none that is complete): a patch of a
+    // shipped install (or one whose record was lost) cut after its merge
+    // marker would otherwise be started again from the old files, set the
+    // half-merged folder aside and record the old files as the new release.
     const fs::path release = run.assets / digest;
-    std::optional<std::string> previous = previous_release_digest(record, digest);
-    if (!previous) previous = previous_release_digest(installed_digest, digest);
-    if (previous) {
+    for (const auto& previous :
+         {previous_release_digest(record, digest), previous_release_digest(installed_digest, digest)}) {
+        if (!previous) continue;
         const fs::path staging = run.assets / fmt::format("{}.from-{}{}", digest, ascii_lower(*previous), kPartialSuffix);
         if (is_plain_file(staging / ".merge")) {
             send_status(sender, kApplyingLabel);

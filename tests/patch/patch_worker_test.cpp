@@ -567,29 +567,38 @@ std::map<std::string, std::string> tree_digests(const std::map<std::string, std:
 
 constexpr std::string_view kChildVariable = "VANTO_TEST_PATCH_KILL";
 
-// The probe: A installed without a record, the built-in digest names
-// A, B = A and one package; the run stops once the staged files are merged.
-// The next start finishes B's folder instead of building it again from A's
-// files, and every later start keeps B.
+// A is installed and its record is missing, or names no installed release
+// (another one, or A's digest with a line break); the built-in digest names
+// A, and B = A and one package. The run stops once the staged files are
+// merged. The next start finishes B's folder instead of building it again
+// from A's files, and every later start keeps B.
 TEST_F(Worker, PatchCutAfterItsMergeWithoutARecordEndsWithTheNewFiles) {
-    const Release a = publish(server, {kBase});
-    ASSERT_TRUE(run());
-    const Release b = publish(server, next_packages(true));
-    fs::remove(record());
-    builtin = a.digest;
-    kill_at = "merged";
-    EXPECT_THROW((void)run(), Killed);
-    kill_at.clear();
-    for (int start = 0; start < 2; ++start) {
-        auto outcome = run();
-        ASSERT_TRUE(outcome) << outcome.error().full();
-        EXPECT_EQ(*outcome, assets() / b.digest);
-        EXPECT_EQ(file_text(*outcome / "textures/a.dds"), "AAAA");
-        EXPECT_EQ(file_text(*outcome / "textures/new.dds"), "n");
-        EXPECT_EQ(fixture::release_tree(*outcome), b.tree);
-        EXPECT_EQ(file_text(record()), b.digest);
+    for (const char* left : {"none", "another release", "A and a line break"}) {
+        SCOPED_TRACE(left);
+        fs::remove_all(player());
+        server = Server{};
+        builtin = std::string(64, 'e');
+        const Release a = publish(server, {kBase});
+        ASSERT_TRUE(run());
+        const Release b = publish(server, next_packages(true));
+        fs::remove(record());
+        if (std::string_view(left) == "another release") ASSERT_TRUE(platform::write_file_atomic(record(), std::string(64, 'c')));
+        if (std::string_view(left) == "A and a line break") ASSERT_TRUE(platform::write_file_atomic(record(), a.digest + "\n"));
+        builtin = a.digest;
+        kill_at = "merged";
+        EXPECT_THROW((void)run(), Killed);
+        kill_at.clear();
+        for (int start = 0; start < 2; ++start) {
+            auto outcome = run();
+            ASSERT_TRUE(outcome) << outcome.error().full();
+            EXPECT_EQ(*outcome, assets() / b.digest);
+            EXPECT_EQ(file_text(*outcome / "textures/a.dds"), "AAAA");
+            EXPECT_EQ(file_text(*outcome / "textures/new.dds"), "n");
+            EXPECT_EQ(fixture::release_tree(*outcome), b.tree);
+            EXPECT_EQ(file_text(record()), b.digest);
+        }
+        EXPECT_EQ(fixture::release_tree(assets() / a.digest), a.tree);
     }
-    EXPECT_EQ(fixture::release_tree(assets() / a.digest), a.tree);
 }
 
 // A lock that is held ends the run with the message alone; any other failure
