@@ -63,13 +63,27 @@ void store_field(std::string& out, std::size_t field, const std::vector<char32_t
     }
 }
 
-// The entry's characters as UTF-8, for the field's live text.
-void live_text(std::string& out, const std::vector<char32_t>& chars) {
+// The entry's characters as UTF-8, for the field's live text: the password's
+// first 40 at most, so its storage, reserved for 40, never moves.
+void live_text(std::string& out, std::size_t field, const std::vector<char32_t>& chars) {
     out.clear();
-    for (char32_t c : chars) ui::append_utf8(out, c);
+    std::size_t n = 0;
+    for (char32_t c : chars) {
+        if (field == kGmPasswordField && n == kGmPasswordMax) break;
+        ui::append_utf8(out, c);
+        ++n;
+    }
 }
 
-void load_entry(ui::EditState& entry, std::string_view text) {
+// The entry takes the field's text; for the password its storage is reserved
+// at the limit and typing stops there, so the characters never move.
+void load_entry(ui::EditState& entry, std::size_t field, std::string_view text) {
+    const bool password = field == kGmPasswordField;
+    if (password && entry.characters.capacity() < kGmPasswordMax) {
+        wipe_chars(entry.characters);
+        entry.characters.reserve(kGmPasswordMax);
+    }
+    entry.limit = password ? kGmPasswordMax : SIZE_MAX;
     entry.characters.clear();
     for (std::size_t pos = 0; pos < text.size();)
         entry.characters.push_back(static_cast<char32_t>(data::next_code_point(text, pos)));
@@ -89,6 +103,7 @@ void end_entry(GmSummonState& s, ui::EditState* entry) {
     if (!entry) return;
     // The buffer held the password: nothing of it stays in its storage.
     if (password) wipe_chars(entry->characters);
+    entry->limit = SIZE_MAX;
     entry->active = false;
     entry->composition.clear();
     entry->submitted = false;
@@ -156,10 +171,10 @@ void focus_gm_field(GmSummonState& s, ui::EditState& entry, std::size_t field) {
     }
     s.fields.editing = true;
     s.fields.focused = field;
-    load_entry(entry, s.fields.stored[field]);
+    load_entry(entry, field, s.fields.stored[field]);
     entry.active = true;
     entry.submitted = false;
-    live_text(s.edit_text, entry.characters);
+    live_text(s.edit_text, field, entry.characters);
     s.fields.edit_buffer = s.edit_text;
 }
 
@@ -287,7 +302,7 @@ std::size_t search_gm_items(GmSummonState& s, ui::EditState* entry, const GmItem
     };
     if (s.fields.editing && entry) {
         gm_search_box_input(s, entry->characters);
-        live_text(s.edit_text, entry->characters);
+        live_text(s.edit_text, s.fields.focused, entry->characters);
         s.fields.edit_buffer = s.edit_text;
         if (ui::enter_pressed(in.input) || in.submitted || entry->submitted) {
             const std::size_t field = s.fields.focused;

@@ -164,6 +164,12 @@ void ProgressReporter::report(std::string_view label, std::uint64_t done, std::u
     (void)sender_.send(ReleaseProgress{label, index_ - seeded_ + 1, count_ - seeded_, done, total});
 }
 
+Result<void> install_lock_outcome(Result<bool> locked) {
+    if (!locked) return fail(locked.error().context(std::string(kLockHeld)));
+    if (!*locked) return fail(std::string(kLockHeld));
+    return {};
+}
+
 std::uint64_t read_seeded_count(std::optional<std::uint64_t> patch_count, const fs::path& markers,
                                 std::uint64_t package_count) {
     if (patch_count) return *patch_count;
@@ -189,8 +195,7 @@ Result<fs::path> patch_worker(const PatchWorkerParams& p, ReleaseSender& sender)
     VANTO_TRY(manifest_base, check_release_source(p.source));
     VANTO_CHECK(make_folders(p.player_folder));
     VANTO_TRY(lock_file, platform::OpenFile::open_read_write(p.player_folder / kInstallLockName));
-    VANTO_TRY(locked, platform::lock_file_exclusive(lock_file));
-    if (!locked) return fail(std::string(kLockHeld));
+    VANTO_CHECK(install_lock_outcome(platform::lock_file_exclusive(lock_file)));
     // `lock_file` stays open until the run returns, on every way out.
     Run run{p, sender, p.player_folder / kAssetsFolderName, release_record_path(p.player_folder, p.source.manifest_url)};
     const std::optional<std::string> record = read_record_text(run.record);
@@ -228,10 +233,17 @@ Result<fs::path> patch_worker(const PatchWorkerParams& p, ReleaseSender& sender)
         return current_release(run, *complete, bytes, digest, record);
     }
 
-    // An interrupted activation is finished.
+    // An interrupted activation is finished. The release it patched is the
+    // one the record names or the installed one (found through the built-in
+    // digest when the record names none that is complete): a patch of a
+    // shipped install (or one whose record was lost) cut after its merge
+    // marker would otherwise be started again from the old files, set the
+    // half-merged folder aside and record the old files as the new release.
     const fs::path release = run.assets / digest;
-    if (auto previous = previous_release_digest(record, digest)) {
-        const fs::path staging = run.assets / fmt::format("{}.from-{}{}", digest, *previous, kPartialSuffix);
+    for (const auto& previous :
+         {previous_release_digest(record, digest), previous_release_digest(installed_digest, digest)}) {
+        if (!previous) continue;
+        const fs::path staging = run.assets / fmt::format("{}.from-{}{}", digest, ascii_lower(*previous), kPartialSuffix);
         if (is_plain_file(staging / ".merge")) {
             send_status(sender, kApplyingLabel);
             VANTO_CHECK(apply_patch_files(staging, run.assets / ascii_lower(*previous), release, p.fault_point));

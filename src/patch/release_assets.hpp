@@ -79,6 +79,11 @@ void remove_set_aside_folders(const std::filesystem::path& assets);
 // goes.
 void run_patch_thread(PatchWorkerParams params, ReleaseSender sender);
 
+// The install lock's outcome as the run ends on it: held by another process,
+// "Another copy of the game is installing files" alone; any other failure
+// chained under that message.
+Result<void> install_lock_outcome(Result<bool> locked);
+
 // The package index a full install starts at (the patch count of a patch):
 // `.seeded` in the markers folder as an unsigned decimal with one optional
 // "+", 0 for anything else or for a value above the package list's length.

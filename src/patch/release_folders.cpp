@@ -120,12 +120,16 @@ Result<void> apply_patch_files(const fs::path& staging, const fs::path& installe
     // release instead of being freed here.
     if (is_plain_folder(installed)) VANTO_CHECK(link_folder(installed, release, files, true, fault));
     fault("linked");
-    if (is_plain_folder(files)) VANTO_CHECK(merge_tree(files, release));
+    if (is_plain_folder(files)) VANTO_CHECK(merge_tree(files, release, fault_point));
     fault("merged");
     return {};
 }
 
-Result<void> merge_tree(const fs::path& source, const fs::path& destination) {
+Result<void> merge_tree(const fs::path& source, const fs::path& destination,
+                        const std::function<void(std::string_view)>& fault_point) {
+    const auto moved = [&] {
+        if (fault_point) fault_point("merge file");
+    };
     std::error_code ec;
     fs::create_directories(destination, ec);
     if (ec) return fail(fs_error(destination, "cannot create the folder", ec));
@@ -151,14 +155,20 @@ Result<void> merge_tree(const fs::path& source, const fs::path& destination) {
             // a kill cannot split.
             if (!exists_itself(target)) {
                 fs::rename(entry.path, target, ec);
-                if (!ec) continue;
+                if (!ec) {
+                    moved();
+                    continue;
+                }
             }
-            VANTO_CHECK(merge_tree(entry.path, target));
+            VANTO_CHECK(merge_tree(entry.path, target, fault_point));
             continue;
         }
         if (is_plain_file(target)) {
             fs::rename(entry.path, target, ec);
-            if (!ec) continue;
+            if (!ec) {
+                moved();
+                continue;
+            }
             if (::unlink(target.c_str()) != 0) {
                 return fail(fmt::format("{}: cannot delete: {}", target.string(), std::strerror(errno)));
             }
@@ -168,6 +178,7 @@ Result<void> merge_tree(const fs::path& source, const fs::path& destination) {
             return fail(fs_error(entry.path, "cannot move", ec).context(fmt::format("Applying patch file {}",
                                                                                    target.string())));
         }
+        moved();
     }
     return {};
 }

@@ -41,8 +41,10 @@ Result<void> apply_patch_files(const std::filesystem::path& staging, const std::
 
 // Moves every file below `source` to the same place below `destination`,
 // replacing plain files; folders are merged, one rename per file, and a folder
-// `destination` lacks is moved whole with one rename.
-Result<void> merge_tree(const std::filesystem::path& source, const std::filesystem::path& destination);
+// `destination` lacks is moved whole with one rename. `fault_point` is told
+// "merge file" after each move, for the tests that stop a run there.
+Result<void> merge_tree(const std::filesystem::path& source, const std::filesystem::path& destination,
+                        const std::function<void(std::string_view)>& fault_point = {});
 
 // Deletes the pack files (64 hexadecimal digits + ".zip") the packages do not
 // name; every other entry stays. Never fails.

@@ -54,6 +54,7 @@ std::size_t insert_typed_chars(EditState& edit, const std::vector<char32_t>& cha
     std::size_t inserted = 0;
     for (char32_t c : chars) {
         if (!is_printable_char(c)) continue;
+        if (edit.characters.size() >= edit.limit) break;
         edit_state_detail::insert_char(edit, c);
         ++inserted;
     }
@@ -97,6 +98,7 @@ void edit_state_clear(EditState& edit) {
     edit.caret = 0;
     edit.active = false;
     edit.submitted = false;
+    edit.limit = SIZE_MAX;
 }
 
 void edit_state_wipe(EditState& edit) {
@@ -186,6 +188,7 @@ void begin_game_text_entry(GameTextEntry game, EditState& edit, std::uint8_t fie
     }
     edit_state_set_text(edit, text);
     edit.active = true;
+    edit.limit = SIZE_MAX;
     game.current_field = field_id;
 }
 

@@ -28,6 +28,10 @@ struct EditState {
     std::size_t caret = 0;    // 0 .. characters.size()
     bool active = false;      // a focused box or in-game field owns the buffer
     bool submitted = false;   // the owner's Enter came through the text path; the owner clears it
+    // The most characters the owner takes: typing past it is dropped. An owner
+    // of a secret reserves this many, so the characters never move to a larger
+    // block and leave a copy in the one freed. Clearing the buffer lifts it.
+    std::size_t limit = SIZE_MAX;
 };
 
 // The shell's count of the characters the last keyboard event inserted, which

@@ -333,6 +333,7 @@ void focus_edit_box(UiTree& tree, std::size_t box) {
     edit.characters = to_chars(e.text);
     edit.caret = std::min(edit.characters.size(), e.caret_position);
     edit.active = true;
+    edit.limit = SIZE_MAX;
     e.focused = true;
     tree.focused_box = box;
     tree.edit_box_focused = true;

@@ -36,6 +36,7 @@
 #include "sample/sample_friends.hpp"
 #include "social/friends.hpp"
 #include "social/social.hpp"
+#include "support/freed_memory.hpp"
 #include "support/friend_messages.hpp"
 #include "ui/edit_state.hpp"
 #include "ui/input_gate.hpp"
@@ -575,6 +576,41 @@ TEST_F(GmWindowRoad, ClosingForgetsThePassword) {
     EXPECT_TRUE(std::find(chars.data(), chars.data() + chars.capacity(), U's') == chars.data() + chars.capacity());
     // The query stays.
     EXPECT_EQ(gm().summon_state().query(), "potion");
+}
+
+// The password typed key by key past its limit of 40, then the field left:
+// no block the program gave back held any of it. The entry's storage and the
+// live text are reserved at the limit and never move, and what is typed past
+// it is dropped (170 characters: more than the live text's 160 bytes).
+TEST_F(GmWindowRoad, TypingThePasswordPastItsLimitLeavesNoCopyBehind) {
+    if (!test::FreedMemoryScan::available()) GTEST_SKIP() << "needs the address sanitizer's allocator hooks";
+    ASSERT_NO_FATAL_FAILURE(enter_gm(30));
+    ASSERT_NO_FATAL_FAILURE(open());
+    ASSERT_NO_FATAL_FAILURE(item_tab_with("potion"));
+    click(summon_layout().password);
+    // "zq" over and over. Two typed characters side by side as the password
+    // holds them, in UTF-32 (the entry) and UTF-8 (the field and its live
+    // text): single letters are too common in freed memory to tell.
+    static const std::string zq32 = test::utf32_bytes(U"zq"), qz32 = test::utf32_bytes(U"qz"), zqzq = "zqzq";
+    std::string first40;
+    for (int i = 0; i < 20; ++i) first40 += "zq";
+    {
+        const std::vector<std::string> patterns{zq32, qz32, zqzq};
+        test::FreedMemoryScan scan(patterns);
+        for (int i = 0; i < 170; ++i) {
+            const bool z = i % 2 == 0;
+            const int code = z ? SDL_SCANCODE_Z : SDL_SCANCODE_Q;
+            send(platform::event::KeyboardInput{code, platform::ElementState::pressed, false});
+            send(platform::event::TextInput{z ? "z" : "q"});
+            send(platform::event::KeyboardInput{code, platform::ElementState::released, false});
+            redraw();
+        }
+        click(summon_layout().search);
+        EXPECT_EQ(scan.hits(), 0);
+    }
+    // The field kept the first 40; the entry holds the query again.
+    EXPECT_EQ(gm().summon_state().fields.stored[gm::kGmPasswordField], first40);
+    EXPECT_EQ(chat_text(), "potion");
 }
 
 // Leaving the stage with the window open and the password typed: the peer

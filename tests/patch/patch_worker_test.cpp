@@ -9,10 +9,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "patch/release_assets.hpp"
@@ -20,7 +22,9 @@
 #include "platform/file_lock.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
+#include "platform/process.hpp"
 #include "sample/hostile_archive.hpp"
+#include "support/env_guard.hpp"
 #include "support/temp_dir.hpp"
 #include "file_tree.hpp"
 
@@ -148,11 +152,11 @@ protected:
     PatchWorkerParams params() {
         PatchWorkerParams p;
         p.player_folder = player();
-        p.source = ReleaseSource{std::string(kUrl), std::string(64, 'e'), std::nullopt};
+        p.source = ReleaseSource{std::string(kUrl), builtin, std::nullopt};
         p.clock = &clock;
         p.make_client = [this](const ReleaseSource&) { return std::make_unique<MemoryHttp>(server); };
         p.fault_point = [this](std::string_view point) {
-            if (point != kill_at) return;
+            if (point != kill_at || ++kill_seen < kill_nth) return;
             if (kill_for_real) ::raise(SIGKILL);
             throw Killed{};
         };
@@ -160,6 +164,7 @@ protected:
     }
     Result<fs::path> run() {
         messages.clear();
+        kill_seen = 0;
         // The thread's body on this thread: the run, its Finished message,
         // the removal of what it set aside, and the channel closed.
         auto [sender, receiver] = make_release_channel();
@@ -186,7 +191,10 @@ protected:
     Server server;
     platform::Clock clock;
     std::string kill_at;
+    int kill_nth = 1;  // the run stops at this passage of `kill_at`
+    int kill_seen = 0;
     bool kill_for_real = false;
+    std::string builtin = std::string(64, 'e');  // the built-in release digest
     std::vector<ReleaseProgress> messages;
 
     void stop_at_every_step(bool real_kill);
@@ -533,6 +541,236 @@ void Worker::stop_at_every_step(bool real_kill) {
 TEST_F(Worker, RunStoppedAtAnyStepLeavesAWorkingInstall) { stop_at_every_step(false); }
 
 TEST_F(Worker, RunKilledAtAnyStepLeavesAWorkingInstall) { stop_at_every_step(true); }
+
+// The kill matrix. Release A is installed; B is either A and one package
+// (changing textures/a.dds, adding files and a folder A lacks: a patch) or a
+// release sharing no package with A (a full install). Each runs with the
+// record naming A, and without a record, A found through the built-in digest.
+const std::vector<std::pair<std::string, std::string>> kPatchPackage = {{"textures/a.dds", "AAAA"},
+                                                                        {"textures/new.dds", "n"},
+                                                                        {"data/gui/new.xml", std::string(3000, 'n')},
+                                                                        {"sounds/s.wav", "s"}};
+const std::vector<std::pair<std::string, std::string>> kOtherBase = {
+    {"param.ini", "[SERVER]\n"}, {"cVer.bin", "v2"}, {"data/gui/main.xml", "<ui v2/>"}, {"textures/a.dds", "bbbb"}};
+
+std::vector<std::vector<std::pair<std::string, std::string>>> next_packages(bool patch) {
+    if (patch) return {kBase, kPatchPackage};
+    return {kOtherBase, {{"textures/new.dds", "n"}, {"data/gui/new.xml", std::string(3000, 'n')}}};
+}
+
+// Every file's SHA-256 by its path in the release.
+std::map<std::string, std::string> tree_digests(const std::map<std::string, std::string>& tree) {
+    std::map<std::string, std::string> out;
+    for (const auto& [name, content] : tree) out[name] = platform::sha256_hex(content);
+    return out;
+}
+
+constexpr std::string_view kChildVariable = "VANTO_TEST_PATCH_KILL";
+
+// A is installed and its record is missing, or names no installed release
+// (another one, or A's digest with a line break); the built-in digest names
+// A, and B = A and one package. The run stops once the staged files are
+// merged. The next start finishes B's folder instead of building it again
+// from A's files, and every later start keeps B.
+TEST_F(Worker, PatchCutAfterItsMergeWithoutARecordEndsWithTheNewFiles) {
+    for (const char* left : {"none", "another release", "A and a line break"}) {
+        SCOPED_TRACE(left);
+        fs::remove_all(player());
+        server = Server{};
+        builtin = std::string(64, 'e');
+        const Release a = publish(server, {kBase});
+        ASSERT_TRUE(run());
+        const Release b = publish(server, next_packages(true));
+        fs::remove(record());
+        if (std::string_view(left) == "another release") ASSERT_TRUE(platform::write_file_atomic(record(), std::string(64, 'c')));
+        if (std::string_view(left) == "A and a line break") ASSERT_TRUE(platform::write_file_atomic(record(), a.digest + "\n"));
+        builtin = a.digest;
+        kill_at = "merged";
+        EXPECT_THROW((void)run(), Killed);
+        kill_at.clear();
+        for (int start = 0; start < 2; ++start) {
+            auto outcome = run();
+            ASSERT_TRUE(outcome) << outcome.error().full();
+            EXPECT_EQ(*outcome, assets() / b.digest);
+            EXPECT_EQ(file_text(*outcome / "textures/a.dds"), "AAAA");
+            EXPECT_EQ(file_text(*outcome / "textures/new.dds"), "n");
+            EXPECT_EQ(fixture::release_tree(*outcome), b.tree);
+            EXPECT_EQ(file_text(record()), b.digest);
+        }
+        EXPECT_EQ(fixture::release_tree(assets() / a.digest), a.tree);
+    }
+}
+
+// A lock that is held ends the run with the message alone; any other failure
+// of the lock is chained under it.
+TEST(InstallLock, OnlyAnotherHolderStandsAlone) {
+    EXPECT_TRUE(install_lock_outcome(true));
+    const auto held = install_lock_outcome(false);
+    ASSERT_FALSE(held);
+    EXPECT_EQ(held.error().full(), "Another copy of the game is installing files");
+    const auto broken = install_lock_outcome(fail("cannot lock: No locks available"));
+    ASSERT_FALSE(broken);
+    EXPECT_EQ(broken.error().full(), "Another copy of the game is installing files: cannot lock: No locks available");
+}
+
+// Every step boundary of each row, and every passage of the boundaries met
+// once per package or per file (inside the merge after each file): the run
+// stops there, and the next start ends with B's exact files and a record
+// naming B, or with an error a Retry completes.
+TEST_F(Worker, KillMatrixEndsWithTheManifestsExactTree) {
+    const std::vector<std::string> points = {"Downloading chunk", "downloaded", "Extracting chunk", "package marker",
+                                             "merge marker", "link step", "linked", "merge file", "merged",
+                                             "manifest written", "complete written", "activated", "record written",
+                                             "pruning"};
+    const std::set<std::string> each_passage = {"downloaded", "package marker", "link step", "merge file", "pruning"};
+    struct Row {
+        const char* name;
+        bool patch;
+        bool record;
+        std::set<std::string> reached;  // the boundaries this road passes
+    };
+    const std::set<std::string> common = {"Downloading chunk", "downloaded", "Extracting chunk", "package marker",
+                                          "manifest written", "complete written", "record written", "pruning"};
+    std::set<std::string> patch_points = common;
+    patch_points.insert({"merge marker", "link step", "linked", "merge file", "merged"});
+    std::set<std::string> full_points = common;
+    full_points.insert("activated");
+    const std::vector<Row> rows = {{"patch, record names A", true, true, patch_points},
+                                   {"patch, no record", true, false, patch_points},
+                                   {"full install, record names A", false, true, full_points},
+                                   {"full install, no record", false, false, full_points}};
+    for (const Row& row : rows) {
+        std::set<std::string> reached;
+        int stops = 0, retried = 0;
+        for (const std::string& point : points) {
+            for (int nth = 1;; ++nth) {
+                SCOPED_TRACE(fmt::format("{}: stopped at {} #{}", row.name, point, nth));
+                fs::remove_all(player());
+                server = Server{};
+                builtin = std::string(64, 'e');
+                const Release a = publish(server, {kBase});
+                ASSERT_TRUE(run());
+                fs::create_directories(assets() / std::string(64, 'f'));  // an older release, set aside
+                const Release b = publish(server, next_packages(row.patch));
+                if (!row.record) {
+                    fs::remove(record());
+                    builtin = a.digest;
+                }
+                kill_at = point;
+                kill_nth = nth;
+                bool killed = false;
+                try {
+                    (void)run();
+                } catch (const Killed&) {
+                    killed = true;
+                }
+                kill_at.clear();
+                kill_nth = 1;
+                if (!killed) break;
+                reached.insert(point);
+                ++stops;
+                auto outcome = run();
+                if (!outcome) {
+                    ++retried;
+                    outcome = run();
+                }
+                ASSERT_TRUE(outcome) << outcome.error().full();
+                EXPECT_EQ(*outcome, assets() / b.digest);
+                EXPECT_EQ(tree_digests(fixture::release_tree(*outcome)), tree_digests(b.tree));
+                EXPECT_EQ(file_text(record()), b.digest);
+                if (!each_passage.contains(point)) break;
+            }
+        }
+        EXPECT_EQ(reached, row.reached) << row.name;
+        EXPECT_EQ(retried, 0) << row.name;
+        std::printf("[ matrix ] %s: %d stops, %d retried\n", row.name, stops, retried);
+    }
+}
+
+// The killed half of the row below, in a process of its own: runs the
+// worker on the folder the parent prepared and, at the named boundary, writes
+// its process id beside the player folder and waits to be killed.
+TEST_F(Worker, ChildRunHeldForTheKill) {
+    const char* spec = std::getenv(std::string(kChildVariable).c_str());
+    if (!spec) GTEST_SKIP() << "runs only as the child of KilledChildProcessLeavesARunTheNextStartCompletes";
+    std::vector<std::string> parts;
+    for (std::string_view rest = spec; !rest.empty();) {
+        const std::size_t bar = rest.find('|');
+        parts.emplace_back(rest.substr(0, bar));
+        rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+    }
+    ASSERT_EQ(parts.size(), 5u);
+    const fs::path folder = parts[0];
+    publish(server, next_packages(parts[4] == "patch"));
+    PatchWorkerParams p = params();
+    p.player_folder = folder;
+    p.source.release_digest = parts[3];
+    const std::string point = parts[1];
+    const int nth = std::stoi(parts[2]);
+    int seen = 0;
+    p.fault_point = [&](std::string_view at) {
+        if (at != point || ++seen < nth) return;
+        (void)platform::write_file_atomic(folder.parent_path() / "child.pid", std::to_string(::getpid()));
+        for (;;) ::pause();
+    };
+    auto [sender, receiver] = make_release_channel();
+    (void)patch_worker(p, sender);
+    FAIL() << "the run passed " << point << " #" << nth;
+}
+
+// Rows of the matrix with a real kill: the test program runs again as a
+// child, holds at the boundary, and this process kills it with SIGKILL.
+TEST_F(Worker, KilledChildProcessLeavesARunTheNextStartCompletes) {
+    struct Case {
+        bool patch;
+        bool record;
+        const char* point;
+        int nth;
+    };
+    const std::vector<Case> cases = {{true, false, "merge file", 2},
+                                     {true, false, "merged", 1},
+                                     {true, true, "link step", 3},
+                                     {false, false, "activated", 1}};
+    const fs::path exe = fs::read_symlink("/proc/self/exe");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(fmt::format("{} {} at {} #{}", c.patch ? "patch" : "full install",
+                                 c.record ? "with record" : "without record", c.point, c.nth));
+        fs::remove_all(player());
+        fs::remove(dir.path() / "child.pid");
+        server = Server{};
+        builtin = std::string(64, 'e');
+        const Release a = publish(server, {kBase});
+        ASSERT_TRUE(run());
+        const Release b = publish(server, next_packages(c.patch));
+        if (!c.record) fs::remove(record());
+        const std::string digest_for_child = c.record ? std::string(64, 'e') : a.digest;
+        test::ScopedEnv env(std::string(kChildVariable),
+                            fmt::format("{}|{}|{}|{}|{}", player().string(), c.point, c.nth, digest_for_child,
+                                        c.patch ? "patch" : "full"));
+        platform::ChildResult child;
+        std::atomic<bool> ended = false;
+        std::thread runner([&] {
+            child = platform::run_child_process({exe.string(), "--gtest_filter=Worker.ChildRunHeldForTheKill"});
+            ended = true;
+        });
+        std::optional<pid_t> pid;
+        for (int i = 0; i < 6000 && !pid && !ended; ++i) {
+            if (auto text = platform::read_file(dir.path() / "child.pid")) pid = std::stoi(std::string(text->begin(), text->end()));
+            else std::this_thread::sleep_for(10ms);
+        }
+        if (pid) ::kill(*pid, SIGKILL);
+        runner.join();
+        ASSERT_TRUE(pid.has_value()) << child.output.out << child.output.err;
+        EXPECT_EQ(child.output.exit_code, 128 + SIGKILL) << child.output.out;
+        if (!c.record) builtin = a.digest;
+        auto outcome = run();
+        if (!outcome) outcome = run();  // the Retry
+        ASSERT_TRUE(outcome) << outcome.error().full();
+        EXPECT_EQ(*outcome, assets() / b.digest);
+        EXPECT_EQ(tree_digests(fixture::release_tree(*outcome)), tree_digests(b.tree));
+        EXPECT_EQ(file_text(record()), b.digest);
+    }
+}
 
 TEST(PreviousReleaseDigest, OnlyAnotherValidDigest) {
     const std::string d(64, 'a');

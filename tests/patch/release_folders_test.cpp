@@ -127,7 +127,9 @@ TEST_F(PatchFolders, NewReleaseIsBuiltBesideTheInstalledOne) {
     EXPECT_EQ(fixture::file_text(installed / "data" / "a.txt"), "old a");
     EXPECT_EQ(fs::hard_link_count(installed / "data" / "a.txt"), 1u);
     EXPECT_EQ(names_in(installed), (std::set<std::string>{".complete", ".manifest.json", "data", "empty", "keep.txt"}));
-    EXPECT_EQ(points, (std::vector<std::string>{"link step", "linked", "merged"}));
+    // One boundary after each move: data/a.txt, the folder data/deep, c.txt.
+    EXPECT_EQ(points, (std::vector<std::string>{"link step", "linked", "merge file", "merge file", "merge file",
+                                                "merged"}));
     // The staging folders stay behind, without files.
     EXPECT_TRUE(fs::is_directory(staging / "files" / "data"));
     EXPECT_FALSE(fs::exists(staging / "files" / "c.txt"));

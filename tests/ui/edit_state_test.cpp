@@ -24,6 +24,33 @@ TEST(EditState, HomeThenTypingInsertsAtTheCaret) {
     EXPECT_EQ(t.edit.caret, 1u);
 }
 
+// Typing stops at the owner's limit, in the middle of a typed text too; the
+// storage reserved for the limit never moves; clearing the buffer lifts it.
+TEST(EditState, TypingStopsAtTheLimit) {
+    Typing t;
+    t.edit.characters.reserve(4);
+    t.edit.limit = 4;
+    const char32_t* storage = t.edit.characters.data();
+    t.type("abc");
+    t.type("def");
+    t.key(kKeyHome);
+    t.type("x");
+    EXPECT_EQ(t.text(), "abcd");
+    EXPECT_EQ(t.edit.characters.data(), storage);
+    on_composition_commit(t.edit, t.pending, "yz");
+    EXPECT_EQ(t.text(), "abcd");
+    // Room again once a character goes.
+    t.key(kKeyEnd);
+    t.key(kKeyBackspace);
+    t.type("ef");
+    EXPECT_EQ(t.text(), "abce");
+    EXPECT_EQ(t.edit.characters.data(), storage);
+    edit_state_clear(t.edit);
+    t.edit.active = true;
+    t.type("123456");
+    EXPECT_EQ(t.text(), "123456");
+}
+
 TEST(EditState, EditingKeys) {
     struct Case {
         const char* name;
