@@ -137,4 +137,33 @@ void BM_DrawReleaseWindowDownloading(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawReleaseWindowDownloading)->Arg(0)->Arg(1);
 
+// The error picture, made again as after a resize. Arg 0: a short error (the
+// anchor); arg 1: a 262,152-byte error chain (a manifest holding an
+// unterminated string). Goal: the long one within the time of the short one,
+// as only what the line shows is measured.
+void BM_DrawReleaseWindowError(benchmark::State& state) {
+    ui::FontSystem fonts_system;
+    ui::set_font_style(fonts_system, 3);
+    ui::FontCell fonts(std::move(fonts_system));
+    std::string text = "Could not download the release manifest: the connection was reset";
+    if (state.range(0) != 0) {
+        text = "release manifest: unterminated string: \"";
+        while (text.size() < 262152) text += "textures/a.dds ";
+        text.resize(262152);
+    }
+    const std::optional<std::string> error = text;
+    (void)patch::draw_release_window(fonts, error, std::nullopt, 960, 700);  // styles and glyphs made
+    bench::HeapCalls calls{};
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        bench::HeapCallScope scope;
+        const ui::UiDrawList list = patch::draw_release_window(fonts, error, std::nullopt, 960, 700);
+        benchmark::DoNotOptimize(list.data());
+        add(calls, scope.stop());
+        ++frames;
+    }
+    bench::report_heap_calls(state, calls, static_cast<double>(frames), "picture");
+}
+BENCHMARK(BM_DrawReleaseWindowError)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
 }  // namespace

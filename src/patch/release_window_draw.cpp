@@ -72,19 +72,55 @@ void push_release_shadowed_text(ui::UiDrawList& list, std::size_t style, float x
 }
 
 std::string truncate_release_text(ui::FontCell& fonts, std::size_t style, std::string_view text, float max_width) {
-    if (static_cast<float>(measured_width(fonts, style, text)) <= max_width) return std::string(text);
-    std::size_t end = text.size();
-    while (end > 0) {
-        // One whole character back from the end.
-        do {
-            --end;
-        } while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80);
-        const std::string_view prefix = text.substr(0, end);
-        if (static_cast<float>(measured_width(fonts, style, prefix)) + kTruncateSlack <= max_width) {
-            return std::string(prefix) + std::string(ui::kEllipsis);
+    // An error can quote a whole archive entry name or a manifest's unterminated
+    // string (hundreds of kilobytes), so no measure takes more of the text than
+    // about twice what the line can show: a prefix doubles until it no longer
+    // fits, and the cut is then found by a binary search over character starts.
+    // A prefix never gets narrower as it grows, so the search finds the longest
+    // one that fits with the ellipsis.
+    const auto is_continuation = [&](std::size_t at) {
+        return at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80;
+    };
+    const auto width = [&](std::size_t end) {
+        return static_cast<float>(measured_width(fonts, style, text.substr(0, end)));
+    };
+    std::size_t lo = 0;                                // a character start whose prefix fits with the ellipsis, or 0
+    std::size_t hi = std::string_view::npos;           // a character start whose prefix does not
+    for (std::size_t step = 64;; step *= 2) {
+        if (step >= text.size()) {
+            if (width(text.size()) <= max_width) return std::string(text);
+            if (hi == std::string_view::npos) hi = text.size();
+            break;
+        }
+        std::size_t b = step;
+        while (b > lo && is_continuation(b)) --b;
+        const float w = width(b);
+        if (hi == std::string_view::npos) {
+            if (w + kTruncateSlack <= max_width) {
+                lo = b;
+            } else {
+                hi = b;
+            }
+        }
+        if (w > max_width) break;  // the whole text can only be wider
+    }
+    if (lo == 0 && width(0) + kTruncateSlack > max_width) return std::string(ui::kEllipsis);
+    while (true) {
+        std::size_t mid = lo + (hi - lo) / 2;
+        while (mid > lo && is_continuation(mid)) --mid;
+        if (mid == lo) {
+            // The middle fell inside the character that starts at lo: try the next start.
+            mid = lo + 1;
+            while (mid < hi && is_continuation(mid)) ++mid;
+            if (mid >= hi) break;
+        }
+        if (width(mid) + kTruncateSlack <= max_width) {
+            lo = mid;
+        } else {
+            hi = mid;
         }
     }
-    return std::string(ui::kEllipsis);
+    return std::string(text.substr(0, lo)) + std::string(ui::kEllipsis);
 }
 
 ui::UiDrawList draw_release_window(ui::FontCell& fonts, const std::optional<std::string>& error,

@@ -258,6 +258,66 @@ TEST(TruncateReleaseText, FitsOrEndsInAnEllipsis) {
     EXPECT_EQ(accented.size() % 2, 1u);
 }
 
+// The longest prefix that fits with the ellipsis, found the slow way: one
+// character back from the end at a time.
+std::string longest_fitting_prefix(ui::FontCell& fonts, std::size_t style, std::string_view text, float max_width) {
+    auto held = fonts.hold();
+    const auto width = [&](std::string_view s) { return static_cast<float>(ui::measure_ui_text(*held, style, s).width); };
+    if (width(text) <= max_width) return std::string(text);
+    std::size_t end = text.size();
+    while (end > 0) {
+        do {
+            --end;
+        } while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80);
+        if (width(text.substr(0, end)) + 16.0f <= max_width) return std::string(text.substr(0, end)) + "\u2026";
+    }
+    return "\u2026";
+}
+
+TEST(TruncateReleaseText, CutsWhereTheCharacterByCharacterScanCuts) {
+    ui::FontCell fonts{builtin_fonts()};
+    std::size_t style = 0;
+    {
+        auto held = fonts.hold();
+        style = ui::get_text_style(*held, kReleaseFace, 11, 0);
+    }
+    std::string long_ascii;
+    for (int i = 0; i < 300; ++i) long_ascii += static_cast<char>('a' + i % 26);
+    std::string mixed;
+    for (int i = 0; i < 90; ++i) mixed += (i % 3 == 0) ? "\u00e9" : (i % 3 == 1) ? "\u4e2d" : "x";
+    const std::string texts[] = {"", "a", "Could not open textures/a.dds", long_ascii, mixed,
+                                 std::string(63, 'w') + "\u00e9\u00e9\u00e9" + std::string(100, 'i')};
+    const float widths[] = {0.0f, 15.0f, 17.0f, 40.0f, 120.5f, 333.0f, 700.0f, 5000.0f};
+    for (const std::string& text : texts) {
+        for (const float w : widths) {
+            SCOPED_TRACE(testing::Message() << "text of " << text.size() << " bytes, width " << w);
+            EXPECT_EQ(truncate_release_text(fonts, style, text, w), longest_fitting_prefix(fonts, style, text, w));
+        }
+    }
+}
+
+TEST(TruncateReleaseText, AHugeErrorIsCutToWhatTheLineShows) {
+    // The size of a manifest's error chain with an unterminated string in it.
+    ui::FontCell fonts{builtin_fonts()};
+    std::size_t style = 0;
+    {
+        auto held = fonts.hold();
+        style = ui::get_text_style(*held, kReleaseFace, 11, 0);
+    }
+    std::string error = "release manifest: unterminated string: \"";
+    while (error.size() < 262152) error += "textures/\u00e9t\u00e9/a.dds ";
+    const std::string cut = truncate_release_text(fonts, style, error, 600.0f);
+    ASSERT_TRUE(cut.ends_with("\u2026"));
+    const std::string_view kept = std::string_view(cut).substr(0, cut.size() - 3);
+    EXPECT_TRUE(error.starts_with(kept));
+    auto held = fonts.hold();
+    EXPECT_LE(ui::measure_ui_text(*held, style, kept).width + 16.0f, 600.0f);
+    // One more character would not fit.
+    std::size_t next = kept.size() + 1;
+    while ((static_cast<unsigned char>(error[next]) & 0xC0) == 0x80) ++next;
+    EXPECT_GT(ui::measure_ui_text(*held, style, std::string_view(error).substr(0, next)).width + 16.0f, 600.0f);
+}
+
 struct PictureCase {
     const char* file;
     std::uint32_t w, h;
