@@ -51,12 +51,7 @@ std::optional<float> finite_value(const data::GlconstText& text, std::string_vie
     return f;
 }
 
-std::int32_t trunc_to_i32(float v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0f) return std::numeric_limits<std::int32_t>::max();
-    if (v <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(v);
-}
+std::int32_t trunc_to_i32(float v) { return math::saturate_cast<std::int32_t>(v); }
 
 
 
