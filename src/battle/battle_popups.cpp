@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "battle/battle_requests.hpp"
+#include "math/saturate.hpp"
 #include "platform/key_codes.hpp"
 #include "ui/cfg_widgets.hpp"
 #include "ui/frame_input.hpp"
@@ -483,7 +484,8 @@ void draw_top_ranking_popup(ui::UiDrawList& list, const PopupView& v) {
         ui::push_quad_command(list, ui::xywh(bar.left, bar.top + at, bar.width, thumb), d::kGold);
     }
     if (b.zurodiv.phase == kPhaseReward && b.zurodiv.time_left > 0) {
-        const auto s = static_cast<std::uint64_t>(b.zurodiv.time_left);
+        // As the other clock texts: the server's seconds stop at 2^32 - 1.
+        const auto s = math::saturate_cast<std::uint32_t>(b.zurodiv.time_left);
         const std::string label = d::text(ui, "CTF_RESULT_TEXT", 0, "Exit in");
         ui::push_text_centered_in_rect(list, ui.fonts, f, l.exit_text, d::kWhite,
                                        d::SmallText("< {} {:02}:{:02} >", label, s / 60, s % 60).view());
@@ -617,7 +619,8 @@ PopupAnswer handle_result_popups_input(game::GameState& state, BattleState& batt
     };
     if (in.wheel != 0 && d::inside(in, l.list)) move((in.wheel > 0 ? -1 : 1) * (v.touch ? 3 : 1));
     if (v.touch && ui::button_down(in.left) && w.press_origin) {
-        const float h = l.slot_count > 0 ? l.slots[0].height : 30.0f;
+        // A slot control of no height (or none at all) is as no slot height given.
+        const float h = l.slot_count > 0 && l.slots[0].height > 0 ? l.slots[0].height : 30.0f;
         const float drag = (*w.press_origin)[1] - static_cast<float>(in.cursor[1]);
         if (std::abs(drag) >= h) {
             const float rows = std::trunc(drag / h);

@@ -9,6 +9,7 @@
 
 #include "battle/schoolwars.hpp"
 #include "data/game_text.hpp"
+#include "math/saturate.hpp"
 #include "ui/font.hpp"
 #include "ui/text_templates.hpp"
 
@@ -121,11 +122,7 @@ HistoryRowTexts history_row(const data::GameTextTable* t, std::string_view key, 
     return out;
 }
 
-std::uint64_t whole_seconds(float seconds) {
-    if (seconds >= static_cast<float>(std::numeric_limits<std::uint32_t>::max())) return std::numeric_limits<std::uint32_t>::max();
-    if (seconds > 0) return static_cast<std::uint64_t>(seconds);  // NaN stays 0
-    return 0;
-}
+std::uint64_t whole_seconds(float seconds) { return math::saturate_cast<std::uint32_t>(seconds); }
 
 ui::TextRun white(std::string text) { return ui::TextRun{std::move(text), kTextWhite}; }
 

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "game/game_state.hpp"
+#include "math/saturate.hpp"
 #include "ui/hud_pieces.hpp"
 #include "ui/ui_icons.hpp"
 #include "ui/ui_text_draw.hpp"
@@ -85,10 +86,12 @@ void enemy_flag_line(const PanelView& v, const CtfState& c, std::uint16_t team, 
     const float dz = flag.z - v.game.own_actor.position.z;
     const float a = v.game.camera_yaw;
     const float deg = std::atan2(dx * std::cos(a) - dz * std::sin(a), dz * std::cos(a) + dx * std::sin(a)) * kDegrees;
-    const double metres = std::round(std::sqrt(double{dx} * dx + double{dz} * dz) / kDistanceUnit);
+    // A flag the server puts far off (x = 1e30, say) is a long way, not an
+    // undefined one: the whole metres stop at the largest int64.
+    const std::int64_t metres = math::round_saturate<std::int64_t>(std::sqrt(double{dx} * dx + double{dz} * dz) / kDistanceUnit);
     ui::push_quad_command(list, bar, kLineFill);
     ui::push_text_aligned(list, v.fonts, text_size(v, kMediumText), bar, kLineText,
-                          ShortText<48>("Enemy flag {} {}m", ctf_direction_arrow(deg), static_cast<std::int64_t>(metres)),
+                          ShortText<48>("Enemy flag {} {}m", ctf_direction_arrow(deg), metres),
                           true);
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "math/saturate.hpp"
 #include "ui/hud_pieces.hpp"
 
 namespace vanto::battle {
@@ -25,8 +26,7 @@ double blink_seconds(Instant now) { return std::chrono::duration<double>(now.tim
 double seconds_since(Instant now, Instant then) { return std::chrono::duration<double>(now - then).count(); }
 
 ShortText<24> remaining_clock(float seconds) {
-    std::uint64_t s = 0;
-    if (seconds > 0) s = seconds >= 4294967295.0f ? 4294967295u : static_cast<std::uint64_t>(seconds);
+    const std::uint64_t s = math::saturate_cast<std::uint32_t>(seconds);
     return ShortText<24>("{:02}:{:02}", s / 60, s % 60);
 }
 

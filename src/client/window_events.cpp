@@ -12,6 +12,7 @@
 #include "client/client_state.hpp"
 #include "client/frame.hpp"
 #include "client/frame_controller.hpp"
+#include "math/saturate.hpp"
 #include "skill/skill.hpp"
 
 namespace vanto::client {
@@ -36,12 +37,7 @@ void set_reduced_effects(FrameContext& ctx) {
     skills->state().visuals.reduced_effects = reduced ? 1 : 0;
 }
 
-std::int32_t saturate_to_i32(double v) {
-    if (std::isnan(v)) return 0;
-    if (v <= static_cast<double>(std::numeric_limits<std::int32_t>::min())) return std::numeric_limits<std::int32_t>::min();
-    if (v >= static_cast<double>(std::numeric_limits<std::int32_t>::max())) return std::numeric_limits<std::int32_t>::max();
-    return static_cast<std::int32_t>(v);
-}
+std::int32_t saturate_to_i32(double v) { return math::saturate_cast<std::int32_t>(v); }
 
 std::int32_t saturating_add(std::int32_t a, std::int32_t b) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(std::int64_t{a} + b, std::numeric_limits<std::int32_t>::min(),

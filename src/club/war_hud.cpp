@@ -12,6 +12,7 @@
 
 #include "data/text.hpp"
 #include "game/game_state.hpp"
+#include "math/saturate.hpp"
 #include "ui/font.hpp"
 #include "ui/hud_pieces.hpp"
 #include "ui/text_templates.hpp"
@@ -114,7 +115,8 @@ bool cw_panel_shown(const ClubWarState& war) { return war.cw_panel_ready && war.
 
 // "mm:ss" of the remaining time, cut to whole seconds; minutes grow past two digits.
 ui::DrawString clock_text(std::string_view label, float seconds) {
-    const auto whole = static_cast<std::uint32_t>(std::max(seconds, 0.0f));
+    // The server's u32 seconds as a float: 0xFFFFFFFF reads 2^32, one past a u32.
+    const auto whole = math::saturate_cast<std::uint32_t>(std::max(seconds, 0.0f));
     return held_format("{}  {:02}:{:02}", label, whole / 60, whole % 60);
 }
 

@@ -9,6 +9,7 @@
 #include "game/tick.hpp"
 #include "game/weather.hpp"
 #include "game/world_input.hpp"
+#include "math/saturate.hpp"
 #include "net/wire.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/log.hpp"
@@ -128,11 +129,7 @@ void camera(GameState& state, const ui::FrameInput& in) {
 }
 }  // namespace step_detail
 
-std::uint32_t whole_seconds(float t) {
-    if (!(t > 0.0f)) return 0;
-    if (t >= 4294967295.0f) return 0xFFFFFFFFu;
-    return static_cast<std::uint32_t>(t);
-}
+std::uint32_t whole_seconds(float t) { return math::saturate_cast<std::uint32_t>(t); }
 
 bool text_entry_has_keyboard(const GameState& state) {
     const KeyboardFocus* focus = state.services.find<KeyboardFocus>();

@@ -9,6 +9,7 @@
 #include <fmt/format.h>
 
 #include "hud/key_input.hpp"
+#include "math/saturate.hpp"
 #include "ui/field_art.hpp"
 #include "ui/hud_layouts.hpp"
 
@@ -41,7 +42,8 @@ std::uint32_t scaled(std::uint32_t c, float f) {
     return 0xff000000u | ch(16) << 16 | ch(8) << 8 | ch(0);
 }
 std::uint32_t with_alpha(std::uint32_t c, float a) {
-    return static_cast<std::uint32_t>(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f) << 24 | (c & 0x00ffffff);
+    // A pulse of a status the server times past any clock (sin of an infinity) is NaN: no alpha.
+    return math::saturate_cast<std::uint32_t>(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f) << 24 | (c & 0x00ffffff);
 }
 
 float width_of(ui::FontSystem& f, std::size_t style, std::string_view text) {

@@ -9,6 +9,8 @@
 #include <deque>
 #include <limits>
 
+#include "math/saturate.hpp"
+
 namespace vanto::hud {
 
 namespace status_icons_detail {
@@ -45,7 +47,9 @@ std::string format_remaining_time(float seconds) {
 
 std::string format_short_duration(float seconds) {
     if (std::isnan(seconds)) seconds = 0.0f;
-    if (seconds >= 3600.0f) return fmt::format("{}h", static_cast<std::uint64_t>(std::floor(seconds / 3600.0f)));
+    // A status's seconds are the server's (any finite float, or endless): the
+    // whole hours stop at the largest u64.
+    if (seconds >= 3600.0f) return fmt::format("{}h", math::saturate_cast<std::uint64_t>(std::floor(seconds / 3600.0f)));
     if (seconds >= 60.0f) return fmt::format("{}m", static_cast<std::uint64_t>(std::floor(seconds / 60.0f)));
     if (seconds >= 9.95f) return fmt::format("{}", static_cast<std::uint64_t>(std::ceil(seconds)));
     return fmt::format("{:.1f}", std::max(seconds, 0.0f));

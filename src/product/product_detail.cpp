@@ -170,7 +170,8 @@ void draw_action_bar(ui::UiDrawList& list, const ProductLayout& l, const Product
          row_top + (20 - text_height(look.fonts, 9, fitted.view())) / 2, f == 0 ? kReadyGreen : kWarningAmber,
          fitted.view());
     if (w.task_running) {
-        const float p = std::clamp(w.task_elapsed / std::max(w.task_duration, 0.01f), 0.0f, 1.0f);
+        const float elapsed = static_cast<float>(w.task_elapsed);
+        const float p = std::clamp(elapsed / std::max(w.task_duration, 0.01f), 0.0f, 1.0f);
         if (const ui::ControlCfg* c = control(look, "KYN_PRODUCT_PROGRESS"))
             ui::push_sprite_quad(list, c->texture, d.progress, c->texture_rect, 0xFFFFFFFFu);
         else
@@ -185,7 +186,7 @@ void draw_action_bar(ui::UiDrawList& list, const ProductLayout& l, const Product
         }
         ui::DrawString left;
         fmt::format_to(std::back_inserter(left), "Compounding\xE2\x80\xA6  {:.1f}s",
-                       std::max(w.task_duration - w.task_elapsed, 0.0f));
+                       std::max(w.task_duration - elapsed, 0.0f));
         text(list, look.fonts, 11, d.progress.left + (d.progress.width - text_width(look.fonts, 11, left)) / 2,
              d.progress.top + (d.progress.height - text_height(look.fonts, 11, left)) / 2, 0xFFFFFFFFu, left);
         ui::draw_gradient_button(list, look.fonts, d.cancel,

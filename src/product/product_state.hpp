@@ -61,7 +61,9 @@ struct ProductWindowState {
     // The running task, as the server reported it.
     std::uint32_t task_recipe = 0;
     float task_duration = 0;
-    float task_elapsed = 0;
+    // Counted in double: a float stops growing by a 60th of a second after
+    // about 524,288 s, and a task longer than six days would never end here.
+    double task_elapsed = 0;
     std::array<float, 3> scroll{};
     bool open = false;
     bool task_running = false;

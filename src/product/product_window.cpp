@@ -186,7 +186,7 @@ void draw_row(ui::UiDrawList& rows, const ProductLayout& l, const ProductWindowS
     ui::push_circle_segments(rows, "", box.left + 8, y0 + 29, 3, std::nullopt, b.colour);
     text(rows, look.fonts, 9, box.left + 14, y0 + 22, b.colour, b.word);
     if (w.task_running && w.task_recipe == r.recipe_id) {
-        const float p = std::clamp(w.task_elapsed / std::max(w.task_duration, 0.01f), 0.0f, 1.0f);
+        const float p = std::clamp(static_cast<float>(w.task_elapsed) / std::max(w.task_duration, 0.01f), 0.0f, 1.0f);
         ui::push_quad_command(rows, ui::UiRect::from_xywh(x0 + 1, y1 - 3, (LW - 16) * p, 2), kCyanAccent);
     }
 }

@@ -13,6 +13,7 @@
 #include "data/text.hpp"
 #include "data/token.hpp"
 #include "hud/hud_panel.hpp"
+#include "math/saturate.hpp"
 #include "platform/device_status.hpp"
 #include "settings/options_file.hpp"
 #include "ui/arc.hpp"
@@ -50,12 +51,7 @@ std::optional<float> finite_value(const data::GlconstText& text, std::string_vie
     return f;
 }
 
-std::int32_t trunc_to_i32(float v) {
-    if (std::isnan(v)) return 0;
-    if (v >= 2147483647.0f) return std::numeric_limits<std::int32_t>::max();
-    if (v <= -2147483648.0f) return std::numeric_limits<std::int32_t>::min();
-    return static_cast<std::int32_t>(v);
-}
+std::int32_t trunc_to_i32(float v) { return math::saturate_cast<std::int32_t>(v); }
 
 
 
@@ -175,8 +171,10 @@ ui::FrameInput minimap_frame_input(const WorldMapState& state, const WorldMapVie
     if (placement.kind == 2) return out;
     auto map = [&](std::int32_t& x, std::int32_t& y) {
         const UiPoint p = minimap_pointer(view, placement.panel, {static_cast<float>(x), static_cast<float>(y)}, w, h);
-        x = static_cast<std::int32_t>(std::floor(p.x));
-        y = static_cast<std::int32_t>(std::floor(p.y));
+        // The pointer can stand anywhere an int32 reaches (the command line's --mouse, a
+        // far-off window event), and the mapped point further out still.
+        x = math::saturate_cast<std::int32_t>(std::floor(p.x));
+        y = math::saturate_cast<std::int32_t>(std::floor(p.y));
     };
     map(out.cursor[0], out.cursor[1]);
     for (ui::TouchSlot& t : out.touches)

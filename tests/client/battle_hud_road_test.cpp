@@ -321,6 +321,37 @@ TEST_F(BattleHudRoad, TheTowerPanelStandsBelowTheSelectedPlayersMenu) {
     EXPECT_EQ(*panel_top(), std::floor(lowest + 6));
 }
 
+// The enemy flag far off (4708 with x = 1e30, finite): the line under the
+// Capture the Flag panel names the largest distance there is (the largest
+// int64, cut to the bar with an ellipsis), not an undefined one; back near,
+// it counts again.
+TEST_F(BattleHudRoad, AFarOffEnemyFlagShowsTheLargestDistance) {
+    namespace tb = test::battle;
+    ASSERT_NO_FATAL_FAILURE(enter());
+    battle::BattleState& b = st->services.find<battle::BattleFeature>()->state();
+    peer.send(test::PeerRole::game, tb::phase_change(tb::Field::capture_flag, 2, 412));
+    peer.send(test::PeerRole::game, tb::land_description(0, 0, 1));
+    peer.send(test::PeerRole::game, tb::team_assignment(st->own_id, 0));
+    const math::Vec3 own = st->own_actor.position;
+    const auto enemy_line = [&]() -> std::string {
+        for (const ui::UiDrawCmd& c : row(hud::DrawSlot::battlefield_notify))
+            if (const auto* t = std::get_if<ui::TextCmd>(&c); t && std::string_view(t->text).starts_with("Enemy flag"))
+                return std::string(t->text);
+        return "";
+    };
+    struct Case {
+        float x, z;
+        std::string_view distance;  // what the bar shows of it
+    };
+    for (const Case& c : {Case{1e30f, own.z, " 9223372036854"}, Case{own.x + 300, own.z + 400, " 50m"}}) {
+        SCOPED_TRACE(c.x);
+        peer.send(test::PeerRole::game, tb::flag_positions({}, {.at = {c.x, own.y, c.z}}));
+        ASSERT_TRUE(redraw_until([&] { return b.flags.ctf_in_battle == 1 && battle::flag_target(b.ctf, 1).x == c.x; }));
+        redraw();
+        EXPECT_NE(enemy_line().find(c.distance), std::string::npos) << enemy_line();
+    }
+}
+
 // --- The pictures ---------------------------------------------------------------------
 
 namespace tb = test::battle;

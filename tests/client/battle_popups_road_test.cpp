@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <limits>
 #include <string>
 #include <variant>
 
@@ -17,6 +19,7 @@
 #include "battle/battle_popup_step.hpp"
 #include "battle/battle_popups.hpp"
 #include "client/frame_road.hpp"
+#include "platform/files.hpp"
 #include "support/battle_messages.hpp"
 
 namespace vanto::client {
@@ -233,6 +236,32 @@ TEST_F(BattlePopupsRoad, ZurodivRankingCountsDownAndLeavesFromOutside) {
     EXPECT_EQ(requests(4537), 1u);
 }
 
+// The server's seconds left past what a clock can show (phase 3 by 4524 and
+// by the full state 4529): the exit countdown stops at 2^32 - 1 seconds, as
+// the pages' clocks do.
+TEST_F(BattlePopupsRoad, TheExitCountdownSaturatesAtTheServersHugeTimes) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    struct Case {
+        const char* what;
+        test::PeerBytes message;
+    };
+    tb::ZurodivFull full;
+    full.phase = 3;
+    full.seconds = std::numeric_limits<float>::infinity();
+    const Case cases[] = {{"4524 with 1e20 s", tb::phase_change(tb::Field::zurodiv, 3, 1e20f)},
+                          {"4529 with +inf s", tb::zurodiv_full(full)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        to_peer({c.message});
+        ranking(tb::Field::zurodiv, 10, 20);
+        ASSERT_TRUE(redraw_until([&] { return b().flags.top_ranking_open == 1; }));
+        redraw();
+        EXPECT_TRUE(shows("< Exit in 71582788:15 >"));
+        click(top_layout().close);
+        EXPECT_EQ(b().flags.top_ranking_open, 0);
+    }
+}
+
 TEST_F(BattlePopupsRoad, CaptureTheFlagResultLeavesTheBattleAndRepeats) {
     ASSERT_NO_FATAL_FAILURE(enter());
     to_peer({tb::land_description(0, 0, 1)});
@@ -311,6 +340,40 @@ TEST_F(BattlePopupsRoad, FingerDragScrollsRowByRow) {
     // The touch wheel moves three rows a step.
     wheel_at(l.list, -1);
     EXPECT_EQ(b().window.top_ranking_scroll, 6u);
+}
+
+// The client's first slot control with no height: the finger drag counts as
+// if no slot height were given (30), both while the finger rests on its press
+// point and as it moves.
+TEST_F(BattlePopupsRoad, AFlatFirstSlotDragsByTheBuiltInSlotHeight) {
+    const std::filesystem::path gui = dir.path() / "data" / "gui";
+    ASSERT_TRUE(platform::write_file_atomic(gui / "flat_slot.xml",
+                                            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<INTERFACE>\n"
+                                            "  <CONTROL Local=\"Common\" Id=\"CTF_RESULT_RANKSLOT_SLOT_0\">"
+                                            "<WINDOW_POS X=\"1\" Y=\"26\" W=\"704\" H=\"0\"/>"
+                                            "<WINDOW_ALIGN X=\"LEFT\" Y=\"TOP\"/></CONTROL>\n</INTERFACE>\n")
+                    .has_value());
+    const auto list_file = platform::read_file(gui / "xmllist.ini");
+    ASSERT_TRUE(list_file.has_value());
+    ASSERT_TRUE(platform::write_file_atomic(gui / "xmllist.ini",
+                                            std::string(list_file->begin(), list_file->end()) + "NOR=flat_slot.xml\r\n")
+                    .has_value());
+    ASSERT_NO_FATAL_FAILURE(enter(true, 1280, 720));
+    ranking(tb::Field::school_wars, 40, 37);
+    ASSERT_TRUE(redraw_until([&] { return b().flags.top_ranking_open == 1; }));
+    redraw();
+    const battle::TopRankingLayout l = top_layout();
+    ASSERT_EQ(l.slots[0].height, 0.0f);
+    const float x = l.slots[5].left + 300, y = l.slots[5].top + 5;
+    touch_down(x, y);
+    redraw();
+    redraw();  // held on its press point
+    EXPECT_EQ(b().window.top_ranking_scroll, 0u);
+    send(platform::event::Touch{platform::TouchPhase::moved, x * scale(), (y - 75) * scale(), touch_id});
+    redraw();
+    EXPECT_EQ(b().window.top_ranking_scroll, 2u);
+    touch_up(x, y - 75);
+    EXPECT_EQ(b().flags.top_ranking_open, 1);
 }
 
 // A ranking that ends while the own character lies dead waits for the

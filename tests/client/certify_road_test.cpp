@@ -108,5 +108,19 @@ TEST_F(WarTapRoad, ATapOnAPanelTitleFoldsBothLists) {
     EXPECT_FALSE(war.panels_expanded);
 }
 
+// The server's war clock at the most its u32 holds: kept as a float it reads
+// 2^32, and the clock row shows the largest whole seconds a u32 counts.
+TEST_F(WarTapRoad, TheWarClockAtTheLargestSecondsStopsAtTheLargestU32) {
+    ASSERT_NO_FATAL_FAILURE(enter_game_drawn(false, 1024, 768));
+    auto* club = state().services.find<club::ClubFeature>();
+    ASSERT_NE(club, nullptr);
+    namespace cw = test::club_war;
+    peer.send(test::PeerRole::field, cw::cw_active(true));
+    peer.send(test::PeerRole::field, cw::cw_seconds(0xFFFFFFFFu));
+    ASSERT_TRUE(redraw_until([&] { return club->state().war.cw_active && club->state().war.cw_seconds > 0; }));
+    redraw();
+    EXPECT_TRUE(shows("War Time  71582788:15"));
+}
+
 }  // namespace
 }  // namespace vanto::client

@@ -180,6 +180,20 @@ TEST(PreviewRunner, OfflineGamePage) {
     });
 }
 
+// A pointer at the far ends of --mouse's range: the game page's frames map it
+// onto the minimap widget (as a float, where 2147483647 becomes 2^31) and back,
+// and the run still ends with its picture.
+TEST(PreviewRunner, OfflineGamePageWithThePointerAtTheEndsOfItsRange) {
+    test::in_own_process([] {
+        Sample s;
+        for (const char* at : {"2147483647,0", "-2147483648,2147483647"}) {
+            auto r = run(s.args("edge.png", {"--size", "640x480", "--page", "game", "--mouse", at}), {{"VANTO_FRAMES", "3"}});
+            EXPECT_EQ(r.status, 0) << at << "\n" << r.err;
+            EXPECT_NE(r.err.find("saved " + s.shot("edge.png").string()), std::string::npos) << at << "\n" << r.err;
+        }
+    });
+}
+
 // The page "live" against the sample server: the login with the account of
 // VANTO_USER and VANTO_PASS, the join, the monsters it announces, "live ok"
 // with the status line, and the game stage's picture. The password is

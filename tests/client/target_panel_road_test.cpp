@@ -156,6 +156,20 @@ protected:
     }
 };
 
+// A stun the server gives the largest finite seconds (0x7F7FFFFF, the most a
+// status add carries): the panel's pill and icon show its whole hours at the
+// largest u64 instead of an undefined number.
+TEST_F(TargetPanelRoad, AStatusOfTheLargestFiniteSecondsShowsTheMostHours) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    constexpr std::uint32_t kStun = 2;
+    peer.send(test::PeerRole::field, test::motion::status_add(game::kKindMonster, kWolfId, kStun, 0x7F7FFFFFu));
+    ASSERT_TRUE(redraw_until([&] { return !st->creature_map.at(kWolfId).statuses.empty(); }));
+    ASSERT_NO_FATAL_FAILURE(click_actor(st->creature_map.at(kWolfId)));
+    ASSERT_EQ(st->input.selected_target.id, kWolfId);
+    redraw();
+    EXPECT_TRUE(drawn_text("STUNNED  18446744073709551615h"));
+}
+
 // A click on Bob opens his panel with the six fixed entries; Trade twice
 // within 3 s sends one 12-byte trade request on the field connection and
 // says the second time that it was already sent.

@@ -281,6 +281,23 @@ TEST_F(Crafting, AnswersStoreTheTaskAndTheTickEndsIt) {
     EXPECT_EQ(st->player_state.notices.history.size(), after);
 }
 
+// A task of about a week with one second left ends on its time at 60 frames
+// a second: a float's elapsed seconds stop growing by 1/60 past 524,288 s, and
+// the task would run on (every new request refused as "task running").
+TEST_F(Crafting, AWeekLongTaskEndsOnItsTime) {
+    deliver({pm::answer(0, true, 42, 600000.0f, 599999.0f)});
+    ASSERT_TRUE(w().task_running);
+    constexpr float kTick = 1.0f / 60.0f;
+    int ticks = 0;
+    while (w().task_running && ticks < 120) {
+        frame(kTick);
+        ++ticks;
+    }
+    EXPECT_FALSE(w().task_running) << "still running after 2 s of ticks";
+    EXPECT_GE(ticks, 59);  // not before its one second is spent
+    EXPECT_EQ(w().task_recipe, 42u);
+}
+
 TEST_F(Crafting, TheTickLowersTheAmountToWhatTheBagAllows) {
     use({recipe(1, kSingle, 1, 0, {{data::NativeId{kOre}, 2}})}, 1);
     w().amount = 10;
