@@ -100,7 +100,12 @@ void BattlePassWindowFeature::attach(game::StageHost& host) {
 }
 
 void BattlePassWindowFeature::link(game::StageHost& host) {
-    if (auto* feature = host.services().find<game::BattlePassFeature>()) pass_ = &feature->pass();
+    if (auto* feature = host.services().find<game::BattlePassFeature>()) {
+        pass_ = &feature->pass();
+        feature->on_window_shown([](game::GameState& state) {
+            if (inven::ItemsState* items = inven::items_state(state)) items->reward_box_sent_at.reset();
+        });
+    }
     menu_ = host.services().find<hud::GameMenu>();
     if (menu_) {
         game::GameState* state = &host.state();

@@ -12,6 +12,7 @@
 #include "game/state_lookups.hpp"
 #include "hud/client.hpp"
 #include "inven/inven.hpp"
+#include "math/saturate.hpp"
 #include "net/session.hpp"
 #include "platform/key_codes.hpp"
 #include "ui/ui_icons.hpp"
@@ -206,7 +207,8 @@ std::int64_t projected_server_time(const game::BattlePassState& bp, platform::St
     if (!bp.stored) return 0;
     const std::int64_t passed =
         bp.stored_at ? std::chrono::duration_cast<std::chrono::seconds>(now - *bp.stored_at).count() : 0;
-    return bp.stored->server_time + passed;
+    // The server's time may stand anywhere: the clock stops at the bound.
+    return math::add_sat(bp.stored->server_time, passed);
 }
 
 bool is_battle_pass_day_claimable(const game::BattlePassState& bp, std::uint64_t day,
@@ -407,15 +409,19 @@ void draw_pass_panel(const Painter& p) {
         Line season = line("{}", p.s ? std::string_view(p.s->pass_id) : std::string_view());
         std::replace(season.buf.begin(), season.buf.begin() + static_cast<std::ptrdiff_t>(season.n), '_', ' ');
         p.text(UiRect::from_xywh(tx, panel.top + 106, pw - 24, 18), season, 10, kText);
-        const std::int64_t left = active ? std::max<std::int64_t>(p.s->end_time - t, 0) : 0;
+        const std::int64_t left = active ? std::max<std::int64_t>(math::sub_sat(p.s->end_time, t), 0) : 0;
         p.text(UiRect::from_xywh(tx, panel.top + 132, pw - 24, 18),
                line("Ends in {}d {:02}h", left / kDaySeconds, left / 3600 % 24), 11, kGrey);
         ui::push_quad_command(p.list, UiRect::from_xywh(tx, panel.bottom - 16, pw - 24, 3), 0xFF41434A);
         ui::push_quad_command(p.list, UiRect::from_xywh(tx, panel.bottom - 16, (pw - 24) * count / 15.0f, 3), kGold);
     }
     if (l.W >= 640 && active && !(l.short_layout && panel.height < 92)) {
-        const std::int64_t next = (t + kResetShift) / kDaySeconds * kDaySeconds + kResetOffset;
-        const std::int64_t r = std::max<std::int64_t>(next - t, 0);
+        // Saturating: a server time near the end of the range has no next
+        // midnight within it. The day is the floor, before 1970 too.
+        const std::int64_t shifted = math::add_sat(t, kResetShift);
+        const std::int64_t day = shifted / kDaySeconds - (shifted % kDaySeconds < 0 ? 1 : 0);
+        const std::int64_t next = math::add_sat(math::mul_sat(day, kDaySeconds), kResetOffset);
+        const std::int64_t r = std::max<std::int64_t>(math::sub_sat(next, t), 0);
         const UiRect box = l.short_layout ? UiRect::from_xywh(panel.left + 12, panel.top + 78, panel.width - 12, 18)
                                           : UiRect::from_xywh(panel.left, panel.bottom + 9, panel.width - 12, 18);
         p.text(box, line("QV RESET  {:02}:{:02}:{:02}", r / 3600, r / 60 % 60, r % 60), 9, kGrey);

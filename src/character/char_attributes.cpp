@@ -60,6 +60,13 @@ AttributeLayout attribute_layout(const CharacterLayout& L, float offset) {
 
 bool attribute_request_waiting(const game::GameState& state) { return state.tick.stat_request.pending != 0; }
 
+void settle_pending_points(CharacterWindowState& cw, const game::GameState& state) {
+    const std::uint32_t settled = state.tick.stat_request.settled;
+    if (settled == cw.settled_seen) return;
+    cw.settled_seen = settled;
+    cw.pending = {};
+}
+
 std::uint32_t pending_sum(const CharacterWindowState& cw) {
     std::uint32_t sum = 0;
     for (std::uint16_t p : cw.pending) sum += p;
@@ -247,7 +254,9 @@ bool attribute_click(InputCtx& c) {
     }
     const bool rows = c.py >= A.Yb && c.py <= A.Yb + 42;
     if (rows && c.px >= L.RL + 24 + A.bw && c.px <= L.RL + 24 + 2 * A.bw) {
-        game::apply_attribute_points(c.state, c.session, cw.pending, false, 0);
+        // Offline the points are applied here and now: they must not stay
+        // pending for a second Submit to spend again.
+        if (game::apply_attribute_points(c.state, c.session, cw.pending, false, 0)) settle_pending_points(cw, c.state);
     } else if (rows && c.px >= L.RL + 12 && c.px <= L.RL + 12 + A.bw && !waiting) {
         cw.pending = {};
     }

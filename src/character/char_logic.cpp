@@ -10,6 +10,7 @@
 #include "game/movement.hpp"
 #include "game/state_lookups.hpp"
 #include "inven/inven.hpp"
+#include "math/saturate.hpp"
 #include "math/upward.hpp"
 #include "rules/keyed_text.hpp"
 #include "rules/skills.hpp"
@@ -53,6 +54,11 @@ constexpr std::array<std::pair<std::uint8_t, std::size_t>, 5> kStatOptions = {
 constexpr std::size_t kCodexKinds = 11;
 enum Codex : std::size_t { kCxAttack = 3, kCxDefense = 4, kCxShooting = 5, kCxMelee = 6, kCxEnergy = 7,
                            kCxResist = 8, kCxHit = 9, kCxAvoid = 10 };
+
+// The page's 64-bit sums take values from the data files and the server
+// (option scales, skill values, class constants): they stop at the bounds.
+void add_to(std::int64_t& sum, std::int64_t v) { sum = math::add_sat(sum, v); }
+std::int64_t sum_of(std::int64_t a, std::int64_t b) { return math::add_sat(a, b); }
 
 std::int32_t to_i32_saturated(float v) {
     if (std::isnan(v)) return 0;
@@ -154,17 +160,17 @@ struct Sums {
 void apply_item_addons(StatPageValues& v, Sums& s, const rules::ItemData& item, bool own) {
     for (const rules::ItemAddon& a : item.addons) {
         switch (a.type) {
-        case 1: s.hit += a.value; break;
-        case 2: s.avoid += a.value; break;
-        case 3: s.min_attack += a.value; s.max_attack += a.value; break;
-        case 4: v.defense += a.value; break;
-        case 14: v.melee += a.value; break;
-        case 15: v.missile += a.value; break;
-        case 19: v.melee += a.value; v.missile += a.value; break;
+        case 1: add_to(s.hit, a.value); break;
+        case 2: add_to(s.avoid, a.value); break;
+        case 3: add_to(s.min_attack, a.value); add_to(s.max_attack, a.value); break;
+        case 4: add_to(v.defense, a.value); break;
+        case 14: add_to(v.melee, a.value); break;
+        case 15: add_to(v.missile, a.value); break;
+        case 19: add_to(v.melee, a.value); add_to(v.missile, a.value); break;
         case 20:
-            v.melee += a.value;
-            v.missile += a.value;
-            if (own) v.energy += a.value;
+            add_to(v.melee, a.value);
+            add_to(v.missile, a.value);
+            if (own) add_to(v.energy, a.value);
             break;
         default: break;
         }
@@ -199,11 +205,12 @@ void apply_worn_item(const game::GameState& state, StatPageValues& v, Sums& s, c
     const std::uint32_t weapon_grade = enchant_grade(r.attack_grade, scaled_option(state, r, kOptWeaponGrade), grade_max);
     const std::uint32_t weapon_bonus = inven::enchant_grade_bonus(c.damage_grade, c.damage_grade_rate, c.damage_grade_top,
                                                                   grade_max, weapon_grade, std::max(max_damage, energy_damage));
-    s.min_attack += std::int64_t{min_damage} + weapon_bonus;
-    s.max_attack += std::int64_t{max_damage} + weapon_bonus;
-    v.energy += std::int64_t{energy_damage} + weapon_bonus + to_i64_saturated(scaled_option(state, r, kOptEnergy));
-    v.melee += to_i64_saturated(scaled_option(state, r, kOptMelee));
-    v.missile += to_i64_saturated(scaled_option(state, r, kOptMissile));
+    add_to(s.min_attack, std::int64_t{min_damage} + weapon_bonus);
+    add_to(s.max_attack, std::int64_t{max_damage} + weapon_bonus);
+    add_to(v.energy, std::int64_t{energy_damage} + weapon_bonus);
+    add_to(v.energy, to_i64_saturated(scaled_option(state, r, kOptEnergy)));
+    add_to(v.melee, to_i64_saturated(scaled_option(state, r, kOptMelee)));
+    add_to(v.missile, to_i64_saturated(scaled_option(state, r, kOptMissile)));
 
     // Defense and its grade.
     const std::int64_t d =
@@ -212,13 +219,13 @@ void apply_worn_item(const game::GameState& state, StatPageValues& v, Sums& s, c
     const std::uint32_t defense_bonus =
         inven::enchant_grade_bonus(c.defense_grade, c.defense_grade_rate, c.defense_grade_top, grade_max, defense_grade,
                                    static_cast<std::uint32_t>(std::max<std::int64_t>(d, 0)));
-    v.defense += static_cast<std::int16_t>(d + defense_bonus);
+    add_to(v.defense, static_cast<std::int16_t>(d + defense_bonus));
 
     // Hit and avoid.
     const float hit3 = shown_option(state, r.options, kOptHitRate);
     const float avoid4 = shown_option(state, r.options, kOptAvoidRate);
-    s.hit += clamp_i16(add_up(add_up(static_cast<float>(item.hit), hit3), scaled_option(state, r, kOptHit)));
-    s.avoid += clamp_i16(add_up(add_up(static_cast<float>(item.avoid), avoid4), scaled_option(state, r, kOptAvoid)));
+    add_to(s.hit, clamp_i16(add_up(add_up(static_cast<float>(item.hit), hit3), scaled_option(state, r, kOptHit))));
+    add_to(s.avoid, clamp_i16(add_up(add_up(static_cast<float>(item.avoid), avoid4), scaled_option(state, r, kOptAvoid))));
     s.hit_percent = add_up(s.hit_percent, hit3);
     s.avoid_percent = add_up(s.avoid_percent, avoid4);
 
@@ -227,8 +234,8 @@ void apply_worn_item(const game::GameState& state, StatPageValues& v, Sums& s, c
     const float resist_option = scaled_option(state, r, kOptResist);
     for (std::size_t i = 0; i < kResistances; ++i) {
         const std::uint32_t grade = grades[i] > grade_max ? c.grade_max_regi : grades[i];
-        v.resists[i] += to_i64_saturated(static_cast<float>(item.resists[i]) + resist_option) +
-                        static_cast<std::int64_t>(c.resist_grades[i]) * grade;
+        add_to(v.resists[i], to_i64_saturated(static_cast<float>(item.resists[i]) + resist_option));
+        add_to(v.resists[i], math::mul_sat(static_cast<std::int64_t>(c.resist_grades[i]), std::int64_t{grade}));
     }
 }
 
@@ -332,17 +339,17 @@ float value_with_options(const game::GameState& state, const std::array<net::Ite
 void add_skill_effect(StatPageValues& v, std::uint32_t type, float value) {
     const std::int64_t n = to_i64_saturated(value);
     switch (type) {
-    case 6: case 12: v.defense += n; break;
-    case 8: v.hit_rate += n; break;
-    case 9: v.avoid_rate += n; break;
+    case 6: case 12: add_to(v.defense, n); break;
+    case 8: add_to(v.hit_rate, n); break;
+    case 9: add_to(v.avoid_rate, n); break;
     case 11:
-        v.min_attack = std::max<std::int64_t>(0, v.min_attack + n);
-        v.max_attack = std::max<std::int64_t>(0, v.max_attack + n);
+        v.min_attack = std::max<std::int64_t>(0, sum_of(v.min_attack, n));
+        v.max_attack = std::max<std::int64_t>(0, sum_of(v.max_attack, n));
         break;
-    case 13: v.melee += n; break;
-    case 14: v.missile += n; break;
-    case 15: v.energy += n; break;
-    case 30: for (std::int64_t& r : v.resists) r += n; break;
+    case 13: add_to(v.melee, n); break;
+    case 14: add_to(v.missile, n); break;
+    case 15: add_to(v.energy, n); break;
+    case 30: for (std::int64_t& r : v.resists) add_to(r, n); break;
     default: break;
     }
 }
@@ -350,19 +357,19 @@ void add_skill_effect(StatPageValues& v, std::uint32_t type, float value) {
 void add_skill_special_effect(StatPageValues& v, std::uint32_t type, float value) {
     const std::int64_t n = to_i64_saturated(value);
     switch (type) {
-    case 1: v.hit_rate += n; break;
-    case 2: v.avoid_rate += n; break;
+    case 1: add_to(v.hit_rate, n); break;
+    case 2: add_to(v.avoid_rate, n); break;
     case 3:
-        v.min_attack = std::max<std::int64_t>(0, v.min_attack + n);
-        v.max_attack = std::max<std::int64_t>(0, v.max_attack + n);
+        v.min_attack = std::max<std::int64_t>(0, sum_of(v.min_attack, n));
+        v.max_attack = std::max<std::int64_t>(0, sum_of(v.max_attack, n));
         break;
-    case 4: v.defense += n; break;
+    case 4: add_to(v.defense, n); break;
     case 9: v.damage_rate = add_up(v.damage_rate, value); break;
     case 10: v.defense_rate = add_up(v.defense_rate, value); break;
-    case 11: v.melee += n; break;
-    case 12: v.missile += n; break;
-    case 13: v.energy += n; break;
-    case 17: for (std::int64_t& r : v.resists) r += n; break;
+    case 11: add_to(v.melee, n); break;
+    case 12: add_to(v.missile, n); break;
+    case 13: add_to(v.energy, n); break;
+    case 17: for (std::int64_t& r : v.resists) add_to(r, n); break;
     default: break;
     }
 }
@@ -395,9 +402,9 @@ StatPageValues compute_stat_page_values(const game::GameState& state, const Stat
     v.energy = std::int64_t{to_u16_clamped(add_up(add_up(mul_up(k("fMA_DEX"), stat(kDex)), mul_up(k("fMA_SPI"), stat(kSpi))),
                                                   mul_up(k("fMA_INT"), stat(kInt))))} +
                codex[kCxEnergy];
-    v.defense = to_i64_saturated(add_up(static_cast<float>(class_growth_value(cls, level, "DP")),
-                                        mul_up(k("fDEFENSE_DEX"), stat(kDex)))) +
-                codex[kCxDefense];
+    v.defense = sum_of(to_i64_saturated(add_up(static_cast<float>(class_growth_value(cls, level, "DP")),
+                                               mul_up(k("fDEFENSE_DEX"), stat(kDex)))),
+                       codex[kCxDefense]);
     v.resists.fill(codex[kCxResist]);
     v.damage_rate = 1.0f;
     v.defense_rate = 1.0f;
@@ -405,10 +412,11 @@ StatPageValues compute_stat_page_values(const game::GameState& state, const Stat
     s.hit = codex[kCxHit];
     s.avoid = codex[kCxAvoid];
 
-    // Equipment.
+    // Equipment: only an item whose flag is exactly 1 counts here (the
+    // other flag tests below look at bit 0 alone).
     for (std::size_t slot = 0; slot < kWornSlots && state.logic; ++slot) {
         const game::EquippedItem e = worn(state, slot);
-        if (!e.item || (e.item->is_equipment & 1u) == 0 || e.item->kind == kKindNotCounted) continue;
+        if (!e.item || e.item->is_equipment != 1 || e.item->kind == kKindNotCounted) continue;
         apply_worn_item(state, v, s, *e.slot, *e.item);
     }
 
@@ -429,25 +437,25 @@ StatPageValues compute_stat_page_values(const game::GameState& state, const Stat
     }
 
     // Hit and avoid rates.
-    v.hit_rate = rate_value(k("fHIT_DEX"), p[kDex], s.hit + bonus.hit_rate, s.hit_percent);
-    v.avoid_rate = rate_value(k("fAVOID_DEX"), p[kDex], s.avoid + bonus.avoid_rate, s.avoid_percent);
+    v.hit_rate = rate_value(k("fHIT_DEX"), p[kDex], sum_of(s.hit, bonus.hit_rate), s.hit_percent);
+    v.avoid_rate = rate_value(k("fAVOID_DEX"), p[kDex], sum_of(s.avoid, bonus.avoid_rate), s.avoid_percent);
 
     // The skill bonus.
-    v.defense += bonus.defense;
-    v.min_attack += bonus.min_attack;
-    v.max_attack += bonus.max_attack;
-    v.melee = std::clamp<std::int64_t>(v.melee + bonus.melee, 0, 65535);
-    v.missile = std::clamp<std::int64_t>(v.missile + bonus.missile, 0, 65535);
-    v.energy = std::clamp<std::int64_t>(v.energy + bonus.energy, 0, 65535);
-    for (std::size_t i = 0; i < kResistances; ++i) v.resists[i] += bonus.resists[i];
+    add_to(v.defense, bonus.defense);
+    add_to(v.min_attack, bonus.min_attack);
+    add_to(v.max_attack, bonus.max_attack);
+    v.melee = std::clamp<std::int64_t>(sum_of(v.melee, bonus.melee), 0, 65535);
+    v.missile = std::clamp<std::int64_t>(sum_of(v.missile, bonus.missile), 0, 65535);
+    v.energy = std::clamp<std::int64_t>(sum_of(v.energy, bonus.energy), 0, 65535);
+    for (std::size_t i = 0; i < kResistances; ++i) add_to(v.resists[i], bonus.resists[i]);
     v.damage_rate = add_up(v.damage_rate, bonus.damage_rate);
     v.defense_rate = add_up(v.defense_rate, bonus.defense_rate);
 
-    // Buffs, straight onto the values.
-    const auto& buffs = state.player_state.own_buffs;
-    for (auto it = buffs.lower_bound(game::kFirstBuffSlot); it != buffs.end(); ++it) {
-        const rules::SkillData* skill = rules::find_skill_data(state.player_state.skills, it->second.skill_id);
-        if (skill) apply_skill(v, *skill, it->second.level);
+    // Buffs, straight onto the values: every effect slot, the ordinary
+    // skill buffs below the join's first buff slot as much as those above.
+    for (const auto& [slot, buff] : state.player_state.own_buffs) {
+        const rules::SkillData* skill = rules::find_skill_data(state.player_state.skills, buff.skill_id);
+        if (skill) apply_skill(v, *skill, buff.level);
     }
 
     // Statuses and rates.
@@ -464,8 +472,8 @@ StatPageValues compute_stat_page_values(const game::GameState& state, const Stat
     const rules::ItemData* weapon = hand_item(state, right);
     const bool missile_weapon = weapon && (weapon->is_equipment & 1u) && weapon->weapon_kind >= kMissileWeaponFrom;
     const std::int64_t add = missile_weapon ? v.missile : v.melee;
-    v.min_attack = attack_shown(s.min_attack + v.min_attack + add, v.damage_rate);
-    v.max_attack = attack_shown(s.max_attack + v.max_attack + add, v.damage_rate);
+    v.min_attack = attack_shown(sum_of(sum_of(s.min_attack, v.min_attack), add), v.damage_rate);
+    v.max_attack = attack_shown(sum_of(sum_of(s.max_attack, v.max_attack), add), v.damage_rate);
     v.melee = shown_or_one(v.melee);
     v.missile = shown_or_one(v.missile);
     v.energy = shown_or_one(v.energy);
@@ -495,9 +503,9 @@ MaxPools compute_max_pools(const game::GameState& state, const StatPoints& pendi
     out.sp = pool(kSta, "fSP_STA");
     const auto add = [&](const rules::ItemData& item) {
         for (const rules::ItemAddon& a : item.addons) {
-            if (a.type == 5) out.hp += a.value;
-            else if (a.type == 6) out.mp += a.value;
-            else if (a.type == 7) out.sp += a.value;
+            if (a.type == 5) add_to(out.hp, a.value);
+            else if (a.type == 6) add_to(out.mp, a.value);
+            else if (a.type == 7) add_to(out.sp, a.value);
         }
     };
     for (std::size_t slot = 0; slot < kWornSlots && state.logic; ++slot) {

@@ -324,10 +324,6 @@ void handle_character_window_input(inven::InventoryUiState& ui, CharacterWindowS
     if (!detail_open && ui::button_pressed(in.right)) sheet_slot_input(c, true);
 }
 
-void run_character_clock(CharacterWindowState& cw, const game::GameState& state) {
-    const bool waiting = attribute_request_waiting(state);
-    if (cw.was_applying && !waiting) cw.pending = {};
-    cw.was_applying = waiting ? 1 : 0;
-}
+void run_character_clock(CharacterWindowState& cw, const game::GameState& state) { settle_pending_points(cw, state); }
 
 }  // namespace vanto::character

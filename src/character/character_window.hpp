@@ -61,7 +61,7 @@ struct CharacterWindowState {
     float drag_offset = 0;
     std::uint8_t drag_kind = kDragNone;
     std::uint8_t dragged = 0;
-    std::uint8_t was_applying = 0;  // the request of the last frame still waited
+    std::uint32_t settled_seen = 0;  // the spendings' end count the pending points were last kept against
     StatPoints pending{};
     float preview_turn = 0;
     std::array<float, 3> scroll{};
@@ -124,6 +124,9 @@ std::uint32_t pending_sum(const CharacterWindowState& cw);
 std::uint32_t remaining_points(const game::GameState& state, const CharacterWindowState& cw);
 std::uint32_t attribute_room(const game::GameState& state, const CharacterWindowState& cw, std::size_t i);
 bool attribute_request_waiting(const game::GameState& state);
+// The pending points are gone once a spending ends: applied (by the answer,
+// or at once offline, whoever asked) or given up after its wait.
+void settle_pending_points(CharacterWindowState& cw, const game::GameState& state);
 // Index above 5 or a request waiting: nothing. n >= 1 adds min(room,
 // remaining, n); n <= -1 takes back at most -n (not below 0).
 void add_pending_points(const game::GameState& state, CharacterWindowState& cw, std::size_t index, std::int64_t n);

@@ -2,6 +2,7 @@
 // would bring, the line under them and the five resistances.
 #include "character/window_parts.hpp"
 #include "game/game_state.hpp"
+#include "math/saturate.hpp"
 
 namespace vanto::character {
 
@@ -29,7 +30,7 @@ StatComparison compare_stat_page(const game::GameState& state, const StatPoints&
     if (!any) return out;
     const auto before = row_values(out.values, out.pools);
     const auto after = row_values(compute_stat_page_values(state, pending), compute_max_pools(state, pending));
-    for (std::size_t i = 0; i < kStatTableRows; ++i) out.differences[i] = after[i] - before[i];
+    for (std::size_t i = 0; i < kStatTableRows; ++i) out.differences[i] = math::sub_sat(after[i], before[i]);
     return out;
 }
 

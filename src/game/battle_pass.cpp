@@ -5,6 +5,7 @@
 
 #include "game/dispatch.hpp"
 #include "game/game_state.hpp"
+#include "math/saturate.hpp"
 #include "net/session.hpp"
 #include "net/wire.hpp"
 
@@ -18,8 +19,11 @@ constexpr std::uint32_t kUnavailable = 10;
 constexpr std::uint32_t kWait = 12;
 
 void on_record(GameState& state, net::BattlePassRecord& record) {
-    if (BattlePassFeature* feature = state.services.find<BattlePassFeature>())
-        handle_battle_pass_reply(feature->pass(), std::move(record), state.clock->now());
+    BattlePassFeature* feature = state.services.find<BattlePassFeature>();
+    if (!feature) return;
+    const bool show = record.show;
+    if (handle_battle_pass_reply(feature->pass(), std::move(record), state.clock->now()) && show)
+        feature->window_shown(state);
 }
 
 }  // namespace battle_pass_detail
@@ -44,10 +48,10 @@ std::string_view battle_pass_status_text(std::uint32_t result) {
     }
 }
 
-void handle_battle_pass_reply(BattlePassState& bp, net::BattlePassRecord record, platform::SteadyClock::time_point now) {
+bool handle_battle_pass_reply(BattlePassState& bp, net::BattlePassRecord record, platform::SteadyClock::time_point now) {
     using namespace battle_pass_detail;
     // A late answer, or one for a request this client did not send, changes nothing.
-    if (record.request_id != 0 && !(bp.pending && record.request_id == bp.pending_id)) return;
+    if (record.request_id != 0 && !(bp.pending && record.request_id == bp.pending_id)) return false;
     if (record.show) {
         bp.window_open = true;
         bp.card_selection.reset();
@@ -56,18 +60,19 @@ void handle_battle_pass_reply(BattlePassState& bp, net::BattlePassRecord record,
     bp.status = std::string(battle_pass_status_text(record.result));
 
     const bool same_pass = bp.stored && bp.stored->pass_id == record.pass_id;
-    if (same_pass && (record.result == kRejected || record.result == kUnavailable || record.result == kWait)) return;
+    if (same_pass && (record.result == kRejected || record.result == kUnavailable || record.result == kWait))
+        return true;
     if (same_pass && record.result == kRulesChanged) {
-        // The server's clock goes on from the stored record; what was
-        // claimed and unlocked stays as stored.
+        // The server's clock goes on from the stored record (saturating: the
+        // time is the server's); the pass itself and what was claimed stay as
+        // stored, while the unlocked days are the new record's.
         const net::BattlePassRecord& old = *bp.stored;
         const std::int64_t passed =
             bp.stored_at ? std::chrono::duration_cast<std::chrono::seconds>(now - *bp.stored_at).count() : 0;
-        record.server_time = old.server_time + passed;
+        record.server_time = math::add_sat(old.server_time, passed);
         record.start_time = old.start_time;
         record.end_time = old.end_time;
         record.claimed_mask = old.claimed_mask;
-        record.unlocked_days = old.unlocked_days;
         record.active = old.active;
     }
     bp.stored = std::move(record);
@@ -75,6 +80,7 @@ void handle_battle_pass_reply(BattlePassState& bp, net::BattlePassRecord record,
     // Every request sends the pass id and the state value back.
     bp.pass_id = bp.stored->pass_id;
     bp.state_value = bp.stored->state_value;
+    return true;
 }
 
 void send_battle_pass_request(BattlePassState& bp, net::NetSession& session, std::uint8_t action, std::uint8_t value_a,

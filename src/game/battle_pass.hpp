@@ -7,6 +7,7 @@
 // feature's own: nothing else in the stage reads it.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,8 +64,9 @@ void send_battle_pass_request(BattlePassState& bp, net::NetSession& session, std
 // open one every kBattlePassRefresh seconds.
 void step_battle_pass(BattlePassState& bp, net::NetSession& session);
 
-// Takes a reply or unasked record (`now` is the state's clock).
-void handle_battle_pass_reply(BattlePassState& bp, net::BattlePassRecord record,
+// Takes a reply or unasked record (`now` is the state's clock); false when
+// it was dropped unread (a late answer).
+bool handle_battle_pass_reply(BattlePassState& bp, net::BattlePassRecord record,
                               platform::SteadyClock::time_point now);
 
 class BattlePassFeature final : public StageFeature, public StepClock {
@@ -78,8 +80,16 @@ public:
     BattlePassState& pass() { return pass_; }
     const BattlePassState& pass() const { return pass_; }
 
+    // A taken record that opens the window also ends the bag's wait for a
+    // reward box result; the window's feature, which reaches the bag, says how.
+    void on_window_shown(std::function<void(GameState&)> f) { window_shown_ = std::move(f); }
+    void window_shown(GameState& state) const {
+        if (window_shown_) window_shown_(state);
+    }
+
 private:
     BattlePassState pass_;
+    std::function<void(GameState&)> window_shown_;
 };
 
 }  // namespace vanto::game

@@ -67,6 +67,7 @@ void apply_attributes(GameState& state, const std::array<std::uint32_t, 6>& incr
     set_stat_points(state, static_cast<std::uint16_t>(std::min(remaining, kAttributeLimit)));
     state.tick.stat_request.pending = 0;
     state.tick.stat_request.points = {};
+    ++state.tick.stat_request.settled;
     push_notice(state.player_state.notices, std::nullopt, kAttributesUpdated, false);
 }
 

@@ -52,6 +52,7 @@ void stat_timeout(GameState& state, float dt) {
     if (r.elapsed > kStatRequestTimeout) {
         r.pending = 0;
         r.points = {};
+        ++r.settled;
         push_notice(state.player_state.notices, std::nullopt, kStatTimeoutText, true);
     }
 }

@@ -57,6 +57,10 @@ struct StatRequest {
     std::uint32_t pending = 0;
     float elapsed = 0;
     std::array<std::uint16_t, kStatPointKinds> points{};
+    // Counts every end of a spending: the points applied (an answer, or at
+    // once offline) or the wait given up. The window that collected the
+    // points drops them when it sees the count move.
+    std::uint32_t settled = 0;
 };
 
 struct TradeState {

@@ -236,6 +236,10 @@ void add_sample_info_skills(std::vector<rules::SkillData>& skills) {
     };
     add(kSampleStoneskinSkill, 2, 30.0f, 0);
     add(kSampleOathSkill, 5, 60.0f, 1);
+    add(kSampleClaritySkill, 6, 60.0f, 0);
+    rules::SkillBasicEffect& energy = skills.back().basic_effect;
+    energy.type = 15;  // energy
+    energy.values.fill(kSampleClarityEnergy);
 }
 
 Result<void> write_sample_info(const std::filesystem::path& root) {

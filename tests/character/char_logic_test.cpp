@@ -229,6 +229,26 @@ TEST_F(CharLogic, KindTwentyOnACostumeSkipsEnergy) {
     EXPECT_EQ(v.energy, 18);
 }
 
+// The stat page counts a worn item only when its equipment flag is exactly
+// 1 (the primary stats take any flag but 0).
+TEST_F(CharLogic, TheStatPageCountsAnItemWhoseFlagIsOne) {
+    cls().begin_stats = {10, 10, 10, 10, 10, 10};
+    rules::ItemData& boots = item(kBoots);
+    boots.addons[0] = {4, 7};  // defense
+    boots.addons[1] = {8, 2};  // Pow
+    wear(4, kBoots);
+    const struct {
+        std::uint32_t flag;
+        std::int64_t defense;
+        std::uint16_t pow;
+    } cases[] = {{0, 0, 10}, {1, 7, 12}, {3, 0, 12}, {2, 0, 12}};
+    for (const auto& c : cases) {
+        item(kBoots).is_equipment = c.flag;
+        EXPECT_EQ(compute_stat_page_values(state).defense, c.defense) << c.flag;
+        EXPECT_EQ(compute_primary_stats(state)[kPow], c.pow) << c.flag;
+    }
+}
+
 TEST_F(CharLogic, TheWeaponGradeBonus) {
     logic->constants.damage_grade = 5;
     logic->constants.damage_grade_rate = 10;

@@ -14,9 +14,11 @@
 #include "battlepass/battle_pass_window.hpp"
 #include "client/frame_road.hpp"
 #include "inven/inven.hpp"
+#include "net/item_wire.hpp"
 #include "net/wire.hpp"
 #include "game/movement.hpp"
 #include "game/step.hpp"
+#include "sample/sample_mall.hpp"
 #include "sample/sample_tooltip.hpp"
 #include "support/reply_messages.hpp"
 
@@ -415,6 +417,80 @@ TEST_F(BattlePassRoad, NothingReachesTheWorldWhileTheWindowIsOpen) {
             ASSERT_FALSE(window().is_open());
         }
     }
+}
+
+// A status that opens the window also ends the bag's wait for a reward-box
+// result: the box used a moment before, whose answer never came, may be used
+// again at once.
+TEST_F(BattlePassRoad, AStatusThatOpensTheWindowEndsTheRewardBoxWait) {
+    for (test::PeerBytes& p : *peer.script.join_parts)
+        if (p.size() >= 12 && p[8] == 2) p = join_bag_list({{kSword, 1}, {kTonic, 15}, {sample::kSampleMallCostumeBox, 1}});
+    answer_with_spec();
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_TRUE(redraw_until([&] { return bp().stored.has_value() && !bp().pending; }));
+    const auto use_box = [&] {
+        key(SDL_SCANCODE_I);
+        redraw();
+        auto& bag = state().services.find<inven::InventoryWindow>()->ui;
+        if (!bag.inventory_open) {
+            key(SDL_SCANCODE_I);
+            redraw();
+        }
+        ASSERT_TRUE(bag.inventory_open);
+        const auto at = bag_cell(2, 0);
+        click_at(at[0], at[1]);
+        click_at(at[0], at[1]);
+        // Far enough apart that the next use is not a third click.
+        redraw_for(std::chrono::milliseconds(600));
+    };
+    const auto boxes = [&] { return peer.received_of(test::PeerRole::field, net::kSlotFlagsType).size(); };
+    ASSERT_NO_FATAL_FAILURE(use_box());
+    ASSERT_EQ(peer_got(net::kSlotFlagsType, 1).size(), 1u);
+    // The wait holds the box back.
+    ASSERT_NO_FATAL_FAILURE(use_box());
+    const auto& history = state().player_state.notices.history;
+    EXPECT_TRUE(std::ranges::any_of(history, [](const auto& n) { return n.text == "Waiting for the reward box result"; }));
+    redraw_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(boxes(), 1u);
+    // The pushed status opens the window and ends the wait.
+    test::replies::PassSpec pushed = spec;
+    pushed.show = true;
+    peer.send(test::PeerRole::field, test::replies::battle_pass(pushed));
+    ASSERT_TRUE(redraw_until([&] { return window().is_open(); }));
+    EXPECT_FALSE(inven::items_state(state())->reward_box_sent_at.has_value());
+    key(SDL_SCANCODE_ESCAPE);
+    redraw();
+    ASSERT_FALSE(window().is_open());
+    ASSERT_NO_FATAL_FAILURE(use_box());
+    EXPECT_EQ(peer_got(net::kSlotFlagsType, 2).size(), 2u);
+}
+
+// Server times at the end of the signed 64-bit range: the projected clock,
+// "Ends in" and the reset countdown stop at the range's end (a minute on,
+// the pass has ended on the clock that stood still), and a status 255 s
+// before the end counts down to it.
+TEST_F(BattlePassRoad, ServerTimesAtTheEndOfTheRangeSaturate) {
+    constexpr std::int64_t kLast = 0x7FFFFFFFFFFFFFFF;
+    spec.server_time = 0x7FFFFFFFFFFFFFF0;
+    spec.end_time = kLast;
+    spec.active = spec.enabled = true;
+    ASSERT_NO_FATAL_FAILURE(open_with_status());
+    EXPECT_TRUE(shows("PASS ACTIVE"));
+    EXPECT_TRUE(shows("QV RESET  00:00:", true));
+    // The checks go unanswered from here: the stored clock runs on.
+    peer.battle_pass_answer = nullptr;
+    redraw_for(std::chrono::seconds(61));
+    EXPECT_EQ(battlepass::projected_server_time(bp(), client->shell->clock.now()), kLast);
+    EXPECT_TRUE(shows("PASS ENDED"));
+    EXPECT_FALSE(battlepass::is_battle_pass_day_claimable(bp(), 1, client->shell->clock.now()));
+    test::replies::PassSpec later = spec;
+    later.server_time = 0x7FFFFFFFFFFFFF00;
+    peer.send(test::PeerRole::field, test::replies::battle_pass(later));
+    ASSERT_TRUE(redraw_until([&] { return bp().stored->server_time == later.server_time; }));
+    redraw();
+    EXPECT_TRUE(shows("PASS ACTIVE"));
+    EXPECT_TRUE(shows("Ends in 0d 00h"));
+    EXPECT_TRUE(shows("QV RESET  00:04:", true));
 }
 
 // The details show the reward's tooltip; one shorter than its area has no

@@ -197,7 +197,7 @@ TEST_F(Bootstrap, TheSampleClientsRuleTablesAreLoadedAndLogged) {
     log::Capture cap(log::Level::info);
     auto r = bootstrap_client(offline_at(root), env_in(dir.path()));
     ASSERT_TRUE(r.has_value());
-    EXPECT_TRUE(cap.contains("rule tables: items 112, skills 25, monsters and NPCs 13, quests 8, experience levels 20, "
+    EXPECT_TRUE(cap.contains("rule tables: items 112, skills 26, monsters and NPCs 13, quests 8, experience levels 20, "
                              "codex entries 6"));
     ASSERT_NE(r->logic, nullptr);
     EXPECT_EQ(rules::item_name_of(r->logic->items, 0x00000001), "Short Sword");

@@ -19,11 +19,15 @@
 #include "game/tick.hpp"
 #include "inven/inven.hpp"
 #include "net/wire.hpp"
+#include "platform/files.hpp"
 #include "social/party.hpp"
 #include "social/party_rects.hpp"
 #include "social/party_window.hpp"
 #include "support/party_messages.hpp"
 #include "sample/sample_character.hpp"
+#include "sample/sample_info.hpp"
+#include "sample/sample_tooltip.hpp"
+#include "support/info_messages.hpp"
 #include "support/item_messages.hpp"
 #include "support/status_messages.hpp"
 #include "support/world_messages.hpp"
@@ -41,6 +45,9 @@ protected:
     bool unknown_upper = false;
     // The join's bag, when set, instead of the peer's own.
     std::optional<std::vector<test::item::JoinBagEntry>> join_bag;
+    // When set, the sword and a plume worn on the head each carry an energy
+    // option (kind 29) of this value.
+    std::optional<std::int16_t> energy_option;
     // The join's lists with the Warden's Sword worn in the right hand, nine
     // free points sent after the landing.
     void enter(std::uint32_t w = 1280, std::uint32_t h = 720, std::uint16_t points = 9) {
@@ -62,6 +69,12 @@ protected:
         for (std::size_t i = 0; i <= kRightHand; ++i) worn.u32(16 + 72 * i, 0xFFFFFFFFu).u32(20 + 72 * i, 0xFFFFFFFFu);
         const std::size_t at = 16 + 72 * kRightHand;
         worn.u32(at, sample::kSampleCharacterSword).u16(at + 32, 1).u8(at + 36, 3).u8(at + 37, 7);
+        if (energy_option) {
+            constexpr std::uint8_t kEnergyOption = 29;
+            worn.u32(16, sample::kSamplePlainCostume).u16(16 + 32, 1);
+            for (const std::size_t record : {std::size_t{16}, at})
+                worn.u8(record + 8, kEnergyOption).u16(record + 9, static_cast<std::uint16_t>(*energy_option));
+        }
         if (unknown_upper) worn.u32(16 + 72 * kUpper, kUnknownItem).u16(16 + 72 * kUpper + 32, 1);
         parts.push_back(worn);
         peer.script.join_parts = parts;
@@ -192,6 +205,108 @@ TEST_F(CharacterWindowRoad, SubmitSendsThePointsAndTheAnswerAppliesThem) {
     EXPECT_EQ(state().stat_points, 2);
     ASSERT_TRUE(redraw_until([&] { return window().pending == character::StatPoints{}; }));
     EXPECT_TRUE(shows("Attributes updated"));
+}
+
+// Offline, Submit applies the pending points at once and they are pending
+// no more: a second Submit spends nothing (10 free, 3 on Pow: Pow +3 once,
+// 7 left).
+TEST_F(CharacterWindowRoad, OfflineSubmitSpendsThePendingPointsOnce) {
+    ASSERT_NO_FATAL_FAILURE(enter_offline_game(1280, 720));
+    ASSERT_TRUE(state().offline);
+    // No server grants points offline: the character is given its ten here.
+    state().stat_points = 10;
+    ASSERT_NO_FATAL_FAILURE(open_from_menu());
+    const std::uint16_t pow = state().status.attributes[0];
+    for (int i = 0; i < 3; ++i) click_at(plus(0)[0], plus(0)[1]);
+    ASSERT_EQ(window().pending[0], 3);
+    click_at(submit()[0], submit()[1]);
+    EXPECT_EQ(state().status.attributes[0], pow + 3);
+    EXPECT_EQ(state().stat_points, 7);
+    EXPECT_EQ(window().pending, character::StatPoints{});
+    EXPECT_TRUE(shows("Attributes updated"));
+    EXPECT_TRUE(shows("Points  7"));
+    click_at(submit()[0], submit()[1]);
+    redraw();
+    EXPECT_EQ(state().status.attributes[0], pow + 3);
+    EXPECT_EQ(state().stat_points, 7);
+}
+
+// The server's 3278 applies whether or not a request waits, and the points
+// the window was collecting go with it.
+TEST_F(CharacterWindowRoad, AnUnaskedAnswerDropsThePendingPoints) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(open_from_menu());
+    click_at(plus(0)[0], plus(0)[1]);
+    click_at(plus(0)[0], plus(0)[1]);
+    ASSERT_EQ(window().pending[0], 2);
+    peer.send(test::PeerRole::field, test::status::attributes_applied({0, 0, 0, 1, 0, 0}, 8));
+    ASSERT_TRUE(redraw_until([&] { return state().stat_points == 8; }));
+    redraw();
+    EXPECT_EQ(window().pending, character::StatPoints{});
+    EXPECT_TRUE(peer.received_of(test::PeerRole::field, 3277).empty());
+}
+
+// A buff counts on the stat page in whichever effect slot it stands: the
+// sample's Clarity (energy +40) in slots 0, 5 and 13, where the ordinary
+// skill buffs go, as in 14 and 18; the stat vector the tooltips compare
+// against and the drawn page agree, and its end takes the 40 away.
+TEST_F(CharacterWindowRoad, ABuffCountsInEveryEffectSlot) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_NO_FATAL_FAILURE(open_from_menu());
+    const auto* entries = state().services.find<inven::CharacterStatEntries>();
+    ASSERT_NE(entries, nullptr);
+    constexpr std::size_t kEnergyEntry = 10;
+    // The value drawn in the stat page's "Energy" row.
+    const auto drawn_energy = [&]() -> std::string {
+        redraw();
+        const auto label = std::ranges::find_if(list(), [](const ui::UiDrawCmd& c) {
+            const auto* t = std::get_if<ui::TextCmd>(&c);
+            return t && t->text.view() == "Energy";
+        });
+        if (label == list().end()) return "no row";
+        const float y = std::get<ui::TextCmd>(*label).y;
+        const auto value = std::find_if(std::next(label), list().end(), [&](const ui::UiDrawCmd& c) {
+            const auto* t = std::get_if<ui::TextCmd>(&c);
+            return t && t->y == y;
+        });
+        return value == list().end() ? "no value" : std::string(std::get<ui::TextCmd>(*value).text.view());
+    };
+    const std::int64_t bare = character::compute_stat_page_values(state()).energy;
+    ASSERT_EQ(drawn_energy(), std::to_string(bare));
+    const std::int64_t raised = bare + static_cast<std::int64_t>(sample::kSampleClarityEnergy);
+    for (const std::uint16_t slot : {0, 5, 13, 14, 18}) {
+        SCOPED_TRACE(slot);
+        peer.send(test::PeerRole::field, test::info::own_effect(slot, sample::kSampleClaritySkill, 0, 60.0f, 50.0f));
+        ASSERT_TRUE(redraw_until([&] { return state().player_state.own_buffs.contains(slot); }));
+        EXPECT_EQ(character::compute_stat_page_values(state()).energy, raised);
+        EXPECT_EQ(entries->character_stat_entries(state()).at(kEnergyEntry), raised);
+        EXPECT_EQ(drawn_energy(), std::to_string(raised));
+        peer.send(test::PeerRole::field, test::info::own_effect_ended(slot));
+        ASSERT_TRUE(redraw_until([&] { return !state().player_state.own_buffs.contains(slot); }));
+        EXPECT_EQ(character::compute_stat_page_values(state()).energy, bare);
+    }
+}
+
+// Option scales come from the data files: with kind 29 (energy) scaled by
+// 1e37, two worn items with that option at 32767 each reach the end of the
+// 64-bit sums, which stop there; the page shows energy as the wrapped rule
+// says (above 65535 it is held at 65535, which reads 1), and draws.
+TEST_F(CharacterWindowRoad, HugeOptionScalesSaturateTheStatPage) {
+    const std::string comments = std::string(sample::kSampleTooltipComments) +
+                                 "[EMRANDOM_OPT_SCALE]\r\n22 = 2f\r\n23 =\r\n29 = 1e37\r\n";
+    ASSERT_TRUE(platform::write_file_atomic(dir.path() / "data" / "glogic" / "comment.ini", std::string_view(comments)));
+    energy_option = 32767;
+    ASSERT_NO_FATAL_FAILURE(enter());
+    ASSERT_EQ(state().inventory.equip_slots[0].item_id, sample::kSamplePlainCostume);
+    ASSERT_EQ(state().inventory.equip_slots[0].options[0].kind, 29);
+    ASSERT_NO_FATAL_FAILURE(open_from_menu());
+    // A pending point makes the page compare two computations.
+    click_at(plus(1)[0], plus(1)[1]);
+    redraw();
+    EXPECT_TRUE(shows("Energy"));
+    EXPECT_EQ(character::compute_stat_page_values(state()).energy, 1);
+    const character::StatComparison c = character::compare_stat_page(state(), window().pending);
+    EXPECT_EQ(c.differences[5], 0);
 }
 
 // A silent peer: after 10 s the alert drops the pending points.

@@ -3,6 +3,8 @@
 // connection through the session's decoders and the field-event dispatcher.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "game/battle_pass.hpp"
 #include "game/codex.hpp"
 #include "game/purchase.hpp"
@@ -257,6 +259,8 @@ TEST_F(BattlePass, ResultsOfTheSamePassKeepOrMergeTheStoredRecord) {
     EXPECT_EQ(bp().status, "Battle Pass request was rejected.");
 }
 
+// Result 13 for the same pass keeps the stored pass, what was claimed and
+// the stored clock running; the unlocked days are the new record's.
 TEST_F(BattlePass, RulesChangedForTheSamePassKeepWhatWasClaimedAndItsClock) {
     enter_with_refresh();
     r::PassSpec first;
@@ -280,13 +284,19 @@ TEST_F(BattlePass, RulesChangedForTheSamePassKeepWhatWasClaimedAndItsClock) {
     deliver({r::battle_pass(changed)});
     const net::BattlePassRecord& s = *bp().stored;
     EXPECT_EQ(s.claimed_mask, 0x3u);
-    EXPECT_EQ(s.unlocked_days, 4u);
+    EXPECT_EQ(s.unlocked_days, 9u);
     EXPECT_EQ(s.server_time, 1007);
     EXPECT_EQ(s.start_time, 900);
     EXPECT_EQ(s.end_time, 5000);
     EXPECT_TRUE(s.active);
     EXPECT_EQ(s.title, "changed");
     EXPECT_EQ(s.key_item_id, 0x777u);
+    // The stored clock near the end of the range stops there.
+    first.server_time = std::numeric_limits<std::int64_t>::max() - 3;
+    store(first);
+    clock.advance(std::chrono::seconds(60));
+    deliver({r::battle_pass(changed)});
+    EXPECT_EQ(bp().stored->server_time, std::numeric_limits<std::int64_t>::max());
     // For another pass the new record stands as it came.
     changed.pass_id = "S2";
     deliver({r::battle_pass(changed)});

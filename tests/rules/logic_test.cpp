@@ -141,7 +141,7 @@ TEST(LoadGameLogicData, IdTablesExperienceAndCodexWithTheirCounts) {
     log::Capture cap(log::Level::info);
     auto logic = load_game_logic_data(root.path(), keys);
     EXPECT_EQ(item_name_of(logic.items, 0x00000001), "Short Sword");
-    EXPECT_EQ(logic.skills.size(), 25u);  // with the two pet skills and the preview's three of group 12
+    EXPECT_EQ(logic.skills.size(), 26u);  // with the two pet skills, the preview's three of group 12 and the three buffs of group 20
     EXPECT_EQ(crow_name_of(logic.crows, 0x00000002), "Village Guard");
     ASSERT_EQ(logic.quests.definitions.size(), 8u);
     EXPECT_EQ(logic.quests.definitions.at(11).steps.size(), 3u);
@@ -150,7 +150,7 @@ TEST(LoadGameLogicData, IdTablesExperienceAndCodexWithTheirCounts) {
     EXPECT_EQ(logic.quests.definitions.at(7).title, "Wolves");  // from the quest string table
     EXPECT_EQ(exp_entry(logic.experience, 20), 40000u);
     EXPECT_EQ(logic.codex_amounts.size(), 6u);
-    EXPECT_EQ(lines_containing(cap, "rule tables: items 112, skills 25, monsters and NPCs 13, quests 8, experience levels "
+    EXPECT_EQ(lines_containing(cap, "rule tables: items 112, skills 26, monsters and NPCs 13, quests 8, experience levels "
                                     "20, codex entries 6"),
               1u);
 }

@@ -110,17 +110,21 @@ TEST(SampleRuleTables, ReadBackThroughTheLoaders) {
         EXPECT_EQ(got, g.skills);
     }
     // Group 20: the basic information's buffs, one the player may not remove,
-    // on the 512 x 256 icon sheet with a duration at every level.
+    // on the 512 x 256 icon sheet with a duration at every level; Clarity's
+    // basic effect is energy (15) +40.
     const auto buffs = list_group_skills(skills, 20);
-    ASSERT_EQ(buffs.size(), 2u);
+    ASSERT_EQ(buffs.size(), 3u);
     EXPECT_EQ(buffs[0]->name, "Stoneskin");
     EXPECT_EQ(buffs[1]->name, "Oath");
+    EXPECT_EQ(buffs[2]->name, "Clarity");
+    EXPECT_EQ(buffs[2]->basic_effect.type, 15u);
+    EXPECT_FLOAT_EQ(buffs[2]->basic_effect.values[8], 40.0f);
     EXPECT_EQ(buffs[0]->removal_lock, 0u);
     EXPECT_EQ(buffs[1]->removal_lock, 1u);
     EXPECT_EQ(buffs[0]->icon_sheet, "info_skill_icons.tga");
     EXPECT_FLOAT_EQ(buffs[0]->level(0).duration, 30.0f);
     EXPECT_FLOAT_EQ(buffs[0]->level(12).duration, 110.0f);
-    EXPECT_EQ(skills.size(), 25u);
+    EXPECT_EQ(skills.size(), 26u);
     // The pet skills carry their effect kinds: fetching (19) and potions (28).
     const SkillData* fetch = find_skill_data(skills, sample::kSamplePetLootSkill);
     const SkillData* potions = find_skill_data(skills, sample::kSamplePetPotionSkill);
