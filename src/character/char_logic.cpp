@@ -138,8 +138,9 @@ void add_stat(std::array<std::int64_t, kPrimaryStats>& t, std::uint32_t kind, st
 // An enchant grade: the stored grade plus the option's whole part (0..255),
 // saturating at 255, then cut to wGRADE_MAX.
 std::uint32_t enchant_grade(std::uint8_t stored, float option, std::uint32_t grade_max) {
-    const float whole = std::trunc(std::clamp(option, 0.0f, 255.0f));
-    const std::uint32_t g = std::min<std::uint32_t>(255, std::uint32_t{stored} + static_cast<std::uint32_t>(whole));
+    // A scale from the data file can make the option NaN: it adds nothing.
+    const std::uint32_t whole = math::saturate_cast<std::uint8_t>(option);
+    const std::uint32_t g = std::min<std::uint32_t>(255, std::uint32_t{stored} + whole);
     return std::min(g, grade_max);
 }
 

@@ -1,5 +1,7 @@
 #include "math/upward.hpp"
 
+#include "math/saturate.hpp"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -39,23 +41,10 @@ float div_up(float a, float b) {
     return round_up_f32(static_cast<double>(a) / static_cast<double>(b));
 }
 
-std::uint16_t to_u16_clamped(double x) {
-    if (std::isnan(x)) return 0;
-    x = std::min(65535.0, std::max(0.0, x));
-    return static_cast<std::uint16_t>(x);
-}
+std::uint16_t to_u16_clamped(double x) { return saturate_cast<std::uint16_t>(x); }
 
-std::int64_t to_i64_saturated(double x) {
-    if (std::isnan(x)) return 0;
-    if (x >= 9223372036854775808.0) return std::numeric_limits<std::int64_t>::max();
-    if (x <= -9223372036854775808.0) return std::numeric_limits<std::int64_t>::min();
-    return static_cast<std::int64_t>(x);
-}
+std::int64_t to_i64_saturated(double x) { return saturate_cast<std::int64_t>(x); }
 
-std::uint32_t to_u32_saturated(double x) {
-    if (std::isnan(x) || x <= 0.0) return 0;
-    if (x >= 4294967296.0) return std::numeric_limits<std::uint32_t>::max();
-    return static_cast<std::uint32_t>(x);
-}
+std::uint32_t to_u32_saturated(double x) { return saturate_cast<std::uint32_t>(x); }
 
 }  // namespace vanto::math
