@@ -256,7 +256,7 @@ void post_game_message_line(game::GameState& state, net::ChatEvent event) {
     } else if (auto* t = std::get_if<Templated>(&event.value)) {
         if (!t->parts.empty() && !resolve_parts(state, t->parts)) return;
     } else if (auto* m = std::get_if<Message>(&event.value)) {
-        m->sender = data::clean_received_text(m->sender);
+        m->sender = data::clean_received_name(m->sender);
         m->text = data::clean_received_text(m->text);
         clean_link(m->link);
         const std::uint32_t k = m->kind;
@@ -272,11 +272,11 @@ void post_game_message_line(game::GameState& state, net::ChatEvent event) {
         }
         own_line = (k == game::kClubChannel || k == game::kAllianceChannel) && m->sender == state.own_actor.label;
     } else if (auto* a = std::get_if<Admin>(&event.value)) {
-        a->sender = data::clean_received_text(a->sender);
+        a->sender = data::clean_received_name(a->sender);
         a->text = data::clean_received_text(a->text);
         clean_link(a->link);
     } else if (auto* w = std::get_if<WhisperFailed>(&event.value)) {
-        w->name = data::clean_received_text(w->name);
+        w->name = data::clean_received_name(w->name);
     }
     ChatLog& log = state.chat;
     const game::ChatLine* newest = log.lines.empty() ? nullptr : &log.lines.back();

@@ -161,6 +161,36 @@ std::string clean_received_text(std::string_view text) {
     return out;
 }
 
+std::string clean_received_name(std::string_view name) {
+    // Invisible but not white space: a name of these alone shows as nothing.
+    constexpr std::array<std::string_view, 5> kZeroWidth = {"\xE2\x80\x8B", "\xE2\x80\x8C", "\xE2\x80\x8D",
+                                                            "\xE2\x81\xA0", "\xEF\xBB\xBF"};
+    const std::string clean = clean_received_text(name);
+    std::string_view s = clean;
+    for (bool cut = true; cut;) {
+        cut = false;
+        if (const std::size_t n = text_detail::space_prefix(s)) {
+            s.remove_prefix(n);
+            cut = true;
+        }
+        if (const std::size_t n = text_detail::space_suffix(s)) {
+            s.remove_suffix(n);
+            cut = true;
+        }
+        for (const std::string_view z : kZeroWidth) {
+            if (s.starts_with(z)) {
+                s.remove_prefix(z.size());
+                cut = true;
+            }
+            if (s.ends_with(z)) {
+                s.remove_suffix(z.size());
+                cut = true;
+            }
+        }
+    }
+    return std::string(s);
+}
+
 std::string_view trim_white_space(std::string_view s) {
     while (std::size_t n = text_detail::space_prefix(s)) s.remove_prefix(n);
     while (std::size_t n = text_detail::space_suffix(s)) s.remove_suffix(n);

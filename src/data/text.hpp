@@ -47,6 +47,11 @@ std::string without_control_characters(std::string_view text);
 // hide text (the bidirectional embeddings, overrides and isolates) and without
 // a leading never-translate mark (U+2063).
 std::string clean_received_text(std::string_view text);
+// A name received from a server (a chat sender, a new name of a character or
+// a pet): cleaned as above, then without the white space and the zero-width
+// characters (U+200B to U+200D, U+2060, U+FEFF) around it. Empty when nothing
+// visible is left: such a name names no one.
+std::string clean_received_name(std::string_view name);
 
 // Strict decimal numbers as settings and data files write them: an optional
 // sign ('+' only for the unsigned form), digits only, no blanks, no overflow.

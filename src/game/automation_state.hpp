@@ -124,9 +124,12 @@ struct PetUpgradeRequest {
 struct PetFeedRequest {
     RequestClock clock;
     PetCardRef card;
+    // The fed pet card's cell when the food was used, and its pet card id
+    // (0: none yet), which finds the card again should it have moved.
     std::uint16_t food_main = 0;
     std::uint16_t food_sub = 0;
     std::uint32_t bag_key = 0;
+    std::uint32_t card_id = 0;
     std::uint32_t value = 0;
     bool sent = false;
     std::string pet_name{};  // for the answer's notice
@@ -163,9 +166,7 @@ struct PetActionState {
     } item_refresh;
     struct Resummon {
         bool wanted = false;
-        std::uint32_t map_loads = 0;  // the map-load count it waits for
-        PetCardRef card;
-        bool card_known = false;
+        std::uint32_t map_loads = 0;  // the map-load count it waits for (the card is the card in use)
     } resummon;
     float follow_elapsed = 0;
     struct Pickup {

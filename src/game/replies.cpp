@@ -7,9 +7,11 @@
 #include <utility>
 #include <vector>
 
+#include "data/text.hpp"
 #include "game/dispatch.hpp"
 #include "game/game_state.hpp"
 #include "game/movement.hpp"
+#include "game/stage_entry.hpp"
 #include "hud/pending_text.hpp"
 #include "land/maps_list.hpp"
 #include "net/gm_wire.hpp"
@@ -94,34 +96,51 @@ void rename_result(GameState& state, const net::RawGameMessage& m, RawSubject) {
     queue(state, t, std::move(arguments), kAlert);
 }
 
+// A new name from the server, cleaned as every received name is; a name of
+// nothing visible keeps the old one, with the warning the own rename gives.
+std::optional<std::string> new_name(const net::RawGameMessage& m, std::size_t field, std::string_view whose,
+                                    std::string_view old) {
+    std::string name = data::clean_received_name(net::read_wire_text(m.bytes, 12, field));
+    if (!name.empty()) return name;
+    log::warn(kGameInvenLog, "a rename without a name: {} stays \"{}\"", whose, old);
+    return std::nullopt;
+}
+
 // 624: another player's new name.
 void player_renamed(GameState& state, const net::RawGameMessage& m, RawSubject subject) {
     if (!subject.other) return;
     auto it = state.player_map.find(subject.id);
     if (it == state.player_map.end()) return;
-    it->second.label = net::read_wire_text(m.bytes, 12, kNameField);
+    if (auto name = new_name(m, kNameField, fmt::format("player {}", subject.id), it->second.label))
+        it->second.label = std::move(*name);
 }
 
 // 1076: the own pet rename card's result.
 void pet_rename_result(GameState& state, const net::RawGameMessage& m, RawSubject) {
     state.frame_feedback.card_request_since.reset();
     const std::uint32_t result = net::get_u32(m.bytes, 8);
-    std::string name = net::read_wire_text(m.bytes, 12, kPetNameField);
     if (result == 1) {
-        std::string old = rename_pet_record(state, 0, 0, name).value_or(std::string{});
+        const auto name = new_name(m, kPetNameField, "the own pet", state.own_pet ? state.own_pet->name : "");
+        if (!name) return;
+        std::string old = rename_pet_record(state, 0, 0, *name).value_or(std::string{});
         hud::push_pending_text(state.frame_feedback.pending_texts, kPetRenamedKey, kPetRenamedText,
-                               {std::move(old), std::move(name)}, false, false);
+                               {std::move(old), *name}, false, false);
         return;
     }
     const ResultText& t = text_of(kPetRenameTexts, kPetRenameFailed, result);
     std::vector<std::string> arguments;
-    if (result == 6) arguments.push_back(std::move(name));
+    if (result == 6) arguments.push_back(net::read_wire_text(m.bytes, 12, kPetNameField));
     queue(state, t, std::move(arguments), kAlert);
 }
 
 // 1077: another player's pet's new name.
 void pet_renamed(GameState& state, const net::RawGameMessage& m, RawSubject subject) {
-    rename_pet_record(state, 1, subject.id, net::read_wire_text(m.bytes, 12, kPetNameField));
+    const PetRecord* pet = state.own_pet && state.own_pet->id == subject.id ? &*state.own_pet : nullptr;
+    if (!pet)
+        if (const auto it = state.pets.find(subject.id); it != state.pets.end()) pet = &it->second;
+    if (!pet) return;
+    if (auto name = new_name(m, kPetNameField, fmt::format("pet {}", subject.id), pet->name))
+        rename_pet_record(state, 1, subject.id, *name);
 }
 
 // 1715: the school change card's result.

@@ -15,6 +15,7 @@
 #include "game/ground_items.hpp"
 #include "game/map_sound.hpp"
 #include "game/movement.hpp"
+#include "game/own_status.hpp"
 #include "game/previews.hpp"
 #include "game/riding.hpp"
 #include "game/sinks.hpp"
@@ -244,10 +245,14 @@ void tick_game_state(GameState& state, net::NetSession& session, float dt, std::
     // 26 and 27. Pick-ups asked for, and the walk to one.
     expire_pending_pickups(state, session.clock->now());
     walk_to_pickup(state, session);
-    // 28. The own model, once after the worn items changed here.
+    // 28. The own model, once after the worn items changed here; the new
+    // figure's bone tree starts unscaled and unsampled.
     if (state.model_dirty) {
         state.model_dirty = 0;
         rebuild_player_model(state);
+        if (state.own_actor.model)
+            if (FigureNodeReset* reset = state.services.find<FigureNodeReset>())
+                reset->reset_node_tree(*state.own_actor.model);
     }
     // 29. Item markers and coin models.
     sync_ground_objects(state);

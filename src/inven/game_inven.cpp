@@ -400,6 +400,7 @@ void feed_pet(game::GameState& state, net::NetSession& session, std::uint16_t ce
     request.food_main = card->cell_x;
     request.food_sub = card->cell_y;
     request.bag_key = pet::bag_key_of(*card);
+    request.card_id = net::item_pet_id(*card);
     request.value = pet_type;
     request.pet_name = pet_name;
     state.pet.feed = request;
@@ -430,11 +431,8 @@ void use_inventory_item(game::GameState& state, net::NetSession& session, std::u
         if (cards) cards->open_school_change(cell_x, cell_y);
         return;
     case kPetCardType:
-        if (pet::PetSummoner* summoner = state.services.find<pet::PetSummoner>()) {
-            const game::PetCardRef card{item->serial, item->item_id, static_cast<std::uint16_t>(item->item_id & 0xFFFFu),
-                                        static_cast<std::uint16_t>(item->item_id >> 16)};
-            summoner->request_pet_summon(state, session, card);
-        }
+        if (pet::PetSummoner* summoner = state.services.find<pet::PetSummoner>())
+            summoner->request_pet_summon(state, session, {item->serial, item->item_id, cell_x, cell_y});
         return;
     case kUseConfirmType:
         if (hud::BuffHudState* confirms = state.services.find<hud::BuffHudState>())

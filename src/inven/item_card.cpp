@@ -116,8 +116,8 @@ void change_school_input(game::GameState& state, net::NetSession& session, std::
 
 void apply_own_rename(game::GameState& state, std::string_view name) {
     // The server's name is cleaned as a chat name is: no control may turn
-    // the text after it around.
-    const std::string clean = data::clean_received_text(name);
+    // the text after it around, and a name of nothing visible names no one.
+    const std::string clean = data::clean_received_name(name);
     if (clean.empty()) {
         log::warn(kGameInvenLog, "a rename without a name: the own name stays \"{}\"", state.own_actor.label);
         return;

@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 
+#include "game/actors.hpp"
 #include "game/auto_potion.hpp"
 #include "game/characters.hpp"
 #include "game/sinks.hpp"
@@ -31,6 +32,12 @@ bool item_held(const GameState& state, const PetCardRef& item) {
     if (slots.size() <= game::kHoldSlot) return false;
     const net::ItemRecord& held = slots[game::kHoldSlot];
     return held.item_id == item.item_id && (item.serial == 0 || item.serial == held.serial);
+}
+
+// While its owner is dead or busy with another action (a trade, a store, a
+// swing, a pending action) the pet neither follows nor loots nor drinks.
+bool owner_busy(const GameState& state) {
+    return state.own_actor.dead != 0 || state.tick.trade.active != 0 || game::own_character_busy(state);
 }
 
 bool pickup_skill(const game::PetSkillSlot& slot) {
@@ -80,9 +87,20 @@ void feed(GameState& state, net::NetSession& session, platform::SteadyClock::tim
         return;
     }
     if (pending->sent || !item_held(state, pending->card)) return;
-    // The fed card's cell and its pet type, as the food's use stored them.
-    const std::uint16_t main = pending->food_main;
-    const std::uint16_t sub = pending->food_sub;
+    // The fed card where it lies now (found by its pet card id; the bag may
+    // have moved it since the food was used), else the cell the food's use
+    // stored; the pet type is the one stored.
+    std::uint16_t main = pending->food_main;
+    std::uint16_t sub = pending->food_sub;
+    if (pending->card_id != 0)
+        for (const net::ItemRecord& r : state.inventory.bag) {
+            if (r.empty() || net::item_pet_id(r) != pending->card_id) continue;
+            const rules::ItemData* d = game::item_data_of(state, r.item_id);
+            if (!d || d->item_type != kPetCardItemType) continue;
+            main = r.cell_x;
+            sub = r.cell_y;
+            break;
+        }
     if (!state.offline) {
         net::MessageBuilder b(kPetFeedType, kPetCardRequestSize);
         b.u16(8, main).u16(10, sub).u32(12, pending->value);
@@ -108,8 +126,9 @@ void item_refresh(GameState& state, net::NetSession& session) {
 void pick_up(GameState& state, net::NetSession& session, float dt) {
     game::PetActionState& p = state.pet;
     auto& pickup = p.pickup;
-    if (state.own_actor.dead != 0 || state.tick.trade.active != 0 || !state.own_pet) {
-        // A pet that left ends what it was doing, before anything reads it.
+    if (owner_busy(state) || !state.own_pet) {
+        // A pet that left, or whose owner is busy, ends what it was doing
+        // before anything reads it.
         pickup.active = false;
         for (auto& list : p.pickup_lists) list.clear();
         return;
@@ -192,15 +211,15 @@ void resummon(GameState& state, net::NetSession& session) {
         state.pet.summon_clock || !net::field_open(session))
         return;
     r.wanted = false;
-    if (!r.card_known) return;
+    const auto& card = state.pet.card_in_use;
+    if (!card) return;
     for (const net::ItemRecord& e : state.inventory.bag) {
-        if (e.empty() || e.item_id != r.card.item_id || (r.card.serial != 0 && e.serial != r.card.serial)) continue;
-        const PetCardRef card{e.serial, e.item_id, static_cast<std::uint16_t>(e.item_id & 0xFFFFu),
-                              static_cast<std::uint16_t>(e.item_id >> 16)};
+        if (e.empty() || !card->matches(e.item_id, e.serial, e.cell_x, e.cell_y)) continue;
         // The summons' spacing is the player's: a map change soon after a
         // summon must not leave the pet behind.
         state.pet.last_summon.reset();
-        if (PetSummoner* summoner = state.services.find<PetSummoner>()) summoner->request_pet_summon(state, session, card);
+        if (PetSummoner* summoner = state.services.find<PetSummoner>())
+            summoner->request_pet_summon(state, session, {e.serial, e.item_id, e.cell_x, e.cell_y});
         return;
     }
 }
@@ -213,7 +232,7 @@ void follow(GameState& state, net::NetSession& session, float dt) {
     const game::FieldPlayer& owner = state.own_actor;
     const math::Vec3 apart = owner.position - pet.position;
     const float d = math::length(apart);
-    if (!(d > kPetFollowDistance) || owner.dead != 0 || p.pickup.active) return;
+    if (!(d > kPetFollowDistance) || owner_busy(state) || p.pickup.active) return;
     p.follow_elapsed = 0;
     const math::Vec3 goal = owner.position - apart * (kPetFollowGap / d);
     const bool run = d > kPetRunDistance || owner.running != 0;
@@ -302,8 +321,7 @@ void run_pet_potion_skill(game::GameState& state, net::NetSession& session, floa
     game::count_down(p.potion_cooldown, dt);
     for (auto& [id, left] : p.potion_item_cooldowns) left -= dt;
     std::erase_if(p.potion_item_cooldowns, [](const auto& e) { return !(e.second > 0); });
-    if (state.own_actor.dead != 0 || state.tick.trade.active != 0 || !state.own_pet || state.own_pet->satiety <= 0)
-        return;
+    if (owner_busy(state) || !state.own_pet || state.own_pet->satiety <= 0) return;
     // What a slot's skill does is its effect kind in the skill table.
     const auto slot_of = [&](std::uint32_t skill_id, bool unlocked) {
         game::PetSkillSlot slot;

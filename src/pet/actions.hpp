@@ -62,7 +62,9 @@ inline constexpr float kPetFollowGap = 20.0f;
 // least a second; low bars (below a fifth) drink whatever the amount.
 inline constexpr float kPetPotionInterval = 0.5f;
 inline constexpr float kPetPotionLowShare = 0.2f;
-inline constexpr std::uint32_t kPetFoodUseKind = 35;
+// The item type of a pet card (the second step of a feeding looks the fed
+// card up by it).
+inline constexpr std::uint32_t kPetCardItemType = 35;
 
 inline constexpr std::string_view kUpgradeTimeoutText = "No pet upgrade reply. Check the pet and try again";
 inline constexpr std::string_view kFeedTimeoutText = "Your pet could not be fed. Try again";
@@ -97,7 +99,7 @@ class PetSummoner {
 public:
     virtual ~PetSummoner() = default;
     virtual void request_pet_summon(game::GameState& state, net::NetSession& session,
-                                    const game::PetCardRef& card) = 0;
+                                    const game::BagItemRef& card) = 0;
 };
 
 // The pet's Dual Skill Card (item type 59), offered by the pets feature.

@@ -92,7 +92,7 @@ void PetFeature::run_pet_step(game::GameState& state, net::NetSession& session, 
     run_pet_actions(state, session, dt);
 }
 
-void PetFeature::request_pet_summon(game::GameState& state, net::NetSession& session, const game::PetCardRef& card) {
+void PetFeature::request_pet_summon(game::GameState& state, net::NetSession& session, const game::BagItemRef& card) {
     pet::request_pet_summon(state, session, card);
 }
 

@@ -46,7 +46,7 @@ public:
     void connection_lost(game::GameState& state) override;
 
     void run_pet_step(game::GameState& state, net::NetSession& session, float dt) override;
-    void request_pet_summon(game::GameState& state, net::NetSession& session, const game::PetCardRef& card) override;
+    void request_pet_summon(game::GameState& state, net::NetSession& session, const game::BagItemRef& card) override;
     void use_pet_dual_skill_card(game::GameState& state, net::NetSession& session, std::uint16_t x,
                                  std::uint16_t y) override;
     bool pet_preview_open() const override { return window_.open; }

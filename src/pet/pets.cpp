@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <limits>
 #include <utility>
@@ -140,17 +141,18 @@ void summon_reply(GameState& state, net::PetEvent& e) {
             p.card_in_use = p.summon_card;
         }
     }
-    if (const auto& card = p.card_in_use) {
+    if (const auto& card = p.card_in_use)
         record->card_key = std::uint32_t{card->cell_x} | std::uint32_t{card->cell_y} << 16;
-        p.resummon.card = {card->handle, card->item_id, static_cast<std::uint16_t>(card->item_id & 0xFFFFu),
-                           static_cast<std::uint16_t>(card->item_id >> 16)};
-        p.resummon.card_known = true;
-    }
     set_icon_item(state, *record);
     p.resummon.wanted = false;
     p.return_clock.reset();
     p.skill_book_clock.reset();
     p.follow_elapsed = 0;
+    // The new pet's skills are read afresh, and the window's figure of the
+    // pet that was out goes: it showed another look.
+    p.skill_slots = {};
+    if (PetPreview* preview = state.services.find<PetPreview>())
+        if (game::PreviewFigure* figure = preview->pet_preview_figure()) figure->release();
     // The game constants name the summon's effect; none named, none shown.
     if (state.logic && !state.logic->constants.pet_summon_effect.empty())
         effect::spawn_effect(state.effects, state.logic->constants.pet_summon_effect,
@@ -423,16 +425,13 @@ void request_pet_return(game::GameState& state, net::NetSession& session) {
     state.pet.return_clock = session.clock->now();
 }
 
-void request_pet_summon(game::GameState& state, net::NetSession& session, const game::PetCardRef& ref) {
+void request_pet_summon(game::GameState& state, net::NetSession& session, const game::BagItemRef& ref) {
     using namespace pets_detail;
     game::PetActionState& p = state.pet;
     if (game::own_character_busy(state) || p.summon_clock || p.return_clock) return;
-    const net::ItemRecord* card = nullptr;
-    for (const net::ItemRecord& r : state.inventory.bag)
-        if (!r.empty() && r.item_id == ref.item_id && (ref.serial == 0 || r.serial == ref.serial)) {
-            card = &r;
-            break;
-        }
+    // The card used, by its handle, else by its cell: two cards of one item
+    // without handles are two different pets.
+    const net::ItemRecord* card = bag_item_of(state, ref);
     if (!card) return;
     if (state.own_pet) {
         const std::uint32_t card_pet = net::item_pet_id(*card);
@@ -441,7 +440,9 @@ void request_pet_summon(game::GameState& state, net::NetSession& session, const 
             return request_pet_return(state, session);
     }
     const auto now = session.clock->now();
-    if (p.last_summon && !game::request_expired(p.last_summon, now, kSummonSpacingSeconds - 1)) return;
+    // Less than the spacing's whole seconds since the last summon: nothing.
+    if (p.last_summon && (now <= *p.last_summon || now - *p.last_summon < std::chrono::seconds(kSummonSpacingSeconds)))
+        return;
     if (state.current_map_listed && !state.current_map.pets_allowed) return alert(state, kNoPetsText);
     const game::BagItemRef used = ref_of(*card);
     if (!state.offline) {

@@ -60,9 +60,9 @@ net::PetInfo pet_info_of(const game::PetRecord& pet);
 // Applies one pet message (or the offline answer of a request).
 void handle_pet_feedback(game::GameState& state, net::PetEvent& event);
 
-// The card at the bag item the reference finds summons its pet, or returns it
-// when its pet is out.
-void request_pet_summon(game::GameState& state, net::NetSession& session, const game::PetCardRef& card);
+// The card the reference finds in the bag (by its handle, else by its cell)
+// summons its pet, or returns it when its pet is out.
+void request_pet_summon(game::GameState& state, net::NetSession& session, const game::BagItemRef& card);
 void request_pet_return(game::GameState& state, net::NetSession& session);
 // The Dual Skill Card at the cell unlocks the summoned pet's second slot.
 void use_dual_skill_card(game::GameState& state, net::NetSession& session, std::uint16_t x, std::uint16_t y);

@@ -123,18 +123,19 @@ Result<void> preview_pet(PreviewContext& ctx) {
     if (!card) return {};
     // The card the player would use: put into the bag as the server puts an
     // item (unless one is there), then used as a card is.
-    bool in_bag = false;
-    for (const net::ItemRecord& r : state->inventory.bag) in_bag = in_bag || r.item_id == *card;
-    if (!in_bag) {
+    const auto in_bag = [&]() -> const net::ItemRecord* {
+        for (const net::ItemRecord& r : state->inventory.bag)
+            if (r.item_id == *card) return &r;
+        return nullptr;
+    };
+    if (!in_bag()) {
         const auto cell = inven::first_free_bag_cell(*state);
         if (!cell) return {};
         put_item_in_bag(*state, *card, cell->first, cell->second);
     }
-    game::PetCardRef ref;
-    ref.item_id = *card;
-    ref.main = static_cast<std::uint16_t>(*card & 0xFFFF);
-    ref.sub = static_cast<std::uint16_t>(*card >> 16);
-    summoner->request_pet_summon(*state, ctx.session, ref);
+    const net::ItemRecord* used = in_bag();
+    if (!used) return {};
+    summoner->request_pet_summon(*state, ctx.session, {used->serial, used->item_id, used->cell_x, used->cell_y});
     if (*value == "status") return {};
     auto* window = state->services.find<pet::PetWindowActions>();
     if (!window) {

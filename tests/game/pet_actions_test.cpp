@@ -279,7 +279,8 @@ TEST_F(PetStage, ThePetIsSummonedAgainOnceAfterTheMapChangeItWaitedFor) {
     st->inventory.bag[1].serial = 77;
     new_field();
     const std::uint32_t loads = st->tick.ride.map_loads;
-    st->pet.resummon = {.wanted = true, .map_loads = loads + 1, .card = {77, kCard, 5, 7}, .card_known = true};
+    st->pet.card_in_use = BagItemRef{77, kCard, 3, 2};
+    st->pet.resummon = {.wanted = true, .map_loads = loads + 1};
     steps(3, 0.05f);
     EXPECT_TRUE(new_field_of(pet::kSummonRequestType).empty());  // another map's load
     st->pet.resummon.map_loads = loads;

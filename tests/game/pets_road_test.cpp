@@ -5,6 +5,7 @@
 // settings file and colour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -18,11 +19,13 @@
 #include <vector>
 
 #include "automation_stage.hpp"
+#include "client/stage_frame.hpp"
 #include "data/fsys.hpp"
 #include "game/actors.hpp"
 #include "game/own_status.hpp"
-#include "game/world_input.hpp"
 #include "game/step.hpp"
+#include "game/world_input.hpp"
+#include "inven/inven.hpp"
 #include "net/combat_wire.hpp"
 #include "net/item_record.hpp"
 #include "pet/actions.hpp"
@@ -31,12 +34,15 @@
 #include "pet/pets.hpp"
 #include "platform/log.hpp"
 #include "render/camera.hpp"
+#include "sample/sample_game.hpp"
 #include "sample/sample_quick.hpp"
 #include "skin/char.hpp"
 #include "skin/skeleton.hpp"
 #include "support/item_messages.hpp"
 #include "support/pet_messages.hpp"
+#include "support/store_messages.hpp"
 #include "support/temp_dir.hpp"
+#include "ui/font.hpp"
 
 namespace vanto::game {
 namespace pets_road_test {
@@ -168,13 +174,163 @@ TEST_F(PetsRoad, FailedSummonsShowTheirNoticeAndKeepTheirSpacing) {
         EXPECT_EQ(last_notice(), c.text);
         EXPECT_TRUE(st->player_state.notices.history.back().alert);
         EXPECT_EQ(card_pet_id(), c.card_id_after);
+        // 2 s and 2.5 s after the first summon: nothing; 3 s: the card is
+        // asked again.
         clock.advance(std::chrono::seconds(2));
         press_card();
         EXPECT_TRUE(new_field_of(pet::kSummonRequestType).empty());
-        clock.advance(std::chrono::seconds(1));
+        clock.advance(std::chrono::milliseconds(500));
+        press_card();
+        EXPECT_TRUE(new_field_of(pet::kSummonRequestType).empty());
+        clock.advance(std::chrono::milliseconds(500));
         press_card();
         EXPECT_EQ(new_field_of(pet::kSummonRequestType).size(), 1u);
     }
+}
+
+// The stage with an interface font system, as the program lends it: the
+// bag window takes its clicks only then.
+class PetsBagRoad : public PetsRoad {
+protected:
+    ui::FontCell fonts{ui::FontSystem{}};
+    void enter_with_fonts() {
+        auto record = join(kOwn, test_fixture::kListedMap, "Ann", {});
+        ASSERT_NE(record, nullptr);
+        auto state = test_fixture::build_stage(std::move(record));
+        st = state.get();
+        client::StageFrameLoan loan;
+        loan.fonts = &fonts;
+        screen = std::make_unique<client::StageScreen>(std::move(state), &s, loan);
+        screen->set_view_size(1024, 768);
+        test::pump(s, peer, 5);
+        for (int i = 0; i < 12; ++i) frame();  // past the landing handshake
+        st->current_map.pets_allowed = true;
+        new_field();
+    }
+};
+
+// Two cards of one item without handles (49/0 at (3,2) and (5,2)): the one
+// right-clicked in the bag is the one the summon names, and its pet's.
+TEST_F(PetsBagRoad, TheCardUsedIsTheCellUsedWhenCardsHaveNoHandle) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_fonts());
+    fill_bag({{kCard, 3, 2}, {kCard, 5, 2}});
+    for (net::ItemRecord& r : st->inventory.bag) {
+        r.count = 1;
+        r.serial = 0;
+    }
+    press_key(0x17);  // I: the bag
+    const BagWindow* bag = st->services.find<BagWindow>();
+    ASSERT_TRUE(bag && bag->bag_window_open(*st));
+    const inven::InventoryLayout l = inven::compute_inventory_layout(1024, 768, st->settings.touch_layout);
+    const float c = 286.0f * l.scale / 6.0f;
+    const float x = l.inventory_rect.left + 12.0f * l.scale + 5.5f * c;
+    const float y = l.inventory_rect.top + 82.0f * l.scale + 2.5f * c;
+    mouse(x, y, ui::kButtonUp);
+    const std::optional<BagCell> hovered = bag->hovered_bag_cell(*st);
+    ASSERT_TRUE(hovered.has_value());
+    ASSERT_EQ(*hovered, (BagCell{5, 2}));
+    mouse(x, y, ui::kButtonUp, ui::kButtonPressed | ui::kButtonHeld);
+    mouse(x, y, ui::kButtonUp, ui::kButtonReleased);
+    const auto asked = new_field_of(pet::kSummonRequestType);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(cell_of(asked[0]), (std::array<std::uint16_t, 2>{5, 2}));
+    deliver({pm::summon_reply(own_spec())});
+    ASSERT_TRUE(st->own_pet.has_value());
+    EXPECT_EQ(net::item_pet_id(st->inventory.bag[0]), 0u);
+    EXPECT_EQ(net::item_pet_id(st->inventory.bag[1]), 77u);
+    ASSERT_TRUE(st->pet.card_in_use.has_value());
+    EXPECT_EQ(st->pet.card_in_use->cell_x, 5u);
+    EXPECT_EQ(st->pet.card_in_use->cell_y, 2u);
+}
+
+// While the owner keeps a store open (busy with another action) the pet
+// does not follow from 61 units away, fetch or drink for 3 s; once the
+// store is closed each goes out: the run (3945), the loot ask (4045), the
+// potion (3292).
+TEST_F(PetsRoad, ThePetWaitsWhileItsOwnerIsBusy) {
+    enum class What { follow, loot, potion };
+    struct Case {
+        What what;
+        std::uint32_t type;
+    };
+    const std::vector<std::uint32_t> pet_sends{pet::kPetMoveType, pet::kPetStandType, pet::kPetPickUpType,
+                                               pet::kPickupCandidatesAType, kPotionUseType};
+    for (const Case c : {Case{What::follow, pet::kPetMoveType}, Case{What::loot, pet::kPickupCandidatesAType},
+                         Case{What::potion, kPotionUseType}}) {
+        SCOPED_TRACE(static_cast<int>(c.what));
+        ASSERT_NO_FATAL_FAILURE(enter_with_card());
+        const math::Vec3 own = st->own_actor.position;
+        pm::PetSpec spec = own_spec();
+        if (c.what == What::follow) spec.position = {own.x, own.y, own.z + 61.0f};
+        if (c.what == What::loot) spec.skill_a = static_cast<std::int32_t>(sample::kSamplePetLootSkill);
+        if (c.what == What::potion) {
+            spec.skill_a = static_cast<std::int32_t>(sample::kSamplePetPotionSkill);
+            fill_bag({{kCard, 3, 2}, {kHealing, 0, 0}});
+            st->inventory.bag[0].serial = 9001;
+            st->quick_item_slots[1] = {1, kHealing};
+        }
+        press_card();
+        ASSERT_EQ(new_field_of(pet::kSummonRequestType).size(), 1u);
+        deliver({pm::summon_reply(spec)});
+        ASSERT_TRUE(st->own_pet.has_value());
+        deliver({test::store::open_result(1)});
+        ASSERT_TRUE(own_character_busy(*st));
+        new_field();
+        if (c.what == What::potion) own_points(10, 1000, 1000, 1000);  // low: any potion would do
+        if (c.what == What::loot) {
+            constexpr std::uint32_t kDrop = 0x7103;
+            deliver({test::item::ground_item(kHealing, kDrop, own.x + 30, own.y, own.z, 0),
+                     pm::loot_targets(0, {{3, kDrop, {own.x + 30, own.y, own.z}}})});
+        }
+        std::size_t sent = 0;
+        for (int i = 0; i < 60; ++i) {
+            steps(1, 0.05f);
+            for (const auto& m : new_field())
+                sent += std::ranges::find(pet_sends, net::get_u32(m, 4)) != pet_sends.end();
+        }
+        EXPECT_EQ(sent, 0u);
+        EXPECT_TRUE(st->pet.pickup_lists[0].empty());
+        EXPECT_FALSE(st->pet.pickup.active);
+        deliver({test::store::store_closed(kOwn)});
+        ASSERT_FALSE(own_character_busy(*st));
+        std::vector<PeerBytes> out;
+        for (int i = 0; i < 20 && out.empty(); ++i) {
+            steps(1, 0.05f);
+            out = new_field_of(c.type);
+        }
+        EXPECT_EQ(out.size(), 1u);
+        if (out.size() != 1) continue;
+        if (c.what == What::follow) EXPECT_EQ(net::get_u32(out[0], 36), pet::kPetRun);
+        if (c.what == What::potion) EXPECT_EQ(cell_of(out[0]), (std::array<std::uint16_t, 2>{0, 0}));
+    }
+}
+
+// The fed card moved in the bag while the food went into the hand: the
+// feeding's second step (3950) names the cell where the card, found by its
+// pet card id, lies now.
+TEST_F(PetsRoad, TheFeedingFindsTheFedCardWhereItLiesNow) {
+    ASSERT_NO_FATAL_FAILURE(enter_with_card());
+    fill_bag({{kCard, 3, 2}, {sample::kSamplePetFood, 5, 0}});
+    st->inventory.bag[0].count = 1;
+    st->inventory.bag[0].serial = 9001;
+    st->quick_item_slots[2] = {1, sample::kSamplePetFood};
+    ASSERT_NO_FATAL_FAILURE(summoned());
+    ASSERT_EQ(card_pet_id(), 77u);
+    ui::FrameInput in = idle_input(0.016f);
+    in.keys[kShortcutKeys[2]] = ui::kKeyTapped;
+    step(in);
+    const auto hold = new_field_of(3195);
+    ASSERT_EQ(hold.size(), 1u);
+    EXPECT_EQ(cell_of(hold[0]), (std::array<std::uint16_t, 2>{5, 0}));
+    deliver({test::item::bag_move(3, 2, 1, 1, {.id = kCard, .serial = 9001, .pet_id = 77}),
+             test::item::bag_remove(5, 0),
+             test::item::equip_move(0xFFFFFFFFu, kHoldSlot, {.id = sample::kSamplePetFood})});
+    ASSERT_EQ(st->inventory.equip_slots[kHoldSlot].item_id, sample::kSamplePetFood);
+    steps(2, 0.016f);
+    const auto fed = new_field_of(pet::kPetFeedType);
+    ASSERT_EQ(fed.size(), 1u);
+    EXPECT_EQ(cell_of(fed[0]), (std::array<std::uint16_t, 2>{1, 1}));
+    EXPECT_EQ(net::get_u32(fed[0], 12), 0u);  // the wolf card's pet type
 }
 
 // A reply for another map is dropped; 10 s later the summon gives up. A
@@ -775,6 +931,26 @@ TEST_F(PetsRoad, EachStageHoldsOnlyItsOwnPetRowsAndServices) {
     }
 }
 
+// The tick's rebuild of the own model (a worn item moved by the server)
+// hands the new model to the figure reset the stage offers.
+class OwnFigureReset : public PetsRoad {
+protected:
+    struct Recorder : FigureNodeReset {
+        std::vector<const skin::SkinnedModel*> reset;
+        void reset_node_tree(skin::SkinnedModel& model) override { reset.push_back(&model); }
+    } recorder;
+    void offer_fakes(GameState& state) override { state.services.offer<FigureNodeReset>(&recorder, "test"); }
+};
+
+TEST_F(OwnFigureReset, TheTicksRebuildResetsTheOwnModelsBoneTree) {
+    ASSERT_NO_FATAL_FAILURE(enter_stage());
+    recorder.reset.clear();
+    deliver({test::item::equip_move(0xFFFFFFFFu, 5, {.id = sample::kSampleTwinBlade})});
+    ASSERT_EQ(st->model_dirty, 0);
+    ASSERT_TRUE(st->own_actor.model.has_value());
+    EXPECT_EQ(std::ranges::count(recorder.reset, &*st->own_actor.model), 1);
+}
+
 }  // namespace pets_road_test
 }  // namespace vanto::game
 
@@ -939,6 +1115,33 @@ TEST_F(PetWindowRoad, SlotBsChooserRefusesTheSkillOfSlotA) {
     deliver({pm::skill_change(1, 502, 1)});
     EXPECT_EQ(st->own_pet->skill_b, 502u);
     EXPECT_EQ(st->own_pet->skill_a, 501u);
+}
+
+// A successful summon reply while the window is open drops the window's
+// figure of the pet that was out and the slots' skills read for it: a
+// hungry new pet (its skills are not read) keeps none of the old fetch skill.
+TEST_F(PetWindowRoad, ASummonReplyDropsTheFigureAndTheSkillSlots) {
+    ASSERT_NO_FATAL_FAILURE(enter_stage());
+    pm::PetSpec s;
+    s.owner_id = kOwn;
+    s.skill_a = static_cast<std::int32_t>(sample::kSamplePetLootSkill);
+    s.position = {st->own_actor.position.x + 12, st->own_actor.position.y, st->own_actor.position.z + 6};
+    deliver({pm::summon_reply(s)});
+    ASSERT_TRUE(st->own_pet.has_value());
+    steps(1, 0.05f);
+    ASSERT_TRUE(st->pet.skill_slots[0].found);
+    key(pet::kPetWindowKey);
+    ASSERT_TRUE(window().open);
+    ASSERT_TRUE(window().preview.model.has_value());
+    pm::PetSpec next = s;
+    next.name = "Second";
+    next.satiety = 0;
+    next.skill_a = -1;
+    deliver({pm::summon_reply(next)});
+    ASSERT_EQ(st->own_pet->name, "Second");
+    EXPECT_FALSE(window().preview.model.has_value());
+    EXPECT_FALSE(st->pet.skill_slots[0].found);
+    EXPECT_FALSE(st->pet.skill_slots[1].found);
 }
 
 }  // namespace pets_window_test

@@ -4,12 +4,16 @@
 // frame that shows the queued texts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <string_view>
 #include <variant>
 
 #include "game/dispatch.hpp"
 #include "game/replies.hpp"
 #include "hud/card_dialogs.hpp"
 #include "net/world_wire.hpp"
+#include "platform/log.hpp"
 #include "reply_stage.hpp"
 #include "support/reply_messages.hpp"
 
@@ -149,6 +153,47 @@ TEST_F(ReplyStage, PetRenamesRenameThePetRecords) {
     EXPECT_FALSE(st->pets.contains(501));
     EXPECT_EQ(st->own_pet->name, "Rex");
     EXPECT_EQ(st->player_state.notices.history.size(), shown);
+}
+
+// New names from the server lose the controls that turn text around, as
+// chat names do (E2 80 AE is not kept): the own rename, another player's,
+// the own pet's and another player's pet's. A name of nothing visible
+// (none, blanks, an ideographic space, a zero-width space, or only such a
+// control) keeps every old name, each with the own rename's warning, and
+// the own pet's shows no "changed" text.
+TEST_F(ReplyStage, NewNamesAreCleanedAndBlankOnesKeepTheOldName) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    st->player_map[500].label = "Old";
+    st->own_pet.emplace();
+    st->own_pet->name = "Fido";
+    st->own_pet->id = 9;
+    st->pets[600].name = "Pup";
+    deliver({r::player_renamed(500, "\u202E" "Bob"), r::pet_rename_result(1, "\u202E" "Rex"),
+             r::pet_renamed(600, "\u2066" "Wolf" "\u2069"), r::rename_result(1, "\u202A" "Mira")});
+    EXPECT_EQ(st->player_map[500].label, "Bob");
+    EXPECT_EQ(st->own_pet->name, "Rex");
+    EXPECT_EQ(st->pets[600].name, "Wolf");
+    EXPECT_EQ(st->pets[600].actor.label, "Wolf");
+    EXPECT_EQ(st->own_actor.label, "Mira");
+    ASSERT_FALSE(notices().empty());
+    for (const std::string_view blank : {"", "   ", "\u3000", "\u200B", " \u200B\u3000 ", "\u202E"}) {
+        SCOPED_TRACE(testing::Message() << "\"" << blank << "\"");
+        const std::size_t shown = st->player_state.notices.history.size();
+        log::Capture cap(log::Level::warn);
+        deliver({r::player_renamed(500, blank), r::pet_rename_result(1, blank), r::pet_renamed(600, blank),
+                 r::rename_result(1, blank)});
+        frame();
+        EXPECT_EQ(st->player_map[500].label, "Bob");
+        EXPECT_EQ(st->own_pet->name, "Rex");
+        EXPECT_EQ(st->pets[600].name, "Wolf");
+        EXPECT_EQ(st->own_actor.label, "Mira");
+        EXPECT_EQ(st->player_state.notices.history.size(), shown);
+        const auto lines = cap.lines();
+        EXPECT_EQ(std::ranges::count_if(lines, [](const std::string& l) {
+                      return l.find("a rename without a name") != std::string::npos;
+                  }),
+                  4);
+    }
 }
 
 // --- GM replies ---

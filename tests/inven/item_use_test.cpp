@@ -344,11 +344,11 @@ TEST(ItemUse, PetSkillBook) {
 }
 
 // A pet card asks the pet window's summoner for its pet, naming the card
-// by serial and item number; the card stays in the bag.
+// by serial, item number and the cell used; the card stays in the bag.
 TEST(ItemUse, APetCardAsksItsPetSummoned) {
     struct Summoner : pet::PetSummoner {
-        std::vector<game::PetCardRef> asked;
-        void request_pet_summon(game::GameState&, net::NetSession&, const game::PetCardRef& card) override {
+        std::vector<game::BagItemRef> asked;
+        void request_pet_summon(game::GameState&, net::NetSession&, const game::BagItemRef& card) override {
             asked.push_back(card);
         }
     };
@@ -362,10 +362,10 @@ TEST(ItemUse, APetCardAsksItsPetSummoned) {
     const net::ItemRecord card = g.put_in_bag(kPetCard, 3, 2);
     use_inventory_item(*g.state, g.session, 3, 2);
     ASSERT_EQ(summoner.asked.size(), 1u);
-    EXPECT_EQ(summoner.asked[0].serial, card.serial);
+    EXPECT_EQ(summoner.asked[0].handle, card.serial);
     EXPECT_EQ(summoner.asked[0].item_id, kPetCard);
-    EXPECT_EQ(summoner.asked[0].main, 7);
-    EXPECT_EQ(summoner.asked[0].sub, 5);
+    EXPECT_EQ(summoner.asked[0].cell_x, 3);
+    EXPECT_EQ(summoner.asked[0].cell_y, 2);
     EXPECT_EQ(g.state->inventory.bag.size(), 2u);
     g.state->services.withdraw_owner("pet window");
 }

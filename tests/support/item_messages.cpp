@@ -4,7 +4,7 @@ namespace vanto::test::item {
 
 PeerBytes record(const Item& item) {
     PeerMessage m(0, 72);
-    m.u32(0, item.id).u32(4, item.costume).u64(24, item.serial).u16(32, item.count);
+    m.u32(0, item.id).u32(4, item.costume).u32(20, item.pet_id).u64(24, item.serial).u16(32, item.count);
     for (std::size_t k = 0; k < item.options.size(); ++k)
         m.u8(8 + 3 * k, item.options[k].first).u16(9 + 3 * k, static_cast<std::uint16_t>(item.options[k].second));
     for (std::size_t g = 0; g < item.grades.size(); ++g) m.u8(37 + g, item.grades[g]);

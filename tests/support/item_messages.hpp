@@ -23,6 +23,7 @@ struct Item {
     // five resistance grades from @37.
     std::array<std::pair<std::uint8_t, std::int16_t>, 4> options{};
     std::array<std::uint8_t, 7> grades{};
+    std::uint32_t pet_id = 0;  // a pet card's pet card id (@20), 0 none
 };
 // The 72-byte item record.
 PeerBytes record(const Item& item);
