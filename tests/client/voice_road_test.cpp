@@ -269,7 +269,14 @@ TEST_F(VoiceRoad, TheCleanQuitSendsOneLeaveBeforeTheAudioStops) {
                 if (s.own_id == own) return true;
             return false;
         }, 60s));
-        // Speaking: the microphone's thread holds a capture stream at the quit.
+        // Speaking: the microphone's thread holds a capture stream at the
+        // quit. The microphone answers slowly (each capture pass takes 40 ms),
+        // so closing that stream waits for the pass under way: the voice
+        // threads end only within the clean end's wait, never at once.
+        platform::audio::set_input_feed([](std::span<std::byte> bytes, const platform::audio::InputConfig&) {
+            std::ranges::fill(bytes, std::byte{0});
+            std::this_thread::sleep_for(40ms);
+        });
         talk_key(true);
         ASSERT_TRUE(frames_until([&] { return voice::mic_shared()->running.load(); }, 60s));
         send(platform::event::CloseRequested{});
