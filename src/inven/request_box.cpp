@@ -315,6 +315,10 @@ void draw_request_box(ui::UiDrawList& out, RequestBox& box, const game::GameStat
     }
 }
 
+bool RequestBoxFeature::request_prompt_showing(const game::GameState& state) const {
+    return !box_.request_box_collapsed && !state.tick.trade.session.invite_queue.empty();
+}
+
 void RequestBoxFeature::attach(game::StageHost& host) {
     game::GameState& state = host.state();
     net::NetSession& session = host.session();
@@ -329,6 +333,7 @@ void RequestBoxFeature::attach(game::StageHost& host) {
     host.hud_providers().waiting_requests = [this, &state] {
         return hud::WaitingRequests{count_pending_requests(state), box_.request_box_collapsed};
     };
+    host.services().join<game::RequestPrompts>(this, name());
 }
 
 }  // namespace vanto::inven
