@@ -315,10 +315,6 @@ void draw_request_box(ui::UiDrawList& out, RequestBox& box, const game::GameStat
     }
 }
 
-bool RequestBoxFeature::request_prompt_showing(const game::GameState& state) const {
-    return !box_.request_box_collapsed && !state.tick.trade.session.invite_queue.empty();
-}
-
 void RequestBoxFeature::attach(game::StageHost& host) {
     game::GameState& state = host.state();
     net::NetSession& session = host.session();
@@ -333,7 +329,6 @@ void RequestBoxFeature::attach(game::StageHost& host) {
     host.hud_providers().waiting_requests = [this, &state] {
         return hud::WaitingRequests{count_pending_requests(state), box_.request_box_collapsed};
     };
-    host.services().join<game::RequestPrompts>(this, name());
 }
 
 }  // namespace vanto::inven

@@ -20,7 +20,6 @@
 
 #include "game/feature.hpp"
 #include "game/friend_requests.hpp"
-#include "game/world_input.hpp"
 #include "hud/game_overlay.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/frame_input.hpp"
@@ -140,18 +139,13 @@ void draw_request_box(ui::UiDrawList& out, RequestBox& box, const game::GameStat
 
 // Joins the stage: the input at step 6, the drawing at row 38, and what waits
 // as the HUD's provider (the request cards and their touch shapes read it).
-// While it lists a party invitation unfolded, that invitation is a prompt
-// waiting for the player's answer (game::RequestPrompts): no potion is drunk
-// and the automatic hunt decides nothing. Friend and club requests hold
-// nothing.
-class RequestBoxFeature final : public game::StageFeature, public game::RequestPrompts {
+class RequestBoxFeature final : public game::StageFeature {
 public:
     // Without fonts the box draws nothing (its input still answers).
     explicit RequestBoxFeature(ui::FontCell* fonts = nullptr) : fonts_(fonts) {}
     std::string_view name() const override { return "request box"; }
     void attach(game::StageHost& host) override;
     const RequestBox& box() const { return box_; }
-    bool request_prompt_showing(const game::GameState& state) const override;
 
 private:
     ui::FontCell* fonts_ = nullptr;

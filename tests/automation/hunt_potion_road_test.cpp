@@ -83,10 +83,9 @@ TEST_F(HuntPotionRoad, AutoBarsDrinkOnlyUnderTheirMarkAndNeverUnderTheForbidding
 // While a prompt waits for the player, a low bar drinks nothing and the hunt
 // takes no decision (the wolf beside it is neither chosen nor attacked);
 // once it is answered, or the trade it accepted has failed, both go on.
-enum class Answer { escape, accept, box_decline };
 struct PromptCase {
     std::vector<PeerBytes> asked;  // what the peer sends
-    Answer answer = Answer::escape;  // Escape, a click on the modal's Accept, or the request box's Decline
+    bool accept = false;           // a click on Accept, else Escape
     std::vector<PeerBytes> ended;  // what ends the wait after an accept
 };
 
@@ -109,18 +108,12 @@ protected:
             return acts == 0 && !st->auto_hunt.target.set;
         };
         for (int i = 0; i < 60; ++i) ASSERT_TRUE(held()) << "frame " << i;
-        if (c.answer == Answer::accept) {
+        if (c.accept) {
             click(social::request_modal_layout(1280, 720).accept);
             ASSERT_EQ(st->tick.trade.window_waiting, 1);
             for (int i = 0; i < 60; ++i) ASSERT_TRUE(held()) << "accepted, frame " << i;
             deliver(c.ended);
             ASSERT_EQ(st->tick.trade.window_waiting, 0);
-        } else if (c.answer == Answer::box_decline) {
-            const auto cards = screen->stage_frame()->hud_providers().request_cards(1280, 720);
-            ASSERT_TRUE(cards.has_value());
-            ASSERT_GE(cards->cards.size(), 1u);
-            click(cards->cards[0].second_button);
-            ASSERT_TRUE(st->tick.trade.session.invite_queue.empty());
         } else {
             press_key(platform::kKeyEscape);
         }
@@ -135,24 +128,15 @@ protected:
 };
 
 TEST_F(HuntPromptRoad, ATradeRequestHoldsThemUntilDeclined) {
-    run_case({.asked = {test::summon::trade_request(kBob)}, .answer = Answer::escape, .ended = {}});
+    run_case({.asked = {test::summon::trade_request(kBob)}, .accept = false, .ended = {}});
 }
 
 TEST_F(HuntPromptRoad, ADuelChallengeHoldsThemUntilDeclined) {
-    run_case({.asked = {test::summon::duel_request(1, kBob, game::duel_options_bytes({}))},
-              .answer = Answer::escape,
-              .ended = {}});
+    run_case({.asked = {test::summon::duel_request(1, kBob, game::duel_options_bytes({}))}, .accept = false, .ended = {}});
 }
 
 TEST_F(HuntPromptRoad, AnAcceptedTradeHoldsThemUntilItsWindowOrItsEnd) {
-    run_case({.asked = {test::summon::trade_request(kBob)}, .answer = Answer::accept, .ended = {test::summon::trade_cancel(0)}});
-}
-
-// A party invitation is shown in the request box, with Accept and Decline.
-TEST_F(HuntPromptRoad, APartyInvitationInTheRequestBoxHoldsThemUntilDeclined) {
-    run_case({.asked = {test::summon::invitation(0x42, 0x99, {1, 2, 3, 4, 5, 6, 7, 8})},
-              .answer = Answer::box_decline,
-              .ended = {}});
+    run_case({.asked = {test::summon::trade_request(kBob)}, .accept = true, .ended = {test::summon::trade_cancel(0)}});
 }
 
 }  // namespace hunt_potion_road_test
