@@ -5,6 +5,7 @@
 #include "hud/hud_panels.hpp"
 #include "hud/client.hpp"
 #include "skill/skill.hpp"
+#include "social/party_extent.hpp"
 
 namespace vanto::automation {
 
@@ -53,7 +54,7 @@ void AutomationPanels::attach(game::StageHost& host) {
     // A touch on the AUTO or the stance circle is the HUD's.
     host.hit_shapes([this, &state](hud::HudHitTable& table, std::uint32_t w, std::uint32_t h) {
         if (state.auto_hunt.window_open) return;
-        const HuntView v = hunt_view(state, true);
+        const HuntView v = hunt_view(state, true, w, h);
         const RoundPlace a = auto_button_circle(v.layout, w, h);
         const RoundPlace s = stance_button_circle(v.layout, w, h);
         table.add_circle(a.cx, a.cy, kAutoTouchReach * a.r);
@@ -61,12 +62,13 @@ void AutomationPanels::attach(game::StageHost& host) {
     });
     // The hunt's AUTO button and strip, the touch layout's stance button, and the ring.
     host.input_slot(hud::InputSlot::auto_hunt_buttons, [this, &state](hud::FramePass& pass, const ui::FrameInput& in) {
-        return handle_auto_hunt_input(state, hunt_view(state, pass.touch_layout), in, pass.width, pass.height);
+        return handle_auto_hunt_input(state, hunt_view(state, pass.touch_layout, pass.width, pass.height), in,
+                                      pass.width, pass.height);
     });
     host.draw_slot(hud::DrawSlot::auto_hunt_low, [this, &state](const hud::FramePass& pass, ui::UiDrawList& list) {
         if (hidden_by_windows()) return;
-        draw_auto_hunt_panel(state, hunt_view(state, pass.touch_layout), loan_.fonts, pass.main, list, pass.width,
-                             pass.height);
+        draw_auto_hunt_panel(state, hunt_view(state, pass.touch_layout, pass.width, pass.height), loan_.fonts,
+                             pass.main, list, pass.width, pass.height);
     });
     host.draw_slot(hud::DrawSlot::hunt_ring, [&state](const hud::FramePass& pass, ui::UiDrawList& list) {
         draw_hunt_radius_ring(state, list, pass.width, pass.height);
@@ -96,7 +98,7 @@ void AutomationPanels::link(game::StageHost& host) {
     };
 }
 
-HuntView AutomationPanels::hunt_view(const game::GameState& state, bool touch) {
+HuntView AutomationPanels::hunt_view(const game::GameState& state, bool touch, std::uint32_t w, std::uint32_t h) {
     HuntView v;
     v.gate = gate_;
     v.touch = touch;
@@ -110,9 +112,13 @@ HuntView AutomationPanels::hunt_view(const game::GameState& state, bool touch) {
     // Auto Make reads the skill bar's shown page first.
     if (services_)
         if (const skill::SkillFeature* skills = services_->find<skill::SkillFeature>()) v.tray_page = skills->state().ui.page;
-    // With a target chosen the strip moves under the target panel.
-    if (providers_ && providers_->target_panel_rect && state.target_marker.on != 0)
+    // With a target chosen the strip moves under the target panel and the
+    // party display's rows, wherever the player placed the display.
+    if (providers_ && providers_->target_panel_rect && state.target_marker.on != 0) {
         v.target_panel = providers_->target_panel_rect();
+        const auto* party = services_ ? services_->find<social::PartyDisplayExtent>() : nullptr;
+        if (v.target_panel && party && loan_.hud_view) v.party_bottom = party->party_display_bottom(state, loan_.hud_view(), w, h);
+    }
     return v;
 }
 

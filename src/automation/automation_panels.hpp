@@ -53,7 +53,7 @@ public:
 
 private:
     PotionView potion_view(const game::GameState& state, bool touch) const;
-    HuntView hunt_view(const game::GameState& state, bool touch);
+    HuntView hunt_view(const game::GameState& state, bool touch, std::uint32_t w, std::uint32_t h);
     bool hidden_by_windows() const;
 
     AutomationLoan loan_;

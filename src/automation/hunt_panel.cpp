@@ -29,6 +29,10 @@ constexpr std::uint32_t kPale = 0xFFE9E4D8;
 constexpr float kStripTopShare = 0.115f;
 constexpr float kStripMinTop = 70;
 constexpr float kRingShadowGrow = 1.2f;
+constexpr float kStripGap = 8;
+// The status line starts 26 in and stops 30 short of the settings button.
+constexpr float kStatusLeft = 26;
+constexpr float kStatusMargin = 30;
 
 bool inside(const ui::UiRect& r, const ui::FrameInput& in) {
     return ui::rect_contains_inclusive(r, in.cursor[0], in.cursor[1]);
@@ -73,8 +77,13 @@ bool pk_input(game::GameState& state, const HuntView& view, const ui::FrameInput
 }
 
 HuntStrip strip_of(const HuntView& view, std::uint32_t w, std::uint32_t h) {
-    return view.touch ? touch_hunt_strip(w, h, view.target_panel, view.party_top)
-                      : auto_hunt_button_rects(w, h, view.target_panel);
+    return view.touch ? touch_hunt_strip(w, h, view.target_panel, view.party_top, view.party_bottom)
+                      : auto_hunt_button_rects(w, h, view.target_panel, view.party_bottom);
+}
+
+// Below both the target panel and the party display's rows.
+float strip_top_under_target(const ui::UiRect& target_panel, float party_bottom) {
+    return std::max(party_bottom + kStripGap, target_panel.bottom) + kStripGap;
 }
 
 void draw_pointer_button(const game::GameState& state, ui::FontCell* fonts, const ui::FrameInput& in,
@@ -99,12 +108,13 @@ HuntButtons auto_hunt_buttons(std::uint32_t w) {
     return {auto_button, pk};
 }
 
-HuntStrip auto_hunt_button_rects(std::uint32_t w, std::uint32_t h, const std::optional<ui::UiRect>& target_panel) {
+HuntStrip auto_hunt_button_rects(std::uint32_t w, std::uint32_t h, const std::optional<ui::UiRect>& target_panel,
+                                 float party_bottom) {
     using namespace hunt_panel_detail;
     const float fw = static_cast<float>(w);
     const float width = std::min(fw - 16, kStripWidth);
     const float left = std::floor((fw - width) / 2);
-    const float top = target_panel ? target_panel->bottom + 8
+    const float top = target_panel ? strip_top_under_target(*target_panel, party_bottom)
                                    : std::max(kStripTopShare * static_cast<float>(h), kStripMinTop);
     HuntStrip s;
     s.strip = ui::UiRect::from_xywh(left, top, width, kStripHeight);
@@ -112,6 +122,12 @@ HuntStrip auto_hunt_button_rects(std::uint32_t w, std::uint32_t h, const std::op
     s.stop = ui::UiRect::from_xywh(s.strip.right - t - 4, top + 4, t, t);
     s.settings = ui::UiRect::from_xywh(s.stop.left - t - 4, top + 4, t, t);
     return s;
+}
+
+float strip_status_room(const HuntStrip& s) {
+    using namespace hunt_panel_detail;
+    const float c = s.strip.height / kStripHeight;
+    return std::max(0.0f, s.settings.left - kStatusMargin * c - (s.strip.left + kStatusLeft * c));
 }
 
 RoundPlace auto_button_circle(const settings::HudLayout* layout, std::uint32_t w, std::uint32_t h) {
@@ -123,13 +139,13 @@ RoundPlace stance_button_circle(const settings::HudLayout* layout, std::uint32_t
 }
 
 HuntStrip touch_hunt_strip(std::uint32_t w, std::uint32_t h, const std::optional<ui::UiRect>& target_panel,
-                           std::optional<float> party_top) {
+                           std::optional<float> party_top, float party_bottom) {
     using namespace hunt_panel_detail;
     const float m = std::clamp(static_cast<float>(h) / kTouchStripBase, 0.8f, 1.4f);
     const float fw = static_cast<float>(w);
     const float width = std::min(fw - 16, kStripWidth * m);
     const float left = std::floor((fw - width) / 2);
-    const float top = target_panel ? target_panel->bottom + 8
+    const float top = target_panel ? strip_top_under_target(*target_panel, party_bottom)
                                    : party_top.value_or(std::max(kStripTopShare * static_cast<float>(h), kStripMinTop));
     HuntStrip s;
     s.strip = ui::UiRect::from_xywh(left, top, width, kStripHeight * m);
@@ -309,9 +325,10 @@ void draw_strip(const game::GameState& state, const HuntStrip& s, ui::FontCell* 
     if (!fonts) return;
     const auto seconds = static_cast<std::uint32_t>(hunt.running_time);
     const auto size = static_cast<std::uint32_t>(std::clamp(std::round(9 * c), 9.0f, 13.0f));
-    ui::draw_potion_text(list, *fonts, size, s.strip.left + 26 * c, s.strip.top + 5 * c + 6, 0xFFFFFFFF,
-                         ui::format_draw_string("AUTO \u00B7 {}", state.settings.auto_hunt.status).view(), false);
-    ui::draw_potion_text(list, *fonts, size - 1, s.strip.left + 26 * c, s.strip.top + 22 * c + 6, 0xD0E9E4D8,
+    const ui::DrawString status = ui::format_draw_string("AUTO \u00B7 {}", state.settings.auto_hunt.status);
+    ui::draw_potion_text(list, *fonts, size, s.strip.left + kStatusLeft * c, s.strip.top + 5 * c + 6, 0xFFFFFFFF,
+                         ui::ellipsize_text(*fonts, size, status.view(), strip_status_room(s)).view(), false);
+    ui::draw_potion_text(list, *fonts, size - 1, s.strip.left + kStatusLeft * c, s.strip.top + 22 * c + 6, 0xD0E9E4D8,
                          ui::format_draw_string("{:02}:{:02}  \u00B7  {} kills", seconds / 60, seconds % 60, hunt.kills).view(),
                          false);
 }

@@ -42,12 +42,18 @@ HuntButtons auto_hunt_buttons(std::uint32_t w);
 struct HuntStrip {
     ui::UiRect strip, settings, stop;
 };
-// The strip under the top bar; under the target panel (given) when a target is chosen.
-HuntStrip auto_hunt_button_rects(std::uint32_t w, std::uint32_t h, const std::optional<ui::UiRect>& target_panel);
+// The strip under the top bar. With a target chosen (its panel given) it
+// goes 8 below the lower of the target panel's bottom and the party
+// display's lowest row bottom (0: no row) plus 8, so it covers neither.
+HuntStrip auto_hunt_button_rects(std::uint32_t w, std::uint32_t h, const std::optional<ui::UiRect>& target_panel,
+                                 float party_bottom = 0);
 // The touch layout's strip: scaled by the screen height, at the party
 // display's top without a target.
 HuntStrip touch_hunt_strip(std::uint32_t w, std::uint32_t h, const std::optional<ui::UiRect>& target_panel,
-                           std::optional<float> party_top);
+                           std::optional<float> party_top, float party_bottom = 0);
+// The strip's first line, "AUTO · " and the status, shortened with "…" to
+// the room between the dot's column and the settings button (less a margin).
+float strip_status_room(const HuntStrip& s);
 
 struct HuntView {
     const ui::InputGate* gate = nullptr;
@@ -56,6 +62,7 @@ struct HuntView {
     std::size_t tray_page = 0;  // the skill bar's page, which Auto Make reads first
     const settings::HudLayout* layout = nullptr;  // the touch layout's placed buttons
     std::optional<float> party_top;               // the touch strip's top without a target
+    float party_bottom = 0;                       // the party display's lowest row (0: none)
     net::NetSession* session = nullptr;           // the stance button's request
     bool pk_held = false;                         // Z held for PK this frame (the frame's)
     // The player's own PK switch, the panels' (none: the button shows it off

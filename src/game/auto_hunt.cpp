@@ -65,6 +65,9 @@ void drink_by_rules(GameState& state, net::NetSession& session) {
     AutoHuntState& h = state.auto_hunt;
     const settings::AutoHuntSettings& cfg = state.settings.auto_hunt.settings;
     const bool standalone_on = state.settings.auto_potion.settings.on;
+    // A trade or a prompt waiting for the player's answer holds the quick
+    // slots as it holds the bag's potions.
+    if (state.tick.trade.active != 0 || request_dialog_open(state)) return;
     if (standalone_on && std::ranges::none_of(cfg.auto_detect, [](bool b) { return b; })) return;
     const auto& pts = state.player_state.points;
     for (std::uint8_t bar = 0; bar < 3; ++bar) {

@@ -33,6 +33,16 @@ bool drinkable(const GameState& state, const rules::ItemData& d, std::uint8_t ba
 }
 
 // Whether a quick slot takes the item; says why not when it does not.
+// Whether a bar is under its mark: current x 100 below mark x maximum, in
+// 64 bits so no product of two u32 values rounds or wraps. A bar without
+// maximum is never under it.
+bool below_mark(const GameState& state, std::uint8_t bar, std::uint8_t mark) {
+    const auto& pts = state.player_state.points;
+    const std::uint64_t current = pts[2 * bar];
+    const std::uint64_t max = pts[2 * bar + 1];
+    return mark != 0 && max != 0 && current * 100 < max * mark;
+}
+
 bool quick_slot_item(GameState& state, std::uint32_t item_id) {
     const rules::ItemData* d = item_data_of(state, item_id);
     if (d && std::ranges::find(kQuickSlotTypes, d->item_type) != kQuickSlotTypes.end()) return true;
@@ -81,7 +91,10 @@ bool run_auto_potion(GameState& state, net::NetSession& session, std::uint8_t ba
     AutoPotionCooldowns& cd = state.auto_potion;
     if (mark == 0 || bar >= cd.bars.size() || state.own_actor.dead != 0) return false;
     if (cd.shared > 0 || cd.bars[bar] > 0) return false;
-    if (state.tick.trade.active != 0 || request_dialog_open(state)) return false;
+    if (state.tick.trade.active != 0 || request_dialog_open(state) || potions_blocked(state)) return false;
+    // The hunt calls in for every bar on Auto, every frame: the mark is
+    // tested here, not only by the standalone step.
+    if (!below_mark(state, bar, mark)) return false;
     const std::optional<ChosenPotion> potion = choose_bag_potion(state, bar, item_id);
     if (!potion) return false;
     const rules::ItemData* def = item_data_of(state, potion->item_id);
@@ -232,9 +245,7 @@ void run_standalone_auto_potion(GameState& state, net::NetSession& session, floa
     std::ranges::stable_sort(order, [&](std::uint8_t a, std::uint8_t b) { return ratio(a) < ratio(b); });
     for (std::uint8_t bar : order) {
         const std::uint8_t mark = cfg.marks[bar];
-        const std::uint64_t current = pts[2 * bar];
-        const std::uint64_t max = pts[2 * bar + 1];
-        if (mark == 0 || max == 0 || cd.bars[bar] > 0 || current * 100 >= max * mark) continue;
+        if (cd.bars[bar] > 0 || !below_mark(state, bar, mark)) continue;
         if (run_auto_potion(state, session, bar, mark, cfg.items[bar])) return;
     }
 }

@@ -80,9 +80,11 @@ struct ChosenPotion {
 std::optional<ChosenPotion> choose_bag_potion(const GameState& state, std::uint8_t bar, std::uint32_t preferred);
 
 // Drinks for a bar: the potion choose_bag_potion picks (only `item_id`
-// unless it is kAnyPotion); nothing when the item table lacks it. Nothing when the mark is 0, the character is
-// dead, a cooldown of the automatic potion runs, a trade or a request dialog
-// is open or the bag holds no such potion. A drink starts the cooldowns of
+// unless it is kAnyPotion); nothing when the item table lacks it. Nothing
+// while the bar is at or above its mark (current x 100 against mark x
+// maximum; a mark or a maximum of 0 never drinks), the character is dead, a
+// cooldown of the automatic potion runs, a trade or a request prompt is
+// open, a buff forbids potions or the bag holds no such potion. A drink starts the cooldowns of
 // the bars the potion restores (its own cooldown, at least 1 s) and the
 // shared one, and asks for the use (3292 with the bag cell); offline the
 // items feature uses it locally. True when it drank.

@@ -14,6 +14,12 @@ void TradeDuelFeature::attach(StageHost& host) {
     host.services().offer<TradeDuelFeature>(this, name());
     host.services().offer<OwnStandingFacts>(this, name());
     host.services().offer<TradeDialogs>(this, name());
+    host.services().join<RequestPrompts>(this, name());
+}
+
+bool TradeDuelFeature::request_prompt_showing(const GameState& state) const {
+    const TradeState& t = state.tick.trade;
+    return t.answer_awaited != 0 || t.window_waiting != 0;
 }
 
 bool TradeDuelFeature::trade_dialog_open(const GameState& state) const {

@@ -11,13 +11,15 @@
 #include "game/hostility_facts.hpp"
 #include "game/tick.hpp"
 #include "game/trade.hpp"
+#include "game/world_input.hpp"
 
 namespace vanto::game {
 
 class TradeDuelFeature final : public StageFeature,
                                public TradeDuelStep,
                                public OwnStandingFacts,
-                               public TradeDialogs {
+                               public TradeDialogs,
+                               public RequestPrompts {
 public:
     std::string_view name() const override { return "trade and duel"; }
     // Registers the rows and offers the step, the countdown and the own
@@ -31,6 +33,9 @@ public:
     OwnStanding own_standing(const GameState& state) const override;
     // The workshop opens from the bag only while none of these is open.
     bool trade_dialog_open(const GameState& state) const override;
+    // A trade's confirmation the server has yet to give: an answer the trade
+    // waits for, or an accepted request waiting for its window.
+    bool request_prompt_showing(const GameState& state) const override;
 
     const DuelCountdown& countdown() const { return countdown_; }
 

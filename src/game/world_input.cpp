@@ -505,8 +505,10 @@ bool exclusive_window_open(const GameState& state) {
     return hud && hud->exclusive_window_open(state);
 }
 bool request_dialog_open(const GameState& state) {
-    const HudBlockers* hud = state.services.find<HudBlockers>();
-    return hud && hud->request_dialog_open(state);
+    bool showing = false;
+    state.services.each<RequestPrompts>(
+        [&](const RequestPrompts& p) { showing = showing || p.request_prompt_showing(state); });
+    return showing;
 }
 bool try_use_skill(GameState& state, net::NetSession& session, ActorRef target, std::optional<math::Vec3> position) {
     SkillUse* skills = state.services.find<SkillUse>();

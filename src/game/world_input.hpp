@@ -148,12 +148,21 @@ public:
 };
 
 // Windows that hold the player (the HUD's): the modal windows that stop the
-// loot key and the two request dialogs that stop a talk.
+// loot key.
 class HudBlockers {
 public:
     virtual ~HudBlockers() = default;
     virtual bool exclusive_window_open(const GameState& state) const = 0;
-    virtual bool request_dialog_open(const GameState& state) const = 0;
+};
+// What asks the player for an answer: a trade, party or duel request's
+// prompt, or a trade's confirmation that the server has yet to give. While
+// one shows, no talk starts, no potion is drunk, the quick-slot keys rest and
+// the automatic hunt decides nothing. Each owner joins with what it shows
+// (a signal several owners answer); none joined: nothing is showing.
+class RequestPrompts {
+public:
+    virtual ~RequestPrompts() = default;
+    virtual bool request_prompt_showing(const GameState& state) const = 0;
 };
 // The NPC shop's walk to a shop NPC, which a new talk drops (the shops').
 class ShopApproach {
@@ -161,8 +170,9 @@ public:
     virtual ~ShopApproach() = default;
     virtual void drop_shop_approach(GameState& state) = 0;
 };
-// The HUD blockers' answers (none offered: nothing is open).
+// The HUD blockers' answer (none offered: nothing is open).
 bool exclusive_window_open(const GameState& state);
+// Whether any joined owner shows a request prompt.
 bool request_dialog_open(const GameState& state);
 // The stage's skill use; false while none is offered.
 bool try_use_skill(GameState& state, net::NetSession& session, ActorRef target, std::optional<math::Vec3> position);

@@ -20,8 +20,8 @@ std::optional<std::uint64_t> unsigned_number(std::string_view text, std::uint64_
     return v;
 }
 
+// A sign of either kind ("+3" is slot 3), within 32 bits.
 std::optional<std::int32_t> signed_32(std::string_view text) {
-    if (!text.empty() && text.front() == '+') return std::nullopt;
     auto v = data::parse_signed_decimal(text);
     if (!v || *v < std::numeric_limits<std::int32_t>::min() || *v > std::numeric_limits<std::int32_t>::max())
         return std::nullopt;
@@ -65,6 +65,16 @@ std::int32_t choice_number(const AutoHuntSettings& s, std::size_t bar) {
     return -1;
 }
 
+// The warning of a failed save: the path, ": " and the error. The file
+// layer's errors begin with the path themselves; it is named once.
+void warn_save_failed(std::string_view log_target, const std::filesystem::path& path, const Error& error) {
+    const std::string where = path.string();
+    std::string what = error.full();
+    if (what.starts_with(where) && std::string_view(what).substr(where.size()).starts_with(": "))
+        what.erase(0, where.size() + 2);
+    log::warn(log_target, "{}: {}", where, what);
+}
+
 bool save_section(const AutoSaveTarget& target, std::string_view prefix, std::string_view section,
                   std::string_view log_target) {
     if (target.path.empty()) return false;
@@ -75,7 +85,7 @@ bool save_section(const AutoSaveTarget& target, std::string_view prefix, std::st
     if (present) {
         auto bytes = platform::read_file(target.path);
         if (!bytes) {
-            log::warn(log_target, "{}: {}", target.path.string(), bytes.error().full());
+            warn_save_failed(log_target, target.path, bytes.error());
             return false;
         }
         existing.assign(bytes->begin(), bytes->end());
@@ -88,7 +98,7 @@ bool save_section(const AutoSaveTarget& target, std::string_view prefix, std::st
     }
     const std::string text = replace_auto_section(existing, header, section);
     if (auto written = platform::write_file_atomic(target.path, std::string_view(text)); !written) {
-        log::warn(log_target, "{}: {}", target.path.string(), written.error().full());
+        warn_save_failed(log_target, target.path, written.error());
         return false;
     }
     return true;

@@ -34,6 +34,10 @@ bool TradeRoom::social_busy(const game::GameState& state) const {
     return s.request_box.has_value() || s.duel_box.has_value();
 }
 
+bool TradeRoom::request_prompt_showing(const game::GameState& state) const {
+    return request_modal_shown(state) || duel_modal_shown(state);
+}
+
 bool TradeRoom::duel_setting_up(const game::GameState& state) const { return duel_modal_shown(state); }
 
 void TradeRoom::duel_challenge(game::GameState& state, std::uint32_t target, std::string_view name) {
@@ -80,6 +84,7 @@ void attach_trade(game::StageHost& host, TradeRoom& room, TradeLook look) {
     host.services().offer<game::TradeWindow>(&room, "social");
     host.services().offer<game::SocialBusy>(&room, "social");
     host.services().offer<game::DuelSetup>(&room, "social");
+    host.services().join<game::RequestPrompts>(&room, "social");
 }
 
 }  // namespace vanto::social

@@ -17,7 +17,12 @@
 #include "game/game_state.hpp"
 #include "gamesettings/settings_layout.hpp"
 #include "gamesettings/settings_windows.hpp"
+#include "game/auto_hunt.hpp"
 #include "hud/hud_panels.hpp"
+#include "social/party.hpp"
+#include "support/party_messages.hpp"
+#include "support/world_messages.hpp"
+#include "ui/ui_text_fit.hpp"
 
 namespace vanto::client {
 namespace automation_road_test {
@@ -92,6 +97,90 @@ TEST_F(AutomationRoad, PicturesOfThePotionButtonWindowAndHuntStrip) {
     ASSERT_TRUE(stage_frame()->find<automation::AutomationPanels>()->pk_mode());
     move_to(900, 500);
     ASSERT_NO_FATAL_FAILURE(expect_frame_picture("automation_hunt_on_1280x720.png"));
+}
+
+// The strip's fill rectangle in its draw row (none while it is not drawn),
+// and its status line's text.
+std::optional<ui::UiRect> strip_drawn(const ui::UiDrawList& row) {
+    for (const ui::UiDrawCmd& c : row)
+        if (const auto* i = std::get_if<ui::ImageCmd>(&c); i && i->colour == 0xE00E1014)
+            return ui::ltrb(i->corners[0].x, i->corners[0].y, i->corners[2].x, i->corners[2].y);
+    return std::nullopt;
+}
+std::optional<std::string> strip_status(const ui::UiDrawList& row) {
+    for (const ui::UiDrawCmd& c : row)
+        if (const auto* t = std::get_if<ui::TextCmd>(&c)) {
+            std::string_view v = t->text;
+            if (v.starts_with(ui::kUntranslatedMark)) v.remove_prefix(ui::kUntranslatedMark.size());
+            if (v.starts_with("AUTO \xC2\xB7 ")) return std::string(v);
+        }
+    return std::nullopt;
+}
+
+// The hunt told to leave a safe area (the own character's condition of kind
+// 9, which the server sends) says so in the strip, the longest status there
+// is: shortened with "…" to the room before the settings button.
+TEST_F(AutomationRoad, TheStripsStatusIsShortenedWithAnEllipsis) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(1280, 720));
+    right_click_at(425 + 25, 4 + 17);
+    ASSERT_TRUE(state().auto_hunt.on);
+    peer.send(test::PeerRole::field, test::PeerMessage(1112, 40)
+                                         .u32(8, state().own_id)
+                                         .u32(12, 1)
+                                         .f32(16, -1000)
+                                         .f32(20, -1000)
+                                         .f32(24, 1000)
+                                         .f32(28, 1000)
+                                         .u32(32, 9)
+                                         .f32(36, 0));
+    ASSERT_TRUE(redraw_until([&] { return state().settings.auto_hunt.status == game::kHuntLeavingSafeArea; }));
+    redraw();
+    const std::optional<std::string> shown = strip_status(row(hud::DrawSlot::auto_hunt_low));
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_TRUE(shown->starts_with("AUTO \xC2\xB7 Leav")) << *shown;
+    EXPECT_TRUE(shown->ends_with(ui::kEllipsis)) << *shown;
+    EXPECT_LT(shown->size(), std::string_view("AUTO \xC2\xB7 Leaving the safe area").size() + ui::kEllipsis.size());
+}
+
+// With a target chosen the strip goes 8 below the target panel and below the
+// party display's rows: a party of three reaches lower than the panel, so
+// the strip stands 16 below the lowest row (the rows from the party's own
+// service, which the battle panels read too).
+TEST_F(AutomationRoad, WithATargetTheStripGoesUnderThePartyDisplaysRows) {
+    ASSERT_NO_FATAL_FAILURE(enter_game(1280, 720));
+    game::GameState& st = state();
+    right_click_at(425 + 25, 4 + 17);
+    ASSERT_TRUE(st.auto_hunt.on);
+    const auto size = interface_size();
+    const auto strip_top = [&] {
+        const auto r = strip_drawn(row(hud::DrawSlot::auto_hunt_low));
+        return r ? r->top : -1.0f;
+    };
+    redraw();
+    EXPECT_FLOAT_EQ(strip_top(), automation::auto_hunt_button_rects(size[0], size[1], std::nullopt).strip.top);
+    const std::string own = st.own_actor.label;
+    peer.send(test::PeerRole::game, test::party::party_info(9, st.own_id, 0, 0,
+                                                            {{st.own_id, own, 1, 0, 0, 10},
+                                                             {st.own_id + 7, "Cy", 1, 0, 0, 9},
+                                                             {st.own_id + 8, "Dara", 1, 0, 0, 11}}));
+    const social::PartyBook& party = *st.services.find<social::PartyBook>();
+    ASSERT_TRUE(redraw_until([&] { return party.member_count() == 3; }));
+    constexpr std::uint32_t kBob = 0x501;
+    const math::Vec3 at = st.own_actor.position;
+    peer.send(test::PeerRole::field, test::world::player_appear({.id = kBob, .map_id = peer.script.map_id, .name = "Bob",
+                                                                 .position = {at.x + 5, at.y, at.z}}));
+    ASSERT_TRUE(redraw_until([&] { return st.player_map.contains(kBob) && st.player_map.at(kBob).model; }));
+    redraw();
+    const auto shown = window_point_of(st.player_map.at(kBob));
+    ASSERT_TRUE(shown.has_value());
+    click_at(std::round((*shown)[0]) / scale(), std::round((*shown)[1]) / scale());
+    ASSERT_TRUE(redraw_until([&] { return st.input.selected_target.id == kBob && st.target_marker.on != 0; }));
+    redraw();
+    const std::optional<ui::UiRect> panel = stage_frame()->hud_providers().target_panel_rect();
+    ASSERT_TRUE(panel.has_value());
+    const float rows = party.party_display_bottom(st, stage_frame()->hud_view(), size[0], size[1]);
+    ASSERT_GT(rows + 8, panel->bottom);
+    EXPECT_FLOAT_EQ(strip_top(), rows + 16);
 }
 
 // The game menu's "Auto" entry opens the hunt's settings window; START

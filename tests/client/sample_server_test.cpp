@@ -190,6 +190,18 @@ protected:
         }
         return done();
     }
+    // The same, with `each` after every frame (what a test gathers from the
+    // frames on the way).
+    bool frames_until(const std::function<bool()>& done, const std::function<void()>& each,
+                      std::chrono::milliseconds bound = test::kWallWait) {
+        const auto until = std::chrono::steady_clock::now() + bound;
+        while (!done() && std::chrono::steady_clock::now() < until) {
+            redraw();
+            each();
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return done();
+    }
     // A line the server printed since it started.
     bool printed(std::string_view line) {
         std::lock_guard lock(server.printed_lock);
@@ -295,10 +307,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     };
     // After landing: the level-up, the brightness drop and the kill streak of
     // five with its sound; the join's marks read as the sample field's cells.
-    for (int i = 0; i < 400 && log.count("kill streak 5: PKCOMBO_RAMPAGE") == 0; ++i) {
-        redraw();
-        watch_walkers();
-    }
+    frames_until([&] { return log.count("kill streak 5: PKCOMBO_RAMPAGE") != 0; }, watch_walkers);
     EXPECT_EQ(log.count("level up: level 13"), 1);
     EXPECT_EQ(log.count("kill streak 5: PKCOMBO_RAMPAGE"), 1);
     EXPECT_EQ(s.player_state.level, 13u);
@@ -309,11 +318,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
     // The character window's figure asks for the own record once; the
     // server's profile becomes it.
     controller().game()->state()->status.own_preview.char_window.shown = 1;
-    for (int i = 0; i < 1000 && !stage_state()->status.own_info_record; ++i) {
-        redraw();
-        watch_walkers();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
+    frames_until([&] { return stage_state()->status.own_info_record != nullptr; }, watch_walkers);
     ASSERT_NE(s.status.own_info_record, nullptr);
     EXPECT_EQ(s.status.own_info_record->name, "Swordsman");
     EXPECT_EQ(s.status.own_info_record->id, s.own_id);
@@ -380,8 +385,12 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         drank = drank || now.auto_potion.bars[game::kBarHp] > 0;
         summoned = summoned || now.summon_map.contains(701);
         dueled = dueled || now.in_duel;
-        asked = asked || (now.tick.trade.session.request_box.has_value() &&
-                          now.tick.trade.session.request_box->requester_id == 502u);
+        const bool asking = now.tick.trade.session.request_box.has_value() &&
+                            now.tick.trade.session.request_box->requester_id == 502u;
+        asked = asked || asking;
+        // The player turns the Scout's request down, as the modal offers:
+        // while it waits for an answer no potion is drunk.
+        if (asking) key(SDL_SCANCODE_ESCAPE);
         duel_ended = duel_ended || (dueled && !now.in_duel && !now.tick.duel.has_value());
         killed = killed || std::ranges::any_of(now.tick.kill_feed, [](const hud::KillFeedEntry& e) {
                      return e.killer_name == "Scout" && e.victim_name == "Wanderer";
@@ -392,7 +401,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         revived = revived || (fell && now.own_actor.dead == 0);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
+    ASSERT_FALSE(stage_state()->tick.trade.session.request_box.has_value());
     EXPECT_FALSE(stage_state()->player_map.contains(501));
     EXPECT_TRUE(stage_state()->player_map.contains(502));
     EXPECT_TRUE(wolf_corners.contains({60, -20}) && wolf_corners.contains({60, 0})) << wolf_corners.size();
@@ -419,15 +428,12 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         game::GameState& g = *controller().game()->state();
         const std::uint32_t wolf_points = g.creature_map.at(601).points;
         game::send_attack_request(g, client->shell->net, game::kKindMonster, 601, 0);
-        bool shocked = false;
-        for (int i = 0; i < 600 && !shocked; ++i) {
-            redraw();
+        const auto shocked = [&] {
             const game::GameState& now = *stage_state();
-            shocked = now.creature_map.at(601).points + 7 == wolf_points &&
-                      now.effects.group_cache.contains("power_shock08.egp");
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        EXPECT_TRUE(shocked);
+            return now.creature_map.at(601).points + 7 == wolf_points &&
+                   now.effects.group_cache.contains("power_shock08.egp");
+        };
+        EXPECT_TRUE(wait_for(shocked));
     }
     // Since the landing have come the answers of a GM's commands, which the chat
     // log shows (and the program's log, until the chat window draws it), a
@@ -438,12 +444,7 @@ TEST_F(SampleServerRoad, TheRoadGoesOnIntoTheGameStage) {
         const game::BattlePassFeature* pass = g ? g->services.find<game::BattlePassFeature>() : nullptr;
         return codex && pass && codex->book().completed.contains(11) && pass->pass().stored.has_value();
     };
-    for (int i = 0; i < 1500 && !replied(); ++i) {
-        redraw();
-        watch_walkers();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    ASSERT_TRUE(replied());
+    ASSERT_TRUE(frames_until(replied, watch_walkers));
     // The buff news came with them: the HUD shows the Stoneskin effect, the EXP
     // and attack-speed events and the premium badge.
     {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <complex>
@@ -9,11 +10,13 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <memory>
 #include <mutex>
 #include <numbers>
 #include <span>
 #include <thread>
 
+#include <SDL2/SDL.h>
 #include <SDL2/SDL_audio.h>
 
 #include "audio/opus.hpp"
@@ -294,6 +297,36 @@ TEST_F(VoiceRoad, TheCleanQuitSendsOneLeaveBeforeTheAudioStops) {
         while (!marked() && VoiceRoadClock::now() < until) std::this_thread::sleep_for(5ms);
         ASSERT_TRUE(marked());
         EXPECT_EQ(relay.received_of<voice::LeavePacket>(), std::vector<voice::LeavePacket>{voice::LeavePacket{own}});
+    });
+}
+
+// The clean end's wait for the voice threads, on its own: a voice thread
+// still finishing its pass when the quit comes (a relay that answers slowly:
+// its last datagram is read 80 ms after the shutdown signal) ends before the
+// audio subsystem stops under it, and none runs once the clean end is done.
+// On the quit road above the sound thread's own closing takes longer than
+// that wait, so the road alone cannot tell whether the wait is there; here no
+// sound thread runs. The quit raises the process's shutdown signal, so this
+// runs in a process of its own.
+TEST(VoiceQuit, AVoiceThreadFinishingItsPassEndsBeforeTheAudioStops) {
+    test::in_own_process([] {
+        ASSERT_TRUE(platform::audio::start_audio_subsystem());
+        // Shared with the thread, which may outlive this body when it fails.
+        const auto audio_up_at_its_end = std::make_shared<std::atomic<bool>>(false);
+        voice::spawn_voice_thread("voice net", [audio_up_at_its_end] {
+            platform::process_shutdown().wait();
+            std::this_thread::sleep_for(80ms);
+            *audio_up_at_its_end = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+        });
+        ASSERT_EQ(voice::voice_threads_running(), 1u);
+        const auto before = VoiceRoadClock::now();
+        stop_device_threads();
+        EXPECT_EQ(voice::voice_threads_running(), 0u);
+        EXPECT_TRUE(audio_up_at_its_end->load());
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        // The wait is bounded: a thread that never ends would hold the quit
+        // for voice::kVoiceQuitWait and no longer.
+        EXPECT_LT(VoiceRoadClock::now() - before, 10s);
     });
 }
 

@@ -99,6 +99,18 @@ protected:
                     static_cast<double>(count.own) / count.frames);
         EXPECT_EQ(heap_guard::steady_frame_fault(count, frame, allowed_per_frame), "");
     }
+    // The same count over frames `step` apart, without the long warm-up
+    // frames: for what lasts only a moment of the game's time (a picture
+    // shown for a second), counted while it is shown. The start-up's timed
+    // work must be past already.
+    void expect_short_frames_heap_free(std::chrono::milliseconds step) {
+        const auto frame = [&] {
+            client->shell->clock.advance(step);
+            send(platform::event::RedrawRequested{});
+        };
+        const heap_guard::SteadyCount count = heap_guard::count_steady_frames(frame);
+        EXPECT_EQ(heap_guard::steady_frame_fault(count, frame), "");
+    }
 };
 
 // Every screen allows none. (The game world's last call was the field link's
@@ -217,6 +229,15 @@ TEST_F(GameWorldHeapGuard, ADuelWithALongNamedOpponent) {
     ASSERT_TRUE(shows("DUEL  \xC2\xB7  Longnamed Rival of the North  \xC2\xB7  0:00"));
     expect_steady_frames_heap_free(kGameWorldCallsToday);
     ASSERT_TRUE(st.tick.duel.has_value());
+    // The victory ends the duel and shows its picture for 1.35 s of the
+    // game's time: frames a millisecond apart are counted while it shows.
+    const game::DuelCountdown* countdown = st.services.find<game::DuelCountdown>();
+    ASSERT_NE(countdown, nullptr);
+    peer.send(test::PeerRole::field, test::summon::duel_result(1));
+    ASSERT_TRUE(redraw_until([&] { return !st.tick.duel.has_value() && countdown->count_sound.has_value(); }));
+    ASSERT_EQ(countdown->count_sound->name, "CONFT_WIN");
+    expect_short_frames_heap_free(std::chrono::milliseconds(1));
+    EXPECT_TRUE(countdown->count_sound.has_value());
 }
 
 // The death screen: the world is drawn into its own picture every frame and

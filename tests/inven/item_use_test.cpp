@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/hostility_facts.hpp"
 #include "inven/inven.hpp"
 #include "item_fixture.hpp"
 #include "net/session.hpp"
@@ -196,6 +197,52 @@ TEST(ItemUse, ReloadOnlineStartsBothCooldowns) {
     EXPECT_FLOAT_EQ(g.state->tick.gear_cooldowns[kReloadCooldownIndex], 5.0f);
     EXPECT_TRUE(g.state->inventory.equip_slots[12].empty());
     EXPECT_TRUE(inven::reload_ammunition(*g.state, g.session, false));  // still armed, waiting
+}
+
+// A travel item (an enchant card, type 6) goes to the travel use only while
+// no busy marker or exclusive session holds the own character; held, the
+// use is silent. The standing's and the travel use's owners stand in here.
+TEST(ItemUse, ATravelItemWaitsWhileTheCharacterIsHeld) {
+    struct Standing final : game::OwnStandingFacts {
+        game::OwnStanding own;
+        game::OwnStanding own_standing(const game::GameState&) const override { return own; }
+    };
+    struct Travel final : TravelItemUse {
+        std::vector<std::uint32_t> uses;
+        void use_travel_item(game::GameState&, net::NetSession&, std::uint16_t, std::uint16_t,
+                             std::uint32_t item_type) override {
+            uses.push_back(item_type);
+        }
+    };
+    Gear g;
+    Standing standing;
+    Travel travel;
+    g.state->services.offer<game::OwnStandingFacts>(&standing, "test");
+    g.state->services.offer<TravelItemUse>(&travel, "test");
+    constexpr std::uint32_t kCard = 0x2F;
+    rules::ItemData& card = g.add_item(kCard);
+    card.name = "Enchant Card";
+    card.item_type = 6;
+    g.publish();
+    g.put_in_bag(kCard, 2, 0);
+    struct Case {
+        const char* held_by;
+        game::OwnStanding own;
+    };
+    const Case cases[] = {{"the busy flag", {.busy = 1}},
+                          {"a running activity", {.activity_counter = 1}},
+                          {"an open session", {.activity_a = 0x501}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.held_by);
+        standing.own = c.own;
+        const std::size_t notices = g.state->player_state.notices.history.size();
+        use_inventory_item(*g.state, g.session, 2, 0);
+        EXPECT_TRUE(travel.uses.empty());
+        EXPECT_EQ(g.state->player_state.notices.history.size(), notices);
+    }
+    standing.own = {};
+    use_inventory_item(*g.state, g.session, 2, 0);
+    EXPECT_EQ(travel.uses, std::vector<std::uint32_t>{6});
 }
 
 TEST(ItemUse, OfflinePotionLeavesTheStackSmaller) {

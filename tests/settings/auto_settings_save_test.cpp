@@ -109,11 +109,19 @@ TEST(AutoSettingsSave, AFailedWriteIsLoggedUnderItsTarget) {
     bool reported = false;
     log::Capture log(log::Level::warn);
     EXPECT_FALSE(save_auto_potion_settings({path, "Aria", reported}, AutoPotionSettings{}));
-    std::size_t said = 0;
-    for (const auto& line : log.lines())
-        if (line.find(path.string() + ": ") != std::string::npos && line.find(kAutoPotionLog) != std::string::npos)
+    EXPECT_FALSE(save_auto_hunt_settings({path, "Aria", reported}, AutoHuntSettings{}));
+    // One line each, the path named once and then the file layer's error.
+    for (const std::string_view target : {kAutoPotionLog, kAutoHuntLog}) {
+        SCOPED_TRACE(target);
+        std::size_t said = 0;
+        for (const auto& line : log.lines()) {
+            if (line.find(target) == std::string::npos) continue;
             ++said;
-    EXPECT_EQ(said, 1u);
+            EXPECT_NE(line.find(path.string() + ": cannot create "), std::string::npos) << line;
+            EXPECT_EQ(line.find(path.string() + ": " + path.string() + ": "), std::string::npos) << line;
+        }
+        EXPECT_EQ(said, 1u);
+    }
     EXPECT_FALSE(std::filesystem::exists(path));
     // No path: nothing is written and nothing is said.
     const std::filesystem::path none;

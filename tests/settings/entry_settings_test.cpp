@@ -185,6 +185,30 @@ TEST(EntryAutoSettings, HuntingSection) {
     EXPECT_EQ(s.path, root.path() / "vanto_auto.ini");
 }
 
+// A potion line's choice is a signed number: "+3" is quick slot 3 ("A") as
+// 3 is; -2 is Auto; any other number, and what is no number, is Off.
+TEST(EntryAutoSettings, TheChoiceTakesEitherSign) {
+    struct Case {
+        std::string choice;
+        bool slot_valid, auto_detect;
+        std::uint8_t slot;
+    };
+    const Case cases[] = {{"+3", true, false, 3},   {"3", true, false, 3},    {"+0", true, false, 0},
+                          {"-0", true, false, 0},   {"-2", false, true, 0xFE}, {"+5", true, false, 5},
+                          {"+6", false, false, 6},  {"-1", false, false, 0xFF}, {"+-3", false, false, 0},
+                          {"+", false, false, 0},   {"+ 3", false, false, 0},  {"4294967299", false, false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.choice);
+        test::ClientRoot root;
+        root.write("vanto_auto.ini", "[Auto Ann]\r\nRadius = 120\r\nHP = 40, " + c.choice + "\r\n");
+        const AutoHuntSettings h = load_auto_settings(root.path(), "Ann").hunt;
+        EXPECT_EQ(h.potions[0].mark, 40);
+        EXPECT_EQ(h.potions[0].slot_valid, c.slot_valid);
+        EXPECT_EQ(h.auto_detect[0], c.auto_detect);
+        if (c.slot_valid || c.auto_detect) EXPECT_EQ(h.potions[0].slot, c.slot);
+    }
+}
+
 TEST(EntryAutoSettings, RadiusAndMissingSections) {
     struct Case {
         std::string radius_line;

@@ -5,13 +5,22 @@
 #include <functional>
 
 #include "game/game_state.hpp"
+#include "game/hostility_facts.hpp"
 #include "net/session.hpp"
 
 namespace vanto::workshop {
 namespace {
 
+// The own standing as its owner reports it (the trade's session marker in
+// the program), set by a case.
+struct Standing final : game::OwnStandingFacts {
+    game::OwnStanding own;
+    game::OwnStanding own_standing(const game::GameState&) const override { return own; }
+};
+
 class WorkshopEntry : public ::testing::Test {
 public:
+    Standing standing;
     game::GameState st;
     net::NetSession session;
     Workshop shop;
@@ -67,11 +76,16 @@ TEST_F(WorkshopEntry, RefusedCardsChangeNothing) {
         {"another use is under way", [](WorkshopEntry& t) { t.st.pending_action.state = 1; }, 2},
         {"the character is dead", [](WorkshopEntry& t) { t.st.own_actor.dead = 1; }, 2},
         {"an empty cell", [](WorkshopEntry&) {}, 3},
+        // No trade dialog is open here: the busy marker alone holds the card.
+        {"a busy marker holds the character", [](WorkshopEntry& t) { t.standing.own.busy = 1; }, 2},
+        {"an exclusive session holds the character", [](WorkshopEntry& t) { t.standing.own.activity_a = 0x501; }, 2},
     };
+    st.services.offer<game::OwnStandingFacts>(&standing, "test");
     for (const Case& c : cases) {
         shop.state() = {};
         st.pending_action.state = 2;
         st.own_actor.dead = 0;
+        standing.own = {};
         c.setup(*this);
         const WorkshopMode before = shop.state().mode;
         shop.begin_workshop_card(st, session, c.x, 1, kCostumeEraserType);
