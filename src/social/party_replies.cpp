@@ -182,7 +182,10 @@ void apply_party_news(game::GameState& state, PartyBook& book, const net::PartyN
         std::vector<PartyMember> members = party.members;
         if (removed != leader)
             std::erase_if(members, [&](const PartyMember& m) { return m.character_id == removed; });
-        if (!to_front(members, leader) && !news.members.empty())
+        // A new leader who is not yet a member joins at the front, as long as
+        // the party has room: a full party takes no ninth, as with a member
+        // joining, so the server can not grow the list past eight.
+        if (!to_front(members, leader) && !news.members.empty() && members.size() < kPartyShownMembers)
             members.insert(members.begin(), member_of(news.members.front()));
         reorder(std::move(members), leader);
         break;
