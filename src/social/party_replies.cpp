@@ -85,6 +85,7 @@ void apply_party_news(game::GameState& state, PartyBook& book, const net::PartyN
     };
     switch (news.type) {
     case kInviteAnswer: {
+        party.invite_pending = false;
         const std::string text = invite_answer_text(news.other_id, player_name_by_id(state, party, news.character_id));
         if (!text.empty()) notice(state, text, true);
         break;
@@ -144,6 +145,7 @@ void apply_party_news(game::GameState& state, PartyBook& book, const net::PartyN
         }
         to_front(members, news.character_id);
         party.selected.reset();
+        party.invite_pending = false;
         book.set_party(news.party_id, news.character_id, PartyRules{news.item_rule, news.money_rule},
                        std::move(members));
         if (!before && party.in_party()) notice(state, "You joined a party", false);
