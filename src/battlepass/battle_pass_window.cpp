@@ -88,7 +88,8 @@ void BattlePassWindowFeature::attach(game::StageHost& host) {
                                       pass.held.has_value(),
                                       ui::hud_side_panel_rect(hud::side_input(hud), pass.width, pass.height),
                                       static_cast<float>(pass.main.cursor[0]),
-                                      static_cast<float>(pass.main.cursor[1])};
+                                      static_cast<float>(pass.main.cursor[1]),
+                                      state.settings.hud_layout.bonus_gauge_configured};
             draw_bonus_time_gauge(list, state, rates_, look, pass.width, pass.height);
         }
         draw_bonus_time_banner(list, state, rates_, *fonts_, pass.width, pass.height);

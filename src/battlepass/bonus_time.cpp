@@ -168,7 +168,7 @@ BonusGaugePlace bonus_gauge_place(const BonusGaugeLook& look, std::uint32_t widt
     p.scale = look.touch ? 1.25f : 1.0f;
     const float s = p.scale, E = kGaugeWidth * s, W = static_cast<float>(width);
     const float whole = kTimeBoxWidth * s + kTimeGap + E;
-    if (look.side.kind != 2) {
+    if (look.side.kind != 2 && !look.configured_place) {
         p.x = look.side.panel.left + (look.side.panel.width - whole) / 2;
         p.y = look.side.panel.bottom + 31;
     } else if (const ui::ControlCfg* c = control(look, "BONUSTIME_EVENT_GAUGE")) {

@@ -63,6 +63,7 @@ struct BonusGaugeLook {
     bool layout_editing = false;  // the HUD layout editor: a sample gauge shows where it goes
     ui::SidePanelLayout side;
     float pointer_x = -1, pointer_y = -1;
+    bool configured_place = false;  // the game state asks for BONUSTIME_EVENT_GAUGE's place
 };
 
 // Where the gauge stands: the time box's left and top, and the scale.

@@ -191,7 +191,7 @@ void player_action_menu(GameState& state, net::NetSession& session, hud::TargetM
         return;
     }
     if (label == hud::kMenuParty) {
-        const PartyInvites* party = state.services.find<PartyInvites>();
+        PartyInvites* party = state.services.find<PartyInvites>();
         if (party)
             if (auto refusal = party->party_invite_check(state, target)) {
                 menu_notice(state, std::move(*refusal), true);
@@ -201,6 +201,7 @@ void player_action_menu(GameState& state, net::NetSession& session, hud::TargetM
         net::MessageBuilder b(kPartyInviteType, kPartyInviteSize);
         b.u32(8, target).u32(12, options[0]).u32(16, options[1]);
         net::send_routed(session, b.view());
+        if (party) party->party_invite_sent(state, target);
     } else if (label == hud::kMenuTrade) {
         const math::Vec3 a = p->position, o = state.own_actor.position;
         const float d = std::sqrt((a.x - o.x) * (a.x - o.x) + (a.y - o.y) * (a.y - o.y) + (a.z - o.z) * (a.z - o.z));

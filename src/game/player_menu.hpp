@@ -79,6 +79,8 @@ public:
     // A refusal text of the party invite check, none to invite.
     virtual std::optional<std::string> party_invite_check(const GameState& state, std::uint32_t target) const = 0;
     virtual std::array<std::uint32_t, 2> party_options(const GameState& state) const = 0;
+    // The invitation to `target` went out; its answer is awaited.
+    virtual void party_invite_sent(GameState& state, std::uint32_t target) = 0;
 };
 class FriendList {
 public:

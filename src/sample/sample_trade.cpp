@@ -37,6 +37,7 @@ std::vector<std::pair<std::string_view, std::vector<std::string_view>>> trade_in
     return {
         {"CONFT_MODAL_TITLE", {"Duel challenge", "Duel request"}},
         {"CONFLICT_QUESTION", {"Challenge %s to a duel?"}},
+        {"CONFLICT_ONE_QUESTION_TAR", {"%s challenges you to a duel. Accept?"}},
         {"CONFT_MODAL_CONDITION", {"Keep the range", "Range", "Handicap"}},
         {"UNLIMITED", {"No limit"}},
     };

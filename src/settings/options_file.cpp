@@ -134,6 +134,7 @@ HudSettings read_hud_settings(const data::IniFile& ini) {
     if (version <= 2) {
         for (std::size_t n : {1, 2, 3, 4, 5, 6, 7, 8, 11, 14}) s.layout.elements[n] = ElementPlacement{};
     }
+    if (const auto v = data::ini_get_int(ini, kHud, "BonusGaugeConfigured")) s.layout.bonus_gauge_configured = *v != 0;
     s.options = read_options(ini);
     if (const auto mode = data::ini_get(ini, kUi, "SkillSlotMode"))
         s.touch_layout = data::ascii_iequals(*mode, "mobile");
@@ -158,6 +159,7 @@ std::string format_options_file(const HudSettings& settings) {
     append_line(out, "[HUD]");
     append_line(out, fmt::format("Version = {}", kHudLayoutVersion));
     append_line(out, fmt::format("SkillScale = {:.3f}", layout.skill_scale));
+    if (layout.bonus_gauge_configured) append_line(out, "BonusGaugeConfigured = 1");
     for (std::size_t n = 0; n < kHudElementCount; ++n) {
         if (layout.elements[n].custom != 0) options_file_detail::append_placement(out, "Control", n, layout.elements[n]);
     }

@@ -72,6 +72,9 @@ struct HudLayout {
     std::array<ElementPlacement, kHudElementCount> elements{};  // touch layout
     std::array<ElementPlacement, kPcPanelCount> pc_panels{};    // panels 25..32, desktop layout
     float skill_scale = 1.0f;
+    // [HUD] BonusGaugeConfigured: the bonus-time gauge stands where the
+    // interface configuration places it, not under the minimap.
+    bool bonus_gauge_configured = false;
 
     bool operator==(const HudLayout&) const = default;
 };

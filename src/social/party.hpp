@@ -94,6 +94,9 @@ struct PartyState {
         float grab_x = 0, grab_y = 0;
     } drag;
     std::uint32_t leader_id = 0;
+    // Set while the own invitation waits for its answer: the invitation's
+    // answer or the party's information ends the wait.
+    bool invite_pending = false;
     bool hide_display = false;
     bool hide_buffs = false;
     ui::PartyGateState gate;  // the window's open flag and offset
@@ -179,6 +182,7 @@ public:
     std::array<std::uint32_t, 2> party_options(const game::GameState&) const override {
         return {party_.preferred.item, party_.preferred.money};
     }
+    void party_invite_sent(game::GameState&, std::uint32_t) override { party_.invite_pending = true; }
     // PartyRoster (empty outside a party)
     const std::vector<PartyMemberView>& party_members(const game::GameState& state) const override;
     // PartyDisplayExtent (party_display.cpp)

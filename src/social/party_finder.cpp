@@ -281,14 +281,16 @@ void keyed_notice(game::GameState& state, const data::GameTextTable* texts, std:
 void apply_party_list_reply(game::GameState& state, PartyFinderState& f, const net::PartyListReply& r) {
     switch (r.sub_code) {
         case net::kFinderListDone:
+            // The list is never what opens the window: a search runs only while
+            // the window is open (closing it ends the search). A loaded list is
+            // rebuilt closed or open, so the window shows the latest when it opens.
             if (f.search_state != 0) {
                 f.search_state = 0;
                 f.loaded = true;
-                f.open = true;
                 f.selected_area = 0;
                 f.area_scroll = 0;
                 filter_party_listings(f, state.own_actor.school);
-            } else if (f.loaded && f.open) {
+            } else if (f.loaded) {
                 filter_party_listings(f, state.own_actor.school);
             }
             break;

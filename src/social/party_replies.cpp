@@ -85,6 +85,7 @@ void apply_party_news(game::GameState& state, PartyBook& book, const net::PartyN
     };
     switch (news.type) {
     case kInviteAnswer: {
+        party.invite_pending = false;
         const std::string text = invite_answer_text(news.other_id, player_name_by_id(state, party, news.character_id));
         if (!text.empty()) notice(state, text, true);
         break;
@@ -144,6 +145,7 @@ void apply_party_news(game::GameState& state, PartyBook& book, const net::PartyN
         }
         to_front(members, news.character_id);
         party.selected.reset();
+        party.invite_pending = false;
         book.set_party(news.party_id, news.character_id, PartyRules{news.item_rule, news.money_rule},
                        std::move(members));
         if (!before && party.in_party()) notice(state, "You joined a party", false);
@@ -182,7 +184,10 @@ void apply_party_news(game::GameState& state, PartyBook& book, const net::PartyN
         std::vector<PartyMember> members = party.members;
         if (removed != leader)
             std::erase_if(members, [&](const PartyMember& m) { return m.character_id == removed; });
-        if (!to_front(members, leader) && !news.members.empty())
+        // A new leader who is not yet a member joins at the front, as long as
+        // the party has room: a full party takes no ninth, as with a member
+        // joining, so the server can not grow the list past eight.
+        if (!to_front(members, leader) && !news.members.empty() && members.size() < kPartyShownMembers)
             members.insert(members.begin(), member_of(news.members.front()));
         reorder(std::move(members), leader);
         break;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <string>
 
 #include "battlepass/battle_pass_window.hpp"
@@ -100,6 +101,30 @@ TEST_F(BonusTimeRoad, TheGaugeChargesUnderTheMinimapWithItsTooltip) {
     EXPECT_TRUE(shows("Exp: 1.50 Item: 2.00"));
     EXPECT_TRUE(shows("Remaining: 01:15"));
     ASSERT_NO_FATAL_FAILURE(expect_picture_of("bonus_time_charging_tooltip.png", gauge_list()));
+}
+
+// vanto_rs.ini's [HUD] BonusGaugeConfigured puts the gauge where the
+// interface configuration places it although the minimap stands there: the
+// sample gives no BONUSTIME_EVENT_GAUGE, so at the built-in W - 353 - 111, 28.
+TEST_F(BonusTimeRoad, TheConfiguredPlaceFlagTakesTheGaugeFromUnderTheMinimap) {
+    {
+        std::ofstream ini(dir.path() / "vanto_rs.ini", std::ios::binary);
+        ini << "[HUD]\r\nBonusGaugeConfigured = 1\r\n";
+    }
+    ASSERT_NO_FATAL_FAILURE(enter_at_level(10));
+    ASSERT_TRUE(state().settings.hud_layout.bonus_gauge_configured);
+    send(sm::bonus_time_info(1, 200, 90, 30, 1.5f, 2.0f));
+    send(sm::bonus_time_state(true, server_now() - 15, 90, 30, 1, 200));
+    ASSERT_TRUE(redraw_until([&] { return gauge().running && gauge().shown_charge == 75; }));
+    redraw();
+    ASSERT_NE(look().side.kind, 2);  // the minimap is there
+    const ui::TextCmd* clock = test::find_text(list(), "01:15");
+    ASSERT_NE(clock, nullptr);
+    const float left = static_cast<float>(interface_size()[0]) - 353 - battlepass::kGaugeWidth;
+    EXPECT_GE(clock->x, left);
+    EXPECT_LT(clock->x, left + battlepass::kTimeBoxWidth);
+    EXPECT_GE(clock->y, 28.0f);
+    EXPECT_LT(clock->y, 28.0f + battlepass::kGaugeHeight);
 }
 
 // With the own level above the range the gauge stays hidden although the

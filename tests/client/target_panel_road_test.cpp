@@ -28,6 +28,7 @@
 #include "sample/sample_summons.hpp"
 #include "support/golden.hpp"
 #include "support/motion_messages.hpp"
+#include "support/party_messages.hpp"
 #include "support/status_messages.hpp"
 #include "support/summon_messages.hpp"
 #include "support/world_messages.hpp"
@@ -247,6 +248,34 @@ TEST_F(TargetPanelRoad, ThePartyWindowsPreferredRulesGoWithTheInvitation) {
     EXPECT_EQ(u32(8), kBobId);
     EXPECT_EQ(u32(12), 2u);
     EXPECT_EQ(u32(16), 0u);
+}
+
+// The invitation waits for its answer from the moment the 3352 goes: the
+// answer (3353) ends the wait, and so does the party's information (3363)
+// when Bob accepts the next one (past the menu's 3-second repeat guard).
+TEST_F(TargetPanelRoad, AnInvitationWaitsUntilItsAnswerOrTheParty) {
+    ASSERT_NO_FATAL_FAILURE(enter());
+    social::PartyBook* book = st->services.find<social::PartyBook>();
+    ASSERT_NE(book, nullptr);
+    EXPECT_FALSE(book->state().invite_pending);
+    ASSERT_NO_FATAL_FAILURE(select_bob());
+    press(entry("Party"));
+    ASSERT_EQ(on(test::PeerRole::game, game::kPartyInviteType, 1).size(), 1u);
+    EXPECT_TRUE(book->state().invite_pending);
+    peer.send(test::PeerRole::game, test::party::party_invite_answer(kBobId, 1));
+    ASSERT_TRUE(redraw_until([&] { return !book->state().invite_pending; }));
+    EXPECT_EQ(last_notice(), "'Bob' declined the invitation to party.");
+
+    redraw_for(std::chrono::milliseconds(3100));
+    press(entry("Party"));
+    ASSERT_EQ(on(test::PeerRole::game, game::kPartyInviteType, 2).size(), 2u);
+    EXPECT_TRUE(book->state().invite_pending);
+    peer.send(test::PeerRole::game,
+              test::party::party_info(77, st->own_id, 0, 0,
+                                      {test::party::PeerPartyMember{st->own_id, "Own"},
+                                       test::party::PeerPartyMember{kBobId, "Bob"}}));
+    ASSERT_TRUE(redraw_until([&] { return book->state().in_party(); }));
+    EXPECT_FALSE(book->state().invite_pending);
 }
 
 // Farther than 100 units a trade is refused with an alert and nothing goes.

@@ -122,6 +122,7 @@ TEST(OptionsFile, WrittenFileReadsBackEqual) {
     s.layout.elements[0] = {1, 0.25f, 0.5f, 1.25f};
     s.layout.elements[14] = {1, 0.125f, 0.875f, 0.5f};
     s.layout.pc_panels[7] = {1, 1.0f, 0.0f, 2.25f};
+    s.layout.bonus_gauge_configured = true;
     auto& o = s.options;
     o.joystick_floating = true;
     o.joystick_size = 2;

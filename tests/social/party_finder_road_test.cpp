@@ -233,6 +233,22 @@ TEST_F(FinderRoad, ClosingDuringASearchLeavesALaterListClosed) {
     EXPECT_TRUE(finder().results.empty());
 }
 
+// A loaded list is filtered again by a later finished list while the window
+// is closed, so the window shows the latest parties when it opens.
+TEST_F(FinderRoad, AFinishedListRefiltersALoadedListWhileTheWindowIsClosed) {
+    ASSERT_NO_FATAL_FAILURE(enter_party_stage());
+    ASSERT_NO_FATAL_FAILURE(open_with(parties(2)));
+    ASSERT_EQ(finder().results.size(), 2u);
+    click(layout().close_box);
+    ASSERT_FALSE(finder().open);
+    agent({pf::listing({.slot = 2, .party_id = 300, .leader_id = 1, .leader = "Late", .school = school()}),
+           pf::list_code(net::kFinderListDone)});
+    EXPECT_FALSE(finder().open);
+    EXPECT_EQ(finder().search_state, 0u);
+    ASSERT_EQ(finder().results.size(), 3u);
+    EXPECT_EQ(finder().results[0].party_id, 300u);  // the highest party id first
+}
+
 TEST_F(FinderRoad, ListRepliesBySubCode) {
     ASSERT_NO_FATAL_FAILURE(enter_party_stage());
     PartyFinderState& f = finder();

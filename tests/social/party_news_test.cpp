@@ -199,6 +199,31 @@ TEST_F(PartyNews, AReplacementAndTheEndOfTheParty) {
     EXPECT_FALSE(party().in_party());
 }
 
+// A thousand 3370s, each naming a new leader who is not a member and removing
+// someone who is not in the party, keep the party at its eight: the leaders
+// join at the front while there is room, then the list stays as it is.
+TEST_F(PartyNews, ReplacementsNamingNewLeadersKeepThePartyAtEight) {
+    ASSERT_NO_FATAL_FAILURE(formed_by_bo());
+    for (std::uint32_t batch = 0; batch < 10; ++batch) {
+        std::vector<test::PeerBytes> flood;
+        for (std::uint32_t i = 0; i < 100; ++i) {
+            const std::uint32_t n = batch * 100 + i;
+            const PeerPartyMember leader{5000 + n, "L" + std::to_string(n)};
+            flood.push_back(tp::party_member_replaced(kPartyId, 5000 + n, 90000 + n, &leader));
+        }
+        agent(flood);
+        ASSERT_LE(party().members.size(), kPartyShownMembers) << "after batch " << batch;
+    }
+    ASSERT_EQ(peer.unsent(test::PeerRole::game), 0u);
+    // The first six filled the room, newest first, before Bo and Ann.
+    EXPECT_EQ(ids(), (std::vector<std::uint32_t>{5005, 5004, 5003, 5002, 5001, 5000, kBo, kOwnId}));
+    EXPECT_EQ(party().leader_id, 5999u);
+    // A leader who is a member still moves to the front of a full party.
+    agent({tp::party_member_replaced(kPartyId, kOwnId, 90000)});
+    EXPECT_EQ(ids().front(), kOwnId);
+    EXPECT_EQ(party().members.size(), 8u);
+}
+
 // 3368: another member's item, by the item table's name, is a chat line;
 // the own item, a player outside the party, an unknown item or a message
 // short of its 16 bytes add none.

@@ -399,6 +399,8 @@ private:
             playing = joining;
             corrected = false;
             joining = 0;
+            own_hp = kOwnHpJoin;
+            wolf_done = false;
             // The movement road (docs/protocol.md, "Movement"): the character is
             // placed beside its join point.
             send(kField, Message(1146, 28).u32(8, 0).u32(12, playing).f32(16, 2.0f).f32(20, 0.0f).f32(24, 2.0f).b);
@@ -1228,6 +1230,7 @@ private:
         } else if (r == kField && type == 3397 && m.size() >= 16) {
             std::printf("sample server: restore health 3397, talk %u, NPC %u\n", unsigned(read32(m, 8)),
                         unsigned(read32(m, 12)));
+            own_hp = kOwnHpMax;
             send(kField, Message(3398, 40).u32(8, 1).u32(16, 100).u32(20, 100).u32(24, 60).u32(28, 60).u32(32, 40)
                              .u32(36, 40).b);
         } else if (r == kGame && type == 3395 && m.size() >= 12) {
@@ -1788,6 +1791,12 @@ private:
             std::fflush(stdout);
             const auto it = bag_cells.find(c);
             if (it == bag_cells.end()) return true;
+            if (item_of(it->second) == kHealingPotion && playing != 0) {
+                // A healing potion's points are the server's: the kept count
+                // rises and the client is told the new one (1113).
+                own_hp = std::min(kOwnHpMax, own_hp + kPotionHeal);
+                send(kField, Message(1113, 21).u32(8, playing).u32(12, own_hp).u32(16, kOwnHpMax).b);
+            }
             const std::uint16_t left = std::uint16_t(count_of(it->second) - 1);
             if (left == 0) {
                 bag_cells.erase(it);
@@ -2131,14 +2140,17 @@ public:
         for (const Bytes& b : std::exchange(battle.field_out, {})) send(kField, b);
         // The wolf swings at the own character every kBiteEvery; its hit follows
         // when the swing's blow lands.
-        if (next_bite && playing != 0 && now >= *next_bite) {
+        if (next_bite && playing != 0 && !wolf_done && now >= *next_bite) {
             next_bite = now + kBiteEvery;
             bite_lands = now + kBiteLands;
             send(kField, Message(3504, 24).u32(8, kWolfId).u32(12, 0).u32(16, playing).u32(20, 0).b);
         }
         if (bite_lands && now >= *bite_lands) {
             bite_lands.reset();
-            if (playing != 0) send(kField, hit(0, playing, kBiteDamage, 0));
+            if (playing != 0 && !wolf_done) {
+                send(kField, hit(0, playing, kBiteDamage, 0));
+                own_blow(kBiteDamage, now);
+            }
         }
         for (Walker& w : walkers) {
             if (now < w.next || !links[kField].socket.valid()) continue;
@@ -2192,6 +2204,7 @@ public:
             // The own character falls (1150, action 10: dying) and is revived
             // where it stands after kReviveAfter (1140 with its points).
             death_due.reset();
+            wolf_done = true;
             send(kField, Message(1150, 20).u32(8, 0).u32(12, playing).u32(16, 10).b);
             revive_due = now + kReviveAfter;
             std::printf("sample server: the own character falls\n");
@@ -2203,6 +2216,7 @@ public:
                              .u32(24, 100).u32(28, 50).u32(32, 50).b);
             // The revived character stands where 1140 puts it: reach is measured from there.
             own_x = 2.0f, own_y = 0.0f, own_z = 2.0f;
+            own_hp = kOwnHpMax;
             std::printf("sample server: the own character is revived\n");
             std::fflush(stdout);
         }
@@ -2253,7 +2267,7 @@ private:
     void skill_timers(std::chrono::steady_clock::time_point now) {
         if (playing == 0) return;
         const std::uint16_t own = static_cast<std::uint16_t>(playing & 0xFFFF);
-        if (wolf_cast_due && now >= *wolf_cast_due) {
+        if (wolf_cast_due && !wolf_done && now >= *wolf_cast_due) {
             wolf_cast_due = now + kWolfCastEvery;
             wolf_blow_due = now + kWolfBlowAfter;
             send(kField, Message(3305, 40).u32(8, 2).u32(12, kWolfId).u32(16, kStrikeSkill).u16(34, 1)
@@ -2263,7 +2277,10 @@ private:
         }
         if (wolf_blow_due && now >= *wolf_blow_due) {
             wolf_blow_due.reset();
-            send(kField, skill_hit(0, playing, 2, kWolfId & 0xFFFF, 1, -kWolfStrikeDamage));
+            if (!wolf_done) {
+                send(kField, skill_hit(0, playing, 2, kWolfId & 0xFFFF, 1, -kWolfStrikeDamage));
+                own_blow(kWolfStrikeDamage, now);
+            }
         }
         if (guard_due && now >= *guard_due) {
             guard_due = now + kGuardEvery;
@@ -2278,6 +2295,7 @@ private:
         if (once_due && now >= *once_due) {
             once_due.reset();
             send(kField, skill_hit(0, playing, 0, 0, 0, kHealAmount));
+            own_hp = std::min(kOwnHpMax, own_hp + static_cast<std::uint32_t>(kHealAmount));
             send(kField, Message(3437, 28).u32(8, playing).u32(12, 1).f32(16, 30.0f).u32(20, 0).b);
             send(kField, Message(4490, 182).u32(8, playing).u16(16, 0).u32(18, 1).u32(22, kGuardSkill).f32(30, 60.0f)
                              .u32(82, kGuardImpact).f32(86, 2.0f).b);
@@ -3533,6 +3551,22 @@ private:
     static constexpr std::uint32_t kDuelTimeExpired = 3;
     std::optional<std::chrono::steady_clock::time_point> fight_due;
     std::optional<std::chrono::steady_clock::time_point> duel_result_due;
+    // The own character's hit points as the server keeps them: the join's 40
+    // of 100, lowered by the wolf's blows exactly as the client lowers them,
+    // raised by the heal, a healing potion and the healer, full after the
+    // revive. The blow that takes the last fells the character at once (the
+    // scripted fall, early), and from the fall on the wolf leaves it alone:
+    // a server never leaves a standing character at 0, and the revived one
+    // keeps its points.
+    static constexpr std::uint32_t kOwnHpJoin = 40, kOwnHpMax = 100;
+    static constexpr std::uint32_t kPotionHeal = 100;  // the Small HP Potion's text: "Restores 100 HP."
+    std::uint32_t own_hp = kOwnHpJoin;
+    bool wolf_done = false;
+    void own_blow(std::int32_t damage, std::chrono::steady_clock::time_point now) {
+        const auto d = static_cast<std::uint32_t>(std::max(damage, 0));
+        own_hp = d >= own_hp ? 0 : own_hp - d;
+        if (own_hp == 0 && death_due) death_due = now;
+    }
     // The kill feed line, the own character's fall and its revive.
     static constexpr auto kKillFeedAfter = std::chrono::seconds(12);
     static constexpr auto kDeathAfter = std::chrono::seconds(24);
