@@ -18,6 +18,7 @@
 #include "game/characters.hpp"
 #include "game/map_marks.hpp"
 #include "worldmap/minimap.hpp"
+#include "platform/stable_sort.hpp"
 
 namespace vanto::game {
 
@@ -165,7 +166,7 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
     ps.skill_bar.fill(kEmptySkillSlot);
     std::copy_n(j.skill_bar.begin(), std::min(j.skill_bar.size(), kSkillBarSlots), ps.skill_bar.begin());
     std::vector<net::JoinRecord::Skill> learned = j.skills;
-    std::stable_sort(learned.begin(), learned.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    platform::stable_sort(learned.begin(), learned.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
     for (const auto& k : learned) ps.learned[k.id] = k.level;
     if (log::enabled(log::Level::info, kGameSkillLog)) {
         const auto set = std::count_if(ps.skill_bar.begin(), ps.skill_bar.end(),

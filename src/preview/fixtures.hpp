@@ -57,7 +57,7 @@ struct PreviewContext {
     std::function<bool()> in_game;
     std::array<std::uint32_t, 2> screen{};  // pixels
     float scale = 1.0f;                      // the interface scale
-    std::string page;
+    std::string page{};
     // The client folder's map list.
     const land::MapList* maps = nullptr;
     // One controller frame with the idle input, and the waits' sleep (tests

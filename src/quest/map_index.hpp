@@ -52,7 +52,7 @@ struct QuestMapJob {
     // Reads one level file (it may give up early once a stop is asked for);
     // empty: land::load_level_file under `root`.
     std::function<Result<land::LevelData>(const QuestMapJob& job, std::string_view file, std::stop_token stop)>
-        read_level;
+        read_level{};
 };
 
 // The worker's body: every level that reads is kept (spawns and gates only;

@@ -87,7 +87,7 @@ struct ItemData {
     std::uint32_t mall_flags = 0;  // the second u32 after the id: item-mall eligibility
 
     // Texts. The keys are what the file stores; the texts come from ItemStrTable.txt.
-    std::string name_key;
+    std::string name_key{};
     std::string description_key;
     std::string name;
     std::string description;

@@ -79,7 +79,7 @@ struct HudLayout {
 // Everything vanto_rs.ini holds, plus where it was read from.
 struct HudSettings {
     bool touch_layout = false;  // [UI] SkillSlotMode: "Mobile" or "PC"
-    HudLayout layout;
+    HudLayout layout{};
     ClientOptions options;
     std::optional<std::filesystem::path> path;  // none: nothing is written
 };

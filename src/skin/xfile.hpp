@@ -70,9 +70,9 @@ struct XOrderEntry {
 };
 
 struct XDataObject {
-    std::string type_name;
-    std::string name;
-    std::vector<XValue> values;
+    std::string type_name{};
+    std::string name{};
+    std::vector<XValue> values{};
     std::vector<std::string> strings;
     std::vector<XDataObject> children;
     std::vector<std::string> references;
