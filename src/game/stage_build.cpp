@@ -10,7 +10,7 @@
 #include "game/tick.hpp"
 #include "game/weather.hpp"
 #include "land/map_load.hpp"
-#include "lobby/assembly.hpp"
+#include "look/assembly.hpp"
 #include "platform/log.hpp"
 #include "platform/panic.hpp"
 #include "rules/exptable.hpp"
@@ -145,7 +145,7 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
 
     // 5. and 6. The own model and record.
     s.skin_index = std::move(skin_index);
-    std::optional<skin::SkinnedModel> model = lobby::build_lobby_character(s.skin_index, *logic, logic->items, look);
+    std::optional<skin::SkinnedModel> model = look::build_lobby_character(s.skin_index, *logic, logic->items, look);
     const auto [walk, run] = player_move_speeds(logic.get(), j.class_bits);
     const math::Vec3 position{j.position[0], j.position[1], j.position[2]};
     s.own_actor = spawn_character_model(std::move(model), position, {0, 0, -1}, walk, run, j.name);
@@ -155,7 +155,7 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
     own.school = j.school;
     own.mounted = 0;
     own.map_flag = s.current_map_listed && s.current_map.peace_zone ? 1 : 0;
-    own.weapon_pair = lobby::look_weapon_pair_value(logic->items, look.worn, false);
+    own.weapon_pair = look::look_weapon_pair_value(logic->items, look.worn, false);
     own.look = std::move(look);
     own.body_radius = logic->constants.player_body_radius;
     s.own_id = j.character_id;
