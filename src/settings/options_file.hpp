@@ -80,8 +80,8 @@ struct HudLayout {
 struct HudSettings {
     bool touch_layout = false;  // [UI] SkillSlotMode: "Mobile" or "PC"
     HudLayout layout{};
-    ClientOptions options;
-    std::optional<std::filesystem::path> path;  // none: nothing is written
+    ClientOptions options{};
+    std::optional<std::filesystem::path> path{};  // none: nothing is written
 };
 
 // The root's vanto_rs.ini parsed, or none when it is missing, unreadable or

@@ -39,7 +39,7 @@ struct StatePacket {
     std::uint32_t club_id = 0;
     VoiceChannel channel = VoiceChannel::Off;
     bool listen = false;
-    std::string friend_name;
+    std::string friend_name{};
     bool operator==(const StatePacket&) const = default;
 };
 
