@@ -33,7 +33,7 @@
 #include "platform/log.hpp"
 #include "data/keys.hpp"
 #include "land/map_load.hpp"
-#include "lobby/world_scene.hpp"
+#include "scene/world_scene.hpp"
 #include "platform/clock.hpp"
 #include "render/scene_frame.hpp"
 #include "sample/sample_land.hpp"
@@ -226,15 +226,15 @@ BENCHMARK(BM_CharacterSelectFrameFour_Anchor)->Unit(benchmark::kMicrosecond)->It
 // through `WorldScene::draw`. Goal: at most 5 ms. Its anchor, in the same
 // run, is the scene frame alone with the same draws: the difference is the
 // world scene's own work (camera, shadows, fog, rain, effect models).
-struct WorldFixture : lobby::CharacterController {
+struct WorldFixture : scene::CharacterController {
     land::LoadedMap map;
-    lobby::WorldCharacter own;
-    std::vector<lobby::WorldCharacter> others;
-    std::vector<lobby::RainDrop> drops;
+    scene::WorldCharacter own;
+    std::vector<scene::WorldCharacter> others;
+    std::vector<scene::RainDrop> drops;
     skin::ModelLibrary library;
     std::vector<skin::SkinnedModel> models;
     std::vector<math::Vec3> places;
-    lobby::GameWorldView view;
+    scene::GameWorldView view;
 
     bool load() {
         const data::DataKeys keys = sample::sample_data_keys();
@@ -254,7 +254,7 @@ struct WorldFixture : lobby::CharacterController {
         own.position = places[0];
         own.body_size = 10;
         for (std::size_t i = 1; i < places.size(); ++i) {
-            lobby::WorldCharacter c;
+            scene::WorldCharacter c;
             c.position = places[i];
             c.body_size = 8;
             others.push_back(c);
@@ -271,7 +271,7 @@ struct WorldFixture : lobby::CharacterController {
         view.players = others;
         view.distance = 80;
         view.pitch = 0.5f;
-        view.weather.rain_kind = lobby::kRainKind;
+        view.weather.rain_kind = scene::kRainKind;
         view.weather.rain_visible = 1;
         view.weather.rain_intensity = 0.5f;
         view.weather.rain_colour = 0x00B0C4DE;
@@ -308,11 +308,11 @@ void BM_GameWorldFixtureFrame(benchmark::State& state, bool anchor) {
     platform::gpu::Texture out = dev.create_texture({"out", {1280, 720, 1}, 1, 1, platform::gpu::TextureFormat::rgba8unorm,
                                                      platform::gpu::TextureUsage::render_attachment});
     const platform::gpu::TextureView target_view = out.create_view();
-    lobby::WorldScene scene;
+    scene::WorldScene scene;
     fx.view.characters = &fx;
     std::vector<skin::MeshDrawRecord> meshes;  // the anchor's, kept as the scene keeps its own
     skin::MeshRecordStore mesh_store;
-    const lobby::WorldSceneTarget target{r, dev, q, target_view, 1280, 720, false, 10.0f};
+    const scene::WorldSceneTarget target{r, dev, q, target_view, 1280, 720, false, 10.0f};
     scene.draw(fx.view, target);  // builds the map's buffers once
     // Warm-up: the textures decode on the loader threads and come in over the
     // first frames (each arrival a cache entry: heap calls by design). Frames
@@ -323,7 +323,7 @@ void BM_GameWorldFixtureFrame(benchmark::State& state, bool anchor) {
         platform::gpu::clear_trace(dev);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
-    const lobby::WorldFrame frame = scene.prepare(fx.view, 1280, 720, false);
+    const scene::WorldFrame frame = scene.prepare(fx.view, 1280, 720, false);
     bench::HeapCalls heap;
     // VANTO_HEAP_TRACE=1: the call stacks of the counted frames' first own heap calls.
     const bool trace = std::getenv("VANTO_HEAP_TRACE") != nullptr;

@@ -15,6 +15,7 @@
 #include "ui/ui_icons.hpp"
 #include "ui/ui_shapes.hpp"
 #include "ui/window_text.hpp"
+#include "platform/stable_sort.hpp"
 
 namespace vanto::automation {
 
@@ -295,7 +296,7 @@ std::uint32_t next_potion_choice(const game::GameState& state, std::uint8_t bar,
         if (std::ranges::any_of(candidates, [&](const Candidate& c) { return c.item == r.item_id; })) continue;
         candidates.push_back({r.item_id, d->potion_amount});
     }
-    std::ranges::stable_sort(candidates, [](const Candidate& a, const Candidate& b) { return a.heal > b.heal; });
+    platform::stable_sort(candidates, [](const Candidate& a, const Candidate& b) { return a.heal > b.heal; });
     if (candidates.empty()) return settings::kNoPotionItem;
     if (current == settings::kNoPotionItem) return candidates.front().item;
     const auto it = std::ranges::find_if(candidates, [&](const Candidate& c) { return c.item == current; });

@@ -140,8 +140,8 @@ FrameController::FrameController(ClientState& client) : c_(client), pre_game_(cl
     // The game world shows the game state's effects; their working lists live as long as the scene.
     world_scene_.register_effect_draws(
         [this, scratch = std::make_shared<effect::EffectDrawScratch>()](
-            const lobby::EffectCamera& camera, effect::EffectBatchList& batches,
-            std::vector<lobby::EffectModelRequest>& models) {
+            const scene::EffectCamera& camera, effect::EffectBatchList& batches,
+            std::vector<scene::EffectModelRequest>& models) {
             GameScreen* g = game();
             if (g && g->state()) lobby::collect_world_effects(g->state()->effects, camera, batches, models, *scratch);
         });
@@ -472,14 +472,14 @@ ScreenRequests FrameController::take_requests() {
 bool FrameController::draw_scene(GraphicsState& gpu, const SceneDraw& draw) {
     if (scene_hidden_ || leave_list_) return false;
     GameScreen* game_ = game();
-    lobby::GameWorldView* view = game_ && gpu.scene ? game_->world_view() : nullptr;
+    scene::GameWorldView* view = game_ && gpu.scene ? game_->world_view() : nullptr;
     if (!view) return current().draw_scene(gpu, draw);
     // On the death screen the world goes into the game screen's own picture,
     // drawn anew each frame, which the death screen shows blurred.
     const platform::gpu::TextureView* output = &draw.target;
     if (draw.death_scene) output = game_->death_scene_target(gpu, draw.width, draw.height);
     if (!output) return false;
-    const lobby::WorldSceneTarget target{*gpu.scene, gpu.device, gpu.queue, *output,
+    const scene::WorldSceneTarget target{*gpu.scene, gpu.device, gpu.queue, *output,
                                          draw.width, draw.height, render::gpu_skinning_enabled(), draw.time};
     // A settled frame (map ready, no texture left waiting) counts toward the
     // loading screen's end.

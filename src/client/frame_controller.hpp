@@ -18,7 +18,7 @@
 #include "lobby/disconnect.hpp"
 #include "lobby/map_change.hpp"
 #include "lobby/touch_login.hpp"
-#include "lobby/world_scene.hpp"
+#include "scene/world_scene.hpp"
 #include "net/event.hpp"
 
 namespace vanto::rules {
@@ -61,7 +61,7 @@ public:
     virtual void tables_reloaded(const std::shared_ptr<const rules::GameLogicData>& logic) { (void)logic; }
     // The game state as the game world scene draws it; none: the stage draws
     // its own scene (or none).
-    virtual lobby::GameWorldView* world_view() { return nullptr; }
+    virtual scene::GameWorldView* world_view() { return nullptr; }
     // Where the world is drawn on the death screen: the screen's own picture
     // at this size, which its death screen shows blurred; none: no picture.
     virtual const platform::gpu::TextureView* death_scene_target(GraphicsState& gpu, std::uint32_t width,
@@ -161,7 +161,7 @@ public:
     // The scene drawer counts a frame drawn behind the loading screen.
     void count_scene_frame();
     // The game world behind the game stage; its owners register their draw sources here.
-    lobby::WorldScene& world_scene() { return world_scene_; }
+    scene::WorldScene& world_scene() { return world_scene_; }
 
     // Tears the game stage down, reconnects or asks for the exit, and makes
     // the outer pages this frame's list (an empty list for the exit).
@@ -202,7 +202,7 @@ private:
     std::unique_ptr<net::JoinRecord> pending_;
     std::optional<LoadingScreen> loading_;
     EnterGameStage enter_;
-    lobby::WorldScene world_scene_;
+    scene::WorldScene world_scene_;
     std::optional<float> keyboard_report_;
     ui::FrameInput input_;
     bool show_loading_ = false;  // this frame's list is the loading screen's

@@ -125,15 +125,15 @@ void StageScreen::draw_offscreen(GraphicsState& gpu) {
 }
 
 namespace {
-lobby::WorldCharacter world_character(const game::FieldPlayer& actor) {
-    lobby::WorldCharacter c;
+scene::WorldCharacter world_character(const game::FieldPlayer& actor) {
+    scene::WorldCharacter c;
     c.position = actor.position;
     c.has_model = actor.model.has_value();
     return c;
 }
 }  // namespace
 
-lobby::GameWorldView* StageScreen::world_view() {
+scene::GameWorldView* StageScreen::world_view() {
     if (!state_) return nullptr;
     const game::GameState& s = *state_;
     own_ = world_character(s.own_actor);

@@ -16,7 +16,7 @@
 #include "client/stage_previews.hpp"
 #include "game/stage_build.hpp"
 #include "lobby/map_change.hpp"
-#include "lobby/world_scene.hpp"
+#include "scene/world_scene.hpp"
 #include "net/join_wire.hpp"
 #include "net/session.hpp"
 
@@ -54,7 +54,7 @@ public:
     // The in-game frame (none without a session).
     StageFrame* stage_frame() { return frame_.get(); }
     // The map, the actors and the game camera as the world scene draws them.
-    lobby::GameWorldView* world_view() override;
+    scene::GameWorldView* world_view() override;
     // The death screen's picture, kept with the preview pictures.
     const platform::gpu::TextureView* death_scene_target(GraphicsState& gpu, std::uint32_t width,
                                                          std::uint32_t height) override {
@@ -83,12 +83,12 @@ private:
     float interface_scale_ = 1.0f;
     std::int32_t view_height_ = 0;
     // Kept between frames so a steady frame fills them without allocating.
-    lobby::GameWorldView view_;
-    lobby::WorldCharacter own_;
-    std::vector<lobby::WorldCharacter> players_;
-    std::vector<lobby::WorldCharacter> creatures_;
+    scene::GameWorldView view_;
+    scene::WorldCharacter own_;
+    std::vector<scene::WorldCharacter> players_;
+    std::vector<scene::WorldCharacter> creatures_;
     game::CharacterDrawList characters_;
-    std::vector<lobby::RainDrop> drops_;
+    std::vector<scene::RainDrop> drops_;
     // The map move under way: the record the controller takes, the parts of
     // the map that the game state does not keep, and the map-load count the
     // last finished move left.

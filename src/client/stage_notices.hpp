@@ -65,9 +65,9 @@ struct NoticeFrame {
     // The player's context menu is open (the overlays' bottom follows it).
     bool menu_open = false;
     float overlay_bottom = 0;
-    std::optional<hud::RoundButton> auto_potion;   // none: no button
-    std::optional<hud::PartyDisplayPlace> party;   // none: no party panel
-    ui::SidePanelLayout side;                      // kind 2: no placement
+    std::optional<hud::RoundButton> auto_potion{};   // none: no button
+    std::optional<hud::PartyDisplayPlace> party{};   // none: no party panel
+    ui::SidePanelLayout side{};                      // kind 2: no placement
     const settings::HudLayout* layout = nullptr;   // for the game menu's panel slot
     float buff_icons_bottom = 0;
     bool battlefield_button = false;

@@ -19,6 +19,7 @@
 #include "platform/panic.hpp"
 #include "platform/process.hpp"
 #include "ui/dynamic_image.hpp"
+#include "platform/stable_sort.hpp"
 
 namespace vanto::club {
 
@@ -621,7 +622,7 @@ std::vector<fs::path> gallery_folders() {
 std::vector<fs::path> list_gallery_pictures(const std::vector<fs::path>& folders) {
     std::vector<platform::FoundPicture> found;
     for (const fs::path& folder : folders) platform::scan_image_folder(folder, 0, found);
-    std::stable_sort(found.begin(), found.end(),
+    platform::stable_sort(found.begin(), found.end(),
                      [](const platform::FoundPicture& a, const platform::FoundPicture& b) { return a.modified > b.modified; });
     std::vector<fs::path> out;
     for (std::size_t i = 0; i < found.size() && out.size() < kGalleryMaxEntries; ++i) {

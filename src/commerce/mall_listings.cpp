@@ -1,4 +1,5 @@
 #include "commerce/mall_listings.hpp"
+#include "platform/stable_sort.hpp"
 
 #include <algorithm>
 
@@ -17,7 +18,7 @@ std::vector<MallListing> collect_mall_listings(std::span<const MallListing> list
         if (category != kAllMallCategories && l.category != category) continue;
         out.push_back(l);
     }
-    std::stable_sort(out.begin(), out.end(),
+    platform::stable_sort(out.begin(), out.end(),
                      [](const MallListing& a, const MallListing& b) { return a.sold_count > b.sold_count; });
     return out;
 }

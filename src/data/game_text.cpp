@@ -12,6 +12,7 @@
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "data/xml_text.hpp"
+#include "platform/stable_sort.hpp"
 
 namespace vanto::data {
 
@@ -106,7 +107,7 @@ GameTextTable parse_game_text_xml(std::span<const std::uint8_t> bytes, std::stri
             }
         }
         auto& chosen = language.empty() ? common : language;
-        std::stable_sort(chosen.begin(), chosen.end(),
+        platform::stable_sort(chosen.begin(), chosen.end(),
                          [](const IndexedText& a, const IndexedText& b) { return a.index < b.index; });
         std::vector<std::string> texts;
         texts.reserve(chosen.size());

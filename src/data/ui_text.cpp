@@ -12,6 +12,7 @@
 #include "data/game_text.hpp"
 #include "data/text.hpp"
 #include "platform/log.hpp"
+#include "platform/stable_sort.hpp"
 
 namespace vanto::data {
 
@@ -227,7 +228,7 @@ UiTextTable parse_ui_text_table(std::string_view text) {
             table.patterns.push_back(std::move(*p));
         }
     }
-    std::stable_sort(table.patterns.begin(), table.patterns.end(),
+    platform::stable_sort(table.patterns.begin(), table.patterns.end(),
                      [](const UiTextPattern& a, const UiTextPattern& b) { return a.letters > b.letters; });
     return table;
 }

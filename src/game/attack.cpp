@@ -9,7 +9,7 @@
 #include "game/damage_numbers.hpp"
 #include "game/dispatch.hpp"
 #include "game/movement.hpp"
-#include "lobby/assembly.hpp"
+#include "look/assembly.hpp"
 #include "net/combat_wire.hpp"
 #include "rules/items.hpp"
 #include "skin/actor.hpp"
@@ -109,7 +109,7 @@ std::uint32_t attack_stance(const GameState& state, const FieldPlayer& a) {
         if (w && rules::is_gear_item(*w) && (w->stance_flags & kSpecialStanceFlag) != 0)
             return kSpecialStance;
     }
-    return lobby::look_weapon_pair_value(state.logic->items, worn, a.weapon_set == 1);
+    return look::look_weapon_pair_value(state.logic->items, worn, a.weapon_set == 1);
 }
 
 void apply_damage(GameState& state, std::uint32_t target_id, std::uint16_t target_kind, std::int32_t damage,

@@ -11,7 +11,7 @@
 #include "game/movement.hpp"
 #include "game/sinks.hpp"
 #include "land/navi.hpp"
-#include "lobby/assembly.hpp"
+#include "look/assembly.hpp"
 #include "platform/log.hpp"
 #include "skin/actor.hpp"
 
@@ -114,7 +114,7 @@ std::uint32_t attack_motion_kind(const GameState& state) {
     const auto [right, left] = active_weapon_items(state);
     if (right && right->weapon_class == 1 && (right->stance_flags & kSpecialStanceFlag) != 0)
         return kSpecialAttackMotion;
-    return lobby::weapon_pair_value(right, left);
+    return look::weapon_pair_value(right, left);
 }
 
 void push_local_damage(GameState& state, std::uint32_t id, std::uint16_t kind) {

@@ -19,6 +19,7 @@
 #include "platform/log.hpp"
 #include "rules/crows.hpp"
 #include "rules/skills.hpp"
+#include "platform/stable_sort.hpp"
 
 namespace vanto::game {
 
@@ -288,7 +289,7 @@ std::vector<NearbyTarget> monsters_near_player(const GameState& state) {
         const float d = math::length(a.position - own);
         if (d <= kNearbyTargetRange) out.push_back({d, id, kKindMonster});
     }
-    std::stable_sort(out.begin(), out.end(),
+    platform::stable_sort(out.begin(), out.end(),
                      [](const NearbyTarget& a, const NearbyTarget& b) { return a.distance < b.distance; });
     return out;
 }
@@ -386,7 +387,7 @@ void leave_safe_area(GameState& state, net::NetSession& session, const std::arra
                               Exit{own.z - z0, {own.x, own.y, z0 - kSafeAreaExit}},
                               Exit{z1 - own.z, {own.x, own.y, z1 + kSafeAreaExit}}};
     // Nearest edge first; a walk that does not start tries the next one.
-    std::ranges::stable_sort(exits, [](const Exit& a, const Exit& b) { return std::isless(a.gap, b.gap); });
+    platform::stable_sort(exits, [](const Exit& a, const Exit& b) { return std::isless(a.gap, b.gap); });
     math::Vec3 goal = exits[h.exit_attempt % exits.size()].at;
     ++h.exit_attempt;
     const math::Vec3 c = h.centre;

@@ -11,6 +11,7 @@
 #include "net/wire.hpp"
 #include "platform/log.hpp"
 #include "rules/items.hpp"
+#include "platform/stable_sort.hpp"
 
 namespace vanto::game {
 
@@ -242,7 +243,7 @@ void run_standalone_auto_potion(GameState& state, net::NetSession& session, floa
         const std::uint32_t max = pts[2 * bar + 1];
         return static_cast<double>(pts[2 * bar]) / static_cast<double>(max == 0 ? 1 : max);
     };
-    std::ranges::stable_sort(order, [&](std::uint8_t a, std::uint8_t b) { return ratio(a) < ratio(b); });
+    platform::stable_sort(order, [&](std::uint8_t a, std::uint8_t b) { return ratio(a) < ratio(b); });
     for (std::uint8_t bar : order) {
         const std::uint8_t mark = cfg.marks[bar];
         if (cd.bars[bar] > 0 || !below_mark(state, bar, mark)) continue;

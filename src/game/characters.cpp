@@ -7,7 +7,7 @@
 
 #include "game/state_lookups.hpp"
 #include "game/vehicle.hpp"
-#include "lobby/assembly.hpp"
+#include "look/assembly.hpp"
 #include "platform/log.hpp"
 #include "skin/anim.hpp"
 
@@ -31,7 +31,7 @@ bool usable(math::Vec3 p) {
 
 std::optional<skin::SkinnedModel> build_model(GameState& state, const net::CharacterLook& look) {
     if (!state.logic) return std::nullopt;
-    return lobby::build_character_model(state.skin_index, *state.logic, state.logic->items, look,
+    return look::build_character_model(state.skin_index, *state.logic, state.logic->items, look,
                                         state.simple_characters);
 }
 
@@ -83,7 +83,7 @@ FieldPlayer build_player_actor(GameState& state, const PlayerAppear& e) {
     const auto [walk, run] = player_move_speeds(state.logic.get(), e.class_bits);
     FieldPlayer p = spawn_character_model(std::move(model), e.position, e.facing, walk, run, e.name);
     if (state.logic)
-        p.weapon_pair = lobby::look_weapon_pair_value(state.logic->items, look.worn, e.weapon_set == 1);
+        p.weapon_pair = look::look_weapon_pair_value(state.logic->items, look.worn, e.weapon_set == 1);
     p.weapon_set = e.weapon_set;
     p.mounted = e.mounted;
     p.running = (e.state_word & 1u) ? 1 : 0;
@@ -209,7 +209,7 @@ void rebuild_player_actor_model(GameState& state, std::uint32_t player_id) {
     auto it = state.player_map.find(player_id);
     if (it == state.player_map.end() || !it->second.look || !state.logic) return;
     FieldPlayer& p = it->second;
-    p.weapon_pair = lobby::look_weapon_pair_value(state.logic->items, p.look->worn, p.weapon_set == 1);
+    p.weapon_pair = look::look_weapon_pair_value(state.logic->items, p.look->worn, p.weapon_set == 1);
     net::CharacterLook copy = p.weapon_set == 1 ? swap_weapon_pairs(*p.look) : *p.look;
     if (auto model = characters_detail::build_model(state, copy)) {
         p.model = std::move(model);

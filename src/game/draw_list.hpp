@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/game_state.hpp"
-#include "lobby/world_scene.hpp"
+#include "scene/world_scene.hpp"
 #include "math/math.hpp"
 #include "skin/char.hpp"
 #include "skin/mesh_draw.hpp"
@@ -78,7 +78,7 @@ void collect_character_draw_items(GameState& state, const std::optional<math::Ma
                                   bool gpu_skinning, const skin::MeshRecordSink& out);
 
 // The draw list as the game world scene asks for it.
-class CharacterDrawList final : public lobby::CharacterController {
+class CharacterDrawList final : public scene::CharacterController {
 public:
     void set_state(GameState* state) { state_ = state; }
     void update_character_controller(const math::Mat4& view_projection, bool gpu_skinning,

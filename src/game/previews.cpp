@@ -7,7 +7,7 @@
 #include "game/game_state.hpp"
 #include "game/movement.hpp"
 #include "game/own_status.hpp"
-#include "lobby/assembly.hpp"
+#include "look/assembly.hpp"
 #include "net/status_wire.hpp"
 #include "skin/anim.hpp"
 
@@ -39,7 +39,7 @@ void empty_slot(net::CharacterLook& look, std::size_t slot) {
 void build_figure(GameState& state, PreviewFigure& figure, const net::CharacterLook& look, bool reset_tree) {
     figure.release();
     if (!state.logic) return;
-    figure.model = lobby::build_lobby_character(state.skin_index, *state.logic, state.logic->items, look);
+    figure.model = look::build_lobby_character(state.skin_index, *state.logic, state.logic->items, look);
     if (figure.model && reset_tree) {
         if (FigureNodeReset* pets = state.services.find<FigureNodeReset>()) pets->reset_node_tree(*figure.model);
     }
@@ -144,7 +144,7 @@ void card_step(GameState& state, float dt) {
         c.figure.model.reset();
         if (state.logic)
             c.figure.model =
-                lobby::build_lobby_character(state.skin_index, *state.logic, state.logic->items, prepared.look);
+                look::build_lobby_character(state.skin_index, *state.logic, state.logic->items, prepared.look);
         if (!drop_cache) c.figure.draw_cache = std::move(cache);
         c.last = prepared;
     }

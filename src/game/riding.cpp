@@ -6,7 +6,7 @@
 #include "game/movement.hpp"
 #include "game/sinks.hpp"
 #include "game/vehicle.hpp"
-#include "lobby/assembly.hpp"
+#include "look/assembly.hpp"
 #include "platform/log.hpp"
 #include "skin/actor.hpp"
 
@@ -63,7 +63,7 @@ void rebuild_player_model(GameState& state) {
     FieldPlayer& own = state.own_actor;
     if (!state.logic || !own.look) return;
     const net::CharacterLook look = own.weapon_set == 1 ? swap_weapon_pairs(*own.look) : *own.look;
-    if (auto model = lobby::build_lobby_character(state.skin_index, *state.logic, state.logic->items, look))
+    if (auto model = look::build_lobby_character(state.skin_index, *state.logic, state.logic->items, look))
         own.model = std::move(model);
     own.draw_cache.reset();
     build_vehicle_model(own, state.skin_index, state.logic->items);

@@ -10,7 +10,7 @@
 #include "game/tick.hpp"
 #include "game/weather.hpp"
 #include "land/map_load.hpp"
-#include "lobby/assembly.hpp"
+#include "look/assembly.hpp"
 #include "platform/log.hpp"
 #include "platform/panic.hpp"
 #include "rules/exptable.hpp"
@@ -18,6 +18,7 @@
 #include "game/characters.hpp"
 #include "game/map_marks.hpp"
 #include "worldmap/minimap.hpp"
+#include "platform/stable_sort.hpp"
 
 namespace vanto::game {
 
@@ -144,7 +145,7 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
 
     // 5. and 6. The own model and record.
     s.skin_index = std::move(skin_index);
-    std::optional<skin::SkinnedModel> model = lobby::build_lobby_character(s.skin_index, *logic, logic->items, look);
+    std::optional<skin::SkinnedModel> model = look::build_lobby_character(s.skin_index, *logic, logic->items, look);
     const auto [walk, run] = player_move_speeds(logic.get(), j.class_bits);
     const math::Vec3 position{j.position[0], j.position[1], j.position[2]};
     s.own_actor = spawn_character_model(std::move(model), position, {0, 0, -1}, walk, run, j.name);
@@ -154,7 +155,7 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
     own.school = j.school;
     own.mounted = 0;
     own.map_flag = s.current_map_listed && s.current_map.peace_zone ? 1 : 0;
-    own.weapon_pair = lobby::look_weapon_pair_value(logic->items, look.worn, false);
+    own.weapon_pair = look::look_weapon_pair_value(logic->items, look.worn, false);
     own.look = std::move(look);
     own.body_radius = logic->constants.player_body_radius;
     s.own_id = j.character_id;
@@ -165,7 +166,7 @@ std::unique_ptr<GameState> build_game_stage(const StageResources& res, std::uniq
     ps.skill_bar.fill(kEmptySkillSlot);
     std::copy_n(j.skill_bar.begin(), std::min(j.skill_bar.size(), kSkillBarSlots), ps.skill_bar.begin());
     std::vector<net::JoinRecord::Skill> learned = j.skills;
-    std::stable_sort(learned.begin(), learned.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
+    platform::stable_sort(learned.begin(), learned.end(), [](const auto& a, const auto& b) { return a.id < b.id; });
     for (const auto& k : learned) ps.learned[k.id] = k.level;
     if (log::enabled(log::Level::info, kGameSkillLog)) {
         const auto set = std::count_if(ps.skill_bar.begin(), ps.skill_bar.end(),

@@ -158,12 +158,12 @@ void step_weather(GameState& state, float dt) {
     weather_detail::weather_tick(state, e);
 }
 
-lobby::WorldWeather world_weather(const GameState& state, std::vector<lobby::RainDrop>& drops) {
+scene::WorldWeather world_weather(const GameState& state, std::vector<scene::RainDrop>& drops) {
     const land::WeatherState& w = state.weather;
-    lobby::WorldWeather out;
+    scene::WorldWeather out;
     out.thunder_flash = w.flash_count;
     out.flash_brightness = w.flash_brightness;
-    out.rain_kind = w.active ? lobby::kRainKind : 0;
+    out.rain_kind = w.active ? scene::kRainKind : 0;
     out.rain_visible = w.fade_state != 0 ? 1 : 0;
     out.rain_intensity = w.intensity;
     out.rain_colour = w.drop_colour & 0x00FFFFFFu;

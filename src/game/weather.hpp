@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "game/game_state.hpp"
-#include "lobby/world_scene.hpp"
+#include "scene/world_scene.hpp"
 #include "net/event.hpp"
 
 namespace vanto::game {
@@ -33,7 +33,7 @@ void reset_weather(GameState& state);
 void step_weather(GameState& state, float dt);
 // The scene's weather: thunder flash, rain kind, visibility, intensity,
 // colour, wind, scale, streak length and drops (drift as their velocity).
-lobby::WorldWeather world_weather(const GameState& state, std::vector<lobby::RainDrop>& drops);
+scene::WorldWeather world_weather(const GameState& state, std::vector<scene::RainDrop>& drops);
 
 // Rows of the weather records: the default rain flag (its low byte), the
 // map rain list, and thunder, which arms the flicker on a map whose weather

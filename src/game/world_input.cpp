@@ -16,6 +16,7 @@
 #include "render/camera_ray.hpp"
 #include "rules/items.hpp"
 #include "rules/skills.hpp"
+#include "platform/stable_sort.hpp"
 
 namespace vanto::game {
 
@@ -216,8 +217,8 @@ std::optional<ActorRef> pick_actor_by_boxes(const GameState& state, std::int32_t
             screen_hits.push_back({*score, c.ref});
     }
     const auto by_score = [](const Scored& a, const Scored& b) { return a.score < b.score; };
-    std::stable_sort(ray_hits.begin(), ray_hits.end(), by_score);
-    std::stable_sort(screen_hits.begin(), screen_hits.end(), by_score);
+    platform::stable_sort(ray_hits.begin(), ray_hits.end(), by_score);
+    platform::stable_sort(screen_hits.begin(), screen_hits.end(), by_score);
     for (const auto* list : {&ray_hits, &screen_hits})
         for (const Scored& s : *list)
             if (!filter.by_side || target_interaction_state(state, s.ref.id, s.ref.kind, filter.side)) return s.ref;

@@ -67,11 +67,11 @@ public:
 struct CardDialogEnv {
     const data::GameTextTable* texts = nullptr;                 // the interface text table
     FrameFeedback* feedback = nullptr;  // the game stage's; none: the step keeps its own
-    std::function<void(std::string text, bool alert)> notice;  // a HUD notice
+    std::function<void(std::string text, bool alert)> notice{};  // a HUD notice
     ui::EditState* entry = nullptr;                             // the shared text entry
     CardRequests* requests = nullptr;                           // none: nothing is sent
-    std::function<bool()> own_dead;
-    std::function<std::uint16_t()> own_school;
+    std::function<bool()> own_dead{};
+    std::function<std::uint16_t()> own_school{};
 };
 
 class CardDialogs final : public FrameStep {

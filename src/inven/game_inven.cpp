@@ -22,7 +22,7 @@
 #include "hud/card_dialogs.hpp"
 #include "hud/info_view.hpp"
 #include "hud/reward_box.hpp"
-#include "lobby/assembly.hpp"
+#include "look/assembly.hpp"
 #include "net/item_wire.hpp"
 #include "net/session.hpp"
 #include "pet/actions.hpp"
@@ -246,9 +246,9 @@ void rebuild_player_model(game::GameState& state) {
     net::CharacterLook look = game::new_character_look(name, class_bits, styles, parts, grades, 0);
     look.size_factor = size;
     if (state.logic) {
-        own.weapon_pair = lobby::look_weapon_pair_value(state.logic->items, look.worn, second_set(state));
+        own.weapon_pair = look::look_weapon_pair_value(state.logic->items, look.worn, second_set(state));
         const net::CharacterLook shown = second_set(state) ? game::swap_weapon_pairs(look) : look;
-        if (auto model = lobby::build_lobby_character(state.skin_index, *state.logic, state.logic->items, shown)) {
+        if (auto model = look::build_lobby_character(state.skin_index, *state.logic, state.logic->items, shown)) {
             own.model = std::move(model);
             own.motion_time = 0;
         }

@@ -8,6 +8,7 @@
 
 #include "game/state_lookups.hpp"
 #include "inven/inven.hpp"
+#include "platform/stable_sort.hpp"
 
 namespace vanto::inven {
 
@@ -83,7 +84,7 @@ std::optional<std::pair<std::vector<Entry>, std::vector<Entry>>> sorted_lists(co
         if (!d) return std::nullopt;
         entries.push_back({&r, d});
     }
-    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    platform::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
         return std::pair(a.item->cell_x, a.item->cell_y) < std::pair(b.item->cell_x, b.item->cell_y);
     });
     std::pair<std::vector<Entry>, std::vector<Entry>> lists;
@@ -92,7 +93,7 @@ std::optional<std::pair<std::vector<Entry>, std::vector<Entry>>> sorted_lists(co
     for (std::size_t pass = 0; pass < others.size(); ++pass)
         for (std::size_t i = 0; i + 1 < others.size(); ++i)
             if (!stays_before(*others[i].data, *others[i + 1].data)) std::swap(others[i], others[i + 1]);
-    std::stable_sort(piles.begin(), piles.end(),
+    platform::stable_sort(piles.begin(), piles.end(),
                      [](const Entry& a, const Entry& b) { return a.item->item_id < b.item->item_id; });
     return lists;
 }

@@ -33,7 +33,7 @@ net::CharacterLook creation_character_look(const rules::GameLogicData& logic, co
 }
 
 void update_creation_preview(CreationPreview& preview, skin::ModelLibrary& library, const rules::GameLogicData& logic,
-                             const NewCharacter& look, const EffectSkinLoaders& effects) {
+                             const NewCharacter& look, const look::EffectSkinLoaders& effects) {
     if (!look.valid || look.class_number >= kNoClass) {
         preview.model.reset();
         preview.built = false;
@@ -45,7 +45,7 @@ void update_creation_preview(CreationPreview& preview, skin::ModelLibrary& libra
     if (!same) {
         preview.model.reset();
         // A build that gives no model is not tried again until the look changes.
-        preview.model = build_lobby_character(library, logic, logic.items, creation_character_look(logic, look), effects);
+        preview.model = look::build_lobby_character(library, logic, logic.items, creation_character_look(logic, look), effects);
         preview.built = true;
         ++preview.builds;
         preview.class_number = look.class_number;
@@ -55,7 +55,7 @@ void update_creation_preview(CreationPreview& preview, skin::ModelLibrary& libra
     }
     if (!preview.model) return;
     skin::SkinnedModel& m = *preview.model;
-    if (m.pieces[kHairPieceSlot].filled) m.pieces[kHairPieceSlot].colours[0] = look_colour(look.looks[kLookHairColour]);
+    if (m.pieces[kHairPieceSlot].filled) m.pieces[kHairPieceSlot].colours[0] = look::look_colour(look.looks[kLookHairColour]);
     m.scale = (look.scale > 0.0f ? look.scale : 1.0f) * m.initial_scale;
 }
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "lobby/assembly.hpp"
+#include "look/assembly.hpp"
 #include "lobby/character_state.hpp"
 #include "rules/logic.hpp"
 #include "skin/char.hpp"
@@ -40,7 +40,7 @@ inline constexpr std::int32_t kPreviewDragSlack = 3;
 net::CharacterLook creation_character_look(const rules::GameLogicData& logic, const NewCharacter& look);
 // One frame: a look that is not shown (or has no class) drops the preview.
 void update_creation_preview(CreationPreview& preview, skin::ModelLibrary& library, const rules::GameLogicData& logic,
-                             const NewCharacter& look, const EffectSkinLoaders& effects = {});
+                             const NewCharacter& look, const look::EffectSkinLoaders& effects = {});
 // One frame of dragging on the scene, while the page is up: with the button
 // down, a sideways move beyond the slack turns the look as a turn button does
 // (right as button 0, left as button 1); without it the drag stops. A pointer

@@ -4,7 +4,7 @@
 
 #include "effect/effect_update.hpp"
 #include "land/map_load.hpp"
-#include "lobby/assembly.hpp"
+#include "look/assembly.hpp"
 #include "lobby/scene_driver.hpp"
 #include "net/lobby_wire.hpp"
 #include "platform/log.hpp"
@@ -56,8 +56,8 @@ void build_characters(LobbyWorld& world, const std::vector<net::CharacterRecord>
         c.look = records[i].look;
         c.number = records[i].character_id;
         c.level = records[i].level;
-        c.model = build_lobby_character(*world.library, *world.logic, world.logic->items, c.look);
-        c.stance = look_weapon_pair_value(world.logic->items, c.look.worn, false);
+        c.model = look::build_lobby_character(*world.library, *world.logic, world.logic->items, c.look);
+        c.stance = look::look_weapon_pair_value(world.logic->items, c.look.worn, false);
         c.position = {kLobbyRowSpacing * (static_cast<float>(i) - (n - 1) / 2), 0, 0};
         world.characters.push_back(std::move(c));
     }
@@ -75,7 +75,7 @@ void choose(LobbyWorld& world, std::size_t i) {
         if (j != i) world.characters[j].chosen = 0;
     LobbyCharacter& c = world.characters[i];
     if (c.chosen == 0) c.chosen = 1;
-    log::info(kAssemblyLogTarget, "selected character '{}' Lv.{}", c.look.name, c.level);
+    log::info(look::kAssemblyLogTarget, "selected character '{}' Lv.{}", c.look.name, c.level);
 }
 
 bool has_choice(const LobbyWorld& world) {

@@ -15,15 +15,15 @@ private:
 
 }  // namespace scene_effects_detail
 
-void collect_world_effects(effect::EffectStore& store, const EffectCamera& camera, effect::EffectBatchList& list,
-                           std::vector<EffectModelRequest>& models, effect::EffectDrawScratch& scratch) {
+void collect_world_effects(effect::EffectStore& store, const scene::EffectCamera& camera, effect::EffectBatchList& list,
+                           std::vector<scene::EffectModelRequest>& models, effect::EffectDrawScratch& scratch) {
     const scene_effects_detail::SceneGround ground(camera.ground);
     effect::EffectView view = effect::effect_view_from(camera.view, camera.eye, camera.ground ? &ground : nullptr);
     view.right = camera.right;
     view.up = camera.up;
     effect::collect_effect_draws(store, view, list, scratch);
     for (const effect::AttachedModelRecord& r : list.attached_models)
-        models.push_back(EffectModelRequest{r.model, EffectModelKey{r.instance_id, r.seed}, r.world, r.age});
+        models.push_back(scene::EffectModelRequest{r.model, scene::EffectModelKey{r.instance_id, r.seed}, r.world, r.age});
 }
 
 const effect::EffectBatchList* collect_lobby_effects(LobbyWorld& world, math::Vec3 eye, math::Vec3 target) {

@@ -7,14 +7,14 @@
 
 #include "effect/draw_collect.hpp"
 #include "lobby/lobby_scene.hpp"
-#include "lobby/world_scene.hpp"
+#include "scene/world_scene.hpp"
 
 namespace vanto::lobby {
 
 // The game world's effects into `list`, seen through `camera` and standing on
 // its ground; each carried model becomes a request keyed by (instance id, seed).
-void collect_world_effects(effect::EffectStore& store, const EffectCamera& camera, effect::EffectBatchList& list,
-                           std::vector<EffectModelRequest>& models, effect::EffectDrawScratch& scratch);
+void collect_world_effects(effect::EffectStore& store, const scene::EffectCamera& camera, effect::EffectBatchList& list,
+                           std::vector<scene::EffectModelRequest>& models, effect::EffectDrawScratch& scratch);
 
 // The lobby world's effects seen from `eye` towards `target`, into the
 // world's own list; none when the world has no effect store.

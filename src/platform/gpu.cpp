@@ -10,6 +10,7 @@
 
 #include "platform/gpu_backend.hpp"
 #include "platform/log.hpp"
+#include "platform/stable_sort.hpp"
 
 namespace vanto::platform::gpu {
 
@@ -371,7 +372,7 @@ BindGroupLayout Device::create_bind_group_layout(const BindGroupLayoutDescriptor
     obj->dev = p_;
     obj->desc = desc;
     auto& entries = obj->desc.entries;
-    std::stable_sort(entries.begin(), entries.end(),
+    platform::stable_sort(entries.begin(), entries.end(),
                      [](const auto& a, const auto& b) { return a.binding < b.binding; });
     auto bad = [&](std::string what) {
         p_->report(ErrorFilter::validation, fmt::format("bind group layout {}: {}", label_text(desc.label), what));

@@ -52,32 +52,32 @@ struct PreviewContext {
     net::NetSession& session;
     lobby::OuterStage& outer;
     // The game state while the game stage stands; null before.
-    std::function<game::GameState*()> game;
+    std::function<game::GameState*()> game{};
     // The game stage stands and its map is loaded.
-    std::function<bool()> in_game;
+    std::function<bool()> in_game{};
     std::array<std::uint32_t, 2> screen{};  // pixels
     float scale = 1.0f;                      // the interface scale
-    std::string page;
+    std::string page{};
     // The client folder's map list.
     const land::MapList* maps = nullptr;
     // One controller frame with the idle input, and the waits' sleep (tests
     // put their own in).
-    LobbyFrame frame;
-    PreviewSleep sleep;
+    LobbyFrame frame{};
+    PreviewSleep sleep{};
     // The game's status line (the debug line of the game stage).
-    std::function<std::string(const game::GameState&)> status_line;
+    std::function<std::string(const game::GameState&)> status_line{};
     // The scripted input of VANTO_INPUT, for the runner's loop.
-    std::vector<ScriptedEvent> events;
+    std::vector<ScriptedEvent> events{};
     // Work a fixture leaves for every loop frame (the frame's index), before
     // the frame's input is applied.
-    std::vector<std::function<void(std::uint64_t frame)>> per_frame;
+    std::vector<std::function<void(std::uint64_t frame)>> per_frame{};
     // The client's touch layout switched on, with the covered fraction the
     // platform's keyboard reports (none: no report); the pre-game forms then
     // bring the touch keyboard up for their focused box.
-    std::function<void(std::optional<float> fraction)> touch_keyboard;
+    std::function<void(std::optional<float> fraction)> touch_keyboard{};
     // Drawn over each loop frame's interface list (the picture's too), after
     // the frame's own screens.
-    std::vector<std::function<void(ui::UiDrawList& list, ui::FontCell& fonts)>> overlays;
+    std::vector<std::function<void(ui::UiDrawList& list, ui::FontCell& fonts)>> overlays{};
 };
 
 using FixtureStep = Result<void> (*)(PreviewContext&);

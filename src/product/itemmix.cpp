@@ -7,6 +7,7 @@
 
 #include "data/fsys.hpp"
 #include "platform/log.hpp"
+#include "platform/stable_sort.hpp"
 
 namespace vanto::product {
 
@@ -102,7 +103,7 @@ RecipeList read_itemmix_bytes(std::vector<std::uint8_t> bytes, const data::DataK
     std::vector<std::uint8_t>{}.swap(f.data);
     // A later record with an id replaces the earlier: sorted by id, file order
     // kept among equals, the last of each run stays.
-    std::stable_sort(out.begin(), out.end(),
+    platform::stable_sort(out.begin(), out.end(),
                      [](const ItemMixRecipe& a, const ItemMixRecipe& b) { return a.recipe_id < b.recipe_id; });
     auto kept = out.begin();
     for (auto it = out.begin(); it != out.end(); ++it)

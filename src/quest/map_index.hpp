@@ -46,13 +46,13 @@ using SharedQuestMapIndex = std::shared_ptr<const QuestMapIndex>;
 // What the worker reads: a copy of the client root and the data keys, and
 // (map id, level file name) for each in-use map in the map list's order.
 struct QuestMapJob {
-    std::filesystem::path root;
-    data::DataKeys keys;
-    std::vector<std::pair<land::MapId, std::string>> levels;
+    std::filesystem::path root{};
+    data::DataKeys keys{};
+    std::vector<std::pair<land::MapId, std::string>> levels{};
     // Reads one level file (it may give up early once a stop is asked for);
     // empty: land::load_level_file under `root`.
     std::function<Result<land::LevelData>(const QuestMapJob& job, std::string_view file, std::stop_token stop)>
-        read_level;
+        read_level{};
 };
 
 // The worker's body: every level that reads is kept (spawns and gates only;

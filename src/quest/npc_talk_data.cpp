@@ -9,6 +9,7 @@
 #include "data/sfile.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
+#include "platform/stable_sort.hpp"
 
 namespace vanto::quest {
 
@@ -248,7 +249,7 @@ Result<NpcTalkData> read_npc_talk_bytes(std::vector<std::uint8_t> bytes, std::st
         log::warn(kNpcDialogueLog, "NPC actions {}: {}", file, r.error().full());
         return out;
     }
-    std::stable_sort(talks.begin(), talks.end(), [](const TalkRecord& a, const TalkRecord& b) {
+    platform::stable_sort(talks.begin(), talks.end(), [](const TalkRecord& a, const TalkRecord& b) {
         if (a.page_id != b.page_id) return a.page_id < b.page_id;
         if (a.case_pos != b.case_pos) return a.case_pos < b.case_pos;
         return a.talk_id < b.talk_id;

@@ -1,4 +1,5 @@
 #include "render/land_buffers.hpp"
+#include "platform/stable_sort.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -130,7 +131,7 @@ Result<LandMeshData> prepare_land_mesh(const land::LandMesh& mesh, const Texture
         if (covered != src.index_count) b.pieces.clear();
         built.push_back(std::move(b));
     }
-    std::stable_sort(built.begin(), built.end(),
+    platform::stable_sort(built.begin(), built.end(),
                      [](const Built& a, const Built& b) { return land_rank(a.group) < land_rank(b.group); });
     out.groups.reserve(built.size());
     out.piece_lists.reserve(built.size());
@@ -182,7 +183,7 @@ Result<std::optional<DetailMeshData>> prepare_detail_mesh(const land::DetailMesh
         b.piece = detail_piece(mesh, item.first_index, item.index_count);
         built.push_back(std::move(b));
     }
-    std::stable_sort(built.begin(), built.end(), [](const Built& a, const Built& b) {
+    platform::stable_sort(built.begin(), built.end(), [](const Built& a, const Built& b) {
         const auto& ka = a.group.texture_key;
         const auto& kb = b.group.texture_key;
         if (ka.has_value() != kb.has_value()) return !ka.has_value();

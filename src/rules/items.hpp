@@ -87,21 +87,21 @@ struct ItemData {
     std::uint32_t mall_flags = 0;  // the second u32 after the id: item-mall eligibility
 
     // Texts. The keys are what the file stores; the texts come from ItemStrTable.txt.
-    std::string name_key;
-    std::string description_key;
-    std::string name;
-    std::string description;
-    std::string icon_sheet;  // empty: no icon
+    std::string name_key{};
+    std::string description_key{};
+    std::string name{};
+    std::string description{};
+    std::string icon_sheet{};  // empty: no icon
     std::uint16_t icon_col = 0;
     std::uint16_t icon_row = 0;
-    std::string effect_skin;
+    std::string effect_skin{};
     std::array<std::string, kItemClassSlots> wear_files{};
     std::array<std::string, kItemClassSlots> left_wear_files{};
-    std::string strike_effect;  // ammunition: the flying effect
-    std::string target_effect;  // ammunition: the effect on arrival
-    std::string ground_effect;
-    std::string rebuild_option_set;
-    std::string pet_accessory_file;
+    std::string strike_effect{};  // ammunition: the flying effect
+    std::string target_effect{};  // ammunition: the effect on arrival
+    std::string ground_effect{};
+    std::string rebuild_option_set{};
+    std::string pet_accessory_file{};
 
     // Classification.
     std::uint32_t item_type = 0;
@@ -180,18 +180,18 @@ struct ItemData {
     std::array<ItemAddon, 5> addons{};
     std::array<ItemAddonF, 6> addon_block{};
     std::array<ItemAddonF, 5> special_addons{};
-    ItemAddonF addon_volume;
+    ItemAddonF addon_volume{};
     float special_ex_multiplier = 0.0f;  // 0 reads as 1.0
-    ItemBlow blow;
+    ItemBlow blow{};
     std::uint16_t skill_sp_surcharge = 0;
     std::uint16_t hand_value = 0;
     std::uint16_t attack_range = 0;
 
     // Contents of boxes and member lists.
-    std::vector<ItemBoxEntry> box_items;
+    std::vector<ItemBoxEntry> box_items{};
     std::int32_t choice_count = 0;
     std::uint8_t choice_flag = 0;
-    std::vector<ItemRandomBoxEntry> random_box;
+    std::vector<ItemRandomBoxEntry> random_box{};
     std::uint16_t box_default_count = 0;
 
     // Use.
@@ -210,23 +210,23 @@ struct ItemData {
     std::uint32_t use_field = 0;  // non-zero: the item has a use
 
     // Suits, enchanting, sealing.
-    std::optional<ItemSuit> suit_data;
-    std::optional<ItemEnchantMaterial> enchant_material;
+    std::optional<ItemSuit> suit_data{};
+    std::optional<ItemEnchantMaterial> enchant_material{};
     std::uint8_t no_risk = 0;
     std::uint16_t seal_capacity = 0;
 
     // Vehicles.
     bool vehicle_mark = false;
     std::uint32_t vehicle_id = kNoId;
-    std::optional<ItemVehicle> vehicle;
+    std::optional<ItemVehicle> vehicle{};
     std::uint8_t no_vehicle_parts = 0;
     std::uint8_t no_part_bonus = 0;
     std::uint8_t vehicle_part_flags = 0;  // bit 0: counts for speed
     std::array<ItemAddonF, 6> vehicle_part_addons{};
 
     // Pets.
-    std::optional<std::uint32_t> pet_type;
-    std::optional<ItemPetCard> pet_card;
+    std::optional<std::uint32_t> pet_type{};
+    std::optional<ItemPetCard> pet_card{};
     std::uint8_t teaches_pet_skill = 0;
     std::uint32_t pet_skill_id = kNoId;
 

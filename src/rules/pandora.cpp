@@ -8,6 +8,7 @@
 
 #include "data/text.hpp"
 #include "rules/numbers.hpp"
+#include "platform/stable_sort.hpp"
 
 namespace vanto::rules {
 namespace pandora_detail {
@@ -106,7 +107,7 @@ PandoraSettings parse_pandora_settings(std::string_view text) {
             s.box_items.push_back(item);
         }
     }
-    std::stable_sort(s.box_items.begin(), s.box_items.end(), [](const PandoraItem& a, const PandoraItem& b) {
+    platform::stable_sort(s.box_items.begin(), s.box_items.end(), [](const PandoraItem& a, const PandoraItem& b) {
         return static_cast<std::int32_t>(a.item_id) < static_cast<std::int32_t>(b.item_id);
     });
     return s;

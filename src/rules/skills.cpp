@@ -6,6 +6,7 @@
 #include "platform/log.hpp"
 #include "rules/layout_io.hpp"
 #include "rules/record_list.hpp"
+#include "platform/stable_sort.hpp"
 
 namespace vanto::rules {
 
@@ -201,7 +202,7 @@ std::vector<const SkillData*> list_group_skills(const SkillTable& table, std::ui
     for (const SkillData& s : table) {
         if (s.group() == group) out.push_back(&s);
     }
-    std::stable_sort(out.begin(), out.end(),
+    platform::stable_sort(out.begin(), out.end(),
                      [](const SkillData* a, const SkillData* b) { return a->sub() < b->sub(); });
     return out;
 }

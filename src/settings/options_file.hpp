@@ -82,9 +82,9 @@ struct HudLayout {
 // Everything vanto_rs.ini holds, plus where it was read from.
 struct HudSettings {
     bool touch_layout = false;  // [UI] SkillSlotMode: "Mobile" or "PC"
-    HudLayout layout;
-    ClientOptions options;
-    std::optional<std::filesystem::path> path;  // none: nothing is written
+    HudLayout layout{};
+    ClientOptions options{};
+    std::optional<std::filesystem::path> path{};  // none: nothing is written
 };
 
 // The root's vanto_rs.ini parsed, or none when it is missing, unreadable or

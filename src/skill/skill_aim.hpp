@@ -26,7 +26,7 @@ struct AimInput {
     std::uint64_t slot = 0;                        // skill-bar slot whose skill is aimed
     float drag_x = 0.0f, drag_y = 0.0f;            // finger offset in button radii (screen right, down)
     float clock = 0.0f;                            // seconds, for the overlay's animations
-    std::optional<game::ActorRef> preferred_target;  // what the input already points at
+    std::optional<game::ActorRef> preferred_target{};  // what the input already points at
     bool cancel = false;                           // the finger rests on the cancel zone
 };
 

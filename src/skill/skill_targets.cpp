@@ -1,4 +1,5 @@
 #include "skill/skill_targets.hpp"
+#include "platform/stable_sort.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -51,7 +52,7 @@ std::vector<ActorKey> collect_area_targets(const TargetScene& scene, const Inter
     }
     if (side != kHostileSide) consider(scene.own, kPlayerKind);
 
-    std::stable_sort(taken.begin(), taken.end(), [](const Taken& a, const Taken& b) { return a.distance < b.distance; });
+    platform::stable_sort(taken.begin(), taken.end(), [](const Taken& a, const Taken& b) { return a.distance < b.distance; });
     // The straight-walk test is by far the dearest, and each candidate's answer
     // stands alone: asking it nearest first and stopping once enough are taken
     // gives the same list as asking it of every candidate.

@@ -6,6 +6,7 @@
 #include "skin/anim_files.hpp"
 #include "skin/char.hpp"
 #include "skin/particles.hpp"
+#include "platform/stable_sort.hpp"
 
 namespace vanto::skin {
 
@@ -240,7 +241,7 @@ std::vector<HitMarkTime> events_to_seconds(const SkinnedModel* model, float pref
                                 : 0.0f;
             out.push_back({s, m.piece_slot, m.value, m.tick});
         }
-        std::stable_sort(out.begin(), out.end(),
+        platform::stable_sort(out.begin(), out.end(),
                          [](const HitMarkTime& a, const HitMarkTime& b) { return a.seconds < b.seconds; });
         return out;
     }

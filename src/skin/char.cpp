@@ -9,6 +9,7 @@
 #include "skin/chf.hpp"
 #include "skin/cps.hpp"
 #include "skin/files.hpp"
+#include "platform/stable_sort.hpp"
 
 namespace vanto::skin {
 
@@ -169,7 +170,7 @@ Result<SkinnedModel> build_model(ModelLibrary& library, std::shared_ptr<const Ch
         clip.keys_loaded = false;
         model.clips.push_back(std::move(clip));
     }
-    std::stable_sort(model.clips.begin(), model.clips.end(),
+    platform::stable_sort(model.clips.begin(), model.clips.end(),
                      [](const AnimationClip& a, const AnimationClip& b) { return lower_less(a.name, b.name); });
     model.character = character;
     for (std::size_t slot = 0; slot < kPieceSlotCount && slot < character->piece_files.size(); ++slot) {

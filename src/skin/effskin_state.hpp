@@ -67,12 +67,12 @@ struct EffectSkinState {
 // What a piece's material set was built for, and the piece's vertex source
 // for the GPU skinning pass, prepared on first use.
 struct PieceMaterialCache {
-    std::shared_ptr<const std::vector<MeshSubset>> set;
-    std::array<std::optional<std::uint32_t>, 2> colours;
+    std::shared_ptr<const std::vector<MeshSubset>> set{};
+    std::array<std::optional<std::uint32_t>, 2> colours{};
     std::uint64_t records_generation = 0;
     std::size_t records_length = 0;
     std::uint8_t enchant_level = 0;
-    std::shared_ptr<const SkinSourceMesh> skin_source;
+    std::shared_ptr<const SkinSourceMesh> skin_source{};
     const void* container = nullptr;  // the mesh container both were made from
 };
 

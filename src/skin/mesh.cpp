@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "platform/log.hpp"
+#include "platform/stable_sort.hpp"
 
 namespace vanto::skin {
 
@@ -63,7 +64,7 @@ void apply_skin_weights(std::vector<SkinVertex>& verts, MeshContainer& out, cons
         const std::vector<Influence>& list = lists.find(mesh.source_indices[i])->second;
         if (list.empty()) continue;
         std::vector<Influence> sorted = list;
-        std::stable_sort(sorted.begin(), sorted.end(),
+        platform::stable_sort(sorted.begin(), sorted.end(),
                          [](const Influence& a, const Influence& b) { return a.weight > b.weight; });
         if (sorted.size() > kMaxInfluences) sorted.resize(kMaxInfluences);
         float sum = 0;

@@ -70,13 +70,13 @@ struct XOrderEntry {
 };
 
 struct XDataObject {
-    std::string type_name;
-    std::string name;
-    std::vector<XValue> values;
-    std::vector<std::string> strings;
-    std::vector<XDataObject> children;
-    std::vector<std::string> references;
-    std::vector<XOrderEntry> order;
+    std::string type_name{};
+    std::string name{};
+    std::vector<XValue> values{};
+    std::vector<std::string> strings{};
+    std::vector<XDataObject> children{};
+    std::vector<std::string> references{};
+    std::vector<XOrderEntry> order{};
 };
 
 enum class XTokenKind : std::uint8_t { word = 0, string = 1, number = 2, guid = 3, open_brace = 4, close_brace = 5, separator = 6 };

@@ -26,6 +26,7 @@
 #include "ui/dispatch.hpp"
 #include "ui/edit_state.hpp"
 #include "ui/widgets.hpp"
+#include "platform/stable_sort.hpp"
 
 namespace vanto::social {
 
@@ -150,7 +151,7 @@ void fill_names(const FriendsState& f, std::vector<std::string>& out) {
     kept.reserve(f.friends.size());
     for (const auto& entry : f.friends)
         if ((entry.second.relation == kRelationBlocked) == blocked_tab) kept.push_back(&entry);
-    std::ranges::stable_sort(kept, online_first);
+    platform::stable_sort(kept, online_first);
     out.clear();
     for (const auto* e : kept) out.push_back(e->first);
 }

@@ -9,6 +9,7 @@
 #include "game/sinks.hpp"
 #include "social/social_text.hpp"
 #include "ui/text_templates.hpp"
+#include "platform/stable_sort.hpp"
 
 namespace vanto::social {
 
@@ -52,7 +53,7 @@ void filter_party_listings(PartyFinderState& f, std::uint16_t own_school) {
     std::vector<const PartyListing*> latest;
     latest.reserve(f.listings.size());
     for (auto it = f.listings.rbegin(); it != f.listings.rend(); ++it) latest.push_back(&*it);
-    std::stable_sort(latest.begin(), latest.end(),
+    platform::stable_sort(latest.begin(), latest.end(),
                      [](const PartyListing* a, const PartyListing* b) { return a->party_id > b->party_id; });
     const std::optional<std::uint16_t> area =
         f.selected_area < kFinderAreas ? kFinderAreaTable[f.selected_area].map : std::nullopt;

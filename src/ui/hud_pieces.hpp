@@ -57,11 +57,11 @@ struct DuelBoundary {
 };
 struct DuelState {
     bool running = false;
-    std::string opponent;
+    std::string opponent{};
     float time_limit = 0.0f;  // seconds
     float elapsed = 0.0f;     // seconds the duel has run
     float countdown = 0.0f;   // seconds before it starts
-    std::optional<DuelBoundary> boundary;
+    std::optional<DuelBoundary> boundary{};
 };
 struct DuelHudState {
     std::optional<DuelImage> image;

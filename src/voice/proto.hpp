@@ -31,7 +31,7 @@ VoiceChannel voice_channel_from_byte(std::uint8_t value);
 
 struct StatePacket {
     std::uint32_t own_id = 0;
-    std::string own_name;
+    std::string own_name{};
     std::uint32_t map_id = 0;
     float position_x = 0;
     float position_z = 0;
@@ -39,7 +39,7 @@ struct StatePacket {
     std::uint32_t club_id = 0;
     VoiceChannel channel = VoiceChannel::Off;
     bool listen = false;
-    std::string friend_name;
+    std::string friend_name{};
     bool operator==(const StatePacket&) const = default;
 };
 

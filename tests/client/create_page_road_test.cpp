@@ -436,7 +436,7 @@ TEST_F(CreatePageRoad, ThePreviewFollowsTheLook) {
     tap_and_world(row(lobby::kStyleSizeRow, lobby::kStyleRowMinus));
     EXPECT_EQ(preview.builds, 1u);
     const auto& hair = preview.model->pieces[lobby::kHairPieceSlot];
-    if (hair.filled) { EXPECT_EQ(hair.colours[0], lobby::look_colour(30278)); }  // palette C, entry 1
+    if (hair.filled) { EXPECT_EQ(hair.colours[0], look::look_colour(30278)); }  // palette C, entry 1
     EXPECT_FLOAT_EQ(preview.model->scale, 0.985f * initial);
 
     tap_and_world(row(lobby::kStyleFaceRow, lobby::kStyleRowPlus));

@@ -76,7 +76,7 @@ TEST_F(FrameRoad, TheGameStageDrawsItsMapAndTheLoadingScreenEnds) {
     ASSERT_NO_FATAL_FAILURE(join());
     ASSERT_TRUE(controller().loading().has_value());
     ASSERT_TRUE(redraw_until([&] { return client->in_game() && !controller().loading(); }));
-    lobby::GameWorldView* view = frame->controller().game()->world_view();
+    scene::GameWorldView* view = frame->controller().game()->world_view();
     ASSERT_NE(view, nullptr);
     const game::GameState* state = frame->controller().game()->state();
     ASSERT_TRUE(state->map.static_mesh.has_value());

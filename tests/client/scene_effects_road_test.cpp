@@ -17,7 +17,7 @@
 #include "sample/sample_land.hpp"
 #include "support/golden.hpp"
 #include "lobby/lobby_scene.hpp"
-#include "lobby/world_scene.hpp"
+#include "scene/world_scene.hpp"
 
 namespace vanto::client {
 namespace scene_effects_road_test {
@@ -38,12 +38,12 @@ math::Mat4 at(float x, float y, float z) {
 // A game stage with a game state and the world view of an empty map.
 struct EffectGame final : GameScreen {
     EffectGame() : GameScreen(std::make_unique<game::GameState>()) {}
-    lobby::GameWorldView view;
+    scene::GameWorldView view;
     void input(const ui::FrameInput&) override {}
     void update() override {}
     void draw(ui::UiDrawList&) override {}
     ScreenLook look() const override { return {true}; }
-    lobby::GameWorldView* world_view() override { return &view; }
+    scene::GameWorldView* world_view() override { return &view; }
 };
 
 // A game stage on the join's map: its land, its ground and the own character
@@ -53,13 +53,13 @@ struct MapGame final : GameScreen {
     MapGame(land::LoadedMap loaded, std::uint32_t map) : GameScreen(std::make_unique<game::GameState>()), map(std::move(loaded)), map_id(map) {}
     land::LoadedMap map;
     std::uint32_t map_id = 0;
-    lobby::WorldCharacter own;
-    lobby::GameWorldView view;
+    scene::WorldCharacter own;
+    scene::GameWorldView view;
     void input(const ui::FrameInput&) override {}
     void update() override {}
     void draw(ui::UiDrawList&) override {}
     ScreenLook look() const override { return {true}; }
-    lobby::GameWorldView* world_view() override {
+    scene::GameWorldView* world_view() override {
         view = {};
         view.map_id = map_id;
         view.land = map.static_mesh ? &*map.static_mesh : nullptr;
@@ -120,7 +120,7 @@ TEST_F(SceneEffects, TheGameWorldDrawsTheGameStatesEffects) {
     ASSERT_TRUE(effect::spawn_effect(store, "beam.egp", at(5, 0, 5), std::nullopt).started);
     effect::update_effects(store, 0.1f);
     redraw();
-    const lobby::WorldFrame f = controller().world_scene().prepare(game->view, 640, 360, false);
+    const scene::WorldFrame f = controller().world_scene().prepare(game->view, 640, 360, false);
     // The beam's core and strands, then nothing carried as a model.
     ASSERT_TRUE(has_batch(f.effects, "fx_beam.tga"));
     EXPECT_GE(f.effects.vertices.size(), 5u * 9 * 6);

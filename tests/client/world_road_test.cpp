@@ -17,7 +17,7 @@
 #include "lobby/disconnect.hpp"
 #include "lobby/lobby_scene.hpp"
 #include "lobby/map_change.hpp"
-#include "lobby/world_scene.hpp"
+#include "scene/world_scene.hpp"
 #include "net/session.hpp"
 #include "render/texture_upload.hpp"
 #include "sample/sample_land.hpp"
@@ -58,12 +58,12 @@ struct WorldGame final : GameScreen {
     std::optional<land::MapEntry> entry;
     std::vector<lobby::LevelCharacter> levels;
     lobby::QuestSoundIndex quest;
-    lobby::WorldCharacter own;
-    std::vector<lobby::WorldCharacter> players;
-    std::vector<lobby::RainDrop> drops;
-    lobby::WorldWeather weather;
+    scene::WorldCharacter own;
+    std::vector<scene::WorldCharacter> players;
+    std::vector<scene::RainDrop> drops;
+    scene::WorldWeather weather;
     bool quiet = false;  // draws no interface of its own
-    lobby::GameWorldView view;
+    scene::GameWorldView view;
     std::vector<ui::FrameInput> inputs;
     std::vector<std::string> calls;
     bool lost = false;
@@ -91,7 +91,7 @@ struct WorldGame final : GameScreen {
     bool take_connection_lost() override { return std::exchange(lost, false); }
     std::optional<std::uint8_t> take_leave_request() override { return std::exchange(leave, std::nullopt); }
 
-    lobby::GameWorldView* world_view() override {
+    scene::GameWorldView* world_view() override {
         view = {};
         view.map_id = current_map;
         view.land = map.static_mesh ? &*map.static_mesh : nullptr;
@@ -336,7 +336,7 @@ TEST_F(WorldRoad, TheGameWorldPicture) {
     game->position = ground(0, 0);
     const std::array<math::Vec3, 3> others{ground(14, 12), ground(-12, 10), ground(4, 24)};
     for (const math::Vec3& p : others) {
-        lobby::WorldCharacter c;
+        scene::WorldCharacter c;
         c.position = p;
         c.body_size = 8;
         game->players.push_back(c);
@@ -365,7 +365,7 @@ TEST_F(WorldRoad, TheGameWorldPicture) {
         const float x = static_cast<float>((i * 37) % 120) - 60.0f, z = static_cast<float>((i * 53) % 100) - 20.0f;
         game->drops.push_back({{x, 5.0f + static_cast<float>((i * 29) % 40), z}, {0.0f, -30.0f, 0.0f}});
     }
-    game->weather.rain_kind = lobby::kRainKind;
+    game->weather.rain_kind = scene::kRainKind;
     game->weather.rain_visible = 1;
     game->weather.rain_intensity = 0.5f;
     game->weather.rain_colour = 0x00B0C4DE;

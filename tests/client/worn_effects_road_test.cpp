@@ -114,9 +114,9 @@ TEST_F(WornEffectsRoad, APlayersSwingLeavesItsTrailFromTheStrikeIntoTheDraw) {
     // samples, its corners the samples' strike points.
     const effect::BoneTrailEntry& trail = store.bone_trails.at(trail_key);
     ASSERT_GE(trail.samples.size(), 2u);
-    lobby::GameWorldView* view = frame->controller().game()->world_view();
+    scene::GameWorldView* view = frame->controller().game()->world_view();
     ASSERT_NE(view, nullptr);
-    const lobby::WorldFrame drawn = controller().world_scene().prepare(*view, 1024, 768, false);
+    const scene::WorldFrame drawn = controller().world_scene().prepare(*view, 1024, 768, false);
     const auto drawn_at = [&](math::Vec3 p) {
         for (const auto& batch : drawn.effects.batches) {
             if (batch.texture != "fx_trail.tga") continue;

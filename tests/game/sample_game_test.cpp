@@ -9,7 +9,7 @@
 #include "game/world_input.hpp"
 #include "game_fixture.hpp"
 #include "game_road.hpp"
-#include "lobby/assembly.hpp"
+#include "look/assembly.hpp"
 #include "sample/sample_game.hpp"
 
 namespace vanto::game {
@@ -170,7 +170,7 @@ TEST_F(SampleGameRoad, TheWeaponsGiveTheirStances) {
     FieldPlayer& own = g.own_actor;
     EXPECT_EQ(own.weapon_pair, 3u);
     ASSERT_TRUE(own.look.has_value());
-    EXPECT_EQ(lobby::look_weapon_pair_value(g.logic->items, own.look->worn, true), 9u);
+    EXPECT_EQ(look::look_weapon_pair_value(g.logic->items, own.look->worn, true), 9u);
 
     const auto [main_first, main_second] = active_weapon_items(g);
     ASSERT_NE(main_first, nullptr);

@@ -216,11 +216,11 @@ TEST_F(Weather, TheScenesNames) {
     weather.drop_count = 4;
     weather.drop_colour = 0x46102030;
     weather.drop_length = 35;
-    std::vector<lobby::RainDrop> drops;
+    std::vector<scene::RainDrop> drops;
     EXPECT_EQ(world_weather(*state, drops).rain_visible, 0);
     step_weather(*state, 0.05f);
-    const lobby::WorldWeather v = world_weather(*state, drops);
-    EXPECT_EQ(v.rain_kind, lobby::kRainKind);
+    const scene::WorldWeather v = world_weather(*state, drops);
+    EXPECT_EQ(v.rain_kind, scene::kRainKind);
     EXPECT_EQ(v.rain_visible, 1);
     EXPECT_EQ(v.rain_colour, 0x102030u);
     EXPECT_EQ(v.streak_length, 35.0f);

@@ -734,7 +734,7 @@ protected:
         ASSERT_NE(feature, nullptr);
         const battle::BattleState& b = feature->state();
         namespace tb = test::battle;
-        for (const test::PeerBytes& m :
+        for (const test::PeerMessage& m :
              {tb::schedule(tb::Field::zurodiv, {}), tb::schedule(tb::Field::school_wars, {}),
               tb::schedule(tb::Field::capture_flag, {}), tb::zurodiv_full({}), tb::schoolwars_full({}),
               tb::ctf_full({.red = 3, .blue = 4})})

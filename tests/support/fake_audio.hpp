@@ -28,8 +28,8 @@ struct FakeAudioScript {
     bool build_fails = false;
     bool play_fails = false;
     // Capture devices in listing order, and which of them is the default.
-    std::vector<FakeCaptureDevice> inputs;
-    std::optional<std::size_t> default_input;
+    std::vector<FakeCaptureDevice> inputs{};
+    std::optional<std::size_t> default_input{};
     bool input_listing_fails = false;
 };
 

@@ -1,4 +1,5 @@
 #include "support/rules_builders.hpp"
+#include "platform/stable_sort.hpp"
 
 #include <algorithm>
 
@@ -60,7 +61,7 @@ GameLogicBuilder& GameLogicBuilder::pet_kind(std::uint32_t kind, std::string mod
 
 rules::GameLogicData GameLogicBuilder::build() const {
     rules::GameLogicData out = logic_;
-    std::stable_sort(out.pandora.box_items.begin(), out.pandora.box_items.end(), [](const auto& a, const auto& b) {
+    platform::stable_sort(out.pandora.box_items.begin(), out.pandora.box_items.end(), [](const auto& a, const auto& b) {
         return static_cast<std::int32_t>(a.item_id) < static_cast<std::int32_t>(b.item_id);
     });
     return out;

@@ -37,9 +37,9 @@ struct GoalsSpec {
     std::uint16_t x = 0, y = 0;
     std::uint32_t item_id = 0;
     std::uint64_t serial = 0;
-    std::vector<Goal> goals;
-    std::optional<std::uint32_t> count;      // the announced count; none: the goals' number
-    std::optional<std::uint32_t> size_field;  // none: the length
+    std::vector<Goal> goals{};
+    std::optional<std::uint32_t> count{};      // the announced count; none: the goals' number
+    std::optional<std::uint32_t> size_field{};  // none: the length
 };
 PeerBytes goals_answer(const GoalsSpec& spec, std::size_t size = 152);  // 6005
 

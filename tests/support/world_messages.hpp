@@ -57,7 +57,7 @@ struct CreatureSpec {
     std::uint8_t marked = 0;
     // Zurodiv Wars values (sent when set): the side and the capture progress
     // of the three schools as f32s.
-    std::optional<std::uint16_t> zurodiv_side;
+    std::optional<std::uint16_t> zurodiv_side{};
     std::array<float, 3> zurodiv_progress{};
 };
 PeerBytes creature_appear(const CreatureSpec& spec);

@@ -124,7 +124,7 @@ TEST(FormatTooltipText, TableBesideTheWindowFiller) {
         const char* tpl;
         A args;
         std::string expected;
-        std::string printf_expected;  // fill_printf_template's (empty: not compared)
+        std::string printf_expected{};  // fill_printf_template's (empty: not compared)
         std::int64_t printf_value = none;
     };
     const std::string ab = "\xCE\xB1\xCE\xB2";  // two Greek letters, four bytes

@@ -27,6 +27,7 @@
 #include "net/crypto.hpp"
 #include "platform/socket.hpp"
 #include "sample/sample_ranking.hpp"
+#include "platform/stable_sort.hpp"
 
 namespace {
 
@@ -1830,7 +1831,7 @@ private:
             std::printf("sample server: bag arranged (%zu items)\n", bag_cells.size());
             std::fflush(stdout);
             std::vector<std::pair<Cell, ItemBytes>> items(bag_cells.begin(), bag_cells.end());
-            std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+            vanto::platform::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
                 return item_of(a.second) < item_of(b.second);
             });
             bag_cells.clear();

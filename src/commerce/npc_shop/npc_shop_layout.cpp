@@ -8,6 +8,7 @@
 #include "game/game_state.hpp"
 #include "game/state_lookups.hpp"
 #include "rules/items.hpp"
+#include "platform/stable_sort.hpp"
 
 namespace vanto::commerce {
 
@@ -213,7 +214,7 @@ void shop_bag_items(const game::GameState& state, const NpcShopState& shop, std:
         }
         out.push_back(&r);
     }
-    std::stable_sort(out.begin(), out.end(), [](const net::ItemRecord* a, const net::ItemRecord* b) {
+    platform::stable_sort(out.begin(), out.end(), [](const net::ItemRecord* a, const net::ItemRecord* b) {
         return a->cell_y != b->cell_y ? a->cell_y < b->cell_y : a->cell_x < b->cell_x;
     });
 }

@@ -6,14 +6,14 @@
 #include <numbers>
 
 #include "land/map_load.hpp"
-#include "lobby/world_scene.hpp"
+#include "scene/world_scene.hpp"
 #include "platform/clock.hpp"
 #include "render/scene_renderer.hpp"
 #include "skin/library.hpp"
 #include "support/gpu_device.hpp"
 #include "support/sample_client_root.hpp"
 
-namespace vanto::lobby {
+namespace vanto::scene {
 namespace world_scene_test {
 
 WorldCharacter at(float x, float y, float z, std::uint16_t size = 10) {
@@ -392,4 +392,4 @@ TEST(WorldMapBuffers, AMapChangeRebuildsBothCachesInTheSameFrame) {
 }
 
 }  // namespace world_scene_test
-}  // namespace vanto::lobby
+}  // namespace vanto::scene

@@ -11,14 +11,14 @@
 #include <vector>
 
 #include "data/keys.hpp"
-#include "lobby/assembly.hpp"
+#include "look/assembly.hpp"
 #include "platform/log.hpp"
 #include "sample/sample_client.hpp"
 #include "sample/sample_model.hpp"
 #include "skin/library.hpp"
 #include "support/temp_dir.hpp"
 
-namespace vanto::lobby {
+namespace vanto::look {
 namespace assembly_test {
 
 struct LogLines {
@@ -329,4 +329,4 @@ TEST_F(Assembly, MissingCharacterFileGivesNoModel) {
 }
 
 }  // namespace assembly_test
-}  // namespace vanto::lobby
+}  // namespace vanto::look

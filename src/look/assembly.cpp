@@ -1,4 +1,4 @@
-#include "lobby/assembly.hpp"
+#include "look/assembly.hpp"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +15,7 @@
 #include "skin/cps.hpp"
 #include "platform/log.hpp"
 
-namespace vanto::lobby {
+namespace vanto::look {
 
 namespace {
 
@@ -297,4 +297,4 @@ std::uint32_t look_weapon_pair_value(const rules::ItemTable& items, std::span<co
     return weapon_pair_value(right, left);
 }
 
-}  // namespace vanto::lobby
+}  // namespace vanto::look

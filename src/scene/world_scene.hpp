@@ -32,7 +32,7 @@ namespace vanto::skin {
 struct ModelLibrary;
 }
 
-namespace vanto::lobby {
+namespace vanto::scene {
 
 // Contact shadows: casters within this horizontal distance of the own
 // character, nearest first, at most the renderer's 32 (8 on a low-end adapter).
@@ -310,4 +310,4 @@ private:
     std::unordered_set<EffectModelKey, EffectModelKeyHash> models_seen_;
 };
 
-}  // namespace vanto::lobby
+}  // namespace vanto::scene

@@ -14,7 +14,7 @@
 #include "skin/char.hpp"
 #include "skin/effskin.hpp"
 
-namespace vanto::lobby {
+namespace vanto::look {
 
 inline constexpr std::string_view kAssemblyLogTarget = "VantoClient::lobby";
 // Looks with fewer worn entries are drawn in the class's default pieces.
@@ -64,4 +64,4 @@ std::uint32_t weapon_pair_value(const rules::ItemData* right, const rules::ItemD
 std::uint32_t look_weapon_pair_value(const rules::ItemTable& items, std::span<const net::WornPart> worn,
                                      bool alternate_pair);
 
-}  // namespace vanto::lobby
+}  // namespace vanto::look

@@ -1,4 +1,4 @@
-#include "lobby/world_scene.hpp"
+#include "scene/world_scene.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@
 #include "skin/library.hpp"
 #include "skin/update.hpp"
 
-namespace vanto::lobby {
+namespace vanto::scene {
 
 namespace world_detail {
 
@@ -367,4 +367,4 @@ bool WorldScene::draw(GameWorldView& view, const WorldSceneTarget& t) {
     return settled;
 }
 
-}  // namespace vanto::lobby
+}  // namespace vanto::scene
