@@ -13,6 +13,7 @@
 #include "data/text.hpp"
 #include "data/token.hpp"
 #include "hud/hud_panel.hpp"
+#include "math/saturate.hpp"
 #include "platform/device_status.hpp"
 #include "settings/options_file.hpp"
 #include "ui/arc.hpp"
@@ -175,8 +176,10 @@ ui::FrameInput minimap_frame_input(const WorldMapState& state, const WorldMapVie
     if (placement.kind == 2) return out;
     auto map = [&](std::int32_t& x, std::int32_t& y) {
         const UiPoint p = minimap_pointer(view, placement.panel, {static_cast<float>(x), static_cast<float>(y)}, w, h);
-        x = static_cast<std::int32_t>(std::floor(p.x));
-        y = static_cast<std::int32_t>(std::floor(p.y));
+        // The pointer can stand anywhere an int32 reaches (the command line's --mouse, a
+        // far-off window event), and the mapped point further out still.
+        x = math::saturate_cast<std::int32_t>(std::floor(p.x));
+        y = math::saturate_cast<std::int32_t>(std::floor(p.y));
     };
     map(out.cursor[0], out.cursor[1]);
     for (ui::TouchSlot& t : out.touches)
