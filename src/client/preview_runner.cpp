@@ -17,11 +17,13 @@
 #include "client/stage_hud.hpp"
 #include "hud/debug_line.hpp"
 #include "game/auto_attack.hpp"
+#include "game/auto_hunt.hpp"
 #include "game/game_state.hpp"
 #include "inven/inven.hpp"
 #include "land/maps_list.hpp"
 #include "lobby/outer_stage.hpp"
 #include "lobby/page_update.hpp"
+#include "scene/world_scene.hpp"
 #include "net/session.hpp"
 #include "platform/files.hpp"
 #include "platform/key_codes.hpp"
@@ -29,6 +31,8 @@
 #include "preview/fixtures.hpp"
 #include "preview/loop_fixtures.hpp"
 #include "preview/preview_input.hpp"
+#include "render/skinning_selftest.hpp"
+#include "skin/mesh_draw.hpp"
 #include "skill/skill.hpp"
 #include "skill/skillui/input.hpp"
 #include "ui/control_tree.hpp"
@@ -79,6 +83,11 @@ struct Runner {
     std::array<double, 2> rest_cursor{-1.0, -1.0};
     bool cursor_away = false;
 
+    // The draw items of the loop's extra character step, dropped each frame
+    // (their storage kept).
+    std::vector<skin::MeshDrawRecord> extra_items{};
+    skin::MeshRecordStore extra_store{};
+
     lobby::OuterStage& stage() { return *client.outer.stage; }
     void send(const platform::WindowEvent& e) { frame.window_event(loop, e); }
     // One controller frame: the clock moves by the fixed frame time.
@@ -96,6 +105,20 @@ struct Runner {
         return screen ? screen->state() : nullptr;
     }
     bool game_standing() { return client.in_game() && !frame.controller().loading() && game() != nullptr; }
+
+    // After each loop frame in the game stage the characters' controller runs
+    // once more with the frame's camera and no move asked for, as the scene's
+    // draw runs it; what it gives is dropped.
+    void advance_character_controller() {
+        if (!client.in_game()) return;
+        GameScreen* screen = frame.controller().game();
+        scene::GameWorldView* view = screen ? screen->world_view() : nullptr;
+        if (!view || !view->characters) return;
+        skin::recycle_mesh_records(extra_items, extra_store);
+        view->characters->update_character_controller(frame.controller().world_scene().last_view_projection(),
+                                                      render::gpu_skinning_enabled(), {extra_items, extra_store});
+        skin::recycle_mesh_records(extra_items, extra_store);
+    }
 
     bool server_rows() {
         return !ui::text_box_of(stage().tree, stage().server.list).paragraphs.empty();
@@ -207,13 +230,18 @@ struct Runner {
         std::cout << fmt::format("attack: {} target at {} range {:.1f} body {}\n", s.attack_target.state, at,
                                  casts ? static_cast<float>(casts->base_range(s)) : 0.0f,
                                  target ? target->body_radius : 0);
+        // The monsters and NPCs near the character (the reach the game's own
+        // nearby search uses), not the summons; then the own experience.
         std::vector<std::string> crows;
-        for (const auto& [id, actor] : s.creature_map)
+        for (const auto& [id, actor] : s.creature_map) {
+            if (actor.actor_kind != game::kKindMonster && actor.actor_kind != game::kKindNpc) continue;
+            if (math::length(actor.position - p) > game::kNearbyTargetRange) continue;
             crows.push_back(fmt::format("{} {}/{} at ({:.2f}, {:.2f}, {:.2f}) hp {}", id, actor.class_id & 0xFFFF,
                                         actor.class_id >> 16, actor.position.x, actor.position.y, actor.position.z,
                                         actor.points));
+        }
         std::sort(crows.begin(), crows.end());
-        std::cout << fmt::format("crows: {} [{}]\n", crows.size(), fmt::join(crows, "; "));
+        std::cout << fmt::format("crows: {} [{}] exp {}\n", crows.size(), fmt::join(crows, "; "), s.exp);
     }
 
     void dump_pages() {
@@ -285,22 +313,26 @@ Result<void> run_preview(const LaunchOptions& options, const std::filesystem::pa
         const std::uint64_t frames = preview::preview_frame_count(preview::preview_variable(preview::kFramesVariable));
         const bool connected = net::agent_open(client.shell->net) || client.shell->net.demo;
         preview::install_loop_fixtures(ctx, connected);
+        // The last frame's interface list with what the fixtures draw over it.
+        ui::UiDrawList held;
         for (std::uint64_t i = 0; i < frames; ++i) {
             if (connected) run.sleep(kPreviewConnectedSleep);
             for (const auto& hook : ctx.per_frame) hook(i);
             run.play_events(ctx.events, i);
             run.step();
+            if (!ctx.overlays.empty()) {
+                held = frame.screens().last_list();
+                if (ui::FontCell* fonts = frame.fonts())
+                    for (const auto& overlay : ctx.overlays) overlay(held, *fonts, i);
+            }
+            run.advance_character_controller();
         }
         if (game::GameState* s = run.game()) run.print_summary(*s);
         if (preview::preview_variable(preview::kDumpVariable)) run.dump_pages();
         if (hooks.inspect) hooks.inspect(client, frame);
 
         ui::UiDrawList list;
-        if (frames != 0) {
-            list = frame.screens().last_list();
-            if (ui::FontCell* fonts = frame.fonts())
-                for (const auto& overlay : ctx.overlays) overlay(list, *fonts);
-        }
+        if (frames != 0) list = ctx.overlays.empty() ? frame.screens().last_list() : std::move(held);
         if (hooks.finished)
             if (game::GameState* s = run.game()) hooks.finished(*s, list);
         auto pixels = capture_frame_picture({client, frame, run.loop}, list);

@@ -126,9 +126,11 @@ Result<void> click_fixture(PreviewContext& ctx) {
     game::GameState* state = ctx.game();
     const auto value = preview_variable(kClickVariable);
     if (!state || !value) return {};
-    const std::vector<float> n = float_list(*value);
+    // Screen pixels as whole 32-bit numbers; a piece that is none (a fraction,
+    // an exponent, a number past the range) is dropped, and the click with it.
+    const std::vector<std::int32_t> n = i32_list(*value);
     if (n.size() != 2) return {};
-    const auto x = static_cast<std::int32_t>(n[0]), y = static_cast<std::int32_t>(n[1]);
+    const std::int32_t x = n[0], y = n[1];
     const land::PickRay ray = game::camera_pick_ray(*state, x, y, static_cast<std::int32_t>(ctx.screen[0]),
                                                     static_cast<std::int32_t>(ctx.screen[1]));
     const land::GroundView view{state->map.navigation_mesh ? &*state->map.navigation_mesh : nullptr,

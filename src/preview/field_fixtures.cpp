@@ -1,6 +1,8 @@
 #include "preview/field_fixtures.hpp"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "game/game_state.hpp"
 #include "game/movement.hpp"
@@ -125,26 +127,38 @@ Result<void> aim_fixture(PreviewContext& ctx) {
     game::GameState* state = ctx.game();
     const auto n = count_of(preview_variable(kAimVariable));
     if (!state || !n) return {};
-    auto* skills = state->services.find<skill::SkillFeature>();
-    if (!skills) {
+    // The value names a skill by its id; one past 32 bits names none, and
+    // nothing is aimed or drawn.
+    if (*n > std::numeric_limits<std::uint32_t>::max()) return {};
+    const auto id = static_cast<std::uint32_t>(*n);
+    if (auto* skills = state->services.find<skill::SkillFeature>()) {
+        // The press as the touch bar keeps it: the slot where the skill
+        // stands on the bar, past the bar when it stands on none.
+        const auto& bar = state->player_state.skill_bar;
+        skill::TouchSkillPress& press = skills->state().ui.touch_press;
+        press = {};
+        press.button = 0;
+        press.slot = static_cast<std::uint64_t>(std::find(bar.begin(), bar.end(), id) - bar.begin());
+        press.origin = {0.0f, 0.0f};
+        press.aim = {kAimDragX, kAimDragY};
+        press.held = kAimHeldSeconds;
+        press.aiming = true;
+    } else {
         log::warn(kFieldLog, "{}: the skills feature is not on the stage", kAimVariable);
-        return {};
     }
-    skill::TouchSkillPress& press = skills->state().ui.touch_press;
-    press.button = 0;
-    press.slot = *n;
-    press.origin = {0.0f, 0.0f};
-    press.aim = {kAimDragX, kAimDragY};
-    press.held = kAimHeldSeconds;
-    press.aiming = true;
-    // Drawn over each frame's interface, in whatever layout.
-    ctx.overlays.push_back([&ctx](ui::UiDrawList& list, ui::FontCell& fonts) {
-        game::GameState* s = ctx.game();
-        auto* f = s ? s->services.find<skill::SkillFeature>() : nullptr;
-        if (!f || !f->state().ui.touch_press.aiming) return;
-        const skill::TouchSkillPress& p = f->state().ui.touch_press;
-        skill::draw_skill_aim(*s, skill::touch_aim_input(*s, p, ctx.screen[0], ctx.screen[1]), fonts, list,
-                              ctx.screen[0], ctx.screen[1]);
+    // Drawn over each frame's interface, in whatever layout, its clock moved
+    // on with the frame.
+    ctx.overlays.push_back([&ctx, id](ui::UiDrawList& list, ui::FontCell& fonts, std::uint64_t frame) {
+        const game::GameState* s = ctx.game();
+        if (!s) return;
+        skill::TouchSkillPress press;
+        press.aim = {kAimDragX, kAimDragY};
+        skill::AimInput in = skill::touch_aim_input(*s, press, ctx.screen[0], ctx.screen[1]);
+        // By the id alone: no slot of the bar is read.
+        in.slot = game::kSkillBarSlots;
+        in.skill_id = id;
+        in.clock = kAimHeldSeconds + kAimClockStep * static_cast<float>(frame);
+        skill::draw_skill_aim(*s, in, fonts, list, ctx.screen[0], ctx.screen[1]);
     });
     return {};
 }

@@ -31,8 +31,10 @@ inline constexpr float kDropAngleStep = 0.9f;
 inline constexpr float kDropDistance = 22.0f;
 // "ready": this long dead, past the revive wait of 4 s.
 inline constexpr float kReadyDeathSeconds = 4.1f;
-// The aimed press: the finger's offset and how long it is held.
+// The aimed press: the finger's offset and how long it is held; the overlay's
+// clock moves on by this much each loop frame.
 inline constexpr float kAimDragX = 0.45f, kAimDragY = -0.55f, kAimHeldSeconds = 1.3f;
+inline constexpr float kAimClockStep = 0.016f;
 // The fixed names of the kill feed's entries (three of 10 bytes, one of 6).
 inline constexpr std::string_view kKillerA = "Varkmotten", kVictimB = "Lysaberrow", kKillerC = "Quinsolder",
                                   kVictimD = "Emberl";

@@ -141,11 +141,10 @@ Result<void> open_inventory_fixture(PreviewContext& ctx) {
     inven::set_bag_windows_open(*state, true, window->ui.character_open);
     if (const auto grade = grade_from(preview_variable(kGradeVariable)))
         for (net::ItemRecord& item : state->inventory.bag) item.attack_grade = item.defense_grade = *grade;
-    const auto numbers = split_text(*v, ',');
+    // A piece that is no 16-bit number is dropped; exactly two must stay.
+    const std::vector<std::uint16_t> numbers = u16_list(*v);
     if (numbers.size() != 2) return {};
-    const auto main = parse_u64(numbers[0]), sub = parse_u64(numbers[1]);
-    if (!main || !sub || *main > 0xFFFF || *sub > 0xFFFF) return {};
-    const std::uint32_t id = static_cast<std::uint32_t>(*main | *sub << 16);
+    const std::uint32_t id = std::uint32_t{numbers[0]} | std::uint32_t{numbers[1]} << 16;
     const net::ItemRecord* found = nullptr;
     for (const net::ItemRecord& item : state->inventory.bag)
         if (item.item_id == id) {

@@ -75,9 +75,9 @@ struct PreviewContext {
     // platform's keyboard reports (none: no report); the pre-game forms then
     // bring the touch keyboard up for their focused box.
     std::function<void(std::optional<float> fraction)> touch_keyboard{};
-    // Drawn over each loop frame's interface list (the picture's too), after
-    // the frame's own screens.
-    std::vector<std::function<void(ui::UiDrawList& list, ui::FontCell& fonts)>> overlays{};
+    // Drawn over each loop frame's interface list (the picture's is the last
+    // frame's), after the frame's own screens; given the frame's index.
+    std::vector<std::function<void(ui::UiDrawList& list, ui::FontCell& fonts, std::uint64_t frame)>> overlays{};
 };
 
 using FixtureStep = Result<void> (*)(PreviewContext&);

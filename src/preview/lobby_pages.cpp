@@ -1,12 +1,14 @@
 #include "preview/lobby_pages.hpp"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 #include "lobby/character_choice.hpp"
 #include "lobby/outer_stage.hpp"
 #include "lobby/page_helpers.hpp"
 #include "net/session.hpp"
+#include "platform/secret.hpp"
 #include "preview/fixtures.hpp"
 #include "preview/preview_input.hpp"
 #include "ui/edit_state.hpp"
@@ -111,21 +113,24 @@ Result<void> keyboard_page(PreviewContext& ctx) {
     return {};
 }
 
+void fill_register_form(lobby::OuterStage& stage, std::string_view value) {
+    const auto texts = split_text(value, ',');
+    lobby::RegisterFixture form;
+    std::array<std::string*, 6> slots{&form.user_id, &form.password, &form.second_password,
+                                      &form.email, &form.secret_answer, &form.check_number};
+    for (std::size_t i = 0; i < slots.size() && i < texts.size(); ++i) *slots[i] = std::string(texts[i]);
+    // An empty value is one empty text: the user box stays empty. The page's
+    // own submission checks the form and sends it when it passes.
+    lobby::preview_submit_register_form(stage, form, std::min<std::size_t>(texts.size(), slots.size()));
+    for (std::string* s : slots) platform::wipe(*s);
+}
+
 Result<void> register_form_page(PreviewContext& ctx) {
     lobby::OuterStage& stage = ctx.outer;
     lobby::show_login_page(stage);
     lobby::switch_to_register_page(stage);
     settle(ctx);
-    const auto value = preview_variable(kRegisterRowsVariable);
-    if (!value) return {};
-    // The texts in the register page's order, each into its rows: the
-    // password and the second password and the answer twice, the check
-    // number from the page when not given. Nothing is submitted.
-    const auto texts = split_text(*value, ',');
-    const auto text = [&](std::size_t i) { return i < texts.size() ? texts[i] : std::string_view(); };
-    const std::string_view check = texts.size() > 5 ? texts[5] : std::string_view(stage.registration.check_number);
-    const std::string_view rows[] = {text(0), text(1), text(1), text(2), text(2), text(3), text(4), text(4), check};
-    for (std::size_t row = 0; row < std::size(rows); ++row) lobby::preview_type_register_field(stage, row, rows[row]);
+    if (const auto value = preview_variable(kRegisterRowsVariable)) fill_register_form(stage, *value);
     return {};
 }
 

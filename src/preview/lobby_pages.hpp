@@ -15,6 +15,10 @@
 #include "platform/error.hpp"
 #include "preview/lobby_fixture.hpp"
 
+namespace vanto::lobby {
+struct OuterStage;
+}
+
 namespace vanto::preview {
 
 struct PreviewContext;
@@ -50,6 +54,11 @@ Result<void> create_page(PreviewContext& ctx);
 Result<void> delete_page(PreviewContext& ctx);
 // "delete_done" after the delete page: the stage in demo mode and the delete sent.
 Result<void> demo_delete_page(PreviewContext& ctx);
+
+// VANTO_REG's texts by ",": user, password, second password, mail, security
+// answer, captcha (the page's own when missing) into the registration form's
+// rows, and the form submitted through the page's checks.
+void fill_register_form(lobby::OuterStage& stage, std::string_view value);
 
 // The character-list record of a made-up lobby character.
 net::CharacterRecord lobby_character_record(const LobbyCharacter& character);

@@ -163,14 +163,7 @@ Result<void> run_register_page(PreviewContext& ctx) {
     settle_frames(ctx, kRegisterSettleFrames);
     auto value = preview_variable(kRegisterVariable);
     if (!value) return {};
-    const auto texts = split_text(*value, ',');
-    lobby::RegisterFixture form;
-    std::array<std::string*, 6> slots{&form.user_id, &form.password, &form.second_password,
-                                      &form.email, &form.secret_answer, &form.check_number};
-    for (std::size_t i = 0; i < slots.size() && i < texts.size(); ++i) *slots[i] = std::string(texts[i]);
-    // An empty value is one empty text: the user box stays empty.
-    lobby::preview_submit_register_form(stage, form, std::min<std::size_t>(texts.size(), slots.size()));
-    for (std::string* s : slots) platform::wipe(*s);
+    fill_register_form(stage, *value);
     const std::string after_submit = status_box_text(stage);
     const bool modal = wait_attempts({}, [&] { return message_box_open(stage); }, kRegisterAnswerAttempts, ctx.frame,
                                      ctx.sleep);

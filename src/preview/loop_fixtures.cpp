@@ -7,6 +7,7 @@
 #include "game/game_state.hpp"
 #include "game/trade.hpp"
 #include "game/world_input.hpp"
+#include "math/saturate.hpp"
 #include "net/session.hpp"
 #include "net/skill_wire.hpp"
 #include "net/status_wire.hpp"
@@ -37,9 +38,14 @@ void start_effect_preview(PreviewContext& ctx) {
 }
 
 void level_up(PreviewContext& ctx, game::GameState& state) {
+    // The message holds the level in 16 bits: past the largest there is no
+    // level up (a wrap would report level 0).
+    const std::uint16_t level = state.player_state.level;
+    const std::uint16_t next = math::add_sat<std::uint16_t>(level, 1);
+    if (next == level) return;
     net::LevelUp e;
     e.skill_points = 1;
-    e.level = static_cast<std::uint16_t>(state.player_state.level + 1);
+    e.level = next;
     e.stat_points = 3;
     feed_server_message(ctx.session, state, net::level_up_message(e));
 }

@@ -110,7 +110,9 @@ Result<void> public_buff_fixture(PreviewContext& ctx) {
     std::vector<std::uint32_t> skills;
     for (std::uint32_t id : state->player_state.skills.ids()) {
         const rules::SkillData* s = state->player_state.skills.find(id);
-        if (!s || s->passive == 1) continue;
+        // Two kinds stay out: passive skills, and those the skill data keeps
+        // out of this preview.
+        if (!s || s->passive == 1 || s->preview_excluded != 0) continue;
         skills.push_back(id);
         if (skills.size() == kPublicBuffs) break;
     }

@@ -2,6 +2,8 @@
 
 #include <charconv>
 #include <limits>
+#include <type_traits>
+#include <utility>
 
 #include "data/text.hpp"
 #include "platform/files.hpp"
@@ -104,5 +106,26 @@ std::vector<float> float_list(std::string_view text) {
     }
     return out;
 }
+
+namespace {
+template <class T>
+std::vector<T> integer_list(std::string_view text) {
+    std::vector<T> out;
+    for (std::string_view piece : split_text(text, ',')) {
+        piece = trim(piece);
+        if constexpr (std::is_signed_v<T>) {
+            const auto n = parse_i64(piece);
+            if (n && std::in_range<T>(*n)) out.push_back(static_cast<T>(*n));
+        } else {
+            const auto n = parse_u64(piece);
+            if (n && std::in_range<T>(*n)) out.push_back(static_cast<T>(*n));
+        }
+    }
+    return out;
+}
+}  // namespace
+
+std::vector<std::int32_t> i32_list(std::string_view text) { return integer_list<std::int32_t>(text); }
+std::vector<std::uint16_t> u16_list(std::string_view text) { return integer_list<std::uint16_t>(text); }
 
 }  // namespace vanto::preview

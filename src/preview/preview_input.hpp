@@ -46,5 +46,9 @@ std::optional<std::string> preview_variable(std::string_view name);
 std::vector<std::string_view> split_text(std::string_view text, char separator);
 // The pieces of a ","-separated list that parse as 32-bit floats, in order.
 std::vector<float> float_list(std::string_view text);
+// The pieces of a ","-separated list (each trimmed of spaces and tabs) that are
+// decimals of the type's range, in order; the others are dropped.
+std::vector<std::int32_t> i32_list(std::string_view text);
+std::vector<std::uint16_t> u16_list(std::string_view text);
 
 }  // namespace vanto::preview

@@ -216,6 +216,8 @@ std::vector<SkillData> skills() {
     strike.learn[1].level = 10;
     strike.learn[1].skill_points = 1;
     strike.learn[1].stats[0] = 20;  // and 20 Pow
+    // An attack: no effect to show on other players in the preview's crowd.
+    strike.preview_excluded = 1;
     SkillData& whirl = add(1, 1);
     whirl.target_side = 1;
     whirl.target_mode = 0;

@@ -276,6 +276,8 @@ public:
     std::size_t effect_model_loads() const { return model_loads_; }
     // The characters' draw items of the last drawn frame.
     std::size_t last_character_meshes() const { return last_character_meshes_; }
+    // The camera of the last prepared frame.
+    const math::Mat4& last_view_projection() const { return frame_.view_projection; }
 
 private:
     void effect_models(const GameWorldView& view, std::span<const EffectModelRequest> requests, bool gpu_skinning,

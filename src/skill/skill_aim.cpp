@@ -60,8 +60,8 @@ std::optional<SkillAimState> compute_skill_aim(const game::GameState& state, con
 
 bool compute_skill_aim(const game::GameState& state, const AimInput& input, SkillAimState& out) {
     const game::PlayerState& ps = state.player_state;
-    if (input.slot >= ps.skill_bar.size()) return false;
-    const std::uint32_t skill_id = ps.skill_bar[input.slot];
+    if (!input.skill_id && input.slot >= ps.skill_bar.size()) return false;
+    const std::uint32_t skill_id = input.skill_id ? *input.skill_id : ps.skill_bar[input.slot];
     if (skill_id == game::kEmptySkillSlot) return false;
     const rules::SkillData* skill = rules::find_skill_data(ps.skills, skill_id);
     if (!skill || skill->passive == 1) return false;

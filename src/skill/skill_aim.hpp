@@ -28,6 +28,9 @@ struct AimInput {
     float clock = 0.0f;                            // seconds, for the overlay's animations
     std::optional<game::ActorRef> preferred_target{};  // what the input already points at
     bool cancel = false;                           // the finger rests on the cancel zone
+    // The skill aimed by its id instead of the slot's (the developer preview
+    // names one); it need not stand on the bar.
+    std::optional<std::uint32_t> skill_id{};
 };
 
 struct SkillAimState {
@@ -52,7 +55,7 @@ struct SkillAimState {
 };
 
 // Nothing for a slot past the bar, an empty slot, a skill the table lacks or
-// a passive skill.
+// a passive skill (with a skill id: the slot is not looked at).
 std::optional<SkillAimState> compute_skill_aim(const game::GameState& state, const AimInput& input);
 // The same into a state the caller keeps, so a steady frame reuses its list;
 // false where the other form gives nothing.

@@ -10,11 +10,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <map>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "render/image.hpp"
@@ -232,7 +234,8 @@ TEST(PreviewRunner, LivePageAgainstTheSampleServer) {
 // The page "register": unset VANTO_REG prints nothing; an empty one is
 // refused by the page itself (the status twice, no box); the sample server
 // never answers a registration, so five texts that pass the page's checks
-// (the captcha taken from the page) end with the box flag false.
+// (the captcha taken from the page) end with the box flag false. The page
+// "regform" submits its form as well.
 TEST(PreviewRunner, RegisterPageAgainstTheSampleServer) {
     test::in_own_process([] {
         test::ServerProcess server;
@@ -255,13 +258,32 @@ TEST(PreviewRunner, RegisterPageAgainstTheSampleServer) {
         const std::string first = empty.out.substr(at + 31, first_end - at - 31);
         EXPECT_FALSE(first.empty());
         EXPECT_NE(empty.out.find("now \"" + first + "\", modal false"), std::string::npos) << empty.out;
+
+        // The page "regform" types the same texts into the form and submits it
+        // on the login server's connection: the server gets the registration.
+        auto form = run({"vanto", "--root", s.dir.path().string(), "--login", "127.0.0.1:" + std::to_string(server.port),
+                         "--size", "320x240", "--page", "regform", "--screenshot", s.shot("f.png").string()},
+                        {{"VANTO_FRAMES", "2"}, {"VANTO_REG", "formuser7,pass1234,pin12345,form@example.com,blue sky"}});
+        ASSERT_EQ(form.status, 0) << form.err;
+        EXPECT_NE(form.err.find("registration request sent"), std::string::npos) << form.err;
+        const std::string said = "sample server: registration 2381 for 'formuser7' on the login connection";
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (server.printed_tail(200).find(said) == std::string::npos && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_NE(server.printed_tail(200).find(said), std::string::npos) << server.printed_tail(20);
+        for (const std::string secret : {"pass1234", "pin12345", "blue sky"}) {
+            EXPECT_EQ(form.out.find(secret), std::string::npos) << secret;
+            EXPECT_EQ(form.err.find(secret), std::string::npos) << secret;
+            EXPECT_EQ(server.printed_tail(200).find(secret), std::string::npos) << secret;
+        }
     });
 }
 
 // The offline game page's fixtures, read back from the summary lines:
 // VANTO_POS with three numbers moves the character onto the mesh, with two
 // it is ignored; VANTO_INV opens the bag, with an item of the bag selects it
-// (VANTO_PICKER puts it on the cursor), with an item the bag lacks selects
+// (VANTO_PICKER puts it on the cursor; a piece between them that is no number
+// is dropped), with an item the bag lacks selects
 // nothing; VANTO_GRADE sets the grade of every bag item and worn slot. Every
 // summary line is printed, in its order.
 TEST(PreviewRunner, OfflineGameFixturesInTheSummary) {
@@ -316,7 +338,8 @@ TEST(PreviewRunner, OfflineGameFixturesInTheSummary) {
         EXPECT_NE(line(picked.out, "inventory: ").find("| sel cell " + cell.substr(0, cell.find('x')) + " held"),
                   std::string::npos)
             << picked.out;
-        auto selected = game({{"VANTO_INV", main + "," + sub}});
+        // A piece that is no number is dropped: the two around it select.
+        auto selected = game({{"VANTO_INV", main + ",x," + sub}});
         EXPECT_NE(line(selected.out, "inventory: ").find("| sel cell " + cell.substr(0, cell.find('x'))),
                   std::string::npos)
             << selected.out;
@@ -510,6 +533,20 @@ TEST(PreviewRunner, AClickOnTheSampleRealmRowOpensTheChannelPane) {
         ASSERT_EQ(after.status, 0) << after.err;
         EXPECT_EQ(pane_shown(nodes_of(after.err)), std::optional<bool>(true)) << x << "," << y;
         EXPECT_NE(file_bytes(s.shot("before.png")), file_bytes(s.shot("after.png")));
+    });
+}
+
+// A scripted press at the ends of the 32-bit range (VANTO_INPUT), the cursor
+// resting at the far corner of --mouse's between the presses: the game
+// page's frames (the minimap's pointer mapping among them) keep every number
+// in its type's range and the run ends with its picture.
+TEST(PreviewRunner, ScriptedPressesAtTheEndsOfTheRange) {
+    test::in_own_process([] {
+        Sample s;
+        auto r = run(s.args("c.png", {"--size", "160x120", "--page", "game", "--mouse", "-2147483648,-2147483648"}),
+                     {{"VANTO_FRAMES", "4"}, {"VANTO_INPUT", "0:2147483647,-2147483648;2:-2147483648,2147483647:r"}});
+        ASSERT_EQ(r.status, 0) << r.err;
+        EXPECT_NE(r.err.find("saved " + s.shot("c.png").string()), std::string::npos) << r.err;
     });
 }
 

@@ -31,12 +31,15 @@ std::vector<std::string> lines_starting(const std::string& text, std::string_vie
 
 // VANTO_ATTACK: the nearest monster within 125 units becomes the target and
 // the attack on it starts; none in reach leaves the target as it was. The
-// first monster of VANTO_MOBS stands 25 + 15 units ahead in z.
+// first monster of VANTO_MOBS stands 25 + 15 units ahead in z. The summary's
+// "crows" line names only the creatures within that reach, then the own
+// experience.
 TEST(CombatFixtures, AttackTheNearestMonster) {
     struct Case {
         const char* position;
         bool attacked;
-    } const cases[] = {{"0,0,20", true}, {"-130,0,0", false}};
+        const char* crows;  // the start of the summary's crows line
+    } const cases[] = {{"0,0,20", true, "crows: 2 [0 1/0 at "}, {"-130,0,0", false, "crows: 0 [] exp "}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
         auto run = run_sample_preview(
@@ -59,6 +62,10 @@ TEST(CombatFixtures, AttackTheNearestMonster) {
             });
         ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
         EXPECT_EQ(run.out.find("attack: 0 at 2") != std::string::npos, c.attacked) << run.out;
+        const auto crows = lines_starting(run.out, "crows: ");
+        ASSERT_EQ(crows.size(), 1u) << run.out;
+        EXPECT_TRUE(crows[0].starts_with(c.crows)) << crows[0];
+        EXPECT_NE(crows[0].find("] exp 0"), std::string::npos) << crows[0];
     }
 }
 
@@ -91,7 +98,8 @@ TEST(CombatFixtures, PeaceKeepsTheMonstersOutOfReach) {
 }
 
 // VANTO_CLICK: a point over the ground walks there and prints the path; over
-// the sky it prints that no ground was hit; three numbers are no click.
+// the sky it prints that no ground was hit; three numbers are no click, nor
+// is a number past the 32-bit range or no number at all.
 TEST(CombatFixtures, ClickAScreenPoint) {
     struct Case {
         const char* value;
@@ -101,6 +109,10 @@ TEST(CombatFixtures, ClickAScreenPoint) {
         {"320,420", "click (320,420) -> ground (", true},
         {"320,2", "click (320,2): no ground", false},  // the camera level: the top row looks up
         {"320,420,5", nullptr, false},
+        // Pieces that are no 32-bit whole numbers are dropped, and with one
+        // number left there is no click.
+        {"1e10,5", nullptr, false},
+        {"nan,5", nullptr, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);

@@ -128,26 +128,33 @@ TEST(FieldFixtures, Death) {
     }
 }
 
-// VANTO_AIM "+7": the aimed press of skill-bar entry 7.
+// VANTO_AIM names a skill by its id: the aimed press of the bar's slot that
+// holds it (class 0's skill 65536 stands in slot 0); a skill on no slot is
+// aimed past the bar; a value that is no count aims nothing.
 TEST(FieldFixtures, Aim) {
-    auto run = run_sample_preview("game", {{"VANTO_AIM", "+7"}, {"VANTO_FRAMES", "1"}},
-                                  [&](client::ClientState&, client::ClientFrame& frame) {
-                                      game::GameState* s = game_of(frame);
-                                      ASSERT_NE(s, nullptr);
-                                      const auto& p = s->services.find<skill::SkillFeature>()->state().ui.touch_press;
-                                      EXPECT_EQ(p.button, 0u);
-                                      EXPECT_EQ(p.slot, 7u);
-                                      EXPECT_FLOAT_EQ(p.aim[0], 0.45f);
-                                      EXPECT_FLOAT_EQ(p.aim[1], -0.55f);
-                                      EXPECT_FLOAT_EQ(p.held, 1.3f);
-                                      EXPECT_TRUE(p.aiming);
-                                  });
-    ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
-    auto bad = run_sample_preview("game", {{"VANTO_AIM", "-7"}, {"VANTO_FRAMES", "1"}},
-                                  [&](client::ClientState&, client::ClientFrame& frame) {
-                                      EXPECT_FALSE(game_of(frame)->services.find<skill::SkillFeature>()->state().ui.touch_press.aiming);
-                                  });
-    ASSERT_TRUE(bad.outcome.has_value());
+    struct Case {
+        const char* value;
+        bool aiming;
+        std::uint64_t slot;
+    } const cases[] = {{"+65536", true, 0}, {"7", true, game::kSkillBarSlots}, {"-7", false, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        auto run = run_sample_preview("game", {{"VANTO_LOBBY", "0"}, {"VANTO_AIM", c.value}, {"VANTO_FRAMES", "1"}},
+                                      [&](client::ClientState&, client::ClientFrame& frame) {
+                                          game::GameState* s = game_of(frame);
+                                          ASSERT_NE(s, nullptr);
+                                          ASSERT_EQ(s->player_state.skill_bar[0], 65536u);
+                                          const auto& p = s->services.find<skill::SkillFeature>()->state().ui.touch_press;
+                                          EXPECT_EQ(p.aiming, c.aiming);
+                                          if (!c.aiming) return;
+                                          EXPECT_EQ(p.button, 0u);
+                                          EXPECT_EQ(p.slot, c.slot);
+                                          EXPECT_FLOAT_EQ(p.aim[0], 0.45f);
+                                          EXPECT_FLOAT_EQ(p.aim[1], -0.55f);
+                                          EXPECT_FLOAT_EQ(p.held, 1.3f);
+                                      });
+        ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
+    }
 }
 
 }  // namespace

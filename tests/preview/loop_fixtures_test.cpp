@@ -33,12 +33,15 @@ TEST(LoopFixtures, Parsing) {
 
 // VANTO_MOB_DEATH "F:N" kills creature N on frame F only: with the frames
 // up to F it dies (its points 0), with fewer it lives; malformed values never act.
+// Each loop frame draws the characters and then steps their controller once
+// more: the living creature's draw count rises by two a frame.
 TEST(LoopFixtures, MobDeath) {
     struct Case {
         const char* value;
         const char* frames;
         bool dies;
     } const cases[] = {{"5:1", "8", true}, {"5:1", "5", false}, {"5:", "8", false}, {":1", "8", false}};
+    std::map<std::string, std::uint8_t> counted;  // creature 0's, by the run's frames
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.value) + " frames " + c.frames);
         auto run = run_sample_preview("game", {{"VANTO_MOBS", "1/0;1/0"}, {"VANTO_MOB_DEATH", c.value}, {"VANTO_FRAMES", c.frames}},
@@ -55,19 +58,30 @@ TEST(LoopFixtures, MobDeath) {
                                           }
                                           ASSERT_NE(s->creature_map.find(0), s->creature_map.end());
                                           EXPECT_GT(s->creature_map.at(0).points, 0u);
+                                          counted[c.frames] = s->creature_map.at(0).frame_counter;
                                       });
         ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
     }
+    ASSERT_EQ(counted.size(), 2u);
+    EXPECT_EQ(static_cast<std::uint8_t>(counted["8"] - counted["5"]), 6u);
 }
 
-// VANTO_LEVELUP_PREVIEW: one level up on frame 0. VANTO_PICKUP "+3": the
-// walk to the first dropped item and its pick-up; "-3" never.
+// VANTO_LEVELUP_PREVIEW: one level up on frame 0, none past the largest
+// level. VANTO_PICKUP "+3": the walk to the first dropped item and its
+// pick-up; "-3" never.
 TEST(LoopFixtures, LevelUpAndPickUp) {
-    auto up = run_sample_preview("game", {{"VANTO_LEVELUP_PREVIEW", ""}, {"VANTO_LEVEL", "40"}, {"VANTO_FRAMES", "2"}},
-                                 [&](client::ClientState&, client::ClientFrame& frame) {
-                                     EXPECT_EQ(game_of(frame)->player_state.level, 41);
-                                 });
-    ASSERT_TRUE(up.outcome.has_value()) << up.outcome.error().message;
+    struct Level {
+        const char* level;
+        std::uint16_t after;
+    } const levels[] = {{"40", 41}, {"65535", 65535}};
+    for (const Level& l : levels) {
+        SCOPED_TRACE(l.level);
+        auto up = run_sample_preview("game", {{"VANTO_LEVELUP_PREVIEW", ""}, {"VANTO_LEVEL", l.level}, {"VANTO_FRAMES", "2"}},
+                                     [&](client::ClientState&, client::ClientFrame& frame) {
+                                         EXPECT_EQ(game_of(frame)->player_state.level, l.after);
+                                     });
+        ASSERT_TRUE(up.outcome.has_value()) << up.outcome.error().message;
+    }
     struct Case {
         const char* value;
         bool asked;

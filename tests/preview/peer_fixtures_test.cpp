@@ -9,6 +9,7 @@
 #include "game/game_state.hpp"
 #include "net/world_wire.hpp"
 #include "preview_run.hpp"
+#include "rules/skills.hpp"
 
 namespace vanto::preview {
 namespace {
@@ -76,7 +77,18 @@ TEST(PeerFixtures, Peers) {
                     const auto candidates = vehicle_candidates(s->logic->items, i + 1);
                     EXPECT_EQ(p.mounted, candidates.empty() ? 0 : 1);
                 }
-                if (c.buffs) EXPECT_EQ(s->player_map.at(500 + i).buffs.size(), 3u);
+                if (c.buffs) {
+                    // Neither a passive skill nor one the skill data keeps out
+                    // of this preview (the sample's Strike).
+                    const auto& buffs = s->player_map.at(500 + i).buffs;
+                    EXPECT_EQ(buffs.size(), 3u);
+                    for (const auto& [slot, buff] : buffs) {
+                        const rules::SkillData* skill = s->player_state.skills.find(buff.skill_id);
+                        ASSERT_NE(skill, nullptr) << buff.skill_id;
+                        EXPECT_EQ(skill->passive, 0u) << buff.skill_id;
+                        EXPECT_EQ(skill->preview_excluded, 0) << buff.skill_id;
+                    }
+                }
             }
         });
         ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;

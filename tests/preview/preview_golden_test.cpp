@@ -16,11 +16,12 @@ struct Shot {
     // machine's time: its pixels may be on or off (and so may other things
     // that move with that clock).
     std::size_t caret_pixels = 0;
+    const char* size = "800x600";
 };
 
 void expect_golden(const Shot& shot) {
     SCOPED_TRACE(shot.golden);
-    auto run = test::run_sample_preview(shot.page, shot.env, {}, "800x600");
+    auto run = test::run_sample_preview(shot.page, shot.env, {}, shot.size);
     ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
     auto picture = test::load_rgba_png(run.picture);
     ASSERT_TRUE(picture.has_value());
@@ -47,6 +48,13 @@ TEST(PreviewGolden, FieldAndCombat) {
                   "game",
                   {{"VANTO_MOBS", "1/0;1/0"}, {"VANTO_DROPS", "3"}, {"VANTO_TARGET", ""}, {"VANTO_KILLFEED", ""}}},
              Shot{"preview_death_ready_800x600.png", "game", {{"VANTO_DEATH_PREVIEW", "ready"}}},
+             // The aim overlay of the skill VANTO_AIM names (class 0's skill in
+             // bar slot 0), its clock at the last of the 20 loop frames.
+             Shot{"preview_aim_skill_320x240.png",
+                  "game",
+                  {{"VANTO_LOBBY", "0"}, {"VANTO_MOBS", "1/0;1/0"}, {"VANTO_AIM", "65536"}},
+                  0,
+                  "320x240"},
          })
         expect_golden(shot);
 }

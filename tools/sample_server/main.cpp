@@ -238,6 +238,14 @@ private:
     void handle(Role r, const Bytes& m) {
         const std::uint32_t type = read32(m, 4);
         if (type == 1001 && m.size() == 60 && r != kField) return hello(r, m);
+        if (type == 2381 && m.size() >= 144 && r != kField) {
+            // A registration is taken and never answered; its user id tells the
+            // runs apart, its secrets stay unread.
+            std::printf("sample server: registration 2381 for '%s' on the %s connection\n", text_of(m, 8, 20).c_str(),
+                        r == kLogin ? "login" : "game");
+            std::fflush(stdout);
+            return;
+        }
         if (gm_answers(r, type, m)) return;
         if (r == kField && locker_answers(type, m)) return;
         if (r == kField && item_answers(type, m)) return;
