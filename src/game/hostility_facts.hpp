@@ -29,8 +29,8 @@ struct OwnStanding {
     // The exclusive activities besides busy (their owners fill them; empty,
     // they are idle): a running count and two activity ids.
     std::uint32_t activity_counter = 0;
-    std::optional<std::uint32_t> activity_a;
-    std::optional<std::uint32_t> activity_b;
+    std::optional<std::uint32_t> activity_a{};
+    std::optional<std::uint32_t> activity_b{};
     std::uint32_t pvp_block = 0;
     std::uint8_t no_pvp = 0;
     std::uint16_t rank = 0;
