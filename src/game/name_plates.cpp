@@ -166,8 +166,9 @@ void collect_name_plates(const GameState& state, const ui::ClubBadgeRegistry* ba
         p.colour = player_colour(state.own_id, true, false);
         p.party_icon = party_icon(party, target, state.own_id);
         p.hp_shown = true;
-        p.hp = own.points;
-        p.hp_max = own.max_points;
+        // From the own status, which every hit-point change writes.
+        p.hp = state.player_state.points[0];
+        p.hp_max = state.player_state.points[1];
         p.player = true;
         p.school = own.school;
         p.buff_flags = name_buff_flags(state, state.player_state.own_buffs);

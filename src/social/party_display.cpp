@@ -192,8 +192,11 @@ void draw_party_display(const PartyDrawContext& c, const hud::HudView& view, boo
         std::uint32_t hp = m.hp, hp_max = m.hp_max;
         bool dead = false;
         if (own_member) {
-            hp = st.own_actor.points;
-            hp_max = st.own_actor.max_points;
+            // The own status holds the own hit points (the join, damage, skills,
+            // potions and the revive all write it); the own actor's copy is
+            // written by only some of them.
+            hp = st.player_state.points[0];
+            hp_max = st.player_state.points[1];
             dead = st.own_actor.dead != 0;
         } else {
             if (actor && actor->max_points != 0) {

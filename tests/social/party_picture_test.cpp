@@ -56,8 +56,8 @@ struct PartyPictures : ::testing::Test {
         state->logic = std::make_shared<const rules::GameLogicData>(root.logic());
         state->own_id = kOwn;
         state->map_id = kMap;
-        state->own_actor.points = 80;
-        state->own_actor.max_points = 100;
+        state->player_state.points[0] = 80;
+        state->player_state.points[1] = 100;
         state->own_actor.level = 14;
     }
     void form() {

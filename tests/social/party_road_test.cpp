@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <vector>
+
+#include <fmt/core.h>
 
 #include "character/inspect.hpp"
 #include "character/inspect_window.hpp"
@@ -435,6 +439,27 @@ TEST_F(Road, TheDisplayFollowsItsMovedAndScaledHudElement) {
             inside = inside || (i->corners[0].x >= a.left - 0.5f && i->corners[0].x <= a.right &&
                                 i->corners[0].y >= a.top - 0.5f && i->corners[0].y <= a.bottom);
     EXPECT_TRUE(inside);
+}
+
+// The own row reads the own status, which the join writes, not a copy that
+// only some of the hit-point changes write: "100/0" with an empty bar was
+// seen in a run.
+TEST_F(Road, TheOwnRowShowsTheOwnHitPointsOfTheJoin) {
+    ASSERT_NO_FATAL_FAILURE(enter_party_stage());
+    form();
+    const auto own_row_health = [&] {
+        const hud::HudView view = screen->stage_frame()->hud_view();
+        ui::UiDrawList list;
+        draw_party_display(PartyDrawContext{*st, party(), config, *fonts, &texts, false, kW, kH}, view, false, list);
+        std::vector<std::string> shown;
+        for (const auto& c : list)
+            if (const auto* t = std::get_if<ui::TextCmd>(&c); t && t->text.view().find('/') != std::string_view::npos)
+                shown.emplace_back(t->text.view());
+        return shown.empty() ? std::string() : shown.front();
+    };
+    const auto& points = st->player_state.points;
+    ASSERT_GT(points[1], 0u) << "the join gives the own maximum";
+    EXPECT_EQ(own_row_health(), fmt::format("{}/{}", points[0], points[1]));
 }
 
 // The input gate counts a point on the open window as the interface's, up to
