@@ -38,6 +38,8 @@ EOF
 dir=$(printf '%s\n' "$line" | sed -n 1p)
 cmd=$(printf '%s\n' "$line" | sed -n 2p)
 tmp=$(mktemp -d)
+# The folder stays only when it holds a trace to read.
+trap 'ls "$tmp"/*.json >/dev/null 2>&1 || rm -rf "$tmp"' EXIT
 eval "set -- $cmd \"\$@\""
 args=()
 prev=
