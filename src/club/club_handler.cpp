@@ -135,17 +135,7 @@ struct Apply {
     void operator()(ce::OtherBadge& e) {
         store_club_badge(club.badge_cache, e.club_id, e.badge_version, e.pixels, clubs_in_view());
     }
-    // The clubs whose badges are drawn now: the own record's clubs, the
-    // region's owner and the players' in view; ascending.
-    std::vector<std::uint32_t> clubs_in_view() const {
-        std::vector<std::uint32_t> ids{club.info.club_id, club.war.region_owner_club_id};
-        for (const auto& [id, name] : club.info.alliance_clubs) ids.push_back(id);
-        for (const auto& [id, battle] : club.info.battles) ids.push_back(id);
-        for (const auto& [field_id, marks] : club.players) ids.push_back(marks.club_id);
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        return ids;
-    }
+    std::vector<std::uint32_t> clubs_in_view() const { return club::clubs_in_view(club); }
     void operator()(ce::NoticeText& e) {
         info().notice = std::move(e.notice);
         push_club_notice(club, "EMCLUB_NOTICE_FB_OK", {}, false);

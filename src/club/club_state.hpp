@@ -198,6 +198,14 @@ void push_secede_notice(ClubState& club, std::uint64_t index, std::vector<std::s
 // An existing member takes the name and powers and keeps the rest.
 void insert_club_member(ClubInfo& info, std::uint32_t char_id, std::string name, std::uint32_t powers);
 bool is_own_or_allied_club(const ClubInfo& info, std::uint32_t club_id);
+// The clubs whose badges are drawn now: the own record's clubs (own, allied,
+// at war), the region's owner and the clubs of the players in view; ascending.
+std::vector<std::uint32_t> clubs_in_view(const ClubState& club);
+bool club_in_view(const ClubState& club, std::uint32_t club_id);
+// A player's club went out of view with it (it left, changed club, or the
+// map changed): the badge asks of that club are forgotten unless the club
+// is still in view.
+void club_left_view(ClubState& club, std::uint32_t club_id);
 // Never with club id 0, whatever master_id still holds.
 bool is_club_master(const ClubInfo& info, std::uint32_t own_char_id);
 bool is_alliance_chief(const ClubInfo& info);
