@@ -29,11 +29,13 @@ void push_secede_notice(ClubState& club, std::uint64_t index, std::vector<std::s
     club.notices.push_back(ClubNotice{std::move(args), "EMCLUB_MEMBER_SECEDE_FB_OK", index, false});
 }
 
-void insert_club_member(ClubInfo& info, std::uint32_t char_id, std::string name, std::uint32_t powers) {
+bool insert_club_member(ClubInfo& info, std::uint32_t char_id, std::string name, std::uint32_t powers) {
+    if (info.members.size() >= kMaxClubMembers && !info.members.contains(char_id)) return false;
     ClubMember& m = info.members[char_id];
     m.char_id = char_id;
     m.name = std::move(name);
     m.powers = powers;
+    return true;
 }
 
 bool is_own_or_allied_club(const ClubInfo& info, std::uint32_t club_id) {
