@@ -3,7 +3,7 @@
 // registered decoders by type (with their least-size check), and every event
 // they make dispatched in order into a game state built from a small join
 // record without a map, with the skills feature's rows and state in place and
-// the inventory answers' rows (their feature's state absent), and the social
+// the inventory answers' rows (with the items feature), and the social
 // feature attached as the stage attaches it (its friend replies' row, its
 // lists and its window's name list), and the club feature attached the same
 // way (its club messages' row, its record and the clubs of players in view),
@@ -20,13 +20,24 @@
 // running, its step run after every message; and the pets feature (the rows
 // of the pet messages), the pet's step run after every message.
 // Nothing may overrun, the gate keeps its bounds and the friend lists theirs.
+// The stage is the game screen's own frame: the features above join it by
+// hand (with the interface fonts, so their windows draw), every other feature
+// of the game screen's list joins as the screen attaches it, and after the
+// messages the frame runs once in the pointer layout and once in the touch
+// layout, drawing the HUD and every window the messages opened through the
+// frame's own draw pass (no GPU: the draw list is the end of it).
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <span>
 
+#include <set>
+#include <string_view>
+
 #include "battle/battle_feature.hpp"
+#include "client/stage_features.hpp"
+#include "client/stage_frame.hpp"
 #include "battle/battle_tick.hpp"
 #include "character/inspect.hpp"
 #include "character/inspect_window.hpp"
@@ -49,7 +60,9 @@
 #include "platform/clock.hpp"
 #include "skill/skill.hpp"
 #include "skill/skill_results.hpp"
+#include "ui/edit_state.hpp"
 #include "ui/font.hpp"
+#include "ui/frame_input.hpp"
 #include "social/social.hpp"
 #include "net/workshop_wire.hpp"
 #include "battlepass/battle_pass_window.hpp"
@@ -64,31 +77,23 @@
 
 namespace {
 
-// The stage's side of attaching a feature: the state's services and
-// dispatcher table, and a frame of its own for the slots.
-class FuzzHost final : public vanto::game::StageHost {
-public:
-    FuzzHost(vanto::game::GameState& state, vanto::net::NetSession& session) : state_(state), session_(session) {}
-    vanto::game::GameState& state() override { return state_; }
-    vanto::net::NetSession& session() override { return session_; }
-    vanto::game::GameEvents& events() override { return vanto::game::stage_events(state_); }
-    void input_slot(vanto::hud::InputSlot slot, vanto::hud::InputHandler handler) override {
-        frame_.set_input_handler(slot, std::move(handler));
-    }
-    void draw_slot(vanto::hud::DrawSlot slot, vanto::hud::DrawRow row) override {
-        frame_.set_draw_row(slot, std::move(row));
-    }
-    void frame_step(vanto::hud::InFrameSlot slot, vanto::hud::FrameStep* step) override { frame_.set_step(slot, step); }
-    vanto::hud::HudProviders& hud_providers() override { return providers_; }
-    void hit_shapes(vanto::hud::HitShapes) override {}
-    vanto::hud::GameFrame& frame() override { return frame_; }
+// The features this target attaches by hand; the game screen's list gives the rest.
+const std::set<std::string_view>& hand_attached() {
+    static const std::set<std::string_view> names{
+        "skills", "social", "club", "codex", "codex_window", "battle", "workshop", "product",
+        "battle pass", "battle pass window", "inspect window", "ranking", "pandora", "pets"};
+    return names;
+}
 
-private:
-    vanto::game::GameState& state_;
-    vanto::net::NetSession& session_;
-    vanto::hud::GameFrame frame_;
-    vanto::hud::HudProviders providers_;
-};
+// One frame of the stage at 1280 x 720: the HUD and the windows drawn.
+void run_frame(vanto::client::StageFrame& stage, float dt) {
+    vanto::ui::FrameInput in;
+    in.keys.fill(vanto::ui::kKeyUp);
+    in.cursor = {400, 300};
+    in.frame_time = dt;
+    vanto::ui::UiDrawList list;
+    (void)stage.run(in, 1280, 720, list);
+}
 
 }  // namespace
 
@@ -96,29 +101,40 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     using namespace vanto;
     const data::DataKeys& keys = fuzz::quiet_with_sample_keys();
     static const platform::Clock clock;
-    static net::NetSession session = net::make_session({});
+    static net::NetSession session = [] {
+        net::SessionOptions o;
+        o.clock = &clock;
+        return net::make_session(std::move(o));
+    }();
+    static ui::FontCell fonts{ui::load_ui_fonts(std::nullopt)};
     // The skills feature outlives the state that holds its services.
     skill::SkillFeature skills(&session);
     auto state = fuzz::fuzz_game_stage(keys, clock);
     skills.offer_services(state->services);
     skill::register_skill_result_rows(game::stage_events(*state));
-    inven::register_inventory_result_rows(game::stage_events(*state));
+    ui::EditState entry;
+    client::StageFrameLoan loan;
+    loan.entry = &entry;
+    loan.fonts = &fonts;
+    loan.root = fuzz::scratch_root();
+    client::StageFrame host(*state, session, loan);
+    const auto hud_view = [&host] { return host.hud_view(); };
     // The social feature outlives the state that holds its services.
-    social::SocialFeature social;
-    FuzzHost host(*state, session);
+    social::SocialFeature social(social::SocialLoan{.texts = nullptr, .entry = &entry, .outer = nullptr,
+                                                    .fonts = &fonts, .config = nullptr, .finder_button = {}});
     social.attach(host);
     // The club feature outlives the state that holds its services too.
-    club::ClubFeature club;
+    club::ClubFeature club(club::ClubLoan{nullptr, &entry, &fonts});
     club.attach(host);
     // The codex book and its window, with the rows of the codex answers.
     game::CodexFeature codex;
     codex.attach(host);
-    quest::CodexWindowFeature codex_window;
+    quest::CodexWindowFeature codex_window(quest::CodexLoan{&fonts, nullptr, nullptr, nullptr});
     codex_window.attach(host);
-    battle::BattleFeature battle;
+    battle::BattleFeature battle(battle::BattleLoan{nullptr, {}, &fonts, nullptr, hud_view});
     battle.attach(host);
     // The workshop, open at an NPC; each result finds the request it answers.
-    workshop::WorkshopFeature workshop_feature;
+    workshop::WorkshopFeature workshop_feature(&fonts);
     workshop_feature.attach(host);
     workshop::Workshop& shop = workshop_feature.workshop();
     shop.reset_workshop_state(*state, session, 1);
@@ -136,26 +152,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         }
     };
     // The product window's task, with the rows of the crafting answers.
-    product::ProductFeature crafting;
+    product::ProductFeature crafting(product::ProductLoan{&fonts, nullptr, nullptr, nullptr});
     crafting.attach(host);
     // The battle pass's requests and its window over them.
     game::BattlePassFeature pass;
     pass.attach(host);
-    battlepass::BattlePassWindowFeature pass_window;
+    battlepass::BattlePassWindowFeature pass_window(battlepass::BattlePassLoan{&fonts, nullptr, nullptr, hud_view});
     pass_window.attach(host);
     pass_window.link(host);
     // The inspect window on player 503 (nothing is sent: the session has no connection).
-    static ui::FontCell fonts{ui::FontSystem{}};
     character::InspectWindowFeature inspect_window(&fonts, nullptr, nullptr);
     inspect_window.attach(host);
     inspect_window.link(host);
     game::open_inspect(*state, session, 503);
     // The ranking window, open and asking: its answers' rows.
-    ranking::RankingFeature ranks;
+    ranking::RankingFeature ranks(ranking::RankingLoan{&fonts, nullptr, nullptr});
     ranks.attach(host);
     ranks.toggle();
     // Zavidid's Box open, an open waiting for its answer.
-    pandora::PandoraFeature box;
+    pandora::PandoraFeature box(pandora::PandoraLoan{&fonts, nullptr, nullptr, nullptr});
     box.attach(host);
     box.toggle();
     pandora::start_pandora_open(box.state(), session);
@@ -171,8 +186,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             std::abort();
     };
     // The pets: their messages' rows and the pet's step.
-    pet::PetFeature pets;
+    pet::PetFeature pets(pet::PetLoan{&fonts, nullptr, hud_view});
     pets.attach(host);
+    // Every other feature of the game screen, attached and linked as the screen does it.
+    {
+        std::vector<std::unique_ptr<game::StageFeature>> rest;
+        for (const client::FeatureMaker& make : client::stage_feature_list())
+            if (std::unique_ptr<game::StageFeature> f = make(host); f && !hand_attached().contains(f->name()))
+                rest.push_back(std::move(f));
+        host.attach(std::move(rest));
+        if (!host.error().empty()) std::abort();
+    }
     const auto pet_step = [&] {
         pets.run_pet_step(*state, session, 0.25f);
         for (const auto& list : state->pet.pickup_lists)
@@ -198,6 +222,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         workshop::request_workshop_action(shop, *state, session);
         box_step();
         pet_step();
+    }
+    // The frame over whatever the messages left: the HUD and every window
+    // they opened drawn, in the pointer layout and then in the touch layout.
+    {
+        const bool touch = state->settings.touch_layout;
+        state->settings.touch_layout = false;
+        run_frame(host, 0.25f);
+        state->settings.touch_layout = true;
+        run_frame(host, 0.25f);
+        state->settings.touch_layout = touch;
     }
     // The window's input over whatever the statuses left (a status may open it).
     {
@@ -276,6 +310,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
         for (const float scroll : r.scroll)
             if (!(scroll >= 0.0f) || scroll > ranking::kRankingPositions * 33.0f * 2.0f) std::abort();
     }
+    // The frame once more with the windows this target opened by hand
+    // closed: the HUD's panels that give way to an open window draw too.
+    ranks.toggle();
+    box.toggle();
+    state->status.inspect.open = 0;
+    run_frame(host, 0.25f);
+    state->settings.touch_layout = !state->settings.touch_layout;
+    run_frame(host, 0.25f);
     state->services.withdraw_owner(ranks.name());
     state->services.withdraw_owner(social.name());
     state->services.withdraw_owner(club.name());

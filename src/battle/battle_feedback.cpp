@@ -207,6 +207,21 @@ void open_top_ranking(BattleFlags& f, CompetitionWindowState& w, bool own_dead) 
     w.top_ranking_scroll = 0;
 }
 
+// The battle's records of other players go when the battle ends for us.
+void forget_ctf_players(CtfState& ctf) {
+    ctf.player_teams.clear();
+    ctf.flag_carriers.clear();
+    ctf.marked_players.clear();
+    ctf.visible_marks.clear();
+}
+
+// A set or map of ids that keeps at most kMaxCtfPlayers: an id already in it
+// is always found, a new one past the bound is not stored.
+template <class Ids>
+bool room_for(const Ids& ids, std::uint32_t id) {
+    return ids.size() < kMaxCtfPlayers || ids.contains(id);
+}
+
 void apply_membership(BattleState& b, const z::Membership& m) {
     BattleFlags& f = b.flags;
     f.schoolwars_in_battle = m.school_wars != 0;
@@ -216,10 +231,7 @@ void apply_membership(BattleState& b, const z::Membership& m) {
         b.ctf.sync_timer = 0;
         if (!ctf) {
             b.ctf.carrying_flag = 0;
-            b.ctf.player_teams.clear();
-            b.ctf.flag_carriers.clear();
-            b.ctf.marked_players.clear();
-            b.ctf.visible_marks.clear();
+            forget_ctf_players(b.ctf);
         }
     } else if (ctf) {
         b.ctf.sync_timer = 0;
@@ -250,6 +262,7 @@ void apply_player_side(BattleState& b, const z::PlayerSide& e) {
 constexpr std::uint32_t kMarkHidingEffect = 6;
 
 void apply_player_mark(const game::GameState& state, CtfState& s, std::uint32_t id, bool marked) {
+    if (marked && !room_for(s.marked_players, id)) return;
     if (marked) s.marked_players.insert(id);
     else s.marked_players.erase(id);
     s.visible_marks.erase(id);
@@ -530,6 +543,7 @@ void handle_ctf_feedback(game::GameState& state, BattleState& battle, const net:
                     [&s] {
                         s.registered = 0;
                         s.registered_team = kNoTeam;
+                        forget_ctf_players(s);
                     },
                     [&s] { reset_ctf_battle(s); });
             } else if constexpr (std::is_same_v<E, be::Schedule>) {
@@ -556,7 +570,7 @@ void handle_ctf_feedback(game::GameState& state, BattleState& battle, const net:
                     s.own_team = e.team;
                     if (e.team <= kBlueTeam) push_notice(state, fmt::format("You fight for the {}", team_name(e.team)));
                 } else if (e.team <= kBlueTeam) {
-                    s.player_teams[e.field_id] = e.team;
+                    if (room_for(s.player_teams, e.field_id)) s.player_teams[e.field_id] = e.team;
                 } else {
                     s.player_teams.erase(e.field_id);
                 }
@@ -565,7 +579,7 @@ void handle_ctf_feedback(game::GameState& state, BattleState& battle, const net:
                     s.carrying_flag = e.carrying != 0;
                     s.flag_time_left = 60;
                 } else if (e.carrying) {
-                    s.flag_carriers.insert(e.field_id);
+                    if (room_for(s.flag_carriers, e.field_id)) s.flag_carriers.insert(e.field_id);
                 } else {
                     s.flag_carriers.erase(e.field_id);
                 }

@@ -40,6 +40,9 @@ inline constexpr std::uint16_t kNoTeam = 2;
 inline constexpr std::size_t kMaxBattleRankRows = 1024;
 // Zurodiv Wars' player records: new ids past this many are not stored.
 inline constexpr std::size_t kMaxZurodivPlayers = 4096;
+// Capture the Flag's records of other players (teams, flag carriers, marks):
+// each keeps at most this many ids; a new id past it is not stored.
+inline constexpr std::size_t kMaxCtfPlayers = 4096;
 
 // A list of ranking rows with its cap. The room for the cap is taken at the
 // first row, so a stream of ranking messages makes no heap call after it.

@@ -19,6 +19,12 @@ inline constexpr double kBadgeRetrySeconds = 60.0;
 // sends badges nobody asked for cannot grow the cache without bound.
 inline constexpr std::size_t kMaxClubBadges = 256;
 
+// The asks kept at most: pairs waiting for their answer, and club ids queued
+// for sending. A server that shows ever new clubs (players passing by, ranking
+// rows) cannot grow either without bound; past a bound the oldest go.
+inline constexpr std::size_t kMaxBadgeAsks = 1024;
+inline constexpr std::size_t kMaxBadgeRequests = 256;
+
 struct BadgeCache {
     // The stored pictures, one per club (the last stored wins).
     ui::ClubBadgeRegistry entries;
@@ -27,9 +33,14 @@ struct BadgeCache {
 };
 
 // Queues a request into `requests` unless the pair is stored, or was asked for
-// less than kBadgeRetrySeconds ago; club 0 or version 0: nothing.
+// less than kBadgeRetrySeconds ago; club 0 or version 0: nothing. A full queue
+// (kMaxBadgeRequests) drops its oldest request, whose ask is forgotten; at
+// kMaxBadgeAsks waiting pairs, those that may be asked again go, else the oldest.
 void find_or_request_club_mark(BadgeCache& cache, std::vector<std::uint32_t>& requests, std::uint32_t club_id,
                                std::uint32_t badge_version, double now);
+// Forgets the asks of a club that went out of view: its pairs waiting for an
+// answer and its requests not yet sent. Seen again, it is asked for again.
+void forget_club_asks(BadgeCache& cache, std::vector<std::uint32_t>& requests, std::uint32_t club_id);
 // Stores a picture that arrived (176 words, else nothing changes); its ask
 // is answered. Past kMaxClubBadges pictures, those of clubs not in `in_view`
 // (ascending club ids: the own record's clubs and the players' in view) go.

@@ -152,7 +152,11 @@ std::uint32_t ClubFeature::club_battle_setting(const game::GameState& state) con
     return state.logic ? state.logic->constants.club_battle_time_min : 0;
 }
 
-void ClubFeature::map_changed(game::GameState&) { club_.players.clear(); }
+void ClubFeature::map_changed(game::GameState&) {
+    const std::vector<std::uint32_t> seen = clubs_in_view(club_);
+    club_.players.clear();
+    for (const std::uint32_t id : seen) club_left_view(club_, id);
+}
 
 void ClubFeature::close_game_windows(game::GameState& state) {
     if (!session_) return;
@@ -195,21 +199,28 @@ std::string_view ClubFeature::club_name(const game::GameState& state, std::uint3
     return {};
 }
 
-void ClubFeature::player_appeared(game::GameState&, const net::PlayerRecord& record) {
+void ClubFeature::player_appeared(game::GameState& state, const net::PlayerRecord& record) {
     // Every record names the club (0: none), a refresh too; what the club
     // messages told of the player since stays while the club does.
     if (record.club_id == 0) {
-        club_.players.erase(record.id);
+        object_left(state, game::kKindPlayer, record.id);
         return;
     }
     PlayerClubMarks& marks = club_.players[record.id];
+    const std::uint32_t before = marks.club_id;
     if (marks.club_id != record.club_id) marks = PlayerClubMarks{};
     marks.club_id = record.club_id;
     marks.badge_version = record.badge_version;
+    if (before != record.club_id) club_left_view(club_, before);
 }
 
 void ClubFeature::object_left(game::GameState&, std::uint16_t kind, std::uint32_t id) {
-    if (kind == game::kKindPlayer) club_.players.erase(id);
+    if (kind != game::kKindPlayer) return;
+    const auto it = club_.players.find(id);
+    if (it == club_.players.end()) return;
+    const std::uint32_t left = it->second.club_id;
+    club_.players.erase(it);
+    club_left_view(club_, left);
 }
 
 std::optional<ui::UiRect> ClubFeature::club_text_field_rect(const game::GameState& state, std::uint32_t width,

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <string_view>
 #include <utility>
 #include <variant>
 
@@ -11,6 +12,7 @@
 #include "club/club_results.hpp"
 #include "game/game_state.hpp"
 #include "net/join_wire.hpp"
+#include "platform/log.hpp"
 #include "rules/logic.hpp"
 
 namespace vanto::club {
@@ -135,17 +137,7 @@ struct Apply {
     void operator()(ce::OtherBadge& e) {
         store_club_badge(club.badge_cache, e.club_id, e.badge_version, e.pixels, clubs_in_view());
     }
-    // The clubs whose badges are drawn now: the own record's clubs, the
-    // region's owner and the players' in view; ascending.
-    std::vector<std::uint32_t> clubs_in_view() const {
-        std::vector<std::uint32_t> ids{club.info.club_id, club.war.region_owner_club_id};
-        for (const auto& [id, name] : club.info.alliance_clubs) ids.push_back(id);
-        for (const auto& [id, battle] : club.info.battles) ids.push_back(id);
-        for (const auto& [field_id, marks] : club.players) ids.push_back(marks.club_id);
-        std::sort(ids.begin(), ids.end());
-        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
-        return ids;
-    }
+    std::vector<std::uint32_t> clubs_in_view() const { return club::clubs_in_view(club); }
     void operator()(ce::NoticeText& e) {
         info().notice = std::move(e.notice);
         push_club_notice(club, "EMCLUB_NOTICE_FB_OK", {}, false);
@@ -161,8 +153,18 @@ struct Apply {
     }
 
     // -- Members ----------------------------------------------------------------------
+    // A list the server names ever new entries of stops at its bound.
+    template <class List>
+    bool room(const List& list, std::uint32_t key, std::size_t bound, std::string_view what) {
+        if (list.size() < bound || list.contains(key)) return true;
+        if (!std::exchange(club.lists_overflow_warned, true))
+            log::warn("VantoClient::club", "the club's {} hold {} entries: newer ones are not kept", what, bound);
+        return false;
+    }
     void operator()(ce::MemberList& e) {
-        for (net::ClubMemberRecord& m : e.members) insert_club_member(info(), m.char_id, std::move(m.name), m.powers);
+        for (net::ClubMemberRecord& m : e.members)
+            if (room(info().members, m.char_id, kMaxClubMembers, "members"))
+                insert_club_member(info(), m.char_id, std::move(m.name), m.powers);
     }
     void operator()(ce::MemberStates& e) {
         for (const net::ClubMemberState& s : e.entries) {
@@ -268,8 +270,9 @@ struct Apply {
     // -- Alliances --------------------------------------------------------------------
     void operator()(ce::AllianceAdded& e) {
         info().alliance_id = e.chief_id;
-        info().alliance_clubs.insert_or_assign(e.chief_id, e.chief_name);
-        info().alliance_clubs.insert_or_assign(e.club_id, e.club_name);
+        for (const auto& [id, name] : {std::pair{e.chief_id, &e.chief_name}, std::pair{e.club_id, &e.club_name}})
+            if (room(info().alliance_clubs, id, kMaxAllianceClubs, "allied clubs"))
+                info().alliance_clubs.insert_or_assign(id, *name);
         info().alliance_battle_record = e.record;
         push_club_notice(club, "ALLIANCE_ADD", {std::move(e.chief_name), std::move(e.club_name)}, false);
     }
@@ -309,7 +312,7 @@ struct Apply {
         b.end_at = e.end_at;
         b.opponent_id = e.club_id;
         b.alliance = e.alliance;
-        info().battles.insert_or_assign(e.club_id, std::move(b));
+        if (room(info().battles, e.club_id, kMaxClubBattles, "battles")) info().battles.insert_or_assign(e.club_id, std::move(b));
     }
     void operator()(ce::BattleScore& e) {
         auto it = info().battles.find(e.club_id);

@@ -99,6 +99,14 @@ inline constexpr std::uint32_t kQuestionAllianceBit = 0x100;
 // and the request box without bound.
 inline constexpr std::size_t kMaxClubQuestions = 32;
 
+// The club's lists as the server names their entries: at most this many
+// members, allied clubs and clubs at war. A new entry past a bound is not
+// kept (one warning a list per club state); an entry already kept still
+// changes. Real clubs stay far below them.
+inline constexpr std::size_t kMaxClubMembers = 1024;
+inline constexpr std::size_t kMaxAllianceClubs = 256;
+inline constexpr std::size_t kMaxClubBattles = 256;
+
 struct ClubQuestion {
     std::uint32_t variant = kQuestionYesNo;
     std::uint32_t code = 0;
@@ -185,6 +193,7 @@ struct ClubState {
     std::optional<BattleApplication> battle_application;
     bool battle_bounds_warned = false;  // the data's battle lengths were found the wrong way round
     bool questions_overflow_warned = false;  // a question was pushed out of the full queue
+    bool lists_overflow_warned = false;      // an entry past a list's bound was not kept
     BadgeChooserState chooser;
     ClubWarState war;
 };
@@ -195,9 +204,18 @@ void push_club_notice(ClubState& club, std::string key, std::vector<std::string>
 // with one warning per club state.
 void push_club_question(ClubState& club, ClubQuestion question);
 void push_secede_notice(ClubState& club, std::uint64_t index, std::vector<std::string> args);
-// An existing member takes the name and powers and keeps the rest.
-void insert_club_member(ClubInfo& info, std::uint32_t char_id, std::string name, std::uint32_t powers);
+// An existing member takes the name and powers and keeps the rest; a new
+// one past kMaxClubMembers is not kept (false).
+bool insert_club_member(ClubInfo& info, std::uint32_t char_id, std::string name, std::uint32_t powers);
 bool is_own_or_allied_club(const ClubInfo& info, std::uint32_t club_id);
+// The clubs whose badges are drawn now: the own record's clubs (own, allied,
+// at war), the region's owner and the clubs of the players in view; ascending.
+std::vector<std::uint32_t> clubs_in_view(const ClubState& club);
+bool club_in_view(const ClubState& club, std::uint32_t club_id);
+// A player's club went out of view with it (it left, changed club, or the
+// map changed): the badge asks of that club are forgotten unless the club
+// is still in view.
+void club_left_view(ClubState& club, std::uint32_t club_id);
 // Never with club id 0, whatever master_id still holds.
 bool is_club_master(const ClubInfo& info, std::uint32_t own_char_id);
 bool is_alliance_chief(const ClubInfo& info);

@@ -3,6 +3,7 @@
 // every item, a coin model over every heap of money sized by its amount, the
 // pick-ups already asked for that expire, and the walk to an object the
 // player wants to pick up.
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -10,6 +11,11 @@
 #include "net/session.hpp"
 
 namespace vanto::game {
+
+// The items and the money on the ground are kept by their drop ids: at most
+// this many of each. A new drop past it is not kept (nor sounded); a drop
+// already kept is still updated. Honest fields show far fewer.
+inline constexpr std::size_t kMaxGroundDrops = 4096;
 
 // A money target carries this bit; the money's own ground id is without it.
 inline constexpr std::uint32_t kMoneyTarget = 0x80000000u;

@@ -122,6 +122,10 @@ void on_player_appear(GameState& state, net::PlayerAppearEvent& e) {
                   state.own_id, own_map);
         return;
     }
+    if (state.player_map.size() >= kMaxActorsInView && !state.player_map.contains(r.id)) {
+        log::debug(kGameLog, "DROP_PC {} id {} not kept: {} players are in view", r.name, r.id, kMaxActorsInView);
+        return;
+    }
     const FieldPlayer* known = known_player(state, r.id);
     PlayerAppear appear = appear_of(r, known);
     if (log::enabled(log::Level::info, kGameLog)) {
@@ -152,6 +156,10 @@ void on_creature_appear(GameState& state, net::CreatureAppearEvent& e) {
         z.bytes = e.zurodiv_bytes;
         z.value32 = e.zurodiv_u32;
         h.zurodiv_feedback(state, z);
+    }
+    if (state.creature_map.size() >= kMaxActorsInView && !state.creature_map.contains(e.id)) {
+        log::debug(kGameLog, "creature {} not kept: {} creatures are in view", e.id, kMaxActorsInView);
+        return;
     }
     CreatureAppear appear;
     appear.class_id = e.class_id;

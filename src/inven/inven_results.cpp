@@ -12,6 +12,7 @@
 
 #include "audio/named_sound.hpp"
 #include "game/auto_potion.hpp"
+#include "game/ground_items.hpp"
 #include "game/sinks.hpp"
 #include "game/status_state.hpp"
 #include "inven/inven.hpp"
@@ -260,6 +261,8 @@ void on_hold_fail(game::GameState& state, const net::RequestResult& e) {
 }
 
 void on_ground_item(game::GameState& state, const net::GroundItemEvent& e) {
+    const auto& items = state.inventory.ground_items;
+    if (items.size() >= game::kMaxGroundDrops && !items.contains(e.drop_id)) return;
     const auto now = state.clock->now();
     if (e.age < kJustFallen) {
         InventoryResults* memory = inventory_results(state);
@@ -283,6 +286,8 @@ void on_ground_item(game::GameState& state, const net::GroundItemEvent& e) {
 }
 
 void on_ground_money(game::GameState& state, const net::GroundMoneyEvent& e) {
+    const auto& money = state.inventory.ground_money;
+    if (money.size() >= game::kMaxGroundDrops && !money.contains(e.drop_id)) return;
     state.inventory.ground_money.insert_or_assign(e.drop_id, game::GroundMoney{e.amount, {e.x, e.y, e.z}});
     if (e.age < kJustFallen) play(kCoinDropSound);
 }

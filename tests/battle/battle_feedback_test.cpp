@@ -392,6 +392,29 @@ TEST_F(BattleStage, ListsAndPlayerRecordsStopAtTheirLimits) {
     EXPECT_TRUE(b().zurodiv.zurodiv_players.empty());
 }
 
+// Capture the Flag's id sets: a server that names ever new players, also
+// while we are not in the battle, fills each set only up to its bound; ids
+// held still change; phase 0 empties all three.
+TEST_F(BattleStage, CaptureTheFlagIdSetsStopAtTheirBoundAndEmptyAtPhaseZero) {
+    const std::uint32_t n = static_cast<std::uint32_t>(kMaxCtfPlayers) + 500;
+    for (std::uint32_t id = 1000; id < 1000 + n; ++id)
+        feed({tb::team_assignment(id, id % 2), tb::flag_carrier(id, true), tb::marker(id, true)});
+    EXPECT_EQ(b().ctf.player_teams.size(), kMaxCtfPlayers);
+    EXPECT_EQ(b().ctf.flag_carriers.size(), kMaxCtfPlayers);
+    EXPECT_EQ(b().ctf.marked_players.size(), kMaxCtfPlayers);
+    EXPECT_FALSE(b().ctf.player_teams.contains(1000 + n - 1));
+    // At the bound, a held id still changes team and a removal still makes room.
+    feed({tb::team_assignment(1000, 1), tb::flag_carrier(1001, false), tb::flag_carrier(900, true)});
+    EXPECT_EQ(b().ctf.player_teams.at(1000), 1);
+    EXPECT_FALSE(b().ctf.flag_carriers.contains(1001));
+    EXPECT_TRUE(b().ctf.flag_carriers.contains(900));
+    feed({tb::phase_change(F::capture_flag, 0)});
+    EXPECT_TRUE(b().ctf.player_teams.empty());
+    EXPECT_TRUE(b().ctf.flag_carriers.empty());
+    EXPECT_TRUE(b().ctf.marked_players.empty());
+    EXPECT_TRUE(b().ctf.visible_marks.empty());
+}
+
 TEST_F(BattleStage, NeighboursReadTheRecordsThroughTheirServices) {
     feed({tb::zurodiv_full({.phase = 2}), tb::land_description(1, 0, 0)});
     const hud::BattlefieldProvider* provider = st.services.find<hud::BattlefieldProvider>();

@@ -218,6 +218,31 @@ TEST(ClubBadgeCache, EachPairIsAskedForOnceAMinuteUntilItsPictureIsStored) {
     EXPECT_EQ(ui::dynamic_texture_name(cache.entries, 5), "@dyn/clubmark/5/4");
 }
 
+// Asks sent (the queue taken as the window's upkeep takes it) and never
+// answered, for ever new clubs: at most kMaxBadgeAsks wait; at the bound the
+// asks older than a minute go first, then the oldest.
+TEST(ClubBadgeCache, WaitingAsksStopAtTheirBound) {
+    BadgeCache cache;
+    std::vector<std::uint32_t> queue;
+    const auto ask = [&](std::uint32_t club, double now) {
+        find_or_request_club_mark(cache, queue, club, 1, now);
+        queue.clear();
+    };
+    for (std::uint32_t club = 1; club <= kMaxBadgeAsks; ++club) ask(club, 0.5 * club);
+    EXPECT_EQ(cache.pending_marks.size(), kMaxBadgeAsks);
+    ask(100000, 600.0);  // every ask so far is older than a minute
+    EXPECT_EQ(cache.pending_marks.size(), 1u);
+    for (std::uint32_t club = 1; club < kMaxBadgeAsks; ++club) ask(club, 600.0 + 0.01 * club);
+    ASSERT_EQ(cache.pending_marks.size(), kMaxBadgeAsks);
+    ask(100001, 620.0);  // all within the minute: the oldest (club 100000) goes
+    EXPECT_EQ(cache.pending_marks.size(), kMaxBadgeAsks);
+    find_or_request_club_mark(cache, queue, 100000, 1, 620.0);
+    EXPECT_EQ(queue, (std::vector<std::uint32_t>{100000}));
+    queue.clear();
+    find_or_request_club_mark(cache, queue, 100001, 1, 620.0);
+    EXPECT_TRUE(queue.empty());
+}
+
 // -- The record's tests -----------------------------------------------------------------
 
 TEST(ClubRecord, MasterAllianceAndDissolutionTests) {
