@@ -37,35 +37,32 @@ skin::SkinnedModel make_actor(const std::shared_ptr<skin::MeshSet>& mesh) { retu
 // A frame of the crowd, each actor one animation frame on. As the game's draw
 // list does, the frame's records go into one list recycled through its store,
 // so a steady frame reuses their vertex lists and bone matrices; `made_anew`
-// takes the allocating form instead (a new list and store for each actor),
-// the cost of not keeping them.
+// puts them into a new list and store each frame instead (every record still
+// held until the frame ends, as the renderer reads them), the cost of not
+// keeping them.
 void actors_frame(benchmark::State& state, bool gpu_road, bool made_anew) {
     const auto mesh = piece_mesh(kPieceVertices, kBones);
     std::vector<skin::SkinnedModel> actors;
     for (int i = 0; i < kActors; ++i) actors.push_back(make_actor(mesh));
     std::vector<skin::MeshDrawRecord> items;
     skin::MeshRecordStore store;
-    std::size_t vertices = 0;
     const auto frame = [&] {
-        skin::recycle_mesh_records(items, store);
+        if (made_anew) {
+            items = {};
+            store = {};
+        } else {
+            skin::recycle_mesh_records(items, store);
+        }
         for (skin::SkinnedModel& m : actors) {
             test::advance_crowd_actor(m);
-            if (made_anew) {
-                auto own = skin::update_character_model(m, math::Mat4::identity(), gpu_road);
-                vertices += own.size();
-                benchmark::DoNotOptimize(own.data());
-            } else {
-                skin::update_character_model(m, math::Mat4::identity(), gpu_road, {items, store});
-            }
+            skin::update_character_model(m, math::Mat4::identity(), gpu_road, {items, store});
         }
         benchmark::DoNotOptimize(items.data());
     };
     for (int f = 0; f < 3; ++f) frame();  // the list and store reach their sizes
     vanto::bench::trace_one_frame_on_request(frame);
-    vertices = 0;
-    const std::uint64_t frames = vanto::bench::run_counted_frames(state, frame);
-    const std::size_t pieces_a_frame = made_anew ? (frames ? vertices / frames : 0) : items.size();
-    state.counters["vertices"] = static_cast<double>(pieces_a_frame * kPieceVertices);
+    vanto::bench::run_counted_frames(state, frame);
+    state.counters["vertices"] = static_cast<double>(items.size() * kPieceVertices);
 }
 
 void BM_ModelUpdateGpuRoad(benchmark::State& state) { actors_frame(state, true, false); }
