@@ -25,7 +25,7 @@ using heap_count::kHeapTraceEntries;
 using heap_count::trace_heap_calls;
 using heap_count::print_heap_trace;
 
-// A fixed iteration count, or 1 in the sanitizer build's smoke run
+// A fixed count of iterations or warm-up frames, or 1 in the sanitizer build's smoke run
 // (VANTO_BENCH_SMOKE set), which only checks that the case still runs.
 inline int iterations(int n) { return std::getenv("VANTO_BENCH_SMOKE") ? 1 : n; }
 
