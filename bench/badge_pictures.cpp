@@ -32,7 +32,8 @@ namespace {
 using namespace vanto;
 namespace fs = std::filesystem;
 
-constexpr std::size_t kBadgeBenchPictures = 240;
+// The gallery's pictures (a few in the smoke run).
+const std::size_t kBadgeBenchPictures = std::size_t(vanto::bench::iterations(240 / 8)) * 8;
 constexpr std::uint32_t kBadgeBenchSide = 8000;
 
 // The temporary HOME with the gallery's pictures, written once.
