@@ -25,6 +25,10 @@ using heap_count::kHeapTraceEntries;
 using heap_count::trace_heap_calls;
 using heap_count::print_heap_trace;
 
+// A fixed count of iterations or warm-up frames, or 1 in the sanitizer build's smoke run
+// (VANTO_BENCH_SMOKE set), which only checks that the case still runs.
+inline int iterations(int n) { return std::getenv("VANTO_BENCH_SMOKE") ? 1 : n; }
+
 // Puts the calls per unit (per frame, per message ...) into the benchmark's
 // counters: "<unit>_own_heap" for the main thread's own calls,
 // "<unit>_driver_heap" for the driver's and "<unit>_other_thread_heap" for the

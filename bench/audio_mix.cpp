@@ -233,8 +233,8 @@ void BM_MusicLoopRestart(benchmark::State& state) {
 
 BENCHMARK(BM_MixCallback)->Arg(480)->Arg(1024)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MixAnchorAddStreams)->Arg(480)->Arg(1024)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MixCallbackHeapOver10000)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MixCallbackHeapOver10000)->Iterations(vanto::bench::iterations(1))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeWav5MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeWavAnchorCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenMusicTrack)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_MusicLoopRestart)->Iterations(300)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MusicLoopRestart)->Iterations(vanto::bench::iterations(300))->Unit(benchmark::kMicrosecond);

@@ -32,7 +32,8 @@ namespace {
 using namespace vanto;
 namespace fs = std::filesystem;
 
-constexpr std::size_t kBadgeBenchPictures = 240;
+// The gallery's pictures (a few in the smoke run).
+const std::size_t kBadgeBenchPictures = std::size_t(vanto::bench::iterations(240 / 8)) * 8;
 constexpr std::uint32_t kBadgeBenchSide = 8000;
 
 // The temporary HOME with the gallery's pictures, written once.
@@ -81,7 +82,7 @@ void BM_GalleryWorkerPerPicture(benchmark::State& bs) {
     }
     bench::report_heap_calls(bs, bench::heap_calls() - before, static_cast<double>(pictures), "picture");
 }
-BENCHMARK(BM_GalleryWorkerPerPicture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GalleryWorkerPerPicture)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(vanto::bench::iterations(3));
 
 const render::RgbaImage& big_picture() {
     static const render::RgbaImage p = [] {
@@ -99,7 +100,7 @@ void BM_FitPictureLargest(benchmark::State& bs) {
     const auto w = static_cast<std::uint32_t>(bs.range(0)), h = static_cast<std::uint32_t>(bs.range(1));
     bench::run_counted_frames(bs, [&] { benchmark::DoNotOptimize(club::fit_picture(p, w, h).pixels.data()); }, "fit");
 }
-BENCHMARK(BM_FitPictureLargest)->Args({96, 96})->Args({16, 11})->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FitPictureLargest)->Args({96, 96})->Args({16, 11})->Unit(benchmark::kMillisecond)->Iterations(vanto::bench::iterations(3));
 
 void BM_FitPictureStbAnchor(benchmark::State& bs) {
     const render::RgbaImage& p = big_picture();
@@ -109,6 +110,6 @@ void BM_FitPictureStbAnchor(benchmark::State& bs) {
         benchmark::DoNotOptimize(out.data());
     }, "fit");
 }
-BENCHMARK(BM_FitPictureStbAnchor)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FitPictureStbAnchor)->Unit(benchmark::kMillisecond)->Iterations(vanto::bench::iterations(3));
 
 }  // namespace

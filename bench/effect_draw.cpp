@@ -21,7 +21,8 @@ using namespace vanto;
 
 constexpr int kInstances = 200;
 constexpr float kFrame = 1.0f / 60;
-constexpr int kWarmFrames = 200;  // trails and beams at their steady sizes
+// Trails and beams at their steady sizes (one frame in the smoke run).
+const int kWarmFrames = vanto::bench::iterations(200);
 
 void write_group(test::ClientRoot& r) {
     sample::EgpGroup g;

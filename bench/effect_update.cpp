@@ -24,7 +24,8 @@ using namespace vanto;
 
 constexpr int kInstances = 200;
 constexpr float kFrame = 1.0f / 60;
-constexpr int kWarmFrames = 400;  // every history ring has reached its steady size
+// Every history ring at its steady size (one frame in the smoke run).
+const int kWarmFrames = vanto::bench::iterations(400);
 
 // Billboards, ground quads, a mesh and a moving transform: twelve nodes.
 void write_group(test::ClientRoot& r) {

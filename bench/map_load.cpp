@@ -188,7 +188,7 @@ void BM_LargeMapLoad(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(triangles);
     bench::report_heap_calls(state, heap, static_cast<double>(state.iterations()), "load");
 }
-BENCHMARK(BM_LargeMapLoad)->Unit(benchmark::kSecond)->Iterations(2);
+BENCHMARK(BM_LargeMapLoad)->Unit(benchmark::kSecond)->Iterations(vanto::bench::iterations(2));
 
 land::LandMesh large_land_mesh(std::size_t triangles) {
     land::LandMesh mesh;

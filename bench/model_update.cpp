@@ -1,6 +1,8 @@
-// One frame of 100 actors of 60 bones and 8 skinned pieces each (about
-// 40,000 vertices): pose, bone palettes and draw items on the GPU road, and
-// pose plus four-influence skinning on the processor road. Their anchor skins
+// One frame of 100 animated actors of 60 bones and 8 skinned pieces each
+// (about 40,000 vertices): pose, bone palettes and draw items on the GPU road,
+// and pose plus four-influence skinning on the processor road, into the
+// frame's kept list (0 own heap calls a steady frame); beside them the same
+// with a list and store made anew for each actor. Their anchor skins
 // the same vertices from ready palettes in a flat loop. Then one piece of
 // 5,000 vertices trailing 256 afterimage snapshots, against the same piece
 // without a trail.
@@ -17,6 +19,7 @@
 #include "skin/draw.hpp"
 #include "skin/effskin.hpp"
 #include "skin/update.hpp"
+#include "support/skinned_crowd.hpp"
 
 namespace {
 
@@ -26,73 +29,46 @@ constexpr int kActors = 100;
 constexpr int kBones = 60;
 constexpr int kPieces = 8;
 constexpr int kPieceVertices = 50;
+constexpr test::CrowdShape kShape{kBones, kPieces, kPieceVertices};
 
-std::shared_ptr<skin::MeshSet> piece_mesh(int vertices, int bones) {
-    skin::MeshContainer c;
-    c.skinned = true;
-    for (int v = 0; v < vertices; ++v) {
-        skin::SkinVertex sv;
-        sv.position = {static_cast<float>(v % 7), static_cast<float>(v % 13), static_cast<float>(v % 5)};
-        sv.normal = {0, 1, 0};
-        sv.weights = {0.4f, 0.3f, 0.2f, 0.1f};
-        for (int k = 0; k < 4; ++k) sv.bones[static_cast<std::size_t>(k)] = static_cast<std::uint16_t>((v + k) % bones);
-        c.vertices.push_back(sv);
-    }
-    std::vector<std::uint32_t> idx;
-    for (int v = 0; v + 2 < vertices; v += 3) idx.insert(idx.end(), {std::uint32_t(v), std::uint32_t(v + 1), std::uint32_t(v + 2)});
-    c.subsets = {{0, 0, static_cast<std::uint32_t>(idx.size())}};
-    c.indices = std::make_shared<const std::vector<std::uint32_t>>(std::move(idx));
-    c.uvs = std::make_shared<const std::vector<math::Vec2>>(static_cast<std::size_t>(vertices));
-    c.materials = {skin::default_mesh_material()};
-    c.bone_offsets.assign(static_cast<std::size_t>(bones), math::Mat4::identity());
-    auto set = std::make_shared<skin::MeshSet>();
-    set->containers.push_back(std::move(c));
-    return set;
-}
+std::shared_ptr<skin::MeshSet> piece_mesh(int vertices, int bones) { return test::crowd_piece_mesh(vertices, bones); }
+skin::SkinnedModel make_actor(const std::shared_ptr<skin::MeshSet>& mesh) { return test::crowd_actor(mesh, kShape); }
 
-skin::SkinnedModel make_actor(const std::shared_ptr<skin::MeshSet>& mesh) {
-    skin::SkinnedModel m;
-    m.skeleton = skin::make_root_skeleton("bench");
-    for (int b = 1; b <= kBones; ++b) {
-        skin::SkinBone bone;
-        bone.name = "b" + std::to_string(b);
-        bone.parent = static_cast<std::size_t>(b - 1);
-        bone.bind.translation = {0, 0.5f, 0};
-        m.skeleton.bones.push_back(bone);
-        m.skeleton.bones[static_cast<std::size_t>(b - 1)].children.push_back(static_cast<std::size_t>(b));
-    }
-    for (int p = 0; p < kPieces; ++p) {
-        skin::PieceSlot& s = m.pieces[static_cast<std::size_t>(p)];
-        s.filled = true;
-        s.visible = 1;
-        s.mesh_set = mesh;
-        s.piece = std::make_shared<skin::PieceFile>();
-        for (int b = 0; b < kBones; ++b) s.bone_map.push_back(static_cast<std::size_t>(1 + (b + p) % kBones));
-    }
-    return m;
-}
-
-void actors_frame(benchmark::State& state, bool gpu_road) {
+// A frame of the crowd, each actor one animation frame on. As the game's draw
+// list does, the frame's records go into one list recycled through its store,
+// so a steady frame reuses their vertex lists and bone matrices; `made_anew`
+// puts them into a new list and store each frame instead (every record still
+// held until the frame ends, as the renderer reads them), the cost of not
+// keeping them.
+void actors_frame(benchmark::State& state, bool gpu_road, bool made_anew) {
     const auto mesh = piece_mesh(kPieceVertices, kBones);
     std::vector<skin::SkinnedModel> actors;
     for (int i = 0; i < kActors; ++i) actors.push_back(make_actor(mesh));
-    std::size_t vertices = 0;
-    const auto before = bench::heap_calls();
-    std::uint64_t frames = 0;
-    for (auto _ : state) {
-        for (skin::SkinnedModel& m : actors) {
-            auto items = skin::update_character_model(m, math::Mat4::identity(), gpu_road);
-            vertices = items.size() * kPieceVertices;
-            benchmark::DoNotOptimize(items.data());
+    std::vector<skin::MeshDrawRecord> items;
+    skin::MeshRecordStore store;
+    const auto frame = [&] {
+        if (made_anew) {
+            items = {};
+            store = {};
+        } else {
+            skin::recycle_mesh_records(items, store);
         }
-        ++frames;
-    }
-    state.counters["vertices"] = static_cast<double>(vertices * kActors);
-    bench::report_heap_calls(state, bench::heap_calls() - before, static_cast<double>(frames), "frame");
+        for (skin::SkinnedModel& m : actors) {
+            test::advance_crowd_actor(m);
+            skin::update_character_model(m, math::Mat4::identity(), gpu_road, {items, store});
+        }
+        benchmark::DoNotOptimize(items.data());
+    };
+    for (int f = 0; f < 3; ++f) frame();  // the list and store reach their sizes
+    vanto::bench::trace_one_frame_on_request(frame);
+    vanto::bench::run_counted_frames(state, frame);
+    state.counters["vertices"] = static_cast<double>(items.size() * kPieceVertices);
 }
 
-void BM_ModelUpdateGpuRoad(benchmark::State& state) { actors_frame(state, true); }
-void BM_ModelUpdateProcessorRoad(benchmark::State& state) { actors_frame(state, false); }
+void BM_ModelUpdateGpuRoad(benchmark::State& state) { actors_frame(state, true, false); }
+void BM_ModelUpdateProcessorRoad(benchmark::State& state) { actors_frame(state, false, false); }
+void BM_ModelUpdateGpuRoadMadeAnew(benchmark::State& state) { actors_frame(state, true, true); }
+void BM_ModelUpdateProcessorRoadMadeAnew(benchmark::State& state) { actors_frame(state, false, true); }
 
 // The floor of the processor road: the same skinning from ready palettes.
 void BM_ModelUpdateAnchorSkinning(benchmark::State& state) {
@@ -110,6 +86,7 @@ void BM_ModelUpdateAnchorSkinning(benchmark::State& state) {
 void trail_frame(benchmark::State& state, bool with_trail) {
     skin::SkinnedModel m = make_actor(piece_mesh(5000, kBones));
     for (int p = 1; p < kPieces; ++p) m.pieces[static_cast<std::size_t>(p)].filled = false;
+    m.clips.clear();  // a clip without keys: the trail's cost, not the pose's
     m.clips.emplace_back();
     m.clips[0].frame_length = 160;
     m.clips[0].end_tick = 4800000;
@@ -155,6 +132,8 @@ void BM_ModelUpdateTrailAnchorNoTrail(benchmark::State& state) { trail_frame(sta
 
 BENCHMARK(BM_ModelUpdateGpuRoad)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModelUpdateProcessorRoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelUpdateGpuRoadMadeAnew)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelUpdateProcessorRoadMadeAnew)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModelUpdateAnchorSkinning)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModelUpdateTrail256)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModelUpdateTrailAnchorNoTrail)->Unit(benchmark::kMillisecond);

@@ -59,6 +59,7 @@ void BM_NamePlates(benchmark::State& state) {
     };
     frame();
     frame();
+    vanto::bench::trace_one_frame_on_request(frame);
     vanto::bench::HeapCallScope scope;
     for (auto _ : state) frame();
     benchmark::DoNotOptimize(list.data());
@@ -116,6 +117,7 @@ void BM_TargetPanelTwelveIcons(benchmark::State& state) {
         hud::draw_target_panel(list, fonts, view, r, kW, kH);
     };
     frame();
+    vanto::bench::trace_one_frame_on_request(frame);
     vanto::bench::run_draw_frames(state, list, frame);
 }
 BENCHMARK(BM_TargetPanelTwelveIcons)->Unit(benchmark::kMicrosecond);

@@ -337,7 +337,7 @@ void BM_FindPathAgainstDetour(benchmark::State& state) {
     state.counters["detour_found"] = static_cast<double>(theirs_found);
     state.counters["steady_heap_calls"] = static_cast<double>(steady.own());
 }
-BENCHMARK(BM_FindPathAgainstDetour)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FindPathAgainstDetour)->Unit(benchmark::kMillisecond)->Iterations(vanto::bench::iterations(3));
 
 // Median time per call over batches of 100 calls.
 template <class Fn>
@@ -375,7 +375,7 @@ void BM_GroundHeightOnMesh(benchmark::State& state) {
         benchmark::DoNotOptimize(vanto::land::navmesh_ground_height(w.mesh, p.x, p.y, p.z));
     });
 }
-BENCHMARK(BM_GroundHeightOnMesh)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_GroundHeightOnMesh)->Unit(benchmark::kMillisecond)->Iterations(vanto::bench::iterations(3));
 
 void BM_GroundHeightOffMesh(benchmark::State& state) {
     const World& w = world();
@@ -388,7 +388,7 @@ void BM_GroundHeightOffMesh(benchmark::State& state) {
         benchmark::DoNotOptimize(vanto::land::navmesh_ground_height(w.mesh, p.x, p.y, p.z));
     });
 }
-BENCHMARK(BM_GroundHeightOffMesh)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_GroundHeightOffMesh)->Unit(benchmark::kMillisecond)->Iterations(vanto::bench::iterations(1));
 
 void BM_CanWalkStraight50(benchmark::State& state) {
     const World& w = world();
@@ -408,6 +408,6 @@ void BM_CanWalkStraight50(benchmark::State& state) {
     });
     state.counters["walkable_share"] = static_cast<double>(walkable) / (100000.0 * state.iterations());
 }
-BENCHMARK(BM_CanWalkStraight50)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_CanWalkStraight50)->Unit(benchmark::kMillisecond)->Iterations(vanto::bench::iterations(3));
 
 }  // namespace

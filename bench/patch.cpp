@@ -126,7 +126,7 @@ void BM_DownloadAndDigest256MiB(benchmark::State& state) {
     state.counters["ratio"] = anchor.count() / ours.count();
     bench::report_heap_calls(state, heap, static_cast<double>(state.iterations()), "download");
 }
-BENCHMARK(BM_DownloadAndDigest256MiB)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+BENCHMARK(BM_DownloadAndDigest256MiB)->Unit(benchmark::kMillisecond)->Iterations(vanto::bench::iterations(3))->UseRealTime();
 
 void BM_InstalledPrefixWorstCase(benchmark::State& state) {
     ScratchFolder dir;
@@ -186,7 +186,7 @@ void BM_MergeTree50000Files(benchmark::State& state) {
     }
     bench::report_heap_calls(state, heap, static_cast<double>(state.iterations()), "merge");
 }
-BENCHMARK(BM_MergeTree50000Files)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_MergeTree50000Files)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(vanto::bench::iterations(1))->UseRealTime();
 
 void BM_PrunePackCache10000(benchmark::State& state) {
     ScratchFolder dir;
@@ -210,6 +210,6 @@ void BM_PrunePackCache10000(benchmark::State& state) {
     }
     bench::report_heap_calls(state, heap, static_cast<double>(state.iterations()), "prune");
 }
-BENCHMARK(BM_PrunePackCache10000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_PrunePackCache10000)->Unit(benchmark::kMillisecond)->Iterations(vanto::bench::iterations(3));
 
 }  // namespace

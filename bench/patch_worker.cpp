@@ -82,7 +82,7 @@ void BM_ExtractPackage(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(runs * package.unpacked));
     bench::report_heap_calls(state, calls, static_cast<double>(runs), "package");
 }
-BENCHMARK(BM_ExtractPackage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ExtractPackage)->Unit(benchmark::kMillisecond)->Iterations(vanto::bench::iterations(3));
 
 void BM_ActivatePatchByLinks(benchmark::State& state) {
     test::TempDir dir;
@@ -109,7 +109,7 @@ void BM_ActivatePatchByLinks(benchmark::State& state) {
     }
     bench::report_heap_calls(state, calls, static_cast<double>(runs), "activation");
 }
-BENCHMARK(BM_ActivatePatchByLinks)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_ActivatePatchByLinks)->Unit(benchmark::kMillisecond)->Iterations(vanto::bench::iterations(2));
 
 // Arg 0: steady frames, the window's picture kept while the record stays.
 // Arg 1: a new progress record before every frame, the list and its texts

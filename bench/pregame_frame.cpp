@@ -101,7 +101,7 @@ void BM_PregameFrame1280x720(benchmark::State& state) {
     // The frame is done when the GPU is: its wait is inside the measure.
     bench::run_gpu_frames(state, next_frame, [&] { device->poll(true, std::chrono::seconds(5)); });
 }
-BENCHMARK(BM_PregameFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK(BM_PregameFrame1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(vanto::bench::iterations(200));
 
 
 // The processor side of a character-select frame with four characters, on the
@@ -192,7 +192,7 @@ void BM_CharacterSelectFrameFour(benchmark::State& state) {
     }
     bench::report_heap_calls(state, heap, static_cast<double>(state.iterations()), "frame");
 }
-BENCHMARK(BM_CharacterSelectFrameFour)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_CharacterSelectFrameFour)->Unit(benchmark::kMicrosecond)->Iterations(vanto::bench::iterations(300));
 
 // The anchor: the four shown models posed and skinned on the processor, nothing else.
 void BM_CharacterSelectFrameFour_Anchor(benchmark::State& state) {
@@ -217,7 +217,7 @@ void BM_CharacterSelectFrameFour_Anchor(benchmark::State& state) {
     }
     bench::report_heap_calls(state, heap, static_cast<double>(state.iterations()), "frame");
 }
-BENCHMARK(BM_CharacterSelectFrameFour_Anchor)->Unit(benchmark::kMicrosecond)->Iterations(300);
+BENCHMARK(BM_CharacterSelectFrameFour_Anchor)->Unit(benchmark::kMicrosecond)->Iterations(vanto::bench::iterations(300));
 
 // The processor side of the game world's fixture frame on the trace backend
 // (the frame of the game world golden): the sample field's land and details

@@ -73,7 +73,7 @@ void BM_ScreenshotGamePageWallTime(benchmark::State& state) {
     fs::remove(shot, ignored);
     state.counters["median_s"] = bench::sample_percentile(seconds, 0.5);
 }
-BENCHMARK(BM_ScreenshotGamePageWallTime)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ScreenshotGamePageWallTime)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(vanto::bench::iterations(5));
 
 void BM_RenderPreviewTargets1280x720(benchmark::State& state) {
     log::install(log::parse_filter("off", log::Level::off), log::ColourStyle::never);
@@ -126,6 +126,6 @@ void BM_RenderPreviewTargets1280x720(benchmark::State& state) {
     for (const client::DrawnPreview& d : previews.last_drawn())
         state.counters[std::string(d.name.substr(1)) + "_px"] = static_cast<double>(d.size.width) * d.size.height;
 }
-BENCHMARK(BM_RenderPreviewTargets1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(200);
+BENCHMARK(BM_RenderPreviewTargets1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(vanto::bench::iterations(200));
 
 }  // namespace

@@ -2,6 +2,7 @@
 // plus its layouts, samplers, buffers and the white texture.
 #include <benchmark/benchmark.h>
 
+#include "alloc_count.hpp"
 #include "platform/gpu.hpp"
 #include "render/scene_renderer.hpp"
 
@@ -22,7 +23,7 @@ void BM_CreateSceneRendererHeadless(benchmark::State& state) {
         benchmark::DoNotOptimize(r.effect_pipelines.back());
     }
 }
-BENCHMARK(BM_CreateSceneRendererHeadless)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CreateSceneRendererHeadless)->Unit(benchmark::kMillisecond)->Iterations(vanto::bench::iterations(5));
 
 // The same on the trace backend: the cost of describing and validating, without a driver.
 void BM_CreateSceneRendererTrace(benchmark::State& state) {

@@ -1,27 +1,32 @@
-// Start-up on the sample client: from process start to the first outer page
-// drawn. Two measures: the whole program started as a child process on its
-// `--screenshot` road (bootstrap, the outer screens' first frames, the GPU
-// device, the interface renderer and its first pass, the page read back,
-// then the picture compressed and written), and the bootstrap work inside
-// this process without the process and dynamic-loader cost.
+// Start-up on the sample client: from process start to the first page
+// drawn. Three measures: the whole program started as a child process on its
+// `--screenshot` road (bootstrap, the GPU device, the renderers, the first
+// frames with the login page's 3-D background, the page read back, then the
+// picture compressed and written); the same road run inside this process on
+// the trace device, which executes nothing, so that every heap byte is the
+// program's own; and the bootstrap work inside this process without the
+// process and dynamic-loader cost.
 //
 // The page counts as drawn when its pixels are back from the device: the
 // GPU has finished the pass, as it has when a window shows its first frame.
-// Compressing and writing the PNG is the screenshot's own output, after
+// Compressing and writing the picture is the screenshot's own output, after
 // start-up, and is reported apart.
 //
 // The child's log lines are stamped as they arrive. The driver's share comes
 // in two parts: the device, from the line that comes before it is made
-// ("screenshot: N interface commands") to the line the device logs once it
-// exists ("GPU: ..."); then the interface renderer's driver objects, from that
-// line to "screenshot: interface renderer made" (the target's storage, the
-// interface shader compiled, the 2048 x 2048 atlas texture's storage zero-
-// filled: calls into the driver with nothing of ours between them). The
-// program's own start-up work is the time to the page drawn ("screenshot:
-// page drawn") less both parts; `own_with_renderer_ms` keeps the renderer's
-// part in, as earlier figures counted it. A child that ends with a status
-// other than 0, or that never says its page was drawn, ends the benchmark
-// with status 1.
+// ("screenshot: client bootstrapped, making the device") to the line the
+// device logs once it exists ("GPU: ..."); then the renderers' driver objects,
+// from that line to "screenshot: renderers made" (their shaders compiled and
+// pipelines linked, their targets' and atlas's storage: calls into the driver
+// with little of ours between them). The program's own start-up work is the
+// time to the page drawn ("screenshot: page drawn") less both parts;
+// `own_with_renderer_ms` keeps the renderers' part in. The memory figures:
+// the child's peak resident size (most of it the software driver's code and
+// its copies of our textures), the bytes of the GPU objects the program
+// made, as its device counts them (its "screenshot: GPU objects" line), and
+// the program's own heap at its peak on the trace-device road. A child that
+// ends with a status other than 0, or that does not log those lines, ends the
+// benchmark with status 1.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -43,10 +48,14 @@
 #include "client/bootstrap.hpp"
 #include "client/client_state.hpp"
 #include "client/outer_screens.hpp"
+#include "client/launch_options.hpp"
 #include "client/pacing.hpp"
+#include "client/preview_runner.hpp"
 #include "sample/sample_client.hpp"
 #include "support/sample_root.hpp"
+#include "alloc_count.hpp"
 #include "platform/files.hpp"
+#include "platform/gpu.hpp"
 #include "platform/log.hpp"
 
 extern char** environ;
@@ -63,12 +72,18 @@ const fs::path& sample_root() { return test::shared_sample_client_root("startup"
 struct ChildRun {
     int status = -1;
     double total_ms = 0;
-    std::optional<double> before_device_ms;  // the "screenshot: ..." line
+    std::optional<double> before_device_ms;  // the "screenshot: client bootstrapped" line
     std::optional<double> device_ms;         // the "GPU: ..." line
-    std::optional<double> renderer_ms;       // the "screenshot: interface renderer made" line
+    std::optional<double> renderer_ms;       // the "screenshot: renderers made" line
     std::optional<double> drawn_ms;          // the "screenshot: page drawn ..." line
+    std::optional<double> gpu_peak_bytes;    // from the "screenshot: GPU objects N bytes at the peak" line
     double peak_rss_mb = 0;
 };
+
+constexpr std::string_view kBootstrappedLine = "] screenshot: client bootstrapped";
+constexpr std::string_view kRenderersLine = "] screenshot: renderers made";
+constexpr std::string_view kDrawnLine = "] screenshot: page drawn";
+constexpr std::string_view kGpuObjectsLine = "] screenshot: GPU objects ";
 
 double ms_since(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -120,13 +135,13 @@ std::optional<ChildRun> run_child(const std::vector<std::string>& args) {
         std::size_t eol;
         while ((eol = pending.find('\n')) != std::string::npos) {
             const std::string_view line(pending.data(), eol);
-            if (!run.before_device_ms && line.find("] screenshot: ") != std::string_view::npos &&
-                line.find("interface commands") != std::string_view::npos)
+            if (!run.before_device_ms && line.find(kBootstrappedLine) != std::string_view::npos)
                 run.before_device_ms = at;
-            if (!run.drawn_ms && line.find("] screenshot: page drawn") != std::string_view::npos) run.drawn_ms = at;
+            if (!run.drawn_ms && line.find(kDrawnLine) != std::string_view::npos) run.drawn_ms = at;
             if (!run.device_ms && line.find("] GPU: ") != std::string_view::npos) run.device_ms = at;
-            if (!run.renderer_ms && line.find("] screenshot: interface renderer made") != std::string_view::npos)
-                run.renderer_ms = at;
+            if (!run.renderer_ms && line.find(kRenderersLine) != std::string_view::npos) run.renderer_ms = at;
+            if (const std::size_t g = line.find(kGpuObjectsLine); !run.gpu_peak_bytes && g != std::string_view::npos)
+                run.gpu_peak_bytes = std::strtod(std::string(line.substr(g + kGpuObjectsLine.size())).c_str(), nullptr);
             pending.erase(0, eol + 1);
         }
     }
@@ -155,7 +170,7 @@ void BM_ProcessStartToFirstDrawnPage(benchmark::State& state) {
     const fs::path shot = fs::temp_directory_path() / ("vanto-startup-" + std::to_string(getpid()) + ".png");
     const std::vector<std::string> args{program.string(), "--root", sample_root().string(), "--demo",
                                         "--screenshot", shot.string()};
-    std::vector<double> total, driver, renderer, own, own_with_renderer, built, to_drawn, drawn, output, rss;
+    std::vector<double> total, driver, renderer, own, own_with_renderer, built, to_drawn, drawn, output, rss, gpu_mb;
     for (auto _ : state) {
         auto run = run_child(args);
         if (!run) {
@@ -166,8 +181,9 @@ void BM_ProcessStartToFirstDrawnPage(benchmark::State& state) {
             std::fprintf(stderr, "vanto --screenshot ended with status %d\n", run->status);
             std::exit(1);
         }
-        if (!run->before_device_ms || !run->device_ms || !run->renderer_ms || !run->drawn_ms) {
-            std::fprintf(stderr, "vanto --screenshot did not log its device, its interface renderer and its drawn page\n");
+        if (!run->before_device_ms || !run->device_ms || !run->renderer_ms || !run->drawn_ms || !run->gpu_peak_bytes) {
+            std::fprintf(stderr, "vanto --screenshot did not log its bootstrap, its device, its renderers, its drawn "
+                                 "page and its GPU objects' bytes\n");
             std::exit(1);
         }
         const double d = *run->device_ms - *run->before_device_ms;
@@ -182,24 +198,68 @@ void BM_ProcessStartToFirstDrawnPage(benchmark::State& state) {
         drawn.push_back(*run->drawn_ms - *run->device_ms);
         output.push_back(run->total_ms - *run->drawn_ms);
         rss.push_back(run->peak_rss_mb);
+        gpu_mb.push_back(*run->gpu_peak_bytes / (1024.0 * 1024.0));
     }
     std::error_code ec;
     fs::remove(shot, ec);
     state.counters["total_ms"] = median(total);
     state.counters["first_drawn_ms"] = median(to_drawn);
     state.counters["driver_ms"] = median(driver);
-    state.counters["renderer_driver_ms"] = median(renderer);
+    state.counters["renderers_driver_ms"] = median(renderer);
     state.counters["own_ms"] = median(own);
     state.counters["own_with_renderer_ms"] = median(own_with_renderer);
     // The program's own share in two parts: start, loading and bootstrap up
-    // to the outer pages built; then the interface renderer, its first pass
-    // and the read-back. After start-up: the PNG compressed and written.
-    state.counters["to_pages_built_ms"] = median(built);
+    // to the device; then the renderers, the client's pages and first frames
+    // and the read-back. After start-up: the picture compressed and written.
+    state.counters["to_bootstrap_ms"] = median(built);
     state.counters["device_to_drawn_ms"] = median(drawn);
     state.counters["png_and_file_ms"] = median(output);
     state.counters["peak_rss_MB"] = *std::max_element(rss.begin(), rss.end());
+    state.counters["gpu_objects_peak_MB"] = *std::max_element(gpu_mb.begin(), gpu_mb.end());
 }
-BENCHMARK(BM_ProcessStartToFirstDrawnPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(7);
+BENCHMARK(BM_ProcessStartToFirstDrawnPage)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(vanto::bench::iterations(7));
+
+// The `--screenshot` road inside this process on the trace device: the same
+// bootstrap, renderers, frames and read-back, with nothing of a driver
+// loaded, so the heap's growth is the program's own. Its peak is the figure
+// beside the child's resident size; the GPU objects' bytes, as the device
+// counts them, are the same as on a real device.
+void BM_ScreenshotRoadOwnHeap(benchmark::State& state) {
+    if (sample_root().empty()) {
+        state.SkipWithError("the sample root could not be written");
+        return;
+    }
+    log::install(log::parse_filter("off", log::Level::off), log::ColourStyle::never);
+    const fs::path shot = fs::temp_directory_path() / ("vanto-startup-heap-" + std::to_string(getpid()) + ".png");
+    const std::vector<std::string> args{"vanto", "--root", sample_root().string(), "--demo", "--screenshot",
+                                        shot.string()};
+    const client::LaunchOptions options = client::parse_command_line(args);
+    double heap_peak_mb = 0, gpu_peak_mb = 0;
+    for (auto _ : state) {
+        std::optional<platform::gpu::Device> device;
+        client::PreviewHooks hooks;
+        hooks.device = [&]() -> Result<platform::gpu::Device> {
+            device = platform::gpu::create_trace_device();
+            platform::gpu::keep_trace_lines(*device, false);
+            return *device;
+        };
+        heap_count::count_heap_bytes(true);
+        const auto done = client::run_preview(options, shot, hooks);
+        const double peak = static_cast<double>(heap_count::heap_bytes_peak()) / (1024.0 * 1024.0);
+        heap_count::count_heap_bytes(false);
+        if (!done) {
+            std::fprintf(stderr, "the screenshot road on the trace device failed: %s\n", done.error().full().c_str());
+            std::exit(1);
+        }
+        heap_peak_mb = std::max(heap_peak_mb, peak);
+        if (device) gpu_peak_mb = static_cast<double>(device->object_bytes().peak) / (1024.0 * 1024.0);
+    }
+    std::error_code ec;
+    fs::remove(shot, ec);
+    state.counters["own_heap_peak_MB"] = heap_peak_mb;
+    state.counters["gpu_objects_peak_MB"] = gpu_peak_mb;
+}
+BENCHMARK(BM_ScreenshotRoadOwnHeap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(vanto::bench::iterations(3));
 
 void BM_BootstrapToFirstOuterPage(benchmark::State& state) {
     if (sample_root().empty()) {

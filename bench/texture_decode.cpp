@@ -19,7 +19,7 @@
 #include "render/texture_load.hpp"
 
 #define BCDEC_IMPLEMENTATION
-#include "../../shared/anchors/bcdec/bcdec.h"
+#include "bcdec/bcdec.h"  // the anchors folder (VANTO_ANCHORS_DIR)
 
 namespace {
 

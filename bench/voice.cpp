@@ -206,5 +206,5 @@ BENCHMARK(BM_VoiceEncode);
 BENCHMARK(BM_VoiceDecode)->Arg(0)->Arg(1)->Arg(2);
 BENCHMARK(BM_VoiceCaptureProcessing);
 BENCHMARK(BM_VoiceMicCallback);
-BENCHMARK(BM_VoiceUdpEchoAnchor)->Iterations(500);
-BENCHMARK(BM_VoiceRoundTrip)->Iterations(300)->UseRealTime();
+BENCHMARK(BM_VoiceUdpEchoAnchor)->Iterations(vanto::bench::iterations(500));
+BENCHMARK(BM_VoiceRoundTrip)->Iterations(vanto::bench::iterations(300))->UseRealTime();

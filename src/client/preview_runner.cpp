@@ -264,9 +264,13 @@ Result<void> run_preview(const LaunchOptions& options, const std::filesystem::pa
     if (!format) return fail(format.error());
     auto boot = bootstrap_client(options);
     if (!boot) return fail(boot.error());
+    // The stages of the road are logged for the start-up benchmark, which
+    // stamps these lines as they arrive.
+    log::debug(log::kRootTarget, "screenshot: client bootstrapped, making the device");
     auto device = hooks.device ? hooks.device() : gpu::create_headless_device();
     if (!device) return fail(device.error().context("headless GPU device"));
     log::info(log::kRootTarget, "adapter: {}", device->adapter_info().name);
+    const gpu::Device counted = *device;  // the same device, for its object bytes at the end
     const std::uint32_t w = boot->screen_size[0], h = boot->screen_size[1];
     // A picture larger than the device can draw in one texture cannot be made.
     const std::uint32_t limit = device->limits().max_texture_dimension_2d;
@@ -285,6 +289,7 @@ Result<void> run_preview(const LaunchOptions& options, const std::filesystem::pa
     Runner run{options, hooks, client, frame, {}, {}};
     frame.use_window(&run.window);
     frame.resumed_headless(std::move(*device), w, h);
+    log::debug(log::kRootTarget, "screenshot: renderers made");
     if (options.mouse) run.rest_cursor = {double(options.mouse->first), double(options.mouse->second)};
     run.send(ev::CursorMoved{run.rest_cursor[0], run.rest_cursor[1]});
 
@@ -337,6 +342,10 @@ Result<void> run_preview(const LaunchOptions& options, const std::filesystem::pa
             if (game::GameState* s = run.game()) hooks.finished(*s, list);
         auto pixels = capture_frame_picture({client, frame, run.loop}, list);
         if (!pixels) return fail(pixels.error());
+        log::debug(log::kRootTarget, "screenshot: page drawn and read back, {}x{} pixels", w, h);
+        const gpu::GpuObjectBytes bytes_made = counted.object_bytes();
+        log::debug(log::kRootTarget, "screenshot: GPU objects {} bytes at the peak, {} live, {} textures and {} buffers made",
+                   bytes_made.peak, bytes_made.live, bytes_made.textures, bytes_made.buffers);
         auto bytes = encode_picture(*format, *pixels, w, h);
         if (!bytes) return fail(bytes.error());
         auto written = platform::write_file_atomic(path, *bytes);

@@ -53,15 +53,21 @@ float height_of(ui::FontSystem& f, std::size_t style) { return static_cast<float
 
 // The longest start of the text (whole characters) that fits, with "…" after
 // it when the text was cut.
-std::string cut_to_width(ui::FontSystem& f, std::size_t style, std::string_view text, float room) {
-    if (width_of(f, style, text) <= room) return std::string(text);
+// The text cut at a character to fit `room`, with "…" after a cut, behind
+// the untranslated mark: held in place as a draw command's text, so a frame
+// makes no heap call for a name of ordinary length.
+ui::DrawString marked_cut_to_width(ui::FontSystem& f, std::size_t style, std::string_view text, float room) {
     std::size_t end = text.size();
-    while (end > 0) {
-        do --end;
-        while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80);
-        if (width_of(f, style, text.substr(0, end)) <= room) break;
+    if (width_of(f, style, text) > room) {
+        while (end > 0) {
+            do --end;
+            while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80);
+            if (width_of(f, style, text.substr(0, end)) <= room) break;
+        }
     }
-    return std::string(text.substr(0, end)) + "\xE2\x80\xA6";
+    ui::DrawString out = ui::marked_draw_text(text.substr(0, end));
+    if (end < text.size()) out.append("\xE2\x80\xA6");
+    return out;
 }
 
 std::uint32_t menu_icon(std::string_view label) {
@@ -285,9 +291,8 @@ void draw_target_panel(ui::UiDrawList& out, ui::FontCell& cell, const TargetPane
 
     // 6. The name, cut to the room left.
     const float room = std::max(r.right - pill_w - 8 - name_x, 20.0f);
-    std::string name = ui::mark_untranslated(cut_to_width(f, name_style, v.name, room));
     const std::uint32_t name_colour = v.enemy ? 0xffff8a7a : v.own ? 0xffb9dcff : 0xfff4eee2;
-    out.push_back(ui::TextCmd{std::move(name), name_style, name_x, T + 1, name_colour});
+    out.push_back(ui::TextCmd{marked_cut_to_width(f, name_style, v.name, room), name_style, name_x, T + 1, name_colour});
 
     // 7. The health bar.
     const float bar_h = touch ? 22.0f : 23.0f;

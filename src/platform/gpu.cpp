@@ -74,6 +74,13 @@ std::uint32_t bytes_per_pixel(TextureFormat f) {
     }
 }
 
+std::uint64_t texture_storage_bytes(const TextureDescriptor& desc) {
+    std::uint64_t texels = 0;
+    for (std::uint32_t level = 0; level < desc.mip_level_count; ++level)
+        texels += std::uint64_t{std::max(desc.size.width >> level, 1u)} * std::max(desc.size.height >> level, 1u);
+    return texels * desc.size.depth_or_array_layers * desc.sample_count * bytes_per_pixel(desc.format);
+}
+
 bool is_depth_format(TextureFormat f) { return f == TextureFormat::depth24plus || f == TextureFormat::depth32float; }
 bool is_srgb_format(TextureFormat f) {
     return f == TextureFormat::rgba8unorm_srgb || f == TextureFormat::bgra8unorm_srgb;
@@ -131,12 +138,14 @@ DeviceObj::~DeviceObj() {
 }
 
 BufferObj::~BufferObj() {
+    if (dev) dev->count_released(counted_bytes);
     if (dev && dev->backend) {
         if (fence) dev->backend->cancel_map(*this);
         dev->backend->destroy_buffer(*this);
     }
 }
 TextureObj::~TextureObj() {
+    if (dev) dev->count_released(counted_bytes);
     if (dev && dev->backend) dev->backend->destroy_texture(*this);
 }
 TextureViewObj::~TextureViewObj() {
@@ -233,6 +242,7 @@ BindGroupEntry BindGroupEntry::of_sampler(std::uint32_t binding, Sampler s) {
 const AdapterInfo& Device::adapter_info() const { return p_->info; }
 const Limits& Device::limits() const { return p_->limits; }
 const Limits& Device::adapter_limits() const { return p_->adapter_limits; }
+GpuObjectBytes Device::object_bytes() const { return p_->object_bytes; }
 const DownlevelCapabilities& Device::downlevel() const { return p_->downlevel; }
 Queue Device::queue() const { return Queue(p_); }
 void Device::make_current() const { p_->backend->make_current(); }
@@ -284,6 +294,9 @@ Buffer Device::create_buffer_init(const BufferDescriptor& desc, std::span<const 
     }
     p_->backend->create_buffer(*obj, init.empty() ? nullptr : init.data());
     obj->dev = p_;
+    obj->counted_bytes = obj->desc.size;
+    p_->count_made(obj->counted_bytes);
+    ++p_->object_bytes.buffers;
     p_->backend->note(fmt::format("create_buffer {} size {} usage 0x{:x}", label_text(desc.label), obj->desc.size,
                                   desc.usage));
     return Buffer(obj);
@@ -317,6 +330,9 @@ Texture Device::create_texture(const TextureDescriptor& desc) {
     }
     p_->backend->create_texture(*obj);
     obj->dev = p_;
+    obj->counted_bytes = texture_storage_bytes(d);
+    p_->count_made(obj->counted_bytes);
+    ++p_->object_bytes.textures;
     p_->backend->note(fmt::format("create_texture {} {}x{} mips {} samples {} {}", label_text(desc.label), d.size.width,
                                   d.size.height, d.mip_level_count, d.sample_count, format_name(d.format)));
     return Texture(obj);

@@ -634,6 +634,19 @@ private:
     std::shared_ptr<detail::DeviceObj> dev_;
 };
 
+// The storage of the buffers and textures made on a device, as the device
+// counts it: a buffer's size, a texture's texels at its format's size over
+// every mip level and sample. What the driver adds beside it (its copies,
+// padding and own objects) is not in it.
+struct GpuObjectBytes {
+    std::uint64_t live = 0;  // of the objects not yet released
+    std::uint64_t peak = 0;  // the most `live` came to
+    std::uint64_t textures = 0, buffers = 0;  // objects made so far
+};
+
+// The bytes a texture of that description holds (0 for an undefined format).
+std::uint64_t texture_storage_bytes(const TextureDescriptor& desc);
+
 class Device : public detail::Handle<detail::DeviceObj> {
 public:
     using Handle::Handle;
@@ -642,6 +655,7 @@ public:
     const Limits& adapter_limits() const;  // what the hardware offers
     const DownlevelCapabilities& downlevel() const;
     Queue queue() const;
+    GpuObjectBytes object_bytes() const;
 
     Buffer create_buffer(const BufferDescriptor& desc);
     // A buffer created with its contents (size = contents rounded up to 4 when desc.size is 0).

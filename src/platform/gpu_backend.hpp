@@ -2,6 +2,7 @@
 // Inside the GPU layer: the object records behind the handles of gpu.hpp, the
 // recorded command list, and the interface a backend (GL, trace) implements.
 // Only src/platform/gpu*.cpp and gl*.cpp include this.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -39,14 +40,22 @@ struct DeviceObj {
     std::vector<std::shared_ptr<BufferObj>> pending_maps;
     // Submitted lists, emptied; one only the device holds is free to reuse.
     std::vector<std::shared_ptr<CommandList>> spare_lists;
+    GpuObjectBytes object_bytes;
 
     void report(ErrorFilter kind, std::string message);
+    // An object's storage made and released (main thread, as every object is).
+    void count_made(std::uint64_t bytes) {
+        object_bytes.live += bytes;
+        object_bytes.peak = std::max(object_bytes.peak, object_bytes.live);
+    }
+    void count_released(std::uint64_t bytes) { object_bytes.live -= std::min(bytes, object_bytes.live); }
     ~DeviceObj();
 };
 
 struct BufferObj {
     std::shared_ptr<DeviceObj> dev;
     BufferDescriptor desc;
+    std::uint64_t counted_bytes = 0;  // in the device's object bytes
     std::uint32_t gl = 0;
     std::vector<std::uint8_t> shadow;  // trace backend: the buffer's bytes
     MapState state = MapState::unmapped;
@@ -60,6 +69,7 @@ struct BufferObj {
 struct TextureObj {
     std::shared_ptr<DeviceObj> dev;
     TextureDescriptor desc;
+    std::uint64_t counted_bytes = 0;  // in the device's object bytes
     std::uint32_t gl = 0;
     ~TextureObj();
 };

@@ -78,8 +78,8 @@ inline void alpha_palette(const std::uint8_t* block, std::uint32_t pal[8]) {
 
 // One block's 4 × 4 texel words, row by row, into `out` at `pitch`, clipped to
 // `cols` × `rows` at the right and bottom edges. `Kind` 1 is BC1, 2 BC2, 3 BC3.
-// This is the portable form; x86-64 builds use `decode_block_sse2` and
-// `decode_block_bc3_ssse3` below for whole blocks.
+// This is the portable form; x86-64 builds use `decode_block_bc1_ssse3`,
+// `decode_block_sse2` and `decode_block_bc3_ssse3` below for whole blocks.
 template <int Kind, bool Stream>
 inline void decode_block(const std::uint8_t* block, std::uint8_t* out, std::size_t pitch, unsigned cols,
                          unsigned rows) {
@@ -233,6 +233,88 @@ template <bool Stream>
     write_block_rows_sse2<3, Stream>(block + 8, alpha_rows, out, pitch);
 }
 
+// BC1's four colours as sixteen bytes (colour k in bytes 4k to 4k + 3), both
+// modes worked out in vector lanes and one selected by a compare, so random-
+// looking data costs no branch. Each channel is (weights . endpoints) * m + k
+// shifted by 11, one multiply-add a colour: the portable formulas' multipliers
+// and offsets scaled to that common shift, which is exact (a numerator and its
+// divisor both times a power of two), and the alpha of 255 rides in the offset.
+[[gnu::target("ssse3"), gnu::always_inline]] inline __m128i bc1_palette_bytes(const std::uint8_t* block) {
+    const __m128i ends = _mm_shuffle_epi32(_mm_cvtsi32_si128(int(platform::load_u32_le(block))), 0);
+    // [r0 r1 g0 g1 b0 b1 0 0]: r = c >> 11 and g = c >> 5 by multiply-high.
+    const __m128i rg = _mm_and_si128(_mm_mulhi_epu16(ends, _mm_setr_epi16(32, 32, 2048, 2048, 0, 0, 0, 0)),
+                                     _mm_setr_epi16(-1, -1, 63, 63, 0, 0, 0, 0));
+    const __m128i fields = _mm_or_si128(rg, _mm_and_si128(ends, _mm_setr_epi16(0, 0, 0, 0, 31, 31, 0, 0)));
+    constexpr int kAlpha = 255 << 11;
+    const __m128i end_offset = _mm_setr_epi32(23 << 5, 33 << 5, 23 << 5, kAlpha);
+    const __m128i third_offset = _mm_setr_epi32(61 << 4, 1039, 61 << 4, kAlpha);
+    const __m128i half_offset = _mm_setr_epi32(125 << 3, 1019, 125 << 3, kAlpha);
+    auto channel = [&](__m128i weights, __m128i offset) {
+        return _mm_srli_epi32(_mm_add_epi32(_mm_madd_epi16(fields, weights), offset), 11);
+    };
+    const __m128i c0 = channel(_mm_setr_epi16(527 << 5, 0, 259 << 5, 0, 527 << 5, 0, 0, 0), end_offset);
+    const __m128i c1 = channel(_mm_setr_epi16(0, 527 << 5, 0, 259 << 5, 0, 527 << 5, 0, 0), end_offset);
+    const __m128i third =
+        channel(_mm_setr_epi16(702 << 4, 351 << 4, 5526, 2763, 702 << 4, 351 << 4, 0, 0), third_offset);
+    const __m128i two_thirds =
+        channel(_mm_setr_epi16(351 << 4, 702 << 4, 2763, 5526, 351 << 4, 702 << 4, 0, 0), third_offset);
+    const __m128i half =
+        channel(_mm_setr_epi16(1053 << 3, 1053 << 3, 4145, 4145, 1053 << 3, 1053 << 3, 0, 0), half_offset);
+    // All ones where c0 > c1 (four colours): the sign of c1 - c0 in 32-bit lanes.
+    const __m128i four = _mm_srai_epi32(
+        _mm_sub_epi32(_mm_srli_epi32(ends, 16), _mm_and_si128(ends, _mm_set1_epi32(0xFFFF))), 31);
+    const __m128i upper = _mm_or_si128(_mm_and_si128(four, _mm_packs_epi32(third, two_thirds)),
+                                       _mm_andnot_si128(four, _mm_packs_epi32(half, _mm_setzero_si128())));
+    return _mm_packus_epi16(_mm_packs_epi32(c0, c1), upper);
+}
+
+// A whole BC1 block: its sixteen 2-bit indices become byte offsets into the
+// palette (4 × index, texel order), and each row is one byte shuffle of the
+// palette by its four texels' offsets spread over their bytes.
+template <bool Stream>
+[[gnu::target("ssse3"), gnu::always_inline]] inline void decode_block_bc1_ssse3(const std::uint8_t* block,
+                                                                                std::uint8_t* out, std::size_t pitch) {
+    const __m128i palette = bc1_palette_bytes(block);
+    // Byte j holds the index byte of row j / 4; a 16-bit lane shifted left by 4
+    // where its texels are 0 and 1 of their row puts every lane's two indices
+    // at bits 4-5 and 14-15.
+    const __m128i rows = _mm_shuffle_epi8(_mm_cvtsi32_si128(int(platform::load_u32_le(block + 4))),
+                                          _mm_setr_epi8(0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2, 2, 3, 3, 3, 3));
+    const __m128i placed = _mm_mullo_epi16(rows, _mm_setr_epi16(16, 1, 16, 1, 16, 1, 16, 1));
+    const __m128i offsets = _mm_or_si128(_mm_and_si128(_mm_srli_epi16(placed, 2), _mm_set1_epi16(0x000C)),
+                                         _mm_and_si128(_mm_srli_epi16(placed, 4), _mm_set1_epi16(0x0C00)));
+    const __m128i bytes = _mm_setr_epi8(0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3, 0, 1, 2, 3);
+    for (int y = 0; y < 4; ++y, out += pitch) {
+        const char t = char(4 * y);
+        const __m128i spread = _mm_setr_epi8(t, t, t, t, char(t + 1), char(t + 1), char(t + 1), char(t + 1),
+                                             char(t + 2), char(t + 2), char(t + 2), char(t + 2), char(t + 3),
+                                             char(t + 3), char(t + 3), char(t + 3));
+        const __m128i row = _mm_shuffle_epi8(palette, _mm_or_si128(_mm_shuffle_epi8(offsets, spread), bytes));
+        if constexpr (Stream) _mm_stream_si128(reinterpret_cast<__m128i*>(out), row);
+        else _mm_storeu_si128(reinterpret_cast<__m128i*>(out), row);
+    }
+}
+
+// BC1 images block by block with the shuffle form for whole blocks.
+template <bool Stream>
+[[gnu::target("ssse3")]] void decode_bc1_blocks_ssse3(const std::uint8_t* block, std::uint32_t width,
+                                                      std::uint32_t height, std::uint8_t* out, std::size_t pitch) {
+    for (std::uint32_t y0 = 0; y0 < height; y0 += 4) {
+        const unsigned rows = std::min<std::uint32_t>(4, height - y0);
+        std::uint8_t* row = out + std::size_t(y0) * pitch;
+        std::uint32_t x0 = 0;
+        // Whole blocks in a loop of their own: the clipped form beside them
+        // would take the registers the whole ones keep their constants in.
+        if (rows == 4)
+            for (; x0 + 4 <= width; x0 += 4, block += 8)
+                decode_block_bc1_ssse3<Stream>(block, row + std::size_t(x0) * 4, pitch);
+        for (; x0 < width; x0 += 4, block += 8)
+            decode_block<1, Stream>(block, row + std::size_t(x0) * 4, pitch, std::min<std::uint32_t>(4, width - x0),
+                                    rows);
+    }
+    if constexpr (Stream) _mm_sfence();
+}
+
 // BC3 images block by block with the shuffle form for whole blocks; the same
 // walk as `decode_blocks`, kept apart so the whole loop is compiled for SSSE3.
 template <bool Stream>
@@ -296,6 +378,13 @@ void decode_blocks(const std::uint8_t* block, std::uint32_t width, std::uint32_t
     const bool stream = std::size_t(height) * pitch >= kStreamingWriteBytes && pitch % 16 == 0 &&
                         reinterpret_cast<std::uintptr_t>(out) % 16 == 0;
 #if defined(__SSE2__)
+    if constexpr (Kind == 1 && !Portable) {
+        if (__builtin_cpu_supports("ssse3")) {
+            if (stream) decode_bc1_blocks_ssse3<true>(block, width, height, out, pitch);
+            else decode_bc1_blocks_ssse3<false>(block, width, height, out, pitch);
+            return;
+        }
+    }
     if constexpr (Kind == 3 && !Portable) {
         if (__builtin_cpu_supports("ssse3")) {
             if (stream) decode_bc3_blocks_ssse3<true>(block, width, height, out, pitch);

@@ -120,17 +120,22 @@ bool add_piece_draw_item(std::span<const SkinBone> bones, PieceSlot& piece, std:
                          std::uint64_t records_generation, bool gpu_skinning, const MeshRecordSink& sink) {
     const MeshContainer* container = piece.mesh();
     if (!container) return false;
-    std::vector<math::Mat4>& palette = sink.store.palette;
-    if (container->skinned) fill_piece_bone_palette(bones, piece, *container, palette);
-    else palette.assign(1, rigid_piece_matrix(bones, piece, *container, battle_stance));
+    // The palette goes straight into the storage that holds it: the request's
+    // bone matrices on the GPU road, the store's working palette otherwise.
+    const auto fill_palette = [&](std::vector<math::Mat4>& palette) {
+        if (container->skinned) fill_piece_bone_palette(bones, piece, *container, palette);
+        else palette.assign(1, rigid_piece_matrix(bones, piece, *container, battle_stance));
+    };
     MeshDrawRecord& item = add_mesh_record(sink);
     if (gpu_skinning) {
         if (piece.material_cache.container != container) piece.material_cache = PieceMaterialCache{.container = container};
         if (!piece.material_cache.skin_source) piece.material_cache.skin_source = draw_detail::skin_source_of(*container);
         std::vector<math::Mat4> bone_matrices = take_bone_storage(sink.store);
-        bone_matrices.assign(palette.begin(), palette.end());
+        fill_palette(bone_matrices);
         item.gpu_skin = GpuSkinRequest{std::move(bone_matrices), piece.material_cache.skin_source};
     } else {
+        std::vector<math::Mat4>& palette = sink.store.palette;
+        fill_palette(palette);
         skin_on_processor(*container, palette, container->skinned, item.positions, item.normals);
     }
     item.indices = container->indices;

@@ -7,6 +7,7 @@
 
 #include <execinfo.h>
 #include <link.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -27,6 +28,7 @@
 // release its allocator serves, whatever form asked.
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*, std::size_t),
                                                          void (*free_hook)(const volatile void*));
+extern "C" std::size_t __sanitizer_get_allocated_size(const volatile void* p);
 #endif
 
 #if VANTO_COUNT_C_ALLOCATIONS
@@ -73,12 +75,48 @@ __thread volatile bool t_forwarding __attribute__((tls_model("initial-exec"))) =
 void count_allocation(const void* return_address);
 void count_free(const void* p);
 
+// The bytes of the blocks live now and the most they came to since the last
+// reset, taken only while on (a block's usable size, at its allocation and
+// at its release).
+std::atomic<bool> g_count_bytes{false};
+std::atomic<std::int64_t> g_live_bytes{0}, g_peak_bytes{0};
+
+std::size_t usable_size(const void* p) {
+#if VANTO_COUNT_C_ALLOCATIONS
+    return malloc_usable_size(const_cast<void*>(p));
+#else
+    return __sanitizer_get_allocated_size(p);
+#endif
+}
+
+void add_bytes(std::int64_t n) {
+    const std::int64_t live = g_live_bytes.fetch_add(n, std::memory_order_relaxed) + n;
+    std::int64_t peak = g_peak_bytes.load(std::memory_order_relaxed);
+    while (live > peak && !g_peak_bytes.compare_exchange_weak(peak, live, std::memory_order_relaxed)) {
+    }
+}
+
+void* count_bytes_of(void* p) {
+    if (p && g_count_bytes.load(std::memory_order_relaxed)) [[unlikely]]
+        add_bytes(static_cast<std::int64_t>(usable_size(p)));
+    return p;
+}
+
+void uncount_bytes_of(const void* p) {
+    if (p && g_count_bytes.load(std::memory_order_relaxed)) [[unlikely]]
+        g_live_bytes.fetch_sub(static_cast<std::int64_t>(usable_size(p)), std::memory_order_relaxed);
+}
+
 #if !VANTO_COUNT_C_ALLOCATIONS
-void sanitizer_malloc_hook(const volatile void*, std::size_t) {
-    if (!t_forwarding) count_allocation(nullptr);
+void sanitizer_malloc_hook(const volatile void* p, std::size_t) {
+    if (t_forwarding) return;
+    count_allocation(nullptr);
+    count_bytes_of(const_cast<void*>(p));
 }
 void sanitizer_free_hook(const volatile void* p) {
-    if (!t_forwarding) count_free(const_cast<const void*>(p));
+    if (t_forwarding) return;
+    count_free(const_cast<const void*>(p));
+    uncount_bytes_of(const_cast<const void*>(p));
 }
 #endif
 
@@ -160,28 +198,29 @@ void raw_free(void* p) {
 
 void* new_or_throw(std::size_t n, const void* ret) {
     count_allocation(ret);
-    if (void* p = raw_malloc(n ? n : 1)) return p;
+    if (void* p = raw_malloc(n ? n : 1)) return count_bytes_of(p);
     throw std::bad_alloc();
 }
 
 void* new_aligned_or_throw(std::size_t n, std::align_val_t a, const void* ret) {
     count_allocation(ret);
-    if (void* p = raw_aligned(static_cast<std::size_t>(a), n ? n : 1)) return p;
+    if (void* p = raw_aligned(static_cast<std::size_t>(a), n ? n : 1)) return count_bytes_of(p);
     throw std::bad_alloc();
 }
 
 void* new_nothrow(std::size_t n, const void* ret) noexcept {
     count_allocation(ret);
-    return raw_malloc(n ? n : 1);
+    return count_bytes_of(raw_malloc(n ? n : 1));
 }
 
 void* new_aligned_nothrow(std::size_t n, std::align_val_t a, const void* ret) noexcept {
     count_allocation(ret);
-    return raw_aligned(static_cast<std::size_t>(a), n ? n : 1);
+    return count_bytes_of(raw_aligned(static_cast<std::size_t>(a), n ? n : 1));
 }
 
 void release(void* p) noexcept {
     count_free(p);
+    uncount_bytes_of(p);
     raw_free(p);
 }
 
@@ -273,6 +312,15 @@ void print_heap_trace() {
 
 int heap_trace_count() { return g_trace_count; }
 
+void count_heap_bytes(bool on) {
+    g_live_bytes.store(0);
+    g_peak_bytes.store(0);
+    g_count_bytes.store(on);
+}
+
+std::int64_t heap_bytes_live() { return g_live_bytes.load(); }
+std::int64_t heap_bytes_peak() { return g_peak_bytes.load(); }
+
 }  // namespace vanto::heap_count
 
 // The replacements. The return address tells who asked; it is taken here,
@@ -313,17 +361,18 @@ extern "C" {
 
 void* malloc(std::size_t n) {
     count_allocation(VANTO_CALLER);
-    return __libc_malloc(n);
+    return count_bytes_of(__libc_malloc(n));
 }
 
 void free(void* p) {
     count_free(p);
+    uncount_bytes_of(p);
     __libc_free(p);
 }
 
 void* calloc(std::size_t count, std::size_t size) {
     count_allocation(VANTO_CALLER);
-    return __libc_calloc(count, size);
+    return count_bytes_of(__libc_calloc(count, size));
 }
 
 void* realloc(void* p, std::size_t n) {
@@ -332,7 +381,11 @@ void* realloc(void* p, std::size_t n) {
     } else {
         count_allocation(VANTO_CALLER);
     }
-    return __libc_realloc(p, n);
+    uncount_bytes_of(p);
+    void* moved = __libc_realloc(p, n);
+    // A failed growth leaves the block where it was.
+    count_bytes_of(moved || n == 0 ? moved : p);
+    return moved;
 }
 
 void* reallocarray(void* p, std::size_t count, std::size_t size) {
@@ -342,23 +395,26 @@ void* reallocarray(void* p, std::size_t count, std::size_t size) {
         return nullptr;
     }
     count_allocation(VANTO_CALLER);
-    return __libc_realloc(p, n);
+    uncount_bytes_of(p);
+    void* moved = __libc_realloc(p, n);
+    count_bytes_of(moved || n == 0 ? moved : p);
+    return moved;
 }
 
 void* memalign(std::size_t align, std::size_t n) {
     count_allocation(VANTO_CALLER);
-    return __libc_memalign(align, n);
+    return count_bytes_of(__libc_memalign(align, n));
 }
 
 void* aligned_alloc(std::size_t align, std::size_t n) {
     count_allocation(VANTO_CALLER);
-    return __libc_memalign(align, n);
+    return count_bytes_of(__libc_memalign(align, n));
 }
 
 int posix_memalign(void** out, std::size_t align, std::size_t n) {
     if (align < sizeof(void*) || (align & (align - 1)) != 0) return EINVAL;
     count_allocation(VANTO_CALLER);
-    void* p = __libc_memalign(align, n);
+    void* p = count_bytes_of(__libc_memalign(align, n));
     if (!p) return ENOMEM;
     *out = p;
     return 0;
@@ -366,12 +422,12 @@ int posix_memalign(void** out, std::size_t align, std::size_t n) {
 
 void* valloc(std::size_t n) {
     count_allocation(VANTO_CALLER);
-    return __libc_valloc(n);
+    return count_bytes_of(__libc_valloc(n));
 }
 
 void* pvalloc(std::size_t n) {
     count_allocation(VANTO_CALLER);
-    return __libc_pvalloc(n);
+    return count_bytes_of(__libc_pvalloc(n));
 }
 
 }  // extern "C"

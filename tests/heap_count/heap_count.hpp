@@ -62,4 +62,12 @@ void print_heap_trace();
 // How many calls the last trace recorded (at most kHeapTraceEntries).
 int heap_trace_count();
 
+// While on, the bytes of the heap blocks made since it was turned on are
+// counted (each block's usable size, every thread, every form), with the
+// most they came to: how far a road grows the heap. Turning it on or off
+// starts both at 0.
+void count_heap_bytes(bool on);
+std::int64_t heap_bytes_live();
+std::int64_t heap_bytes_peak();
+
 }  // namespace vanto::heap_count

@@ -337,5 +337,27 @@ TEST(GpuTrace, ABufferAboveTheSizeLimitTakesNoContents) {
 }
 
 
+// The device counts the storage of what it made: a buffer's size, a texture's
+// texels over its mip levels and samples at its format's size; a release
+// takes its part off what is live, and the peak stays.
+TEST(GpuTrace, TheDeviceCountsTheBytesOfItsBuffersAndTextures) {
+    auto dev = create_trace_device();
+    auto buffer = dev.create_buffer({"vertices", 100, BufferUsage::vertex});
+    {
+        // 4x4, 2x2 and 1x1 at 4 bytes a texel.
+        auto chain = dev.create_texture({"chain", {4, 4, 1}, 3, 1, TextureFormat::rgba8unorm, TextureUsage::texture_binding});
+        auto msaa = dev.create_texture({"msaa", {2, 2, 1}, 1, 4, TextureFormat::rgba16float,
+                                        TextureUsage::render_attachment});
+        const GpuObjectBytes made = dev.object_bytes();
+        EXPECT_EQ(made.live, 100u + (16 + 4 + 1) * 4 + 2 * 2 * 4 * 8);
+        EXPECT_EQ(made.peak, made.live);
+        EXPECT_EQ(made.textures, 2u);
+        EXPECT_EQ(made.buffers, 1u);
+    }
+    const GpuObjectBytes after = dev.object_bytes();
+    EXPECT_EQ(after.live, 100u);
+    EXPECT_EQ(after.peak, 100u + 84 + 128);
+}
+
 }  // namespace
 }  // namespace vanto::platform::gpu

@@ -245,6 +245,37 @@ TEST(DecodeDxt, EveryAlphaEndpointPairMatchesThePortableDecoder) {
         }
 }
 
+TEST(DecodeDxt, EveryColourChannelPairMatchesThePortableDecoder) {
+    // The fast path works the four colours out apart (every channel by one
+    // multiply-add at a common shift, both modes at once): every pair of red,
+    // green and blue endpoint values, in both orders and so in both modes, each
+    // block using every index, against the portable formulas.
+    constexpr std::uint32_t kWidth = 512, kHeight = 256;  // 128 × 64 blocks
+    Bytes data(std::size_t(kWidth / 4) * (kHeight / 4) * 8);
+    for (unsigned pair = 0; pair < 4096; ++pair) {
+        const unsigned g0 = pair & 63, g1 = pair >> 6, rb0 = pair & 31, rb1 = (pair >> 5) & 31;
+        const std::uint16_t c0 = std::uint16_t(rb0 << 11 | g0 << 5 | rb1);
+        const std::uint16_t c1 = std::uint16_t(rb1 << 11 | g1 << 5 | rb0);
+        for (unsigned order = 0; order < 2; ++order) {
+            std::uint8_t* block = &data[(std::size_t(pair) * 2 + order) * 8];
+            const std::uint16_t first = order ? c1 : c0, second = order ? c0 : c1;
+            block[0] = std::uint8_t(first), block[1] = std::uint8_t(first >> 8);
+            block[2] = std::uint8_t(second), block[3] = std::uint8_t(second >> 8);
+            for (int row = 0; row < 4; ++row) block[4 + row] = row % 2 ? 0x1B : 0xE4;
+        }
+    }
+    const std::size_t pitch = std::size_t(kWidth) * 4;
+    std::vector<std::uint8_t> fast(pitch * kHeight), portable(pitch * kHeight);
+    ASSERT_TRUE(decode_dxt_into(data, kWidth, kHeight, kDxt1, fast, pitch));
+    ASSERT_TRUE(decode_dxt_into_portable(data, kWidth, kHeight, kDxt1, portable, pitch));
+    for (std::size_t i = 0; i < fast.size(); ++i)
+        if (fast[i] != portable[i]) {
+            const std::size_t pixel = i / 4, block = (pixel / kWidth / 4) * (kWidth / 4) + pixel % kWidth / 4;
+            FAIL() << "block " << block << " byte " << i % 4 << ": " << int(fast[i]) << " against "
+                   << int(portable[i]);
+        }
+}
+
 TEST(DecodeDxt, UnpremultiplyRule) {
     struct Case {
         std::uint8_t c, a, expect;
