@@ -15,6 +15,7 @@
 #include "game/characters.hpp"
 #include "game/sinks.hpp"
 #include "game/state_lookups.hpp"
+#include "game/world_events.hpp"
 #include "land/ground.hpp"
 #include "net/item_wire.hpp"
 #include "net/wire.hpp"
@@ -187,6 +188,12 @@ void shown(GameState& state, net::PetEvent& e) {
         (state.own_pet && state.own_pet->id == i.pet_id))
         return;
     const std::uint32_t id = i.pet_id, owner = i.owner_id, kind = i.pet_kind;
+    // Another player's pet walks beside its owner, so no more are kept than
+    // players in view; a new one past that is not built.
+    if (state.pets.size() >= game::kMaxActorsInView && !state.pets.contains(id)) {
+        log::debug(kPetLog, "Nearby pet {} owner {} not kept: {} pets are in view", id, owner, game::kMaxActorsInView);
+        return;
+    }
     auto record = build_pet_record(state, std::move(e.info));
     if (!record) {
         log::warn(kPetLog, "Could not create nearby pet {} owner {} model {}", id, owner, kind);

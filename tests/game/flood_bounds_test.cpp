@@ -2,8 +2,7 @@
 // records by id, 100,000 distinct ids sent through the session's decoders
 // and the stage's own dispatch (every feature of the game screen's list
 // attached as the screen attaches it) leave the records within the bound
-// docs/protocol.md lists for them ("Records kept by id"). The pets in view
-// (3922) have no bound yet and are left out until they get one.
+// docs/protocol.md lists for them ("Records kept by id").
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -228,6 +227,14 @@ const std::vector<FloodRow>& rows() {
              return Msgs{w::creature_appear(c)};
          },
          [](Flood& f) { return f.state().creature_map.size(); }, kMaxActorsInView},
+        {"pets in view (3922)", {},
+         [](std::uint32_t id) {
+             test::pet::PetSpec p;
+             p.pet_id = 1000 + id;
+             p.owner_id = 500000 + id;
+             return Msgs{test::pet::shown(p)};
+         },
+         [](Flood& f) { return f.state().pets.size(); }, kMaxActorsInView},
     };
     return table;
 }
