@@ -89,7 +89,7 @@ std::span<const SampleRankRow> sample_ranking_rows() { return kRows; }
 std::vector<std::pair<std::string_view, std::vector<std::string_view>>> ranking_in_texts() {
     return {
         {"GLOBAL_RANKING_WINDOW", {"Ranking"}},
-        {"GLOBAL_RANKING_WINDOW_BUTTON", {"Kill", "Rich", "Guild", "Brawler", "Swords", "Archer", "Shaman", "Extreme"}},
+        {"GLOBAL_RANKING_WINDOW_BUTTON", {"Kill", "Rich", "Guild", "Brawler", "Swords", "Archer", "Shaman", "Extreme", "Gunner"}},
         {"GLOBAL_RANKING_PAGE_TEXT0", {"Rank", "Name", "Level", "Class", "School", "Club", "Status", "Kills - Deaths"}},
         {"GLOBAL_RANKING_PAGE_TEXT1", {"Rank", "Name", "Level", "Class", "School", "Club", "Status", "Gold"}},
         {"GLOBAL_RANKING_PAGE_TEXT2", {"Rank", "Club", "Grade", "Badge", "Alliance", "Online", "Wins - Losses - Draws"}},
