@@ -91,7 +91,7 @@ void BM_ItemMixCopySortAnchor(benchmark::State& bs) {
         std::vector<std::uint8_t> copy = file;
         std::vector<product::ItemMixRecipe> list(kMixBenchRecords);
         for (std::uint32_t i = 0; i < kMixBenchRecords; ++i) list[i].result_item = data::NativeId{copy[136 + (i * 81) % (copy.size() - 136)]};
-        platform::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.result_item.value < b.result_item.value; });
+        vanto::platform::stable_sort(list.begin(), list.end(), [](const auto& a, const auto& b) { return a.result_item.value < b.result_item.value; });
         benchmark::DoNotOptimize(list.data());
         ++loads;
     }

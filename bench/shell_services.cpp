@@ -132,7 +132,7 @@ void BM_AnchorDistanceSort(benchmark::State& state) {
             const float d = std::sqrt(dx * dx + dy * dy + dz * dz);
             if (d <= a.body_radius + kAreaRadius) near.push_back({d, a.id});
         }
-        platform::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        vanto::platform::stable_sort(near.begin(), near.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         benchmark::DoNotOptimize(near.data());
     }
 }
