@@ -29,6 +29,9 @@ struct Shot {
     std::vector<std::string> args;
     std::map<std::string, std::string> env;
     bool server = false;  // against the sample server instead of --offline
+    // Pixels a clock-driven effect may move between runs (the sparkles of the
+    // characters' items are sampled at the run's clock).
+    std::uint32_t moving_pixels = 0;
 };
 
 // Every preview variable a run here may set, cleared unless given.
@@ -65,7 +68,10 @@ void expect_shot(const Shot& shot) {
         ASSERT_TRUE(picture.has_value()) << shot.golden;
         ASSERT_EQ(picture->width, 800u);
         ASSERT_EQ(picture->height, 600u);
-        EXPECT_EQ(test::check_golden(shot.golden, picture->pixels, picture->width, picture->height), "") << shot.golden;
+        test::GoldenTolerance tolerance;
+        tolerance.max_off += shot.moving_pixels;
+        EXPECT_EQ(test::check_golden(shot.golden, picture->pixels, picture->width, picture->height, tolerance), "")
+            << shot.golden;
     });
 }
 
@@ -82,7 +88,9 @@ TEST(PreviewGolden, TheOfflineGamePage) { expect_shot({"preview_game_800x600.png
 TEST(PreviewGolden, TheGamePageWithMonstersAndTheCamera) {
     expect_shot({"preview_game_mobs_800x600.png",
                  {"--page", "game"},
-                 {{"VANTO_MOBS", "1/0;1/0;2/0"}, {"VANTO_CAM", "0.6,0.55,70"}}});
+                 {{"VANTO_MOBS", "1/0;1/0;2/0"}, {"VANTO_CAM", "0.6,0.55,70"}},
+                 false,
+                 600});
 }
 
 // The bag opened by VANTO_INV and a double click (frames 5 and 7) through
