@@ -14,6 +14,7 @@
 #include "hud/game_overlay.hpp"
 #include "hud/name_display.hpp"
 #include "steady_frames.hpp"
+#include "support/target_panel_scene.hpp"
 #include "ui/font.hpp"
 
 namespace vanto::heap_guard {
@@ -56,30 +57,12 @@ TEST(NamePlatesHeapGuard, TheTargetPanelWithTwelveIcons) {
     ui::FontSystem system;
     ASSERT_TRUE(ui::set_font_style(system, 3)) << "built-in fonts missing: run scripts/setup.sh";
     ui::FontCell fonts(std::move(system));
-    const ui::UiRect r = ui::UiRect::from_xywh(730, 24, 460, 64);
-    std::vector<hud::TargetIcon> icons(12);
-    for (std::size_t i = 0; i < icons.size(); ++i) {
-        icons[i].status_flag = i < 6 ? 1 : 0;
-        icons[i].status_kind = static_cast<std::uint32_t>(i % 8 + 1);
-        icons[i].remaining = i % 3 == 0 ? std::numeric_limits<float>::infinity() : 2.0f + static_cast<float>(i);
-        icons[i].fraction = 0.5f;
-    }
-    std::vector<hud::PlacedIcon> placed;
-    std::size_t hidden = 0;
-    hud::place_target_icons(r, false, false, icons, placed, hidden);
-    hud::TargetPanelView view;
-    view.kind = hud::kTargetMonster;
-    view.level = 42;
-    view.name = "Grey Wolf of the Northern Ridge";
-    view.hp = 1234;
-    view.hp_max = 5000;
-    view.trail = 0.4f;
-    view.icons = placed;
-    view.hidden_icons = hidden;
+    test::TwelveIconTarget target;
+    test::make_twelve_icon_target(target);
     ui::UiDrawList list;
     const auto frame = [&] {
         list.clear();
-        hud::draw_target_panel(list, fonts, view, r, kWidth, kHeight);
+        hud::draw_target_panel(list, fonts, target.view, target.rect, kWidth, kHeight);
     };
     const SteadyCount count = count_steady_frames(frame);
     EXPECT_EQ(steady_frame_fault(count, frame), "");
