@@ -20,6 +20,7 @@
 
 #include "client/frame_road.hpp"
 #include "client/game_screen.hpp"
+#include "client/sample_server_steps.hpp"
 #include "game/game_state.hpp"
 #include "hud/death.hpp"
 #include "net/field_requests.hpp"
@@ -127,39 +128,8 @@ TEST_F(ReviveRoad, ARevivedCharacterKeepsItsPointsThroughTheMapLoadAndAMinuteOfP
 
 // ---- The sample server program, as scripts/run.sh runs it ----
 
-class ReviveSampleServerRoad : public ReviveRoadBase {
+class ReviveSampleServerRoad : public SampleServerSteps<ReviveRoadBase> {
 protected:
-    test::ServerProcess server;
-
-    bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds bound = test::kWallWait) {
-        const auto until = std::chrono::steady_clock::now() + bound;
-        while (!done() && std::chrono::steady_clock::now() < until) {
-            redraw();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
-    }
-    bool printed(std::string_view line) {
-        std::lock_guard lock(server.printed_lock);
-        return server.printed.find(line) != std::string::npos;
-    }
-    game::GameState* stage_state() {
-        GameScreen* g = controller().game();
-        return g ? g->state() : nullptr;
-    }
-    // The Scout's trade request holds the keys until it is answered: Escape.
-    void decline_the_scouts_trade() {
-        const auto asked = [&] {
-            const game::GameState* g = stage_state();
-            return g && g->tick.trade.session.request_box.has_value();
-        };
-        ASSERT_TRUE(wait_for(asked));
-        for (int i = 0; i < 20 && asked(); ++i) {
-            key(SDL_SCANCODE_ESCAPE);
-            wait_for([&] { return !asked(); }, std::chrono::seconds(5));
-        }
-        ASSERT_FALSE(asked());
-    }
     // As a new player answers the cards: Accept on the Scout's party
     // invitation, after which he challenges the character to a duel, whose
     // question is turned down with Escape.

@@ -35,6 +35,7 @@
 #include "client/sound_bridge.hpp"
 #include "client/stage_frame.hpp"
 #include "client/frame_road.hpp"
+#include "client/sample_server_steps.hpp"
 #include "game/attack.hpp"
 #include "game/auto_potion.hpp"
 #include "game/battle_pass.hpp"
@@ -137,10 +138,8 @@ TEST(SampleServer, SelftestPassesAgainstIt) {
 // guard into view (player 501's early update applied), the wolf and player
 // 502 walk, player 502's summon comes into view, player 502 starts a duel and
 // asks to trade, and player 501 leaves after its ten seconds.
-class SampleServerRoad : public FrameRoad {
+class SampleServerRoad : public SampleServerSteps<FrameRoad> {
 protected:
-    ServerProcess server;
-
     // Logs in against the server program on the 1024 x 768 window and starts
     // the first character.
     void join_the_server() {
@@ -151,10 +150,6 @@ protected:
         peer.script.enabled = false;
         start(false, 1024, 768);
         ASSERT_NO_FATAL_FAILURE(join());
-    }
-    game::GameState* stage_state() {
-        GameScreen* g = controller().game();
-        return g ? g->state() : nullptr;
     }
     // The map loaded and the NPC `id` in view with its model.
     bool npc_in_view(std::uint32_t id) {
@@ -182,14 +177,6 @@ protected:
         }));
         ASSERT_NO_FATAL_FAILURE(decline_the_scouts_trade());
     }
-    bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds bound = test::kWallWait) {
-        const auto until = std::chrono::steady_clock::now() + bound;
-        while (!done() && std::chrono::steady_clock::now() < until) {
-            redraw();
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return done();
-    }
     // The same, with `each` after every frame (what a test gathers from the
     // frames on the way).
     bool frames_until(const std::function<bool()>& done, const std::function<void()>& each,
@@ -202,11 +189,6 @@ protected:
         }
         return done();
     }
-    // A line the server printed since it started.
-    bool printed(std::string_view line) {
-        std::lock_guard lock(server.printed_lock);
-        return server.printed.find(line) != std::string::npos;
-    }
     // Joined, the scout's trade declined, and past the script's fall and its
     // death screen, which would hold the clicks: the character stands again.
     void join_and_stand_after_the_fall() {
@@ -217,21 +199,6 @@ protected:
         game::GameState& g = *stage_state();
         ASSERT_TRUE(wait_for([&] { return g.own_actor.dead != 0; }));
         ASSERT_TRUE(wait_for([&] { return g.own_actor.dead == 0 && !controller().loading(); }));
-    }
-    // The Scout asks to trade a few seconds after the landing, and its modal
-    // holds the keys and clicks until it is answered: the player turns it
-    // down with Escape, as the modal offers.
-    void decline_the_scouts_trade() {
-        const auto asked = [&] {
-            const game::GameState* g = stage_state();
-            return g && g->tick.trade.session.request_box.has_value();
-        };
-        ASSERT_TRUE(wait_for(asked));
-        for (int i = 0; i < 20 && asked(); ++i) {
-            key(SDL_SCANCODE_ESCAPE);
-            wait_for([&] { return !asked(); }, std::chrono::seconds(5));
-        }
-        ASSERT_FALSE(asked());
     }
     // Asks (a click on an NPC, an open call) until `reached`. The walk there
     // ends early at the server's scripted fall and at each of the wolf's Power
