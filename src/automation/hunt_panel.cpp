@@ -124,7 +124,9 @@ HuntStrip auto_hunt_button_rects(std::uint32_t w, std::uint32_t h, const std::op
     return s;
 }
 
-float strip_status_room(const HuntStrip& s) {
+// The strip's first line, "AUTO · " and the status, shortened with "…" to
+// the room between the dot's column and the settings button (less a margin).
+static float strip_status_room(const HuntStrip& s) {
     using namespace hunt_panel_detail;
     const float c = s.strip.height / kStripHeight;
     return std::max(0.0f, s.settings.left - kStatusMargin * c - (s.strip.left + kStatusLeft * c));

@@ -51,9 +51,6 @@ HuntStrip auto_hunt_button_rects(std::uint32_t w, std::uint32_t h, const std::op
 // display's top without a target.
 HuntStrip touch_hunt_strip(std::uint32_t w, std::uint32_t h, const std::optional<ui::UiRect>& target_panel,
                            std::optional<float> party_top, float party_bottom = 0);
-// The strip's first line, "AUTO · " and the status, shortened with "…" to
-// the room between the dot's column and the settings button (less a margin).
-float strip_status_room(const HuntStrip& s);
 
 struct HuntView {
     const ui::InputGate* gate = nullptr;

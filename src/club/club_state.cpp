@@ -67,7 +67,7 @@ std::vector<std::uint32_t> clubs_in_view(const ClubState& club) {
     return ids;
 }
 
-bool club_in_view(const ClubState& club, std::uint32_t club_id) {
+static bool club_in_view(const ClubState& club, std::uint32_t club_id) {
     if (club_id == club.info.club_id || club_id == club.war.region_owner_club_id) return true;
     if (club.info.alliance_clubs.contains(club_id) || club.info.battles.contains(club_id)) return true;
     return std::any_of(club.players.begin(), club.players.end(),

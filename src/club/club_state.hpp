@@ -211,7 +211,6 @@ bool is_own_or_allied_club(const ClubInfo& info, std::uint32_t club_id);
 // The clubs whose badges are drawn now: the own record's clubs (own, allied,
 // at war), the region's owner and the clubs of the players in view; ascending.
 std::vector<std::uint32_t> clubs_in_view(const ClubState& club);
-bool club_in_view(const ClubState& club, std::uint32_t club_id);
 // A player's club went out of view with it (it left, changed club, or the
 // map changed): the badge asks of that club are forgotten unless the club
 // is still in view.

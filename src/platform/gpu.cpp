@@ -74,7 +74,8 @@ std::uint32_t bytes_per_pixel(TextureFormat f) {
     }
 }
 
-std::uint64_t texture_storage_bytes(const TextureDescriptor& desc) {
+// The bytes a texture of that description holds (0 for an undefined format).
+static std::uint64_t texture_storage_bytes(const TextureDescriptor& desc) {
     std::uint64_t texels = 0;
     for (std::uint32_t level = 0; level < desc.mip_level_count; ++level)
         texels += std::uint64_t{std::max(desc.size.width >> level, 1u)} * std::max(desc.size.height >> level, 1u);

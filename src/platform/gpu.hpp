@@ -644,8 +644,6 @@ struct GpuObjectBytes {
     std::uint64_t textures = 0, buffers = 0;  // objects made so far
 };
 
-// The bytes a texture of that description holds (0 for an undefined format).
-std::uint64_t texture_storage_bytes(const TextureDescriptor& desc);
 
 class Device : public detail::Handle<detail::DeviceObj> {
 public:
