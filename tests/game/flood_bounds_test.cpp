@@ -239,22 +239,26 @@ const std::vector<FloodRow>& rows() {
     return table;
 }
 
-TEST(FloodBounds, DistinctIdsLeaveEachFamilyWithinItsBound) {
-    for (const FloodRow& row : rows()) {
-        SCOPED_TRACE(row.family);
-        Flood flood;
-        if (row.setup) flood.feed(row.setup(flood));
-        // A family past its bound stops at once: its growth may cost more with every id.
-        std::size_t most = 0;
-        for (std::uint32_t id = 0; id < kIds && most <= row.bound; ++id) {
-            flood.feed(row.message(id));
-            if (id % 1000 == 999) most = std::max(most, row.kept(flood));
-        }
-        most = std::max(most, row.kept(flood));
-        EXPECT_LE(most, row.bound) << row.family;
-        EXPECT_GT(most, 0u) << row.family << ": the flood kept nothing, so it reached no record";
+// One test a family, so the suite's shards spread them.
+class FloodBounds : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(FloodBounds, DistinctIdsLeaveTheFamilyWithinItsBound) {
+    const FloodRow& row = rows()[GetParam()];
+    SCOPED_TRACE(row.family);
+    Flood flood;
+    if (row.setup) flood.feed(row.setup(flood));
+    // A family past its bound stops at once: its growth may cost more with every id.
+    std::size_t most = 0;
+    for (std::uint32_t id = 0; id < kIds && most <= row.bound; ++id) {
+        flood.feed(row.message(id));
+        if (id % 1000 == 999) most = std::max(most, row.kept(flood));
     }
+    most = std::max(most, row.kept(flood));
+    EXPECT_LE(most, row.bound) << row.family;
+    EXPECT_GT(most, 0u) << row.family << ": the flood kept nothing, so it reached no record";
 }
+
+INSTANTIATE_TEST_SUITE_P(Families, FloodBounds, testing::Range<std::size_t>(0, rows().size()));
 
 }  // namespace flood_bounds_test
 }  // namespace vanto::game

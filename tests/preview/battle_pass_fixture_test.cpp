@@ -126,7 +126,7 @@ TEST(BattlePassFixture, PreviewRunOnTheSampleClient) {
             selected = window->view().selected_day;
             details_open = window->view().details_open;
             long_item = longest_named_item(state.logic->items);
-        });
+        }, {}, {}, "800x600");  // the window is wider than the smaller default picture
         ASSERT_EQ(run.error, "");
         ASSERT_TRUE(run.looked);
         ASSERT_TRUE(stored.has_value());

@@ -2,6 +2,8 @@
 // client's offline game page with its variables, compared with its golden.
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "game_page_run.hpp"
 #include "support/golden.hpp"
 
@@ -13,8 +15,8 @@ struct GoldenCase {
     std::map<std::string, std::optional<std::string>> env;
 };
 
-TEST(WindowFixtureGoldens, Pictures) {
-    const std::vector<GoldenCase> cases{
+// One test a picture, so the suite's shards spread them.
+const GoldenCase kCases[] = {
         {"preview_inspect_800x600.png", {{"VANTO_INSPECT", ""}}},
         {"preview_inspect_private_800x600.png", {{"VANTO_INSPECT", "private"}}},
         {"preview_character_stats_bottom_800x600.png", {{"VANTO_CHARACTER_PREVIEW", "stats-bottom"}}},
@@ -43,16 +45,28 @@ TEST(WindowFixtureGoldens, Pictures) {
         {"preview_game_menu_800x600.png", {{"VANTO_GAME_MENU", ""}}},
         {"preview_npc_maps_800x600.png", {{"VANTO_NPC_PREVIEW", "maps"}}},
         {"preview_duel_win_800x600.png", {{"VANTO_DUEL_PREVIEW", "win"}, {"VANTO_PEERS", "2"}}},
-    };
-    for (const GoldenCase& c : cases) {
-        SCOPED_TRACE(c.file);
-        auto run = test::run_game_page(c.env, {}, {}, {}, "800x600");
-        ASSERT_EQ(run.error, "");
-        ASSERT_EQ(run.width, 800u);
-        ASSERT_EQ(run.height, 600u);
-        EXPECT_EQ(test::check_golden(c.file, run.picture, run.width, run.height), "");
-    }
+};
+
+class WindowFixtureGoldens : public testing::TestWithParam<GoldenCase> {};
+
+TEST_P(WindowFixtureGoldens, Picture) {
+    const GoldenCase& c = GetParam();
+    auto run = test::run_game_page(c.env, {}, {}, {}, "800x600");
+    ASSERT_EQ(run.error, "");
+    ASSERT_EQ(run.width, 800u);
+    ASSERT_EQ(run.height, 600u);
+    EXPECT_EQ(test::check_golden(c.file, run.picture, run.width, run.height), "");
 }
+
+// The test's name is the picture's file name without its size and extension.
+std::string case_name(const testing::TestParamInfo<GoldenCase>& info) {
+    std::string name = info.param.file.substr(0, info.param.file.find("_800x600"));
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Pictures, WindowFixtureGoldens, testing::ValuesIn(kCases), case_name);
 
 }  // namespace
 }  // namespace vanto::preview
