@@ -21,35 +21,42 @@ using test::run_sample_preview;
 // VANTO_DROPS: the first N bag items around the own character, 22 units
 // away at -1.5, -0.6, 0.3, ... radians, under drop ids 9000 on; more than
 // the bag holds drops the whole bag.
-TEST(FieldFixtures, Drops) {
-    struct Case {
-        const char* value;
-        std::size_t drops;
-    } const cases[] = {{"3", 3}, {"+2", 2}, {"-1", 0}, {"three", 0}, {"", 0}, {"0", 0}, {"9", 5}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.value);
-        auto run = run_sample_preview("game", {{"VANTO_DROPS", c.value}, {"VANTO_FRAMES", "1"}},
-                                      [&](client::ClientState&, client::ClientFrame& frame) {
-                                          game::GameState* s = game_of(frame);
-                                          ASSERT_NE(s, nullptr);
-                                          // The sample's offline bag: five items, two of them stacks.
-                                          ASSERT_EQ(s->inventory.bag.size(), 5u);
-                                          const std::size_t drops = c.drops;
-                                          ASSERT_EQ(s->inventory.ground_items.size(), drops);
-                                          const math::Vec3 own = s->own_actor.position;
-                                          for (std::size_t i = 0; i < drops; ++i) {
-                                              const auto it = s->inventory.ground_items.find(9000 + i);
-                                              ASSERT_NE(it, s->inventory.ground_items.end()) << i;
-                                              EXPECT_EQ(it->second.item_id, s->inventory.bag[i].item_id);
-                                              const float dx = it->second.position.x - own.x;
-                                              const float dz = it->second.position.z - own.z;
-                                              EXPECT_NEAR(std::atan2(dx, dz), -1.5f + 0.9f * i, 0.02f) << i;
-                                              EXPECT_NEAR(std::hypot(dx, dz), 22.0f, 0.05f) << i;
-                                          }
-                                      });
-        ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
-    }
+struct FieldDropsCase {
+    const char* value;
+    std::size_t drops;
+};
+
+const FieldDropsCase kFieldDropsCases[] = {{"3", 3}, {"+2", 2}, {"-1", 0}, {"three", 0}, {"", 0}, {"0", 0}, {"9", 5}};
+
+// One test a case, so the suite's shards spread them.
+class FieldDrops : public testing::TestWithParam<FieldDropsCase> {};
+
+TEST_P(FieldDrops, Case) {
+    const FieldDropsCase& c = GetParam();
+    SCOPED_TRACE(c.value);
+    auto run = run_sample_preview("game", {{"VANTO_DROPS", c.value}, {"VANTO_FRAMES", "1"}},
+                                  [&](client::ClientState&, client::ClientFrame& frame) {
+                                      game::GameState* s = game_of(frame);
+                                      ASSERT_NE(s, nullptr);
+                                      // The sample's offline bag: five items, two of them stacks.
+                                      ASSERT_EQ(s->inventory.bag.size(), 5u);
+                                      const std::size_t drops = c.drops;
+                                      ASSERT_EQ(s->inventory.ground_items.size(), drops);
+                                      const math::Vec3 own = s->own_actor.position;
+                                      for (std::size_t i = 0; i < drops; ++i) {
+                                          const auto it = s->inventory.ground_items.find(9000 + i);
+                                          ASSERT_NE(it, s->inventory.ground_items.end()) << i;
+                                          EXPECT_EQ(it->second.item_id, s->inventory.bag[i].item_id);
+                                          const float dx = it->second.position.x - own.x;
+                                          const float dz = it->second.position.z - own.z;
+                                          EXPECT_NEAR(std::atan2(dx, dz), -1.5f + 0.9f * i, 0.02f) << i;
+                                          EXPECT_NEAR(std::hypot(dx, dz), 22.0f, 0.05f) << i;
+                                      }
+                                  });
+    ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
 }
+
+INSTANTIATE_TEST_SUITE_P(FieldFixtures, FieldDrops, testing::ValuesIn(kFieldDropsCases));
 
 // VANTO_TARGET: "peer" without other players leaves no valid target; any
 // other value selects the first creature.

@@ -21,35 +21,42 @@ using test::run_sample_preview;
 // VANTO_GM: user level 30 on every value; "help" opens the All commands
 // view, "window" the Buttons view, others (case counts) close it; "hidden"
 // and "half" add their visibility bit, "hidden" first.
-TEST(GmFixtures, GmAccount) {
-    struct Case {
-        const char* value;
-        bool open, all;
-        std::uint32_t bits;
-    } const cases[] = {
+struct GmAccountLevelsCase {
+    const char* value;
+    bool open, all;
+    std::uint32_t bits;
+};
+
+const GmAccountLevelsCase kGmAccountLevelsCases[] = {
         {"HELP", false, false, 0},       {"Window", false, false, 0}, {"help", true, true, 0},
         {"window", true, false, 0},      {"hidden", false, false, 0x1000}, {"half-hidden", false, false, 0x1000},
         {"half", false, false, 0x2000},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.value);
-        EXPECT_EQ(gm_visibility_bit(c.value), c.bits);
-        auto run = run_sample_preview("game", {{"VANTO_GM", c.value}, {"VANTO_FRAMES", "2"}},
-                                      [&](client::ClientState&, client::ClientFrame& frame) {
-                                          game::GameState* s = game_of(frame);
-                                          ASSERT_NE(s, nullptr);
-                                          auto* level = s->services.find<game::AccountLevel>();
-                                          ASSERT_NE(level, nullptr);
-                                          EXPECT_EQ(level->user_level(*s), 30u);
-                                          auto* gm = s->services.find<gm::GmTools>();
-                                          ASSERT_NE(gm, nullptr);
-                                          EXPECT_EQ(gm->window_state().window_open, c.open);
-                                          EXPECT_EQ(gm->window_state().all_commands, c.all);
-                                          EXPECT_EQ(s->visibility_word & 0x3000u, c.bits);
-                                      });
-        ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
-    }
+
+// One test a case, so the suite's shards spread them.
+class GmAccountLevels : public testing::TestWithParam<GmAccountLevelsCase> {};
+
+TEST_P(GmAccountLevels, Case) {
+    const GmAccountLevelsCase& c = GetParam();
+    SCOPED_TRACE(c.value);
+    EXPECT_EQ(gm_visibility_bit(c.value), c.bits);
+    auto run = run_sample_preview("game", {{"VANTO_GM", c.value}, {"VANTO_FRAMES", "2"}},
+                                  [&](client::ClientState&, client::ClientFrame& frame) {
+                                      game::GameState* s = game_of(frame);
+                                      ASSERT_NE(s, nullptr);
+                                      auto* level = s->services.find<game::AccountLevel>();
+                                      ASSERT_NE(level, nullptr);
+                                      EXPECT_EQ(level->user_level(*s), 30u);
+                                      auto* gm = s->services.find<gm::GmTools>();
+                                      ASSERT_NE(gm, nullptr);
+                                      EXPECT_EQ(gm->window_state().window_open, c.open);
+                                      EXPECT_EQ(gm->window_state().all_commands, c.all);
+                                      EXPECT_EQ(s->visibility_word & 0x3000u, c.bits);
+                                  });
+    ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
 }
+
+INSTANTIATE_TEST_SUITE_P(GmFixtures, GmAccountLevels, testing::ValuesIn(kGmAccountLevelsCases));
 
 // VANTO_EVENTS fills the buff bar's event record; VANTO_ADMIN_MSG puts the
 // two notices, each "[sender]text", into the admin box.
