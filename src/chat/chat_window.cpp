@@ -42,7 +42,6 @@ constexpr std::array<std::uint32_t, 6> kTabColours{0xFFF1EEE6, 0xFFF1EEE6, 0xFF9
 constexpr std::array<std::string_view, 6> kNameMenuLabels{"Whisper", "Friend", "Party", "Trade", "Duel", "Equip"};
 // The touch panel's tab rows, top to bottom.
 constexpr std::array<std::uint8_t, 7> kTouchTabs{0, 2, 3, 4, 6, 5, 7};
-constexpr std::uint8_t kMacroTab = 7;
 
 bool inside(const ui::UiRect& r, ui::UiPoint p) { return ui::rect_contains_inclusive(r, p); }
 bool clicked(const ui::FrameInput& in) { return ui::button_released(in.left); }

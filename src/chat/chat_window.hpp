@@ -37,6 +37,10 @@ struct TooltipUi;
 
 namespace vanto::chat {
 
+// The chat log's tab of macros (the touch panel's last row): it lists the
+// macros, not lines.
+inline constexpr std::uint8_t kMacroTab = 7;
+
 namespace popup {
 struct NameMenu {
     std::string name;

@@ -25,7 +25,6 @@ using ui::xywh;
 constexpr std::uint32_t kGold = 0xFFD5B479;
 constexpr std::uint32_t kCream = 0xFFE9E4D8;
 constexpr std::uint32_t kGrey = 0xFFA8ACAC;
-constexpr std::uint8_t kMacroTab = 7;
 constexpr float kShortList = 20;
 
 struct TouchTab {

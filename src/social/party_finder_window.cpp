@@ -29,7 +29,7 @@ constexpr std::uint32_t kPressedFill = 0xF0463A22, kPressedBorder = 0xFFD5B479;
 constexpr std::uint32_t kDisabledFill = 0xE0161819, kDisabledBorder = 0xFF45494B;
 constexpr std::uint32_t kButtonText = 0xFFE9E4D8, kDisabledText = 0xFFA8ACAC;
 constexpr std::uint32_t kGold = 0xFFD5B479, kWhite = 0xFFFFFFFF;
-constexpr std::uint32_t kWindowFill = 0xF0121619, kWindowBorder = 0xFF514532;
+constexpr std::uint32_t kFinderFill = 0xF0121619, kWindowBorder = 0xFF514532;
 constexpr std::uint32_t kTitleFill = 0xFF1E2327;
 constexpr std::uint32_t kHeaderFill = 0xFF1A1E22, kHeaderBorder = 0xFF5A5040;
 constexpr std::uint32_t kFrameFill = 0xC00A0C0E, kFrameBorder = 0xFF3A3F44;
@@ -236,7 +236,7 @@ void draw_window(ui::UiDrawList& list, const PartyFinderState& f, const game::Ga
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     if (touch) ui::push_quad_command(list, ui::xywh(0, 0, fw, fh), 0xB0000000);
     ui::push_sprite_quad(list, kPanelImage, l.window, ui::xywh(0, 0, 1, 1), kWhite);
-    ui::push_bordered_rect(list, l.window, kWindowFill, kWindowBorder);
+    ui::push_bordered_rect(list, l.window, kFinderFill, kWindowBorder);
     // Title bar.
     ui::push_quad_command(list, ui::ltrb(l.title.left + 1, l.title.top + 1, l.title.right - 1, l.title.bottom),
                           kTitleFill);
@@ -334,7 +334,7 @@ void draw_prompt(ui::UiDrawList& list, const PartyFinderState& f, const game::Ga
     const ui::UiRect& r = pl.prompt;
     ui::push_quad_command(list, ui::xywh(0, 0, static_cast<float>(w), static_cast<float>(h)), 0x80000000);
     ui::push_sprite_quad(list, kPanelImage, r, ui::xywh(0, 0, 1, 1), kWhite);
-    ui::push_bordered_rect(list, r, kWindowFill, kGold);
+    ui::push_bordered_rect(list, r, kFinderFill, kGold);
     ui::push_quad_command(list, ui::ltrb(r.left + 1, r.top + 1, r.right - 1, r.top + 24 * p), kTitleFill);
     ui::push_text_vcentered(list, fonts, touch ? 12 : 10, ui::xywh(r.left + 8, r.top, r.width - 16, 24 * p), kGold,
                             kFinderTitle);

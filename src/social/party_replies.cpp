@@ -35,7 +35,7 @@ PartyMember member_of(const net::PartyMemberEntry& e) {
     return m;
 }
 
-void notice(game::GameState& state, std::string text, bool alert) {
+void party_notice(game::GameState& state, std::string text, bool alert) {
     game::push_notice_owned(state.player_state.notices, std::nullopt, std::move(text), alert);
 }
 
@@ -87,14 +87,14 @@ void apply_party_news(game::GameState& state, PartyBook& book, const net::PartyN
     case kInviteAnswer: {
         party.invite_pending = false;
         const std::string text = invite_answer_text(news.other_id, player_name_by_id(state, party, news.character_id));
-        if (!text.empty()) notice(state, text, true);
+        if (!text.empty()) party_notice(state, text, true);
         break;
     }
     case kMemberJoined: {
         if (!ours || news.members.empty()) break;
         const net::PartyMemberEntry& e = news.members.front();
         if (find(e.character_id) || party.members.size() >= kPartyShownMembers) break;
-        if (e.character_id != state.own_id) notice(state, fmt::format("{} joined the party", e.name), false);
+        if (e.character_id != state.own_id) party_notice(state, fmt::format("{} joined the party", e.name), false);
         book.change_member(member_of(e));
         break;
     }
@@ -102,14 +102,14 @@ void apply_party_news(game::GameState& state, PartyBook& book, const net::PartyN
         if (!ours) break;
         if (news.character_id == state.own_id) {
             book.clear_party();
-            notice(state, "You left the party", false);
+            party_notice(state, "You left the party", false);
             break;
         }
         const std::string name = player_name_by_id(state, party, news.character_id);
         std::vector<PartyMember> rest = party.members;
         std::erase_if(rest, [&](const PartyMember& m) { return m.character_id == news.character_id; });
         reorder(std::move(rest), party.leader_id);
-        notice(state, fmt::format("{} left the party", name), false);
+        party_notice(state, fmt::format("{} left the party", name), false);
         break;
     }
     case kNewLeader: {
@@ -117,7 +117,7 @@ void apply_party_news(game::GameState& state, PartyBook& book, const net::PartyN
         std::vector<PartyMember> members = party.members;
         if (!to_front(members, news.character_id)) break;
         reorder(std::move(members), news.character_id);
-        notice(state,
+        party_notice(state,
                news.character_id == state.own_id
                    ? std::string("You are now the party leader")
                    : fmt::format("{} is now the party leader", player_name_by_id(state, party, news.character_id)),
@@ -125,7 +125,7 @@ void apply_party_news(game::GameState& state, PartyBook& book, const net::PartyN
         break;
     }
     case kDissolved:
-        if (party.in_party()) notice(state, "The party was disbanded", false);
+        if (party.in_party()) party_notice(state, "The party was disbanded", false);
         book.clear_party();
         break;
     case kPartyInfo: {
@@ -148,7 +148,7 @@ void apply_party_news(game::GameState& state, PartyBook& book, const net::PartyN
         party.invite_pending = false;
         book.set_party(news.party_id, news.character_id, PartyRules{news.item_rule, news.money_rule},
                        std::move(members));
-        if (!before && party.in_party()) notice(state, "You joined a party", false);
+        if (!before && party.in_party()) party_notice(state, "You joined a party", false);
         break;
     }
     case kMemberPlace:
