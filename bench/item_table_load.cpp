@@ -1,11 +1,13 @@
 // Loading the item table the way the lobby does at start-up: read item.isf from
 // a client root, unscramble it, decode every record in our layout and resolve
-// its texts through ItemStrTable.txt. 20,000 records is a full game's table.
+// its texts through ItemStrTable.txt. 20,000 records is a full game's table
+// (the smoke run loads 100).
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "alloc_count.hpp"
 #include "platform/log.hpp"
 #include "rules/items.hpp"
 #include "support/client_root.hpp"
@@ -42,6 +44,6 @@ void BM_LoadItemTable(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
 }
-BENCHMARK(BM_LoadItemTable)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadItemTable)->Arg(vanto::bench::smoke_or(100, 20000))->Unit(benchmark::kMillisecond);
 
 }  // namespace

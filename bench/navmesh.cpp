@@ -263,7 +263,9 @@ const std::vector<Pair>& pairs() {
         const auto n = static_cast<std::uint32_t>(world().mesh.cells.size());
         std::uniform_int_distribution<std::uint32_t> pick(0, n - 1);
         std::vector<Pair> out;
-        for (int k = 0; k < kPairs; ++k) {
+        // The smoke run takes 20 of them: the searches are most of its time.
+        const int count = vanto::bench::smoke_or(20, kPairs);
+        for (int k = 0; k < count; ++k) {
             const std::uint32_t a = pick(rng), b = pick(rng);
             out.push_back({a, b, centre_of(a), centre_of(b)});
         }

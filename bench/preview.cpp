@@ -57,8 +57,11 @@ void BM_ScreenshotGamePageWallTime(benchmark::State& state) {
         const pid_t child = ::fork();
         if (child == 0) {
             ::setenv("VANTO_LOG", "warn", 1);
-            const std::vector<std::string> args{"vanto",        "--root", root.string(), "--offline",
-                                                "--screenshot", shot.string(), "--page", "game"};
+            std::vector<std::string> args{"vanto",        "--root", root.string(), "--offline",
+                                          "--screenshot", shot.string(), "--page", "game"};
+            // The smoke run draws the same page on a small window: the software
+            // rasteriser's fill is most of a run's time.
+            if (bench::smoke_run()) args.insert(args.end(), {"--size", "160x120"});
             std::_Exit(client::run_client(args));
         }
         int status = 0;

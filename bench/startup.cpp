@@ -168,8 +168,11 @@ void BM_ProcessStartToFirstDrawnPage(benchmark::State& state) {
         return;
     }
     const fs::path shot = fs::temp_directory_path() / ("vanto-startup-" + std::to_string(getpid()) + ".png");
-    const std::vector<std::string> args{program.string(), "--root", sample_root().string(), "--demo",
-                                        "--screenshot", shot.string()};
+    std::vector<std::string> args{program.string(), "--root", sample_root().string(), "--demo", "--screenshot",
+                                  shot.string()};
+    // The smoke run draws the same page on a small window: the software
+    // rasteriser's fill is most of a run's time.
+    if (bench::smoke_run()) args.insert(args.end(), {"--size", "160x120"});
     std::vector<double> total, driver, renderer, own, own_with_renderer, built, to_drawn, drawn, output, rss, gpu_mb;
     for (auto _ : state) {
         auto run = run_child(args);
