@@ -14,6 +14,8 @@
 #include "support/rules2_builders.hpp"
 #include "support/scramble_helpers.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_item_table_load {
 namespace {
 
 std::vector<vanto::rules::ItemData> make_items(std::size_t count) {
@@ -47,3 +49,4 @@ void BM_LoadItemTable(benchmark::State& state) {
 BENCHMARK(BM_LoadItemTable)->Arg(vanto::bench::smoke_or(100, 20000))->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace vanto::bench_item_table_load

@@ -32,6 +32,8 @@
 #include "land/navi.hpp"
 #include "sample/sample_maps.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_navmesh {
 namespace {
 
 namespace sample = vanto::sample;
@@ -413,3 +415,4 @@ void BM_CanWalkStraight50(benchmark::State& state) {
 BENCHMARK(BM_CanWalkStraight50)->Unit(benchmark::kMillisecond)->Iterations(vanto::bench::iterations(3));
 
 }  // namespace
+}  // namespace vanto::bench_navmesh

@@ -29,6 +29,8 @@
 #include "sample/release_server.hpp"
 #include "sample/sample_release.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_patch {
 namespace {
 namespace fs = std::filesystem;
 using namespace vanto;
@@ -215,3 +217,4 @@ void BM_PrunePackCache10000(benchmark::State& state) {
 BENCHMARK(BM_PrunePackCache10000)->Unit(benchmark::kMillisecond)->Iterations(vanto::bench::iterations(3));
 
 }  // namespace
+}  // namespace vanto::bench_patch

@@ -21,6 +21,8 @@
 #include "support/temp_dir.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_patch_worker {
 namespace {
 
 using namespace vanto;
@@ -168,3 +170,4 @@ void BM_DrawReleaseWindowError(benchmark::State& state) {
 BENCHMARK(BM_DrawReleaseWindowError)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_patch_worker

@@ -40,6 +40,8 @@
 #include "sample/sample_model.hpp"
 #include "skin/library.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_pregame_frame {
 namespace {
 
 namespace fs = std::filesystem;
@@ -358,3 +360,4 @@ BENCHMARK_CAPTURE(BM_GameWorldFixtureFrame, world_scene, false)->Unit(benchmark:
 BENCHMARK_CAPTURE(BM_GameWorldFixtureFrame, anchor_scene_frame_only, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace vanto::bench_pregame_frame

@@ -39,6 +39,8 @@
 #include "support/sample_client_root.hpp"
 #include "support/sample_root.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_preview {
 namespace {
 
 namespace fs = std::filesystem;
@@ -132,3 +134,4 @@ void BM_RenderPreviewTargets1280x720(benchmark::State& state) {
 BENCHMARK(BM_RenderPreviewTargets1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(vanto::bench::iterations(200));
 
 }  // namespace
+}  // namespace vanto::bench_preview

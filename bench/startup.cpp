@@ -60,6 +60,8 @@
 
 extern char** environ;
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_startup {
 namespace {
 
 namespace fs = std::filesystem;
@@ -287,3 +289,4 @@ void BM_BootstrapToFirstOuterPage(benchmark::State& state) {
 BENCHMARK(BM_BootstrapToFirstOuterPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace vanto::bench_startup
