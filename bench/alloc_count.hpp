@@ -25,9 +25,19 @@ using heap_count::kHeapTraceEntries;
 using heap_count::trace_heap_calls;
 using heap_count::print_heap_trace;
 
-// A fixed count of iterations or warm-up frames, or 1 in the sanitizer build's smoke run
-// (VANTO_BENCH_SMOKE set), which only checks that the case still runs.
-inline int iterations(int n) { return std::getenv("VANTO_BENCH_SMOKE") ? 1 : n; }
+// Whether this is the sanitizer build's smoke run (VANTO_BENCH_SMOKE set): each
+// file's first case once, only to check that it still runs, not measured.
+inline bool smoke_run() { return std::getenv("VANTO_BENCH_SMOKE") != nullptr; }
+
+// The input of a case: `full` when measuring, `small` in the smoke run. The small
+// one still takes the case through the same code, only less of it.
+template <class T>
+T smoke_or(T small, T full) {
+    return smoke_run() ? small : full;
+}
+
+// A fixed count of iterations or warm-up frames, or 1 in the smoke run.
+inline int iterations(int n) { return smoke_or(1, n); }
 
 // Puts the calls per unit (per frame, per message ...) into the benchmark's
 // counters: "<unit>_own_heap" for the main thread's own calls,

@@ -21,6 +21,8 @@
 #include "rules/logic.hpp"
 #include "support/sample_client_root.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_ambient_sounds {
 namespace {
 
 using namespace vanto;
@@ -128,3 +130,4 @@ void BM_AmbientSoundsAnchorArithmetic(benchmark::State& state) {
 
 BENCHMARK(BM_AmbientSounds500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_AmbientSoundsAnchorArithmetic)->Unit(benchmark::kMicrosecond);
+}  // namespace vanto::bench_ambient_sounds

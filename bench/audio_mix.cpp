@@ -26,6 +26,8 @@
 #include "audio/wav.hpp"
 #include "sample/sample_sounds.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_audio_mix {
 namespace {
 
 using namespace vanto;
@@ -238,3 +240,4 @@ BENCHMARK(BM_DecodeWav5MB)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DecodeWavAnchorCopy)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenMusicTrack)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_MusicLoopRestart)->Iterations(vanto::bench::iterations(300))->Unit(benchmark::kMicrosecond);
+}  // namespace vanto::bench_audio_mix

@@ -30,6 +30,8 @@
 #include "settings/auto_settings.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_auto_hunt {
 namespace {
 
 using namespace vanto;
@@ -209,3 +211,4 @@ void BM_AnchorCopyHuntPanelCommands(benchmark::State& bs) {
 BENCHMARK(BM_AnchorCopyHuntPanelCommands)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_auto_hunt

@@ -27,6 +27,8 @@
 #include "club/badge_pictures.hpp"
 #include "sample/picture_out.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_badge_pictures {
 namespace {
 
 using namespace vanto;
@@ -113,3 +115,4 @@ void BM_FitPictureStbAnchor(benchmark::State& bs) {
 BENCHMARK(BM_FitPictureStbAnchor)->Unit(benchmark::kMillisecond)->Iterations(vanto::bench::iterations(3));
 
 }  // namespace
+}  // namespace vanto::bench_badge_pictures

@@ -20,6 +20,8 @@
 #include "platform/log.hpp"
 #include "support/battle_messages.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_battle_events {
 namespace {
 
 using namespace vanto;
@@ -109,4 +111,4 @@ void BM_BattleRankingFlatAnchor(benchmark::State& state) {
 BENCHMARK(BM_BattleRankingFlatAnchor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
+}  // namespace vanto::bench_battle_events

@@ -22,6 +22,8 @@
 #include "rules/logic.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_battle_hud {
 namespace {
 
 using namespace vanto;
@@ -139,3 +141,4 @@ void BM_AnchorCopyBattleHudCommands(benchmark::State& bs) {
 BENCHMARK(BM_AnchorCopyBattleHudCommands)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_battle_hud

@@ -16,6 +16,8 @@
 #include "rules/logic.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_battle_pass_draw {
 namespace {
 
 using namespace vanto;
@@ -101,3 +103,4 @@ void BM_AnchorCopyBattlePassCommands(benchmark::State& bs) {
 BENCHMARK(BM_AnchorCopyBattlePassCommands)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_battle_pass_draw

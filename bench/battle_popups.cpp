@@ -19,6 +19,8 @@
 #include "ui/font.hpp"
 #include "ui/frame_input.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_battle_popups {
 namespace {
 
 using namespace vanto;
@@ -104,3 +106,4 @@ void BM_AnchorCopyTopRankingCommands(benchmark::State& bs) {
 BENCHMARK(BM_AnchorCopyTopRankingCommands)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_battle_popups

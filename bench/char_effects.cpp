@@ -22,6 +22,8 @@
 #include "sample/sample_chareff.hpp"
 #include "support/sample_client_root.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_char_effects {
 namespace {
 
 using namespace vanto;
@@ -106,3 +108,4 @@ void BM_CharEffectsAnchorKeys(benchmark::State& state) {
 
 BENCHMARK(BM_CharEffects200)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CharEffectsAnchorKeys)->Unit(benchmark::kMicrosecond);
+}  // namespace vanto::bench_char_effects

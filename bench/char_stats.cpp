@@ -16,6 +16,8 @@
 #include "game/state_lookups.hpp"
 #include "rules/logic.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_char_stats {
 namespace {
 
 using namespace vanto;
@@ -132,3 +134,4 @@ void BM_AnchorPlainSums(benchmark::State& state) {
 BENCHMARK(BM_AnchorPlainSums)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_char_stats

@@ -27,6 +27,8 @@
 #include "skin/update.hpp"
 #include "support/sample_client_root.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_character_draw_list {
 namespace {
 
 using namespace vanto;
@@ -192,3 +194,4 @@ BENCHMARK(BM_DrawListMiddleBand)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawListOwnWork)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawListAnchorModelUpdates)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawListAnchorUpdatesAndPoses)->Unit(benchmark::kMicrosecond);
+}  // namespace vanto::bench_character_draw_list

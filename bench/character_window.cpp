@@ -25,6 +25,8 @@
 #include "rules/logic.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_character_window {
 namespace {
 
 using namespace vanto;
@@ -145,3 +147,4 @@ void BM_AnchorCopyCharacterCommands(benchmark::State& bs) {
 BENCHMARK(BM_AnchorCopyCharacterCommands)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_character_window

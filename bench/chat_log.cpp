@@ -23,6 +23,8 @@
 #include "sample/sample_client.hpp"
 #include "support/chat_messages.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_chat_log {
 namespace {
 
 using namespace vanto;
@@ -116,3 +118,4 @@ void BM_RunPlainChatCommand(benchmark::State& state) {
 BENCHMARK(BM_RunPlainChatCommand);
 
 }  // namespace
+}  // namespace vanto::bench_chat_log

@@ -17,6 +17,8 @@
 #include "ui/edit_state.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_chat_window {
 namespace {
 
 using namespace vanto;
@@ -100,3 +102,4 @@ void BM_ChatOverlayFrame(benchmark::State& st) {
 BENCHMARK(BM_ChatOverlayFrame);
 
 }  // namespace
+}  // namespace vanto::bench_chat_window

@@ -23,6 +23,8 @@
 #include "platform/log.hpp"
 #include "support/club_messages.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_club_decode {
 namespace {
 
 using namespace vanto;
@@ -157,3 +159,4 @@ void BM_ClubMemberStatesAndPlaces(benchmark::State& state) {
 BENCHMARK(BM_ClubMemberStatesAndPlaces)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_club_decode

@@ -19,6 +19,8 @@
 #include "ui/font.hpp"
 #include "ui/hud_layouts.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_club_war_hud {
 namespace {
 
 using namespace vanto;
@@ -99,3 +101,4 @@ void BM_AnchorCopyClubWarHudCommands(benchmark::State& bs) {
 BENCHMARK(BM_AnchorCopyClubWarHudCommands)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_club_war_hud

@@ -26,6 +26,8 @@
 #include "ui/font.hpp"
 #include "ui/frame_input.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_club_window {
 namespace {
 
 using namespace vanto;
@@ -101,3 +103,4 @@ void BM_ClubWindowClosedAnchor(benchmark::State& bs) { run_club_frames(bs, false
 BENCHMARK(BM_ClubWindowClosedAnchor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_club_window

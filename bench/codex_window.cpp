@@ -20,6 +20,8 @@
 #include "quest/codex_window.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_codex_window {
 namespace {
 
 using namespace vanto;
@@ -107,3 +109,4 @@ void BM_CodexWindowClosedAnchor(benchmark::State& bs) { run_codex_frames(bs, fal
 BENCHMARK(BM_CodexWindowClosedAnchor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_codex_window

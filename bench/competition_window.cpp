@@ -17,6 +17,8 @@
 #include "net/session.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_competition_window {
 namespace {
 
 using namespace vanto;
@@ -74,3 +76,4 @@ void BM_AnchorCopyCompetitionCommands(benchmark::State& bs) {
 BENCHMARK(BM_AnchorCopyCompetitionCommands)->Arg(0)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_competition_window

@@ -15,6 +15,8 @@
 #include "support/client_root.hpp"
 #include "support/effect_writer.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_effect_draw {
 namespace {
 
 using namespace vanto;
@@ -122,3 +124,4 @@ void BM_CollectAnchor(benchmark::State& state) {
 BENCHMARK(BM_CollectAnchor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_effect_draw

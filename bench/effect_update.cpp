@@ -18,6 +18,8 @@
 #include "support/effect_writer.hpp"
 #include "support/sample_root.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_effect_update {
 namespace {
 
 using namespace vanto;
@@ -147,3 +149,4 @@ void BM_UpdateAnchor(benchmark::State& state) {
 BENCHMARK(BM_UpdateAnchor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_effect_update

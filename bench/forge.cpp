@@ -23,6 +23,8 @@
 #include "workshop/workshop.hpp"
 #include "workshop/workshop_window.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_forge {
 namespace {
 
 using namespace vanto;
@@ -112,3 +114,4 @@ void BM_AnchorCopyForgeCommands(benchmark::State& bs) {
 BENCHMARK(BM_AnchorCopyForgeCommands)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_forge

@@ -25,6 +25,8 @@
 #include "ui/edit_state.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_friends_window {
 namespace {
 
 using namespace vanto;
@@ -99,3 +101,4 @@ void BM_FriendsWindowFrame(benchmark::State& bs) {
 BENCHMARK(BM_FriendsWindowFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_friends_window

@@ -12,6 +12,8 @@
 
 #include "data/fsys.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_fsys_lookup {
 namespace {
 namespace fs = std::filesystem;
 
@@ -76,3 +78,4 @@ void BM_ReadMissingFile(benchmark::State& state) {
 BENCHMARK(BM_ReadMissingFile);
 
 }  // namespace
+}  // namespace vanto::bench_fsys_lookup

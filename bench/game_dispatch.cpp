@@ -20,6 +20,8 @@
 #include "platform/log.hpp"
 #include "support/world_messages.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_game_dispatch {
 namespace {
 
 using namespace vanto;
@@ -144,3 +146,4 @@ void BM_GameDispatchAnchor(benchmark::State& state) {
 BENCHMARK(BM_GameDispatchCrowd)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameDispatchKnownUpdates)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_GameDispatchAnchor)->Unit(benchmark::kMicrosecond);
+}  // namespace vanto::bench_game_dispatch

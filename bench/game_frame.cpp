@@ -20,6 +20,8 @@
 #include "net/session.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_game_frame {
 namespace {
 
 using namespace vanto;
@@ -132,3 +134,4 @@ void BM_AnchorCopyActors(benchmark::State& state) {
 BENCHMARK(BM_AnchorCopyActors)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_game_frame

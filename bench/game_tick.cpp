@@ -20,6 +20,8 @@
 #include "game/tick.hpp"
 #include "net/session.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_game_tick {
 namespace {
 
 using namespace vanto;
@@ -160,3 +162,4 @@ BENCHMARK(BM_GameTickGroundObjects);
 BENCHMARK(BM_GameTickAnchorLookups);
 BENCHMARK(BM_StrikeCollection);
 BENCHMARK(BM_StrikeCollectionAnchor);
+}  // namespace vanto::bench_game_tick

@@ -17,6 +17,8 @@
 #include "gm/gm_summon.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_gm_search {
 namespace {
 
 using namespace vanto;
@@ -97,3 +99,4 @@ void BM_GmItemTabFrame(benchmark::State& bs) {
 BENCHMARK(BM_GmItemTabFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_gm_search

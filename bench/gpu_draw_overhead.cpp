@@ -12,6 +12,8 @@
 #include "platform/embed.hpp"
 #include "platform/gpu.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_gpu_draw_overhead {
 namespace {
 
 using namespace vanto::platform::gpu;
@@ -129,3 +131,4 @@ BENCHMARK(BM_DrawWithRecordIndexAndTextureSwitch)->Arg(1000)->Unit(benchmark::kM
 BENCHMARK(BM_DrawWithDynamicOffset)->Arg(100)->Arg(1000)->Arg(4000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 }  // namespace
+}  // namespace vanto::bench_gpu_draw_overhead

@@ -15,6 +15,8 @@
 #include "platform/log.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_head_chat {
 namespace {
 
 using namespace vanto;
@@ -61,3 +63,4 @@ void BM_HeadChatFrame(benchmark::State& st) {
 BENCHMARK(BM_HeadChatFrame);
 
 }  // namespace
+}  // namespace vanto::bench_head_chat

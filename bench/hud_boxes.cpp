@@ -34,6 +34,8 @@
 #include "ui/font.hpp"
 #include "ui/input_gate.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_hud_boxes {
 namespace {
 
 using namespace vanto;
@@ -178,3 +180,4 @@ void BM_AnchorCopyHudBoxCommands(benchmark::State& bs) {
 BENCHMARK(BM_AnchorCopyHudBoxCommands)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_hud_boxes

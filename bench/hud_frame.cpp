@@ -25,6 +25,8 @@
 #include "ui/font.hpp"
 #include "ui/input_gate.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_hud_frame {
 namespace {
 
 using namespace vanto;
@@ -241,3 +243,4 @@ void BM_NoticePanelsDraw(benchmark::State& state) {
 BENCHMARK(BM_NoticePanelsDraw)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_hud_frame

@@ -18,6 +18,8 @@
 #include "hud/hud_panels.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_hud_info {
 namespace {
 
 using namespace vanto;
@@ -176,3 +178,4 @@ void BM_IconGridTenTimes(benchmark::State& state) {
 BENCHMARK(BM_IconGridTenTimes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_hud_info

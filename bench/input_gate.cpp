@@ -15,6 +15,8 @@
 #include "ui/input_gate.hpp"
 #include "ui/window_layouts.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_input_gate {
 namespace {
 
 using namespace vanto::ui;
@@ -104,3 +106,4 @@ void BM_FrameLayouts(benchmark::State& state) {
 BENCHMARK(BM_FrameLayouts)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_input_gate

@@ -23,6 +23,8 @@
 #include "net/inven_wire.hpp"
 #include "platform/log.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_inventory_results {
 namespace {
 
 using namespace vanto;
@@ -183,3 +185,4 @@ BENCHMARK(BM_BagEventsFrameTailFloor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BagEventsFrameAnchor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_inventory_results

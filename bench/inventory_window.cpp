@@ -20,6 +20,8 @@
 #include "rules/logic.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_inventory_window {
 namespace {
 
 using namespace vanto;
@@ -127,3 +129,4 @@ void BM_AnchorCopyInventoryCommands(benchmark::State& bs) {
 BENCHMARK(BM_AnchorCopyInventoryCommands)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_inventory_window

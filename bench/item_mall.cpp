@@ -22,6 +22,8 @@
 #include "ui/draw_list.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_item_mall {
 namespace {
 
 using namespace vanto;
@@ -113,3 +115,4 @@ void BM_ItemMallRecords(benchmark::State& bs) {
 BENCHMARK(BM_ItemMallRecords)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_item_mall

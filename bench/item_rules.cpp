@@ -15,6 +15,8 @@
 #include "net/join_wire.hpp"
 #include "rules/logic.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_item_rules {
 namespace {
 
 using namespace vanto;
@@ -98,3 +100,4 @@ void BM_SkillEquipmentRequirement(benchmark::State& state) {
 BENCHMARK(BM_SkillEquipmentRequirement);
 
 }  // namespace
+}  // namespace vanto::bench_item_rules

@@ -1,17 +1,21 @@
 // Loading the item table the way the lobby does at start-up: read item.isf from
 // a client root, unscramble it, decode every record in our layout and resolve
-// its texts through ItemStrTable.txt. 20,000 records is a full game's table.
+// its texts through ItemStrTable.txt. 20,000 records is a full game's table
+// (the smoke run loads 100).
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "alloc_count.hpp"
 #include "platform/log.hpp"
 #include "rules/items.hpp"
 #include "support/client_root.hpp"
 #include "support/rules2_builders.hpp"
 #include "support/scramble_helpers.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_item_table_load {
 namespace {
 
 std::vector<vanto::rules::ItemData> make_items(std::size_t count) {
@@ -42,6 +46,7 @@ void BM_LoadItemTable(benchmark::State& state) {
     }
     state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * count));
 }
-BENCHMARK(BM_LoadItemTable)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadItemTable)->Arg(vanto::bench::smoke_or(100, 20000))->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace vanto::bench_item_table_load

@@ -15,6 +15,8 @@
 #include "rules/logic.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_item_text {
 namespace {
 
 using namespace vanto;
@@ -118,3 +120,4 @@ void BM_SortFitOfAFullBag(benchmark::State& state) {
 BENCHMARK(BM_SortFitOfAFullBag)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_item_text

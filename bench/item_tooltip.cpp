@@ -19,6 +19,8 @@
 #include "rules/logic.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_item_tooltip {
 namespace {
 
 using namespace vanto;
@@ -173,3 +175,4 @@ void BM_SteadyFrame(benchmark::State& state) {
 BENCHMARK(BM_SteadyFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_item_tooltip

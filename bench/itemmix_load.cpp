@@ -21,6 +21,8 @@
 #include "sample/sample_product.hpp"
 #include "platform/stable_sort.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_itemmix_load {
 namespace {
 
 using namespace vanto;
@@ -100,3 +102,4 @@ void BM_ItemMixCopySortAnchor(benchmark::State& bs) {
 BENCHMARK(BM_ItemMixCopySortAnchor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace vanto::bench_itemmix_load

@@ -10,6 +10,8 @@
 #include "render/frame_uniforms.hpp"
 #include "render/land_draw.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_land_culling {
 namespace {
 
 using namespace vanto::render;
@@ -83,3 +85,4 @@ void BM_CullLandPieces(benchmark::State& state) {
 BENCHMARK(BM_CullLandPieces)->Arg(0)->Arg(1)->ArgName("fog");
 
 }  // namespace
+}  // namespace vanto::bench_land_culling

@@ -15,6 +15,8 @@
 #include "land/world.hpp"
 #include "sample/sample_level.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_land_scans {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -121,3 +123,4 @@ void BM_LandScansAdversarialVsZeros(benchmark::State& state) {
 BENCHMARK(BM_LandScansAdversarialVsZeros)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace vanto::bench_land_scans

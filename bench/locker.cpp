@@ -26,6 +26,8 @@
 #include "rules/logic.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_locker {
 namespace {
 
 using namespace vanto;
@@ -147,3 +149,4 @@ void BM_AnchorCopyLockerCommands(benchmark::State& bs) {
 BENCHMARK(BM_AnchorCopyLockerCommands)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_locker

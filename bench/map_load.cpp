@@ -33,6 +33,8 @@
 #include "support/sample_root.hpp"
 #include "support/temp_dir.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_map_load {
 namespace {
 
 using namespace vanto;
@@ -271,3 +273,4 @@ void BM_PickNavmeshPoint(benchmark::State& state) {
 BENCHMARK(BM_PickNavmeshPoint)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace vanto::bench_map_load

@@ -23,6 +23,8 @@
 #include "skin/cps.hpp"
 #include "skin/library.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_model_files {
 namespace {
 namespace fs = std::filesystem;
 using namespace vanto;
@@ -166,3 +168,4 @@ BENCHMARK(BM_ModelFilesCold)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModelFilesColdAnchorReadBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModelFilesWarm)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ModelFilesWarmAnchorProbes)->Unit(benchmark::kMicrosecond);
+}  // namespace vanto::bench_model_files

@@ -21,6 +21,8 @@
 #include "skin/update.hpp"
 #include "support/skinned_crowd.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_model_update {
 namespace {
 
 using namespace vanto;
@@ -137,3 +139,4 @@ BENCHMARK(BM_ModelUpdateProcessorRoadMadeAnew)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModelUpdateAnchorSkinning)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModelUpdateTrail256)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ModelUpdateTrailAnchorNoTrail)->Unit(benchmark::kMillisecond);
+}  // namespace vanto::bench_model_update

@@ -22,6 +22,8 @@
 #include "support/target_panel_scene.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_name_plates {
 namespace {
 
 using namespace vanto;
@@ -121,3 +123,4 @@ void BM_AnchorPanelQuads(benchmark::State& state) {
 BENCHMARK(BM_AnchorPanelQuads)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_name_plates

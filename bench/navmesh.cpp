@@ -32,6 +32,8 @@
 #include "land/navi.hpp"
 #include "sample/sample_maps.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_navmesh {
 namespace {
 
 namespace sample = vanto::sample;
@@ -263,7 +265,9 @@ const std::vector<Pair>& pairs() {
         const auto n = static_cast<std::uint32_t>(world().mesh.cells.size());
         std::uniform_int_distribution<std::uint32_t> pick(0, n - 1);
         std::vector<Pair> out;
-        for (int k = 0; k < kPairs; ++k) {
+        // The smoke run takes 20 of them: the searches are most of its time.
+        const int count = vanto::bench::smoke_or(20, kPairs);
+        for (int k = 0; k < count; ++k) {
             const std::uint32_t a = pick(rng), b = pick(rng);
             out.push_back({a, b, centre_of(a), centre_of(b)});
         }
@@ -411,3 +415,4 @@ void BM_CanWalkStraight50(benchmark::State& state) {
 BENCHMARK(BM_CanWalkStraight50)->Unit(benchmark::kMillisecond)->Iterations(vanto::bench::iterations(3));
 
 }  // namespace
+}  // namespace vanto::bench_navmesh

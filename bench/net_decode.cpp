@@ -16,6 +16,8 @@
 #include "platform/log.hpp"
 #include "support/loopback_peer.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_net_decode {
 namespace {
 
 using vanto::test::LoopbackPeer;
@@ -184,3 +186,4 @@ void BM_ContainerBombRefused(benchmark::State& state) {
 BENCHMARK(BM_ContainerBombRefused)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_net_decode

@@ -21,6 +21,8 @@
 #include "rules/logic.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_npc_shop {
 namespace {
 
 using namespace vanto;
@@ -149,3 +151,4 @@ void BM_AnchorCopyNpcShopCommands(benchmark::State& bs) {
 BENCHMARK(BM_AnchorCopyNpcShopCommands)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_npc_shop

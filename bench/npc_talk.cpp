@@ -18,6 +18,8 @@
 #include "support/npc_talk_files.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_npc_talk {
 namespace {
 
 constexpr std::uint32_t kBenchTalks = 10000;
@@ -125,3 +127,4 @@ void BM_NpcTalkReadOnly(benchmark::State& state) {
 BENCHMARK(BM_NpcTalkReadOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace vanto::bench_npc_talk

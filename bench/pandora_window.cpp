@@ -22,6 +22,8 @@
 #include "pandora/pandora_layout.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_pandora_window {
 namespace {
 
 using namespace vanto;
@@ -110,3 +112,4 @@ void BM_PandoraClosedAnchor(benchmark::State& bs) { run_box_frames(bs, false, fa
 BENCHMARK(BM_PandoraClosedAnchor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_pandora_window

@@ -17,6 +17,8 @@
 #include "support/client_root.hpp"
 #include "support/effect_writer.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_particle_draw {
 namespace {
 
 using namespace vanto;
@@ -144,3 +146,4 @@ void BM_StatelessAnchor(benchmark::State& state) { quad_anchor(state, 1803); }
 BENCHMARK(BM_StatelessAnchor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_particle_draw

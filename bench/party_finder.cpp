@@ -22,6 +22,8 @@
 #include "ui/draw_list.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_party_finder {
 namespace {
 
 using namespace vanto;
@@ -108,3 +110,4 @@ void BM_PartyFinderFrame(benchmark::State& bs) {
 BENCHMARK(BM_PartyFinderFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_party_finder

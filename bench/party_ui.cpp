@@ -24,6 +24,8 @@
 #include "ui/cfg.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_party_ui {
 namespace {
 
 using namespace vanto;
@@ -164,3 +166,4 @@ void BM_PartyInput(benchmark::State& bs) {
 BENCHMARK(BM_PartyInput)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_party_ui

@@ -29,6 +29,8 @@
 #include "sample/release_server.hpp"
 #include "sample/sample_release.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_patch {
 namespace {
 namespace fs = std::filesystem;
 using namespace vanto;
@@ -74,11 +76,13 @@ struct ServedPackage {
         // A name a package may hold (the release maker leaves out the rest).
         fs::create_directories(dir.path / "client" / "textures");
         {
+            // The smoke run serves 1 MiB.
+            const std::size_t size = bench::smoke_or<std::size_t>(std::size_t{1} << 20, kPackageBytes);
             std::mt19937_64 random(7);
-            std::vector<std::uint64_t> noise(kPackageBytes / 8);
+            std::vector<std::uint64_t> noise(size / 8);
             for (auto& v : noise) v = random();
             std::ofstream(dir.path / "client" / "textures" / "big.dds", std::ios::binary)
-                .write(reinterpret_cast<const char*>(noise.data()), static_cast<std::streamsize>(kPackageBytes));
+                .write(reinterpret_cast<const char*>(noise.data()), static_cast<std::streamsize>(size));
         }
         sample::ReleaseOptions options;
         options.format = 2;
@@ -213,3 +217,4 @@ void BM_PrunePackCache10000(benchmark::State& state) {
 BENCHMARK(BM_PrunePackCache10000)->Unit(benchmark::kMillisecond)->Iterations(vanto::bench::iterations(3));
 
 }  // namespace
+}  // namespace vanto::bench_patch

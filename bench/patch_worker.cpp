@@ -21,6 +21,8 @@
 #include "support/temp_dir.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_patch_worker {
 namespace {
 
 using namespace vanto;
@@ -44,13 +46,15 @@ void add(bench::HeapCalls& total, const bench::HeapCalls& c) {
 
 // Stored entries of incompressible bytes: the cost measured is the reader's,
 // the copies and the flushes, not inflating.
+// The smoke run extracts a package of 3 files of 4 KiB.
 void BM_ExtractPackage(benchmark::State& state) {
     log::install(log::Filter{log::Level::off, {}}, log::ColourStyle::never);
     test::TempDir dir;
     std::mt19937 random(7);
     std::vector<sample::HostileEntry> entries;
-    const std::size_t each = kPackageBytes / kPackageFiles;
-    for (std::size_t i = 0; i < kPackageFiles; ++i) {
+    const std::size_t files = bench::smoke_or<std::size_t>(3, kPackageFiles);
+    const std::size_t each = bench::smoke_or<std::size_t>(4096, kPackageBytes / kPackageFiles);
+    for (std::size_t i = 0; i < files; ++i) {
         sample::HostileEntry e;
         e.name = "textures/pack/" + std::to_string(i) + ".dds";
         e.data.resize(each);
@@ -61,8 +65,7 @@ void BM_ExtractPackage(benchmark::State& state) {
     const auto zip = sample::write_hostile_zip(entries);
     entries.clear();
     (void)platform::write_file_atomic(dir.path() / "pack.zip", zip);
-    const patch::Package package{"assets-001.zip", std::string(64, '0'), zip.size(), each * kPackageFiles,
-                                 kPackageFiles};
+    const patch::Package package{"assets-001.zip", std::string(64, '0'), zip.size(), each * files, files};
     NoProgress progress;
     bench::HeapCalls calls{};
     std::uint64_t runs = 0;
@@ -167,3 +170,4 @@ void BM_DrawReleaseWindowError(benchmark::State& state) {
 BENCHMARK(BM_DrawReleaseWindowError)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_patch_worker

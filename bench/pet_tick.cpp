@@ -19,6 +19,8 @@
 #include "rules/skills.hpp"
 #include "skin/actor.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_pet_tick {
 namespace {
 
 using namespace vanto;
@@ -138,3 +140,4 @@ void BM_AnchorMotionOf51Actors(benchmark::State& bs) {
 BENCHMARK(BM_AnchorMotionOf51Actors)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_pet_tick

@@ -40,6 +40,8 @@
 #include "sample/sample_model.hpp"
 #include "skin/library.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_pregame_frame {
 namespace {
 
 namespace fs = std::filesystem;
@@ -59,10 +61,13 @@ void BM_PregameFrame1280x720(benchmark::State& state) {
         state.SkipWithError("no headless GPU device");
         return;
     }
+    // The smoke run draws the same screens on a small surface, with one frame
+    // where the warm-up has many: the software rasteriser's fill is most of its time.
+    const std::uint32_t width = bench::smoke_or(160u, 1280u), height = bench::smoke_or(120u, 720u);
     client::LaunchOptions options;
     options.root = pregame_sample_root();
     options.demo = true;
-    options.size = std::pair<std::uint32_t, std::uint32_t>{1280, 720};
+    options.size = std::pair<std::uint32_t, std::uint32_t>{width, height};
     auto boot = client::bootstrap_client(options);
     if (!boot) {
         state.SkipWithError("bootstrap failed");
@@ -70,7 +75,7 @@ void BM_PregameFrame1280x720(benchmark::State& state) {
     }
     client::ClientState c = client::new_client(std::move(*boot), options);
     client::ClientFrame frame(c);
-    frame.resumed_headless(*device, 1280, 720);
+    frame.resumed_headless(*device, width, height);
     platform::ActiveEventLoop loop;
     // Warm-up: textures and glyphs are loaded by the first frames, and the
     // graphics report writes its opening lines (frames 1 to 3, 30 and 120, then
@@ -79,7 +84,7 @@ void BM_PregameFrame1280x720(benchmark::State& state) {
     // moved on by hand, past that first minute, then one 60 Hz step a frame: on
     // a loaded machine the measured frames would otherwise still fall in the
     // first minute and count the report's writes.
-    for (int i = 0; i < 120; ++i) frame.window_event(loop, platform::event::RedrawRequested{});
+    for (int i = 0; i < bench::iterations(120); ++i) frame.window_event(loop, platform::event::RedrawRequested{});
     for (int i = 0; i < 3; ++i) {
         c.shell->clock.advance(std::chrono::seconds(30));
         frame.window_event(loop, platform::event::RedrawRequested{});
@@ -88,7 +93,7 @@ void BM_PregameFrame1280x720(benchmark::State& state) {
         c.shell->clock.advance(std::chrono::microseconds(16667));
         frame.window_event(loop, platform::event::RedrawRequested{});
     };
-    for (int i = 0; i < 10; ++i) next_frame();
+    for (int i = 0; i < bench::iterations(10); ++i) next_frame();
     bench::note_driver_libraries();
     // VANTO_HEAP_TRACE=1: the call stacks of one steady frame's own heap calls.
     if (std::getenv("VANTO_HEAP_TRACE")) {
@@ -355,3 +360,4 @@ BENCHMARK_CAPTURE(BM_GameWorldFixtureFrame, world_scene, false)->Unit(benchmark:
 BENCHMARK_CAPTURE(BM_GameWorldFixtureFrame, anchor_scene_frame_only, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace vanto::bench_pregame_frame

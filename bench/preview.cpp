@@ -39,6 +39,8 @@
 #include "support/sample_client_root.hpp"
 #include "support/sample_root.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_preview {
 namespace {
 
 namespace fs = std::filesystem;
@@ -57,8 +59,11 @@ void BM_ScreenshotGamePageWallTime(benchmark::State& state) {
         const pid_t child = ::fork();
         if (child == 0) {
             ::setenv("VANTO_LOG", "warn", 1);
-            const std::vector<std::string> args{"vanto",        "--root", root.string(), "--offline",
-                                                "--screenshot", shot.string(), "--page", "game"};
+            std::vector<std::string> args{"vanto",        "--root", root.string(), "--offline",
+                                          "--screenshot", shot.string(), "--page", "game"};
+            // The smoke run draws the same page on a small window: the software
+            // rasteriser's fill is most of a run's time.
+            if (bench::smoke_run()) args.insert(args.end(), {"--size", "160x120"});
             std::_Exit(client::run_client(args));
         }
         int status = 0;
@@ -129,3 +134,4 @@ void BM_RenderPreviewTargets1280x720(benchmark::State& state) {
 BENCHMARK(BM_RenderPreviewTargets1280x720)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(vanto::bench::iterations(200));
 
 }  // namespace
+}  // namespace vanto::bench_preview

@@ -18,6 +18,8 @@
 #include "product/product_window.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_product_window {
 namespace {
 
 using namespace vanto;
@@ -106,3 +108,4 @@ void BM_ProductWindowClosedAnchor(benchmark::State& bs) { run_product_frames(bs,
 BENCHMARK(BM_ProductWindowClosedAnchor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_product_window

@@ -20,6 +20,8 @@
 #include "support/loopback_peer.hpp"
 #include "support/scramble_helpers.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_quest_book_load {
 namespace {
 
 constexpr std::size_t kQuestFiles = 2000;
@@ -95,3 +97,4 @@ void BM_QuestFilesReadOnly(benchmark::State& state) {
 BENCHMARK(BM_QuestFilesReadOnly)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace vanto::bench_quest_book_load

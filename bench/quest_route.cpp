@@ -21,6 +21,8 @@
 #include "sample/sample_level.hpp"
 #include "support/client_root.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_quest_route {
 namespace {
 
 using namespace vanto;
@@ -174,3 +176,4 @@ void BM_TickAutoQuest(benchmark::State& state) {
 BENCHMARK(BM_TickAutoQuest)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_quest_route

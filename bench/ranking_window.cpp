@@ -15,6 +15,8 @@
 #include "ranking/ranking_window.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_ranking_window {
 namespace {
 
 using namespace vanto;
@@ -91,3 +93,4 @@ void BM_RankingWindowClosedAnchor(benchmark::State& bs) { run_ranking_frames(bs,
 BENCHMARK(BM_RankingWindowClosedAnchor)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_ranking_window

@@ -14,6 +14,8 @@
 #include "render/scene_renderer.hpp"
 #include "skin/mesh_draw.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_scene_frame {
 namespace {
 
 namespace gpu = vanto::platform::gpu;
@@ -99,3 +101,4 @@ void BM_SceneFrameTrace(benchmark::State& state) {
 BENCHMARK(BM_SceneFrameTrace)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace vanto::bench_scene_frame

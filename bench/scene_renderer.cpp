@@ -6,6 +6,8 @@
 #include "platform/gpu.hpp"
 #include "render/scene_renderer.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_scene_renderer {
 namespace {
 
 namespace gpu = vanto::platform::gpu;
@@ -38,3 +40,4 @@ void BM_CreateSceneRendererTrace(benchmark::State& state) {
 BENCHMARK(BM_CreateSceneRendererTrace)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_scene_renderer

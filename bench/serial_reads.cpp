@@ -15,6 +15,8 @@
 #include "data/keys.hpp"
 #include "data/sfile.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_serial_reads {
 namespace {
 
 using vanto::data::SerialFile;
@@ -235,3 +237,4 @@ void BM_SerialOpenAndUnscramble(benchmark::State& state) {
 BENCHMARK(BM_SerialOpenAndUnscramble)->Arg(10000);
 
 }  // namespace
+}  // namespace vanto::bench_serial_reads

@@ -36,6 +36,8 @@
 #include "skin/update.hpp"
 #include "platform/stable_sort.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_shell_services {
 namespace {
 
 using vanto::math::Vec3;
@@ -222,3 +224,4 @@ void BM_AnchorPoseOnly(benchmark::State& state) {
 BENCHMARK(BM_AnchorPoseOnly)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_shell_services

@@ -13,6 +13,8 @@
 #include "skill/skill_aim_overlay.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_skill_aim {
 namespace {
 
 using namespace vanto;
@@ -78,3 +80,4 @@ void BM_SkillAimConeAmong60(benchmark::State& state) {
 BENCHMARK(BM_SkillAimConeAmong60);
 
 }  // namespace
+}  // namespace vanto::bench_skill_aim

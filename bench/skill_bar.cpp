@@ -24,6 +24,8 @@
 #include "ui/font.hpp"
 #include "ui/ui_text_fit.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_skill_bar {
 namespace {
 
 using namespace vanto;
@@ -161,4 +163,4 @@ void BM_DropPickAtATap(benchmark::State& state) {
 BENCHMARK(BM_DropPickAtATap)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
+}  // namespace vanto::bench_skill_bar

@@ -32,6 +32,8 @@
 #include "skill/game_skill.hpp"
 #include "skill/skillui/touch.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_skill_frame {
 namespace {
 
 using namespace vanto;
@@ -206,3 +208,4 @@ BENCHMARK(BM_SkillStepIdle);
 BENCHMARK(BM_SkillStepAnchor);
 BENCHMARK(BM_StatusPass300Actors);
 BENCHMARK(BM_StatusPassAnchor);
+}  // namespace vanto::bench_skill_frame

@@ -23,6 +23,8 @@
 #include "skill/skill_state.hpp"
 #include "skill/skillui/state.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_skill_results {
 namespace {
 
 using namespace vanto;
@@ -175,3 +177,4 @@ BENCHMARK(BM_ResultsFrame200Hits20Uses)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StrikeAdvance512)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StrikeAdvanceAnchor)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_HudRects);
+}  // namespace vanto::bench_skill_results

@@ -21,6 +21,8 @@
 #include "skill/skillui/window_draw.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_skill_window {
 namespace {
 
 using namespace vanto;
@@ -115,3 +117,4 @@ void BM_SkillWindowRefusal(benchmark::State& state) { run_window(state, false, t
 BENCHMARK(BM_SkillWindowRefusal);
 
 }  // namespace
+}  // namespace vanto::bench_skill_window

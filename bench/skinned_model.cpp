@@ -22,6 +22,8 @@
 #include "skin/library.hpp"
 #include "support/sample_root.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_skinned_model {
 namespace {
 
 using namespace vanto;
@@ -173,3 +175,4 @@ BENCHMARK(BM_SampleCharacterWarm)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SampleCharacterAnchorRead)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SkinnedActorsFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SkinnedAnchorMatrices)->Unit(benchmark::kMicrosecond);
+}  // namespace vanto::bench_skinned_model

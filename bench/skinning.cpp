@@ -10,6 +10,8 @@
 #include "platform/gpu.hpp"
 #include "render/gpu_skinning.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_skinning {
 namespace {
 
 namespace gpu = vanto::platform::gpu;
@@ -93,3 +95,4 @@ void BM_SkinningProcessor(benchmark::State& state) {
 BENCHMARK(BM_SkinningProcessor)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace vanto::bench_skinning

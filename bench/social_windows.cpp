@@ -18,6 +18,8 @@
 #include "social/trade_window.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_social_windows {
 namespace {
 
 using namespace vanto;
@@ -131,3 +133,4 @@ void BM_DuelModalRangeListOpen(benchmark::State& state) {
 BENCHMARK(BM_DuelModalRangeListOpen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_social_windows

@@ -60,6 +60,8 @@
 
 extern char** environ;
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_startup {
 namespace {
 
 namespace fs = std::filesystem;
@@ -168,8 +170,11 @@ void BM_ProcessStartToFirstDrawnPage(benchmark::State& state) {
         return;
     }
     const fs::path shot = fs::temp_directory_path() / ("vanto-startup-" + std::to_string(getpid()) + ".png");
-    const std::vector<std::string> args{program.string(), "--root", sample_root().string(), "--demo",
-                                        "--screenshot", shot.string()};
+    std::vector<std::string> args{program.string(), "--root", sample_root().string(), "--demo", "--screenshot",
+                                  shot.string()};
+    // The smoke run draws the same page on a small window: the software
+    // rasteriser's fill is most of a run's time.
+    if (bench::smoke_run()) args.insert(args.end(), {"--size", "160x120"});
     std::vector<double> total, driver, renderer, own, own_with_renderer, built, to_drawn, drawn, output, rss, gpu_mb;
     for (auto _ : state) {
         auto run = run_child(args);
@@ -284,3 +289,4 @@ void BM_BootstrapToFirstOuterPage(benchmark::State& state) {
 BENCHMARK(BM_BootstrapToFirstOuterPage)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace vanto::bench_startup

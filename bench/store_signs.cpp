@@ -18,6 +18,8 @@
 #include "render/camera.hpp"
 #include "ui/font.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_store_signs {
 namespace {
 
 using namespace vanto;
@@ -176,3 +178,4 @@ void BM_StoreWindowAndStep(benchmark::State& state) {
 BENCHMARK(BM_StoreWindowAndStep)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_store_signs

@@ -15,6 +15,8 @@
 #include "ui/text_templates.hpp"
 #include "ui/ui_text_fit.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_text_layout {
 namespace {
 
 using namespace vanto::ui;
@@ -230,3 +232,4 @@ void BM_WrapWindowTextsOfAFrameAnchorWrapLines(benchmark::State& state) {
 BENCHMARK(BM_WrapWindowTextsOfAFrameAnchorWrapLines)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_text_layout

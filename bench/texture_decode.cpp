@@ -20,7 +20,10 @@
 
 #define BCDEC_IMPLEMENTATION
 #include "bcdec/bcdec.h"  // the anchors folder (VANTO_ANCHORS_DIR)
+#undef BCDEC_IMPLEMENTATION
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_texture_decode {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -213,3 +216,4 @@ BENCHMARK(BM_Dxt5ChainDecode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PngAlphaTestedChain)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+}  // namespace vanto::bench_texture_decode

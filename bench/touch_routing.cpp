@@ -12,6 +12,8 @@
 #include "alloc_count.hpp"
 #include "hud/touch_routing.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_touch_routing {
 namespace {
 
 using namespace vanto;
@@ -82,3 +84,4 @@ void BM_AnchorScanShapes(benchmark::State& state) {
 BENCHMARK(BM_AnchorScanShapes)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_touch_routing

@@ -13,6 +13,8 @@
 #include "platform/log.hpp"
 #include "ui/cfg.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_ui_cfg_load {
 namespace {
 
 using namespace vanto::ui;
@@ -107,3 +109,4 @@ void BM_FindUiControl(benchmark::State& state) {
 BENCHMARK(BM_FindUiControl);
 
 }  // namespace
+}  // namespace vanto::bench_ui_cfg_load

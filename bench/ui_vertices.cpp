@@ -10,6 +10,8 @@
 #include "ui/font.hpp"
 #include "ui/ui_geometry.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_ui_vertices {
 namespace {
 
 using namespace vanto::ui;
@@ -72,3 +74,4 @@ void BM_HudVertices(benchmark::State& state) {
 BENCHMARK(BM_HudVertices)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_ui_vertices

@@ -29,6 +29,8 @@
 #include "voice/mic.hpp"
 #include "voice/voice_net.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_voice {
 namespace {
 
 using namespace vanto;
@@ -208,3 +210,4 @@ BENCHMARK(BM_VoiceCaptureProcessing);
 BENCHMARK(BM_VoiceMicCallback);
 BENCHMARK(BM_VoiceUdpEchoAnchor)->Iterations(vanto::bench::iterations(500));
 BENCHMARK(BM_VoiceRoundTrip)->Iterations(vanto::bench::iterations(300))->UseRealTime();
+}  // namespace vanto::bench_voice

@@ -25,6 +25,8 @@
 #include "voice/voice_controls.hpp"
 #include "voice/voice_panel.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_voice_panel {
 namespace {
 
 using namespace vanto;
@@ -107,3 +109,4 @@ void BM_VoiceGroupFrame(benchmark::State& bs) {
 BENCHMARK(BM_VoiceGroupFrame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_voice_panel

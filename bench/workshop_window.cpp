@@ -21,6 +21,8 @@
 #include "workshop/workshop.hpp"
 #include "workshop/workshop_window.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_workshop_window {
 namespace {
 
 using namespace vanto;
@@ -127,3 +129,4 @@ void BM_AnchorCopyWorkshopCommands(benchmark::State& bs) {
 BENCHMARK(BM_AnchorCopyWorkshopCommands)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_workshop_window

@@ -16,6 +16,8 @@
 #include "worldmap/world_map.hpp"
 #include "worldmap/world_map_state.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_world_map {
 namespace {
 
 using namespace vanto;
@@ -156,3 +158,4 @@ void BM_PlainQuadsReference(benchmark::State& state) {
 BENCHMARK(BM_PlainQuadsReference)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+}  // namespace vanto::bench_world_map

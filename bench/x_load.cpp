@@ -10,6 +10,8 @@
 #include "sample/sample_x.hpp"
 #include "skin/xfile.hpp"
 
+// The file's own names, apart from the other files of a unity batch.
+namespace vanto::bench_x_load {
 namespace {
 
 const vanto::sample::XTestMesh& mesh() {
@@ -50,3 +52,4 @@ BENCHMARK(BM_XLoadBinary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XLoadMszip)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XLoadText)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_XAnchorCopy)->Unit(benchmark::kMillisecond);
+}  // namespace vanto::bench_x_load
