@@ -24,40 +24,47 @@ using test::run_sample_preview;
 // The merchant Mirel (2/2) of the sample world at the own place: with
 // VANTO_SHOP its shop opens, with VANTO_NPC_MENU too the talk starts instead;
 // a value that is no "main/sub" and the page "live" do nothing.
-TEST(NpcSkillFixtures, ShopAndMenu) {
-    struct Case {
-        const char* name;
-        std::map<std::string, std::string> env;
-        bool npc, shop, talk;
-    } const cases[] = {
+struct NpcShopAndMenuCase {
+    const char* name;
+    std::map<std::string, std::string> env;
+    bool npc, shop, talk;
+};
+
+const NpcShopAndMenuCase kNpcShopAndMenuCases[] = {
         {"shop", {{"VANTO_SHOP", "2/2"}}, true, true, false},
         {"menu", {{"VANTO_SHOP", "2/2"}, {"VANTO_NPC_MENU", ""}}, true, false, true},
         {"no slash", {{"VANTO_SHOP", "2"}}, false, false, false},
         {"menu alone", {{"VANTO_NPC_MENU", "1"}}, false, false, false},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        auto env = c.env;
-        env["VANTO_FRAMES"] = "10";
-        auto run = run_sample_preview("game", env, [&](client::ClientState&, client::ClientFrame& frame) {
-            game::GameState* s = game_of(frame);
-            ASSERT_NE(s, nullptr);
-            const auto npc = s->creature_map.find(kPreviewNpcId);
-            ASSERT_EQ(npc != s->creature_map.end(), c.npc);
-            if (c.npc) {
-                EXPECT_EQ(npc->second.class_id, 0x00020002u);
-                EXPECT_EQ(npc->second.points, kPreviewNpcPoints);
-                EXPECT_FLOAT_EQ(npc->second.position.x, s->own_actor.position.x);
-            }
-            auto* shop = s->services.find<commerce::NpcShop>();
-            ASSERT_NE(shop, nullptr);
-            EXPECT_EQ(shop->shop().open, c.shop);
-            const bool talking = s->input.interaction_target.on != 0 && s->input.interaction_target.id == kPreviewNpcId;
-            EXPECT_EQ(talking, c.talk);
-        });
-        ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
-    }
+
+// One test a case, so the suite's shards spread them.
+class NpcShopAndMenu : public testing::TestWithParam<NpcShopAndMenuCase> {};
+
+TEST_P(NpcShopAndMenu, Case) {
+    const NpcShopAndMenuCase& c = GetParam();
+    SCOPED_TRACE(c.name);
+    auto env = c.env;
+    env["VANTO_FRAMES"] = "10";
+    auto run = run_sample_preview("game", env, [&](client::ClientState&, client::ClientFrame& frame) {
+        game::GameState* s = game_of(frame);
+        ASSERT_NE(s, nullptr);
+        const auto npc = s->creature_map.find(kPreviewNpcId);
+        ASSERT_EQ(npc != s->creature_map.end(), c.npc);
+        if (c.npc) {
+            EXPECT_EQ(npc->second.class_id, 0x00020002u);
+            EXPECT_EQ(npc->second.points, kPreviewNpcPoints);
+            EXPECT_FLOAT_EQ(npc->second.position.x, s->own_actor.position.x);
+        }
+        auto* shop = s->services.find<commerce::NpcShop>();
+        ASSERT_NE(shop, nullptr);
+        EXPECT_EQ(shop->shop().open, c.shop);
+        const bool talking = s->input.interaction_target.on != 0 && s->input.interaction_target.id == kPreviewNpcId;
+        EXPECT_EQ(talking, c.talk);
+    });
+    ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
 }
+
+INSTANTIATE_TEST_SUITE_P(NpcSkillFixtures, NpcShopAndMenu, testing::ValuesIn(kNpcShopAndMenuCases));
 
 // Every skill of the table on the own character: buff i lasts 120 + 12 i
 // seconds for the first 18, the rest have no end. The sample's table holds
