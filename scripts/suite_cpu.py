@@ -11,7 +11,7 @@ grows with the load, its processor time far less, and the sum over the suite is
 what a machine of few cores has to spend. ctest reports only wall times.
 
 The entries run with the environment ctest would give them (ENVIRONMENT,
-ENVIRONMENT_MODIFICATION, WORKING_DIRECTORY); --env adds to it, as
+ENVIRONMENT_MODIFICATION's set and unset, WORKING_DIRECTORY); --env adds to it, as
 LP_NUM_THREADS=2 to give the software renderer the threads it takes on a
 2-core machine. PASS_REGULAR_EXPRESSION is honoured; other properties are not
 (no entry of this build uses them).
@@ -43,12 +43,10 @@ def entry_env(test, extra):
                     env.pop(k, None)
                 elif op == "set":
                     env[k] = v
-                elif op == "reset":
-                    env.pop(k, None)
-                elif op in ("path_list_append", "string_append"):
-                    env[k] = env.get(k, "") + (":" if op == "path_list_append" and env.get(k) else "") + v
-                elif op in ("path_list_prepend", "string_prepend"):
-                    env[k] = v + (":" if op == "path_list_prepend" and env.get(k) else "") + env.get(k, "")
+                else:
+                    # No entry of this build uses the other operations; one
+                    # that did would run in an environment ctest does not give.
+                    sys.exit(f"{test['name']}: ENVIRONMENT_MODIFICATION '{op}' is not handled")
     env.update(extra)
     return env
 
