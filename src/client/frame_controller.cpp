@@ -446,12 +446,18 @@ void FrameController::count_scene_frame() {
     if (loading_) count_loading_scene_frame(*loading_);
 }
 
+bool FrameController::loading_cover_shown() const { return show_loading_ && loading_ && c_.fonts; }
+
+bool FrameController::loading_cover_settled() const {
+    return loading_cover_shown() && loading_->scene_frames >= kLoadingMinSceneFrames;
+}
+
 void FrameController::draw(ui::UiDrawList& list) {
     if (leave_list_) {
         list.insert(list.end(), leave_list_->begin(), leave_list_->end());
         return;
     }
-    if (show_loading_ && loading_ && c_.fonts) {
+    if (loading_cover_shown()) {
         const auto size = interface_size();
         build_loading_screen(loading_->description, loading_->frame, *c_.fonts, size[0], size[1], list);
         return;
@@ -481,6 +487,14 @@ bool FrameController::draw_scene(GraphicsState& gpu, const SceneDraw& draw) {
     if (!output) return false;
     const scene::WorldSceneTarget target{*gpu.scene, gpu.device, gpu.queue, *output,
                                          draw.width, draw.height, render::gpu_skinning_enabled(), draw.time};
+    // The loading screen covers the window with black. Once the map's frames
+    // have settled it waits only on its clock: the world moves on behind it
+    // but is not rasterised, which cost a software renderer most of a map
+    // load. The frame the screen goes draws the world again.
+    if (loading_cover_settled() && !draw.death_scene) {
+        world_scene_.advance_unseen(*view, target);
+        return false;
+    }
     // A settled frame (map ready, no texture left waiting) counts toward the
     // loading screen's end.
     if (world_scene_.draw(*view, target)) count_scene_frame();

@@ -196,6 +196,10 @@ private:
     // A new loading screen (from its first frame) for the map, described by its map-list entry.
     void raise_loading_screen(std::optional<std::uint32_t> map_id);
     std::array<std::uint32_t, 2> interface_size() const;
+    // This frame's list is the loading screen, which covers the whole window.
+    bool loading_cover_shown() const;
+    // ...and the map's frames behind it have settled: only its clock is left.
+    bool loading_cover_settled() const;
 
     ClientState& c_;
     PreGameScreen pre_game_;

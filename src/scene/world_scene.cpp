@@ -355,6 +355,11 @@ std::optional<float> WorldScene::effect_model_clock(const EffectModelKey& key) c
     return it->second.clock;
 }
 
+void WorldScene::advance_unseen(GameWorldView& view, const WorldSceneTarget& t) {
+    update_map_buffers(view, t.device, t.queue, t.renderer);
+    last_character_meshes_ = prepare(view, t.width, t.height, t.gpu_skinning).character_meshes;
+}
+
 bool WorldScene::draw(GameWorldView& view, const WorldSceneTarget& t) {
     update_map_buffers(view, t.device, t.queue, t.renderer);
     const WorldFrame& f = prepare(view, t.width, t.height, t.gpu_skinning);

@@ -258,6 +258,9 @@ public:
     // pending and no texture request left waiting: a settled frame the
     // loading screen counts.
     bool draw(GameWorldView& view, const WorldSceneTarget& target);
+    // A frame nobody sees (the loading screen covers it): the map's buffers,
+    // the models and the effects move on as in draw, nothing is rasterised.
+    void advance_unseen(GameWorldView& view, const WorldSceneTarget& target);
 
     // Leaving the game: the map's buffers go and no map is cached.
     void drop_map_buffers();

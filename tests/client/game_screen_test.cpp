@@ -5,6 +5,7 @@
 #include <set>
 
 #include "client/frame_road.hpp"
+#include "client/loading_screen.hpp"
 #include "audio/named_sound.hpp"
 #include "game/game_fixture.hpp"
 #include "game/game_state.hpp"
@@ -83,6 +84,67 @@ TEST_F(FrameRoad, TheGameStageDrawsItsMapAndTheLoadingScreenEnds) {
     EXPECT_EQ(view->land, &*state->map.static_mesh);
     EXPECT_EQ(view->own->position, state->own_actor.position);
     EXPECT_EQ(view->distance, state->camera_distance);
+}
+
+// Behind the loading screen's black cover the world is drawn until three
+// settled frames are counted; for the rest of its 0.6 s the cover is drawn
+// alone, and the frame it goes draws the world again. A map change raises a
+// new cover, which settles the new map's frames the same way.
+TEST_F(FrameRoad, TheLoadingScreenDrawsTheHiddenWorldOnlyUntilItHasSettled) {
+    constexpr std::uint32_t kTown = 0x00000003;  // map 3/0
+    struct Life {
+        std::uint32_t counted = 0, hidden = 0;
+        bool drawn_after = false;
+    };
+    // Redraws until the cover goes; `settled` is the count the frame's update
+    // saw. While the map settles (its textures decode on the machine's time)
+    // the game's clock stands, so the cover's 0.6 s are left to watch after.
+    const auto watch_cover = [&](Life& life) {
+        std::uint32_t settled = controller().loading() ? controller().loading()->scene_frames : 0;
+        const auto until = std::chrono::steady_clock::now() + kRoadWait;
+        while (std::chrono::steady_clock::now() < until) {
+            if (settled < kLoadingMinSceneFrames) {
+                peer.step();
+                send(platform::event::RedrawRequested{});
+            } else {
+                redraw();
+            }
+            const auto& cover = controller().loading();
+            if (!cover) {
+                life.drawn_after = client->scene_drawn;
+                return true;
+            }
+            if (settled >= kLoadingMinSceneFrames) {
+                EXPECT_FALSE(client->scene_drawn) << "a settled cover still drew the world";
+                ++life.hidden;
+            } else if (cover->scene_frames > settled) {
+                EXPECT_TRUE(client->scene_drawn);  // a settled frame is one the world was drawn in
+                ++life.counted;
+            }
+            settled = cover->scene_frames;
+        }
+        return false;
+    };
+    start(false, 1024, 768);
+    ASSERT_NO_FATAL_FAILURE(join());
+    ASSERT_TRUE(controller().loading().has_value());
+    Life entry;
+    ASSERT_TRUE(watch_cover(entry));
+    EXPECT_EQ(entry.counted, kLoadingMinSceneFrames);
+    EXPECT_GE(entry.hidden, 25u);  // 0.6 s of 20 ms frames, less what passed before the watch
+    EXPECT_TRUE(entry.drawn_after);
+    redraw();
+    EXPECT_TRUE(client->scene_drawn);
+
+    const game::GameState* state = frame->controller().game()->state();
+    peer.send(test::PeerRole::field, test::motion::own_reposition(kTown, {4, 0, 6}, {50, 20, 30}));
+    ASSERT_TRUE(redraw_until([&] { return controller().loading().has_value(); }));
+    Life change;
+    ASSERT_TRUE(watch_cover(change));
+    EXPECT_EQ(state->map_id, kTown);
+    EXPECT_GT(change.counted, 0u);  // the map change's first settled frame can come with the cover
+    EXPECT_GE(change.hidden, 25u);
+    EXPECT_TRUE(change.drawn_after);
 }
 
 // The tick places screen figures in the window's own size, not in an assumed one.

@@ -28,9 +28,9 @@ struct GamePageRun {
 // Every preview variable is cleared unless `env` gives it (nullopt: unset);
 // VANTO_FRAMES defaults to 2. `root` defaults to a fresh copy of the sample.
 // The picture is small by default: the software renderer's time grows with its
-// pixels (about 0.6 µs a pixel a frame, and the game page draws some forty
-// frames behind its loading screen); a case that looks at a wide window asks
-// for more.
+// pixels (about 0.6 µs a pixel a frame; behind its loading screen the game
+// page rasterises only the frames until the map settles); a case that looks
+// at a wide window asks for more.
 GamePageRun run_game_page(const std::map<std::string, std::optional<std::string>>& env,
                           const std::function<void(game::GameState&)>& look = {},
                           const std::filesystem::path& root = {}, std::vector<std::string> more_args = {},
