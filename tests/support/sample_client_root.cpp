@@ -3,14 +3,14 @@
 #include <gtest/gtest.h>
 
 #include "rules/logic.hpp"
-#include "sample/sample_client.hpp"
+#include "support/sample_root.hpp"
 #include "skin/library.hpp"
 
 namespace vanto::test {
 
 SampleClientRoot::SampleClientRoot() {
-    auto written = sample::write_sample_client(dir_.path());
-    EXPECT_TRUE(written) << written.error().full();
+    const std::string copied = copy_sample_client(dir_.path());
+    EXPECT_EQ(copied, "");
     auto keys = data::load_data_keys(dir_.path());
     EXPECT_TRUE(keys) << keys.error().message;
     if (keys) keys_ = std::move(*keys);

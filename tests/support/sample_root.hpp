@@ -1,7 +1,9 @@
 #pragma once
-// One sample client root per process and name, written on first use and
+// One sample client root per process and name, made on first use and
 // removed at exit; for benchmarks that start the client on real files, and the
-// source of the copies road tests start from.
+// source of the copies road tests start from. Each is a copy of the one the
+// first process of this build of the program wrote beside the program
+// (sample-cache/), written anew when that cannot be had.
 #include <filesystem>
 #include <string>
 #include <string_view>
