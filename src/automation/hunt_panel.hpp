@@ -7,13 +7,15 @@
 #include <optional>
 #include <string_view>
 
-#include "game/game_state.hpp"
 #include "settings/options_file.hpp"
 #include "net/session.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/frame_input.hpp"
 #include "ui/input_gate.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::ui {
 class FontCell;
 }

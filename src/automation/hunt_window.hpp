@@ -10,10 +10,13 @@
 #include <string>
 #include <string_view>
 
-#include "game/game_state.hpp"
+#include "settings/auto_settings.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/frame_input.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::ui {
 class FontCell;
 }

@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/game_state.hpp"
 #include "hud/hud.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/frame_input.hpp"
 #include "ui/input_gate.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::ui {
 class FontCell;
 }

@@ -11,11 +11,14 @@
 #include <span>
 #include <string_view>
 
-#include "game/game_state.hpp"
 #include "game/character_stats.hpp"
 #include "net/item_record.hpp"
 #include "rules/classes.hpp"
+#include "rules/items.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::character {
 
 // Pow, Str, Spi, Dex, Int, Sta.

@@ -22,13 +22,16 @@
 #include <vector>
 
 #include "client/graphics_state.hpp"
-#include "game/game_state.hpp"
+#include "game/status_state.hpp"
 #include "platform/clock.hpp"
 #include "render/preview_camera.hpp"
 #include "render/previews.hpp"
 #include "skin/mesh_draw.hpp"
 #include "ui/window_layouts.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::client {
 
 // How fast the figures without a turn of their own turn.

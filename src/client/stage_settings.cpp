@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "game/game_state.hpp"
 #include "ui/font.hpp"
 
 namespace vanto::client {

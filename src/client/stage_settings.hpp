@@ -8,13 +8,15 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "game/game_state.hpp"
 #include "gamesettings/overlay.hpp"
 #include "gamesettings/settings_windows.hpp"
 #include "settings/options_file.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/frame_input.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::ui {
 class FontCell;
 }

@@ -11,12 +11,13 @@
 #include <string_view>
 #include <vector>
 
-#include "game/game_state.hpp"
 #include "net/session.hpp"
 #include "rules/skills.hpp"
 #include "ui/frame_input.hpp"
 
 namespace vanto::game {
+
+struct GameState;
 
 inline constexpr std::string_view kAutoHuntLog = "VantoClient::auto_hunt";
 

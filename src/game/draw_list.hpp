@@ -12,13 +12,17 @@
 #include <string_view>
 #include <vector>
 
-#include "game/game_state.hpp"
 #include "scene/world_scene.hpp"
 #include "math/math.hpp"
 #include "skin/char.hpp"
 #include "skin/mesh_draw.hpp"
 
+namespace vanto::effect {
+struct EffectStore;
+}
 namespace vanto::game {
+
+struct GameState;
 
 // Distance bands, squared distances from the eye: below the near band a
 // character is updated every frame, below the middle band every 2nd frame of

@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/game_state.hpp"
 #include "net/session.hpp"
 
 namespace vanto::game {
+
+struct GameState;
 
 // The items and the money on the ground are kept by their drop ids: at most
 // this many of each. A new drop past it is not kept (nor sounded); a drop

@@ -4,10 +4,12 @@
 // stops to the field server. It also ends every summon's appear effect.
 #include <cstdint>
 
-#include "game/game_state.hpp"
+#include "math/math.hpp"
 #include "net/session.hpp"
 
 namespace vanto::game {
+
+struct GameState;
 
 // Appear effects end after this many seconds.
 inline constexpr float kAppearEffectLife = 10.0f;

@@ -12,12 +12,13 @@
 #include <string_view>
 #include <vector>
 
-#include "game/game_state.hpp"
 #include "hud/game_overlay.hpp"
 #include "net/session.hpp"
 #include "ui/frame_input.hpp"
 
 namespace vanto::game {
+
+struct GameState;
 
 // Requests of the menu.
 inline constexpr std::uint32_t kPartyInviteType = 3352;

@@ -3,9 +3,10 @@
 // listener, which positional sounds (the effects' sound cues and the map's
 // emitters among them) are heard against: its target over the own character
 // and its eye where the game camera orbits.
-#include "game/game_state.hpp"
 
 namespace vanto::game {
+
+struct GameState;
 
 // The camera's target stands this far above the own character's feet.
 inline constexpr float kListenerHeight = 10.0f;

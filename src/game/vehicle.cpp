@@ -8,6 +8,7 @@
 
 #include "data/fsys.hpp"
 #include "data/sfile.hpp"
+#include "game/game_state.hpp"
 #include "platform/files.hpp"
 #include "platform/log.hpp"
 #include "skin/char.hpp"

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "data/keys.hpp"
-#include "game/game_state.hpp"
 #include "platform/error.hpp"
 #include "rules/items.hpp"
 #include "skin/abl.hpp"
@@ -20,6 +19,8 @@
 #include "skin/model_file_records.hpp"
 
 namespace vanto::game {
+
+struct FieldPlayer;
 
 // Vehicle file versions read: 0x100 to 0x103 plain, 0x200 scrambled after
 // its version field.

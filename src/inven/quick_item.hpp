@@ -15,7 +15,6 @@
 
 #include "game/auto_potion.hpp"
 #include "game/feature.hpp"
-#include "game/game_state.hpp"
 #include "net/session.hpp"
 #include "settings/options_file.hpp"
 #include "ui/draw_list.hpp"
@@ -23,6 +22,9 @@
 #include "ui/frame_input.hpp"
 #include "ui/input_gate.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::inven {
 
 // A press of 0.55 s or more on a slot is a long press.

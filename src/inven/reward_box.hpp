@@ -5,11 +5,13 @@
 // item table's icons, names and rank colours.
 #include <cstdint>
 
-#include "game/game_state.hpp"
 #include "hud/reward_box.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/font.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::inven {
 
 // How many rewards are chosen.

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "game/movement.hpp"
 #include "game/sinks.hpp"
 #include "game/state_lookups.hpp"
 #include "net/wire.hpp"

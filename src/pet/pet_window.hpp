@@ -9,12 +9,15 @@
 #include <string_view>
 #include <vector>
 
-#include "game/game_state.hpp"
+#include "game/status_state.hpp"
 #include "net/session.hpp"
 #include "ui/cfg.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/frame_input.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::ui {
 class FontCell;
 }

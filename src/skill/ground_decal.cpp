@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "game/game_state.hpp"
 #include "land/navi.hpp"
 
 namespace vanto::skill {

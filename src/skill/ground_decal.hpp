@@ -8,10 +8,12 @@
 #include <span>
 #include <string_view>
 
-#include "game/game_state.hpp"
 #include "math/math.hpp"
 #include "ui/draw_list.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::skill {
 
 // Decals ride this far above the ground so the terrain does not cover them;

@@ -14,7 +14,6 @@
 #include "game/auto_attack.hpp"
 #include "game/auto_hunt.hpp"
 #include "game/feature.hpp"
-#include "game/game_state.hpp"
 #include "game/movement.hpp"
 #include "game/summons.hpp"
 #include "game/tick.hpp"
@@ -26,6 +25,9 @@
 #include "skill/skill_visuals.hpp"
 #include "skill/skillui/touch.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::skill {
 
 class SkillFeature final : public game::SkillStep,

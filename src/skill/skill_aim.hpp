@@ -9,10 +9,12 @@
 #include <vector>
 
 #include "game/auto_hunt.hpp"
-#include "game/game_state.hpp"
 #include "game/input_state.hpp"
 #include "math/math.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::skill {
 
 // The shapes the overlay draws.

@@ -5,11 +5,13 @@
 // to the frame's interface draw list.
 #include <cstdint>
 
-#include "game/game_state.hpp"
 #include "skill/skill_aim.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/font.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::skill {
 
 // Draws the aim of `input` on a width x height screen with the game camera;

@@ -9,9 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "game/game_state.hpp"
 #include "rules/skills.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::skill {
 
 inline constexpr std::uint32_t kInfoHeaderColour = 0xFFE8C66Au;

@@ -7,10 +7,12 @@
 #include <string>
 #include <string_view>
 
-#include "game/game_state.hpp"
 #include "net/session.hpp"
 #include "skill/skill_state.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::skill {
 
 inline constexpr std::uint32_t kLearnSkillType = 4774;

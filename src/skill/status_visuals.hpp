@@ -8,10 +8,12 @@
 #include <string_view>
 
 #include "effect/play.hpp"
-#include "game/game_state.hpp"
 #include "math/math.hpp"
 #include "skill/visual_state.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::skill {
 
 // A keyed effect restarts when its remaining time jumps up by more than this.

@@ -13,13 +13,15 @@
 #include <vector>
 
 #include "game/duel.hpp"
-#include "game/game_state.hpp"
 #include "hud/game_overlay.hpp"
 #include "net/session.hpp"
 #include "data/game_text.hpp"
 #include "ui/cfg.hpp"
 #include "ui/draw_list.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::social {
 
 inline constexpr std::uint16_t kOfferColumns = 6;

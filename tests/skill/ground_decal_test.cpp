@@ -1,6 +1,7 @@
 // Flat shapes laid on the ground through the interface list: the decal's grid
 // by radius, what is left out, cells behind the camera, and the polygon's
 // fan and edges.
+#include "game/game_state.hpp"
 #include "skill/ground_decal.hpp"
 
 #include <gtest/gtest.h>

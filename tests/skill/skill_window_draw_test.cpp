@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_state.hpp"
 #include "game/sinks.hpp"
 #include "rules/skills.hpp"
 #include "skill/skillui/window.hpp"

@@ -9,9 +9,11 @@
 #include <string_view>
 
 #include "commerce/private_market/store_state.hpp"
-#include "game/game_state.hpp"
 #include "inven/inven.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::commerce {
 
 // The two panels (239 x 249 base pixels, 8 apart) as the cells place them.

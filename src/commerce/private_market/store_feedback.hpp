@@ -9,9 +9,11 @@
 
 #include "commerce/private_market/store_state.hpp"
 #include "data/game_text.hpp"
-#include "game/game_state.hpp"
 #include "net/private_market_wire.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::commerce {
 
 inline constexpr std::string_view kStoreLog = "VantoClient::private_market";

@@ -9,12 +9,14 @@
 
 #include "commerce/private_market/store_feedback.hpp"
 #include "commerce/private_market/store_state.hpp"
-#include "game/game_state.hpp"
 #include "hud/client.hpp"
 #include "inven/inven.hpp"
 #include "net/session.hpp"
 #include "ui/edit_state.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::commerce {
 
 struct StoreInputEnv {

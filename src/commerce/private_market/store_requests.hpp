@@ -11,9 +11,11 @@
 #include <string_view>
 
 #include "commerce/private_market/store_state.hpp"
-#include "game/game_state.hpp"
 #include "net/session.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::commerce {
 
 inline constexpr std::string_view kNoPermitText = "You need a Personal Store permit in your bag.";

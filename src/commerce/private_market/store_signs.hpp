@@ -6,10 +6,12 @@
 #include <string>
 
 #include "commerce/private_market/store_state.hpp"
-#include "game/game_state.hpp"
 #include "math/math.hpp"
 #include "ui/draw_list.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::ui {
 class FontCell;
 }

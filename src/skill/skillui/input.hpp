@@ -7,7 +7,6 @@
 // stage's field step), so while it is open nothing here runs, keys included.
 #include <cstdint>
 
-#include "game/game_state.hpp"
 #include "net/session.hpp"
 #include "skill/skill_aim.hpp"
 #include "skill/skill_state.hpp"
@@ -15,6 +14,9 @@
 #include "skill/skillui/tray.hpp"
 #include "ui/frame_input.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::skill {
 
 // DirectInput scan codes of the bar's keys.

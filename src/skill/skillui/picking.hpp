@@ -5,8 +5,9 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/game_state.hpp"
-
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::skill {
 
 // The drop's id (money with bit 31), or none. Labels of drops that have gone

@@ -9,10 +9,12 @@
 #include <span>
 #include <vector>
 
-#include "game/game_state.hpp"
 #include "net/session.hpp"
 #include "skill/skill_state.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::skill {
 
 // A screen rectangle (left, top, right, bottom) in pixels.

@@ -11,7 +11,6 @@
 #include <optional>
 #include <string_view>
 
-#include "game/game_state.hpp"
 #include "hud/hud_panel.hpp"
 #include "net/session.hpp"
 #include "settings/options_file.hpp"
@@ -22,6 +21,9 @@
 #include "ui/font.hpp"
 #include "ui/frame_input.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::skill {
 
 // Touch button kinds.

@@ -13,12 +13,15 @@
 #include <vector>
 
 #include "data/game_text.hpp"
-#include "game/game_state.hpp"
+#include "rules/skills.hpp"
 #include "skill/skillui/state.hpp"
 #include "ui/cfg.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/font.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::skill {
 
 inline constexpr std::size_t kTraySlotsShown = 10;

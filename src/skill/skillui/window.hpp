@@ -8,12 +8,14 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/game_state.hpp"
 #include "net/session.hpp"
 #include "skill/skill_state.hpp"
 #include "skill/skillui/state.hpp"
 #include "ui/frame_input.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::skill {
 
 // A press that moves this far (x plus y) before its release is no click.

@@ -12,12 +12,14 @@
 #include <vector>
 
 #include "data/game_text.hpp"
-#include "game/game_state.hpp"
 #include "skill/skill_learn.hpp"
 #include "skill/skill_state.hpp"
 #include "skill/skillui/state.hpp"
 #include "ui/draw_list.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::ui {
 class FontCell;
 }
