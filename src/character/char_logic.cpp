@@ -31,7 +31,6 @@ constexpr std::uint32_t kKindNotCounted = 7;
 constexpr std::uint8_t kCostumeStats = 0x10;
 constexpr std::uint32_t kPassiveRole = 1;
 constexpr std::uint32_t kNoWeaponNeeded = 22;
-constexpr std::uint32_t kAnyWeaponType = 15;
 constexpr std::uint32_t kMissileWeaponFrom = 7;
 constexpr std::size_t kTopLevelEntry = 8;
 constexpr std::int64_t kWrappedShowsOne = 50000;

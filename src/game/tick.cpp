@@ -39,9 +39,9 @@ bool request_expired(const RequestClock& start, platform::SteadyClock::time_poin
 
 namespace tick_detail {
 
-// Status and buff kinds of the speed factor.
+// Status and buff kinds of the speed factor (statuses 1, 3 and 5 add their
+// value, 4 changes nothing).
 constexpr std::uint32_t kStatusHeld = 2;
-constexpr std::uint32_t kStatusNeutral = 4;
 constexpr std::uint32_t kBuffSpeed = 14;
 constexpr std::uint32_t kBuffHeld = 26;
 

@@ -355,7 +355,6 @@ TEST_F(BattleHudRoad, AFarOffEnemyFlagShowsTheLargestDistance) {
 // --- The pictures ---------------------------------------------------------------------
 
 namespace tb = test::battle;
-constexpr std::uint32_t kKestrel = 0x5A1;
 constexpr std::uint32_t kTower = 0x5B1;
 
 class BattleHudPictures : public BattleHudRoad, public ::testing::WithParamInterface<bool> {

@@ -51,7 +51,6 @@ using namespace automation_stage;
 namespace pm = test::pet;
 
 constexpr std::uint32_t kCard = sample::kSampleWolfCard;
-constexpr std::uint32_t kFox = sample::kSampleFoxCard;
 constexpr std::uint32_t kDual = sample::kSampleDualSkillCard;
 constexpr std::uint32_t kPetId = 0x4242;
 constexpr std::uint32_t kMira = 503;
