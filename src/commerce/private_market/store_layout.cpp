@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/game_state.hpp"
+
 namespace vanto::commerce {
 
 namespace {

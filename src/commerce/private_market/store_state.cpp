@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/game_state.hpp"
 #include "game/state_lookups.hpp"
 #include "platform/panic.hpp"
 
@@ -92,6 +93,10 @@ bool item_stackable(const rules::ItemData* item) { return item && item->max_stac
 
 void set_listing_count(net::ItemRecord& item, const rules::ItemData* def, std::uint32_t quantity) {
     if (item_stackable(def)) item.count = static_cast<std::uint16_t>(std::min<std::uint32_t>(quantity, 0xFFFF));
+}
+
+void mirror_own_open(game::GameState& state, const PersonalStore& store) {
+    state.personal_store_open = store.own_open;
 }
 
 }  // namespace vanto::commerce

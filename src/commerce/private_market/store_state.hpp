@@ -15,11 +15,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "game/game_state.hpp"
+#include "math/math.hpp"
 #include "net/item_record.hpp"
 #include "rules/items.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/pointer_tests.hpp"
+
+namespace vanto::game {
+struct GameState;
+}
 
 namespace vanto::commerce {
 
@@ -180,9 +184,7 @@ void clear_own_store(PersonalStore& store);
 void reset_store_dialogs(PersonalStore& store);
 // The game state's copy of "own store open" (key movement and the automatic
 // attack read it) set from the record; every change of the flag ends here.
-inline void mirror_own_open(game::GameState& state, const PersonalStore& store) {
-    state.personal_store_open = store.own_open;
-}
+void mirror_own_open(game::GameState& state, const PersonalStore& store);
 
 // The listings the window shows: mode 1 the own, mode 0 the viewed seller's
 // (none when he is absent), mode 2 none.
