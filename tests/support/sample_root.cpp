@@ -18,13 +18,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// What the cache folders of every build of the program `exe` begin with.
-std::string cache_prefix(const fs::path& exe) { return exe.filename().string() + "-"; }
-
 // The folder this build of the running program keeps its written sample in:
 // beside the program, named after it, its size and its time, so a program
-// built again writes a new one. Empty when the program cannot be found.
-fs::path sample_cache_for_this_program() {
+// built again writes a new one; `builds` is what the folders of every build
+// of the program begin with. Empty when the program cannot be found.
+struct SampleCache {
+    fs::path folder;
+    std::string builds;
+};
+SampleCache sample_cache_for_this_program() {
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (ec || exe.empty()) return {};
@@ -33,7 +35,10 @@ fs::path sample_cache_for_this_program() {
     const auto stamp = fs::last_write_time(exe, ec);
     if (ec) return {};
     const auto ticks = static_cast<std::uint64_t>(stamp.time_since_epoch().count());
-    return exe.parent_path() / "sample-cache" / (cache_prefix(exe) + std::to_string(size) + "-" + std::to_string(ticks));
+    SampleCache c;
+    c.builds = exe.filename().string() + "-";
+    c.folder = exe.parent_path() / "sample-cache" / (c.builds + std::to_string(size) + "-" + std::to_string(ticks));
+    return c;
 }
 
 // The sample client written into `root`. Writing it (sounds encoded, pictures
@@ -45,7 +50,8 @@ fs::path sample_cache_for_this_program() {
 // the first's folder and its own goes. Any failure of the cache falls back to
 // writing into `root` directly.
 bool fill_sample_client(const fs::path& root) {
-    const fs::path cache = sample_cache_for_this_program();
+    const SampleCache found = sample_cache_for_this_program();
+    const fs::path& cache = found.folder;
     std::error_code ec;
     if (!cache.empty() && !fs::is_directory(cache, ec)) {
         fs::create_directories(cache.parent_path(), ec);
@@ -56,12 +62,10 @@ bool fill_sample_client(const fs::path& root) {
             // Those of older builds of this program, and what their writers
             // left half done, are no longer anyone's (a process still copying
             // one falls back to writing its own).
-            const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-            const std::string prefix = cache_prefix(exe);
             std::vector<fs::path> old;
             for (const auto& e : fs::directory_iterator(cache.parent_path(), ec))
                 if (const std::string n = e.path().filename().string();
-                    n.starts_with(prefix) && !n.starts_with(cache.filename().string()))
+                    n.starts_with(found.builds) && !n.starts_with(cache.filename().string()))
                     old.push_back(e.path());
             for (const fs::path& o : old) fs::remove_all(o, ec);
         }
