@@ -7,6 +7,7 @@
 // Levels and pans are in hundredths of a decibel: 0 is full level, -10000 is
 // silence. Samples are floats on -1..1; stored samples are 16-bit (x 2^-15).
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <mutex>

@@ -1,9 +1,11 @@
 #pragma once
 // Background music: an Ogg Vorbis stream decoded packet by packet from the
 // whole compressed file held in memory (libvorbisfile underneath).
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace vanto::audio {

@@ -3,6 +3,7 @@
 // mono samples per speaker, the overall voice volume and the ducking of the
 // game's own sounds. One record for the process's audio device.
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <map>

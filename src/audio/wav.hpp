@@ -1,6 +1,7 @@
 #pragma once
 // Sound effects: RIFF/WAVE files (PCM, 8 or 16 bits, mono or stereo) decoded
 // into a clip of signed 16-bit samples.
+#include <cstddef>
 #include <cstdint>
 #include <expected>
 #include <optional>

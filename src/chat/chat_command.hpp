@@ -3,6 +3,7 @@
 // slash commands, with their checks, the requests they send and the echo of
 // the own line. The GM tools may take a line first; the friends window is
 // opened through the opener its owner offers.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>

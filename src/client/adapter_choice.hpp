@@ -2,6 +2,7 @@
 // The GPU half of the first resume: the device and surface for the main
 // window, the low-end check of touch devices, the surface configuration, the
 // adapter block of the graphics report and the software-renderer notice.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>

@@ -6,6 +6,7 @@
 // Kept in the club record; the war notices write it, the frame duties count
 // its clocks and the war HUD reads it.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <utility>

@@ -2,6 +2,7 @@
 // INI files: the legacy settings files of the client root, the program options
 // file and the INI files under data/glogic. Section names are kept ASCII
 // upper-cased and key names lower-cased, so lookups ignore ASCII letter case.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>

@@ -6,6 +6,7 @@
 // client root, or from the file VANTO_KEYS names (docs/keys.md describes the
 // format). Key material is never logged.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <map>

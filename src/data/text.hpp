@@ -2,6 +2,7 @@
 // Turning the bytes of the game's texts into the program's UTF-8 strings. Whole
 // text files are UTF-8 (with or without byte-order marks) or Latin-1; the text
 // fields of binary records and network messages are NUL-padded Latin-1.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>

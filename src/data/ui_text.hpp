@@ -3,6 +3,7 @@
 // from data/gui/lang/<code>/ui_text.txt: exact texts and patterns with "{}"
 // holes. One table serves the whole program; it is replaced as a whole, and
 // a generation number tells caches when that happened.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>

@@ -2,6 +2,7 @@
 // The game's XML text files are hand-edited: stray '&' and comments that never
 // close are common. They are mended before parsing so one slip does not lose
 // a whole file of texts.
+#include <cstddef>
 #include <string>
 #include <string_view>
 

@@ -3,6 +3,7 @@
 // VANTO_DEBUG_HUD is set, and the keys of a keyed list that hold an id (the
 // hunting goal asks which maps hold its creature).
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -5,6 +5,7 @@
 // fires it, and every owner of a press, drag, pinch or joystick value puts
 // that value back to idle. It closes no window itself.
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace vanto::hud {

@@ -3,10 +3,12 @@
 // land mesh of a map and the detail mesh merged from its decoration meshes,
 // plus the map's fog block. The loader builds them on its thread; afterwards
 // they are only read, on the main thread.
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "math/math.hpp"

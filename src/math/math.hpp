@@ -7,6 +7,7 @@
 // 64 bytes a shader's mat4x4 uniform expects.
 #include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 
 namespace vanto::math {

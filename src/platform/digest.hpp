@@ -2,6 +2,7 @@
 // SHA-256, streaming and in one call. The one home of the digest for every
 // caller that names or proves content by it.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <span>

@@ -4,6 +4,7 @@
 // Only src/platform/gpu*.cpp and gl*.cpp include this.
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>

@@ -2,6 +2,7 @@
 // The bounded walk over a user's picture folders that the club badge picker's
 // gallery worker runs: picture files by extension and size, with their
 // last-write times, from a folder and its subfolders down to a fixed depth.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <vector>

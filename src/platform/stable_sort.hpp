@@ -6,6 +6,7 @@
 // the same guarantees (equal elements keep their order, O(n log n) comparisons)
 // with one buffer of half the range, moved into and out of.
 #include <concepts>
+#include <cstddef>
 #include <functional>
 #include <iterator>
 #include <ranges>

@@ -6,6 +6,7 @@
 // after the NPC fixture for the held-box notice), VANTO_PREVIEW_YAW (the
 // character preview's turn) and VANTO_GAME_MENU (the game menu open, or
 // closed when unset).
+#include <cstdint>
 #include <optional>
 #include <string_view>
 

@@ -7,6 +7,7 @@
 // points (VANTO_SKILLWIN, VANTO_TEST_LOCKED, VANTO_SKILLPOINTS). The NPC and
 // its effects arrive as the server's messages; the shop and the talk go the
 // player's road.
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>

@@ -6,6 +6,7 @@
 // its feature attaches; a service nobody registered answers "<name> is not
 // available yet.".
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>

@@ -5,6 +5,7 @@
 // authority for another host name. PEM texts, made fresh on each call.
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 #include "platform/error.hpp"
 

@@ -3,6 +3,7 @@
 // the sample client's effects are made with, shared with the tests. Data
 // blocks are written field by field at the offsets of each node layout.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>

@@ -3,6 +3,7 @@
 // them missing from the item table, with chances summing to 250) and the
 // texts of the server's replies in the in-game table (the removal's left out,
 // so a missing key shows as itself).
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <utility>

@@ -2,6 +2,7 @@
 // The particle nodes of the sample client's effects: fire's embers, the hit
 // burst that carries smoke, a spark fountain that bounces on the ground and a
 // spray of small meshes, with the pictures they use.
+#include <cstddef>
 #include <filesystem>
 #include <string_view>
 

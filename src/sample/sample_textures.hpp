@@ -3,6 +3,7 @@
 // with: the class pieces (body, legs), the faces, the hair, the sample sword
 // and the bar it carries, the weapon-level flow, and the rain streak; and the
 // field's tree crowns and wood. Small generated pictures, the same on every run.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string_view>

@@ -1,6 +1,7 @@
 #pragma once
 // The sample client's world-map files: the minimap description and picture of
 // the sample field, and the generated-item files its monster names.
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 

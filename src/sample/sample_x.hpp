@@ -2,6 +2,7 @@
 // Writers of DirectX .x model files in the text, binary and MSZIP forms, and the
 // small skinned test mesh the sample client carries in all of them. The tests
 // build their fixtures with the same writers.
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>

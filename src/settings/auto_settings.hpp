@@ -4,6 +4,7 @@
 // "AutoPotion <name>". Read at every entry into the game stage; the
 // automation writes them back.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>

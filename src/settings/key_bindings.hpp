@@ -2,6 +2,7 @@
 // The 42 rebindable in-game actions, their default keys and the per-user
 // controls file vanto_controls.ini in the client root that stores them. Key
 // codes are DirectInput scan codes (client/frame_input.hpp).
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <functional>

@@ -2,6 +2,7 @@
 // The game's own settings files in the client root (param.ini, option.ini,
 // config.ini), read once at start-up and never written, and the client
 // version file cVer.bin, checked against the server's numbers at login.
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>

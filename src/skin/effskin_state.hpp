@@ -4,6 +4,7 @@
 // particle emitters.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>

@@ -4,6 +4,7 @@
 // read at most once per library (failures included). The lobby scenes and the
 // game stage each build one and load every model of their stage through it.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>

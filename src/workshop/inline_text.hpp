@@ -7,6 +7,7 @@
 #include <concepts>
 #include <cstddef>
 #include <string_view>
+#include <system_error>
 
 namespace vanto::workshop {
 

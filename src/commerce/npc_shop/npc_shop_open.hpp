@@ -2,6 +2,7 @@
 // Walking to the merchant and opening its shop, and closing the shop again
 // when the merchant is out of reach, gone, or the character dies.
 #include <cstdint>
+#include <string_view>
 
 #include "commerce/npc_shop/npc_shop_state.hpp"
 

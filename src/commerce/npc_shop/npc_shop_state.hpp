@@ -3,12 +3,14 @@
 // their prices raised by the player-kill stage and the region's commission,
 // what a purchase may ask for, what the merchant pays and which multi-sell
 // picks can still be sold. Nothing here sends or draws.
+#include <cstddef>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace vanto::game {
