@@ -1,15 +1,17 @@
 # Loose source files that sit beside the folder libraries rather than in one: the
 # sample generators (src/sample) and the test helpers (tests/support). Each file is
-# a unit of its own, an OBJECT library, and what it needs is read from its
-# includes: the src folders it includes (with all they use) and the other units
-# whose headers it includes. A program links exactly the units whose needs lie
-# within the folders it links, so a test of a low folder never pulls a helper
-# that builds on a higher one. (Static archives cannot do this here: every object
+# a unit of its own, and what it needs is read from its includes: the src folders
+# it includes (with all they use) and the other units whose headers it includes.
+# A program links exactly the units whose needs lie within the folders it links,
+# so a test of a low folder never pulls a helper that builds on a higher one. The
+# units of one set of needs always go together, so they are one OBJECT library,
+# compiled in unity batches. (Static archives cannot do this here: every object
 # carries weak copies of standard-library templates, and a linker takes an
 # archive member for any of them.)
 #
 #   vanto_declare_units(<group> <root>): the group's files are <root>/<group>/*.
-#   vanto_add_units(<group>) makes vanto_<group>_<name> for each <name>.cpp.
+#   vanto_add_units(<group>) reads the needs of each <name>.cpp (unit vanto_<group>_<name>)
+#     and compiles the units of one set of needs together, as vanto_<group>_units_<n>.
 #   vanto_link_units(<target> <group> <folder>...) links the group's units whose
 #     needs lie within the closure of the folders given; a unit of another group
 #     it builds on must be linked through that group's own call.
@@ -61,11 +63,7 @@ function(vanto_add_units group)
   foreach(src IN LISTS sources)
     get_filename_component(name "${src}" NAME_WE)
     set(unit vanto_${group}_${name})
-    add_library(${unit} OBJECT "${src}")
-    target_include_directories(${unit} PUBLIC "${VANTO_UNIT_DIR_${group}}")
-    set_target_properties(${unit} PROPERTIES UNITY_BUILD OFF)
     vanto_unit_scan(folders headers "${src}")
-    vanto_compile_against(${unit} ${folders})
     set(unit_deps)
     foreach(h IN LISTS headers)
       # Two steps: the match variables are expanded before a one-line if runs.
@@ -79,11 +77,48 @@ function(vanto_add_units group)
       endif()
     endforeach()
     vanto_layer_closure(needs ${folders})
+    set_property(GLOBAL PROPERTY VANTO_UNIT_SOURCE_${unit} "${src}")
     set_property(GLOBAL PROPERTY VANTO_UNIT_FOLDERS_${unit} ${needs})
     set_property(GLOBAL PROPERTY VANTO_UNIT_DEPS_${unit} ${unit_deps})
     list(APPEND units ${unit})
   endforeach()
-  set_property(GLOBAL PROPERTY VANTO_UNITS_${group} ${units})
+  # A program links every unit whose needs lie within its folders, so the units
+  # of one set of needs are always linked together: they are compiled together,
+  # in unity batches like the folders' sources, instead of each file parsing its
+  # headers alone (609 processor seconds for the 127 files alone, 319 in 25
+  # batches). The files of a batch share one anonymous namespace: their own
+  # names must differ.
+  set(keys)
+  foreach(unit IN LISTS units)
+    vanto_unit_needs(needs ${unit})
+    list(SORT needs)
+    string(REPLACE ";" "," key "${needs}")
+    if(key STREQUAL "")
+      set(key "-")
+    endif()
+    if(NOT key IN_LIST keys)
+      list(APPEND keys "${key}")
+      set(needs_of_${key} ${needs})
+      set(sources_of_${key})
+    endif()
+    get_property(src GLOBAL PROPERTY VANTO_UNIT_SOURCE_${unit})
+    list(APPEND sources_of_${key} "${src}")
+  endforeach()
+  set(batches)
+  set(index 0)
+  foreach(key IN LISTS keys)
+    set(batch vanto_${group}_units_${index})
+    math(EXPR index "${index} + 1")
+    add_library(${batch} OBJECT ${sources_of_${key}})
+    target_include_directories(${batch} PUBLIC "${VANTO_UNIT_DIR_${group}}")
+    set_target_properties(${batch} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE BATCH
+      UNITY_BUILD_BATCH_SIZE ${VANTO_UNIT_BATCH})
+    vanto_compile_against(${batch} ${needs_of_${key}})
+    set_property(GLOBAL PROPERTY VANTO_UNIT_FOLDERS_${batch} ${needs_of_${key}})
+    set_property(GLOBAL PROPERTY VANTO_UNIT_DEPS_${batch})
+    list(APPEND batches ${batch})
+  endforeach()
+  set_property(GLOBAL PROPERTY VANTO_UNITS_${group} ${batches})
 endfunction()
 
 # The folders a unit needs, its own and those of the units it builds on.

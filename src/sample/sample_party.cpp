@@ -13,7 +13,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kButtonPicture = "outer_button.tga";
+constexpr std::string_view kPartyButtonPicture = "outer_button.tga";
 constexpr std::string_view kFramePicture = "login_frame.tga";
 // Pictures that stand out from the white line boxes of the member rows.
 constexpr std::string_view kClassPicture = "sample_wood.tga";
@@ -46,12 +46,12 @@ std::vector<PartyPart> party_parts() {
                                 "BASIC_WINDOW_BODY_LEFT", "BASIC_WINDOW_BODY_UP", "BASIC_WINDOW_BODY_DOWN",
                                 "BASIC_WINDOW_BODY_RIGHT"})
         out.push_back({std::string(id), 0, 0, 0, 0, kFramePicture});
-    out.push_back({"BASIC_WINDOW_CLOSE", 0, 0, 0, 0, kButtonPicture});
+    out.push_back({"BASIC_WINDOW_CLOSE", 0, 0, 0, 0, kPartyButtonPicture});
     out.push_back({"BASIC_WINDOW_CLOSE_OVER", 0, 0, 0, 0, kFramePicture});
     for (std::string_view id : {"BASIC_TEXT_BUTTON_IMAGE_LEFT_F23", "BASIC_TEXT_BUTTON_IMAGE_CENTER_F23",
                                 "BASIC_TEXT_BUTTON_IMAGE_RIGHT_F23"})
-        out.push_back({std::string(id), 0, 0, 0, 0, kButtonPicture});
-    out.push_back({"PARTY_WINDOW_CHECKBOX_ON", 0, 0, 0, 0, kButtonPicture});
+        out.push_back({std::string(id), 0, 0, 0, 0, kPartyButtonPicture});
+    out.push_back({"PARTY_WINDOW_CHECKBOX_ON", 0, 0, 0, 0, kPartyButtonPicture});
     out.push_back({"PARTY_WINDOW_CHECKBOX_OFF", 0, 0, 0, 0, kFramePicture});
     // Width and height 0: the built-in place (2, 12, 16, 16) holds, not this one.
     out.push_back({"PARTY_INFO_SLOT_MASTER", 50, 50, 0, 0, kMarkPicture});
@@ -75,14 +75,14 @@ std::vector<PartyPart> party_parts() {
     out.push_back({"PARTYDISPLAY_REDLINEBOX", 0, 0, 0, 0, kFramePicture});
     out.push_back({"PARTYDISPLAY_NUMBER_M", 0, 0, 0, 0, kMarkPicture});
     // The buttons' background: the rectangle holds the border sizes in texels.
-    out.push_back({"KNBUTTON_DEFAULT_TEXTURE", 4, 4, 4, 4, kButtonPicture});
+    out.push_back({"KNBUTTON_DEFAULT_TEXTURE", 4, 4, 4, 4, kPartyButtonPicture});
     out.push_back({"KNBUTTON_OVER_TEXTURE", 4, 4, 4, 4, kFramePicture});
     // The party finder: one school logo and one class picture (the others
     // missing, so their fallbacks show) and the two page buttons.
     out.push_back({"PARTYFINDER_SCHOOL_LOGO_1", 0, 0, 0, 0, kMarkPicture});
     out.push_back({"PARTYFINDER_CLASS_IMAGE0", 0, 0, 0, 0, kClassPicture});
-    out.push_back({"PARTYFINDER_PRE_PAGE_BUTTON", 0, 0, 0, 0, kButtonPicture});
-    out.push_back({"PARTYFINDER_NEXT_PAGE_BUTTON", 0, 0, 0, 0, kButtonPicture});
+    out.push_back({"PARTYFINDER_PRE_PAGE_BUTTON", 0, 0, 0, 0, kPartyButtonPicture});
+    out.push_back({"PARTYFINDER_NEXT_PAGE_BUTTON", 0, 0, 0, 0, kPartyButtonPicture});
     return out;
 }
 
