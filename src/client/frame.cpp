@@ -353,6 +353,11 @@ void draw_scene(FrameRun& f) {
     if (g.ui_renderer) g.ui_renderer->linear_wanted = s.ui_scale > 1.0f;
     float scale = 1.0f;
     if (in_game && !f.death && !f.shot) scale = f.options.resolution_3d == 0 ? automatic : f.graphics.fixed_scale;
+    // Behind the loading screen nobody sees the world: the smallest fixed
+    // scale asks for the same textures and settles the same frames at a
+    // quarter of the pixels, which a software renderer spends most of a map
+    // load on. A picture is always drawn whole.
+    if (in_game && f.look.world_covered && !f.death && !f.shot) scale = std::min(scale, kFixedScales.front());
     const auto scene_size = scene_size_for(f.width, f.height, scale);
     s.scene_size = scene_size;
 

@@ -466,7 +466,11 @@ void FrameController::draw(ui::UiDrawList& list) {
     if (game()) lobby::draw_disconnect_pages(*c_.outer.stage, disconnect_, list);
 }
 
-ScreenLook FrameController::look() const { return current().look(); }
+ScreenLook FrameController::look() const {
+    ScreenLook l = current().look();
+    l.world_covered = loading_cover_shown();
+    return l;
+}
 
 ScreenRequests FrameController::take_requests() {
     ScreenRequests r = current().take_requests();

@@ -30,6 +30,7 @@ ScreenLook ScreenSet::look() const {
         l.own_keyboard_button |= o.own_keyboard_button;
         l.takes_touches |= o.takes_touches;
         l.grab_blocked |= o.grab_blocked;
+        l.world_covered |= o.world_covered;
     }
     return l;
 }

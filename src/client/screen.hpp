@@ -69,6 +69,10 @@ struct ScreenLook {
     bool takes_touches = false;
     // The pointer may not be grabbed (a layout or window takes the input).
     bool grab_blocked = false;
+    // A cover over the whole window hides the world (the loading screen): its
+    // frames are drawn for what drawing brings in (the textures a frame asks
+    // for, the settled frames the screen waits for), never seen.
+    bool world_covered = false;
 };
 
 // The focused edit box of a screen's control tree, as the frame's keyboard

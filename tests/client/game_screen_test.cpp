@@ -4,6 +4,7 @@
 
 #include <set>
 
+#include "client/frame.hpp"
 #include "client/frame_road.hpp"
 #include "client/loading_screen.hpp"
 #include "audio/named_sound.hpp"
@@ -86,8 +87,8 @@ TEST_F(FrameRoad, TheGameStageDrawsItsMapAndTheLoadingScreenEnds) {
     EXPECT_EQ(view->distance, state->camera_distance);
 }
 
-// Behind the loading screen's black cover the world is drawn until three
-// settled frames are counted; for the rest of its 0.6 s the cover is drawn
+// Behind the loading screen's black cover the world is drawn, at the
+// smallest fixed scale, until three settled frames are counted; for the rest of its 0.6 s the cover is drawn
 // alone, and the frame it goes draws the world again. A map change raises a
 // new cover, which settles the new map's frames the same way.
 TEST_F(FrameRoad, TheLoadingScreenDrawsTheHiddenWorldOnlyUntilItHasSettled) {
@@ -119,6 +120,8 @@ TEST_F(FrameRoad, TheLoadingScreenDrawsTheHiddenWorldOnlyUntilItHasSettled) {
                 ++life.hidden;
             } else if (cover->scene_frames > settled) {
                 EXPECT_TRUE(client->scene_drawn);  // a settled frame is one the world was drawn in
+                // Nobody sees it: drawn at the smallest fixed scale.
+                EXPECT_EQ(client->scene_size, scene_size_for(1024, 768, 0.5f));
                 ++life.counted;
             }
             settled = cover->scene_frames;

@@ -165,7 +165,7 @@ TEST(PreviewRunner, PagesOfflineAndTheDump) {
 TEST(PreviewRunner, OfflineGamePage) {
     test::in_own_process([] {
         Sample s;
-        auto r = run(s.args("g.png", {"--size", "640x480", "--page", "game"}),
+        auto r = run(s.args("g.png", {"--size", "160x120", "--page", "game"}),
                      {{"VANTO_MOBS", "1/0;1/0;2/0"}, {"VANTO_FRAMES", "3"}});
         ASSERT_EQ(r.status, 0) << r.err;
         EXPECT_NE(r.err.find("game page: 'Test0' (id 100) joins map 2/0"), std::string::npos) << r.err;
@@ -208,7 +208,7 @@ TEST(PreviewRunner, LivePageAgainstTheSampleServer) {
         const std::string secret = "pw-Quartz-9137";
         const auto live_args = [&](const std::string& shot) {
             std::vector<std::string> a{"vanto", "--root", s.dir.path().string(), "--login",
-                                       "127.0.0.1:" + std::to_string(server.port), "--size", "640x480",
+                                       "127.0.0.1:" + std::to_string(server.port), "--size", "160x120",
                                        "--page", "live", "--screenshot", s.shot(shot).string()};
             return a;
         };
@@ -292,7 +292,7 @@ TEST(PreviewRunner, OfflineGameFixturesInTheSummary) {
         const auto game = [&](const std::map<std::string, std::string>& env) {
             std::map<std::string, std::string> all{{"VANTO_FRAMES", "2"}};
             all.insert(env.begin(), env.end());
-            return run(s.args("g.png", {"--size", "320x240", "--page", "game"}), all);
+            return run(s.args("g.png", {"--size", "160x120", "--page", "game"}), all);
         };
         const auto line = [](const std::string& out, const std::string& head) {
             const std::size_t at = out.find(head);
@@ -367,7 +367,7 @@ TEST(PreviewRunner, LivePageLeavesTheOfflineOnlyFixturesOut) {
         ASSERT_NO_FATAL_FAILURE(test::start_sample_server(server));
         Sample s;
         auto r = run({"vanto", "--root", s.dir.path().string(), "--login", "127.0.0.1:" + std::to_string(server.port),
-                      "--size", "640x480", "--page", "live", "--screenshot", s.shot("live.png").string()},
+                      "--size", "160x120", "--page", "live", "--screenshot", s.shot("live.png").string()},
                      {{"VANTO_PASS", "pw-Quartz-9137"},
                       {"VANTO_USER", "tester"},
                       {"VANTO_CHAT_PREVIEW", "compose"},
@@ -471,7 +471,7 @@ TEST(PreviewRunner, AClickOnTheSampleRealmRowOpensTheChannelPane) {
                               std::vector<std::string> more = {}) {
             env["VANTO_DUMP"] = "";
             std::vector<std::string> args{"vanto", "--root", s.dir.path().string(), "--login",
-                                          "127.0.0.1:" + std::to_string(server.port), "--size", "1024x768",
+                                          "127.0.0.1:" + std::to_string(server.port), "--size", "320x240",
                                           "--screenshot", s.shot(name).string()};
             args.insert(args.end(), more.begin(), more.end());
             return run(args, env);

@@ -88,7 +88,7 @@ TEST_P(ClubViews, Case) {
             EXPECT_TRUE(ui::has_dynamic_image(club::dynamic_image_name("preview.png")));
         }
         (void)s;
-    });
+    }, test::kStateOnlySize);
     ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
 }
 

@@ -59,7 +59,8 @@ TEST(CombatFixtures, AttackTheNearestMonster) {
                     EXPECT_EQ(sel.flags, 0u);
                     EXPECT_EQ(s->attack_target.state, game::kAttackIdle);
                 }
-            });
+            },
+            test::kStateOnlySize);
         ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
         EXPECT_EQ(run.out.find("attack: 0 at 2") != std::string::npos, c.attacked) << run.out;
         const auto crows = lines_starting(run.out, "crows: ");
@@ -88,7 +89,7 @@ TEST(CombatFixtures, PeaceKeepsTheMonstersOutOfReach) {
             ASSERT_NE(s, nullptr);
             EXPECT_EQ(s->own_actor.map_flag, c.flag);
             EXPECT_EQ(s->attack_target.state != game::kAttackIdle, c.attacked);
-        });
+        }, test::kStateOnlySize);
         ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
         const std::size_t line = run.out.find("attack: 0 at ");
         ASSERT_NE(line, std::string::npos) << run.out;
@@ -155,14 +156,15 @@ TEST(CombatFixtures, SkillScript) {
         SCOPED_TRACE(c.script);
         std::map<std::string, std::string> env{{"VANTO_SKILL", c.script}, {"VANTO_FRAMES", c.frames}};
         if (c.gap) env["VANTO_SKILL_GAP"] = *c.gap;
-        auto run = run_sample_preview("game", env);
+        auto run = run_sample_preview("game", env, {}, test::kStateOnlySize);
         ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
         const auto lines = lines_starting(run.out, "frame ");
         ASSERT_EQ(lines.size(), c.starts.size()) << run.out;
         for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_TRUE(lines[i].starts_with(c.starts[i])) << lines[i];
     }
     // The tray's last slot holds nothing on the made-up character.
-    auto empty = run_sample_preview("game", {{"VANTO_SKILL", "59:self"}, {"VANTO_FRAMES", "1"}});
+    auto empty = run_sample_preview("game", {{"VANTO_SKILL", "59:self"}, {"VANTO_FRAMES", "1"}}, {},
+                                    test::kStateOnlySize);
     ASSERT_TRUE(empty.outcome.has_value()) << empty.outcome.error().message;
     const auto lines = lines_starting(empty.out, "frame 0: slot 59 '' on ");
     ASSERT_EQ(lines.size(), 1u) << empty.out;

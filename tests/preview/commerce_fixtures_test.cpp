@@ -126,7 +126,7 @@ TEST(CommerceFixtures, MallOnTheSampleClient) {
             mall->selected_listing = f->mall().selected_listing;
             mall->bank_selection = f->mall().bank_selection;
             eligible = mall_eligible_items(commerce::mall_items(state));
-        });
+        }, {}, {}, test::kStateOnlySize);
         ASSERT_EQ(run.error, "");
         ASSERT_TRUE(mall.has_value());
         ASSERT_GE(eligible.size(), 40u) << "the sample offers enough items";
@@ -177,7 +177,7 @@ TEST(CommerceFixtures, PersonalStoreOnTheSampleClient) {
             seen.form = m->store().register_form;
             seen.sellers = m->store().seller_stores.size();
             seen.bag = bag_records(state.inventory.bag);
-        });
+        }, {}, {}, test::kStateOnlySize);
         EXPECT_EQ(run.error, "");
         return seen;
     };
@@ -242,7 +242,7 @@ TEST(CommerceFixtures, PersonalStoreOfAnotherPlayer) {
             seen = m->store();
             bag = bag_records(state.inventory.bag);
             if (!state.player_map.empty()) first_player = state.player_map.begin()->first;
-        });
+        }, {}, {}, test::kStateOnlySize);
         ASSERT_EQ(run.error, "");
         ASSERT_TRUE(seen.has_value());
         EXPECT_EQ(first_player, 500u);
@@ -301,7 +301,7 @@ TEST(CommerceFixtures, LockerOnTheSampleClient) {
             seen->selection = s.selection;
             bag = bag_records(state.inventory.bag);
             toast = f->bind(state).hold.message;
-        });
+        }, {}, {}, test::kStateOnlySize);
         ASSERT_EQ(run.error, "");
         ASSERT_TRUE(seen.has_value());
         EXPECT_EQ(seen->gold, 12345678u);

@@ -52,7 +52,7 @@ TEST_P(FieldDrops, Case) {
                                           EXPECT_NEAR(std::atan2(dx, dz), -1.5f + 0.9f * i, 0.02f) << i;
                                           EXPECT_NEAR(std::hypot(dx, dz), 22.0f, 0.05f) << i;
                                       }
-                                  });
+                                  }, test::kStateOnlySize);
     ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
 }
 
@@ -77,7 +77,7 @@ TEST(FieldFixtures, Target) {
                                               EXPECT_EQ(sel.id, s->creature_map.begin()->first);
                                               EXPECT_EQ(sel.kind, game::kKindMonster);
                                           }
-                                      });
+                                      }, test::kStateOnlySize);
         ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
     }
 }
@@ -109,7 +109,7 @@ TEST(FieldFixtures, KillFeed) {
                                       ASSERT_EQ(feed.size(), 10u);
                                       EXPECT_EQ(feed[0].killer_name, "Test0");
                                       EXPECT_EQ(feed.back().killer_name, "eleventh");
-                                  });
+                                  }, test::kStateOnlySize);
     ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
 }
 
@@ -130,7 +130,7 @@ TEST(FieldFixtures, Death) {
                                           EXPECT_EQ(s->attack_target.state, game::kAttackIdle);
                                           EXPECT_GE(s->status.since_death, c.least);
                                           EXPECT_LE(s->status.since_death, c.most);
-                                      });
+                                      }, test::kStateOnlySize);
         ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
     }
 }
@@ -159,7 +159,7 @@ TEST(FieldFixtures, Aim) {
                                           EXPECT_FLOAT_EQ(p.aim[0], 0.45f);
                                           EXPECT_FLOAT_EQ(p.aim[1], -0.55f);
                                           EXPECT_FLOAT_EQ(p.held, 1.3f);
-                                      });
+                                      }, test::kStateOnlySize);
         ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
     }
 }

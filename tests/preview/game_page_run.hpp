@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/game_state.hpp"
+#include "state_only_size.hpp"
 #include "ui/draw_list.hpp"
 
 namespace vanto::test {

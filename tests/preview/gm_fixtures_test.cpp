@@ -52,7 +52,8 @@ TEST_P(GmAccountLevels, Case) {
                                       EXPECT_EQ(gm->window_state().window_open, c.open);
                                       EXPECT_EQ(gm->window_state().all_commands, c.all);
                                       EXPECT_EQ(s->visibility_word & 0x3000u, c.bits);
-                                  });
+                                  },
+                                  test::kStateOnlySize);
     ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
 }
 
@@ -79,7 +80,8 @@ TEST(GmFixtures, EventsAndAdminNotices) {
                                       EXPECT_EQ(lines[lines.size() - 2],
                                                 "[Wendelbright]Double EXP weekend starts now! Have fun everyone.");
                                       EXPECT_EQ(lines.back(), "[Wendelbright]Server maintenance at 12:00 midnight.");
-                                  });
+                                  },
+                                  test::kStateOnlySize);
     ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
 }
 
@@ -163,7 +165,7 @@ TEST(GmFixtures, Quests) {
             for (const auto& l : s->chat.lines) line |= l.text == "[Notice]  " + std::string(kBossBanner);
             EXPECT_EQ(line, v == "banner");
             EXPECT_EQ(s->chat.pinned_notice.has_value() && s->chat.pinned_notice->text == kBossBanner, v == "banner");
-        });
+        }, test::kStateOnlySize);
         ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
     }
 }

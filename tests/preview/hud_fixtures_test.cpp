@@ -26,8 +26,10 @@ TEST(HudFixtures, AutoHuntOnTheSampleClient) {
     for (const Case& c : {Case{"", false, false}, Case{"radius", true, true}, Case{"skills", true, false}}) {
         SCOPED_TRACE(c.value);
         game::AutoHuntState hunt;
+        // The radius case reads the interface list, laid out for the default size.
         auto run = test::run_game_page({{"VANTO_AUTO_PREVIEW", c.value}},
-                                       [&](game::GameState& state) { hunt = state.auto_hunt; });
+                                       [&](game::GameState& state) { hunt = state.auto_hunt; }, {}, {},
+                                       c.radius ? "640x480" : test::kStateOnlySize);
         ASSERT_EQ(run.error, "");
         EXPECT_TRUE(hunt.on);
         EXPECT_EQ(hunt.window_open, c.window);
@@ -56,7 +58,8 @@ TEST(HudFixtures, StatsYawAndMenu) {
             auto* m = state.services.find<hud::GameMenu>();
             ASSERT_NE(m, nullptr);
             menu = m->state().open;
-        });
+        },
+        {}, {}, test::kStateOnlySize);
     ASSERT_EQ(run.error, "");
     EXPECT_TRUE(stats);
     EXPECT_EQ(digits, "300");
@@ -70,7 +73,7 @@ TEST(HudFixtures, StatsYawAndMenu) {
         ASSERT_NE(m, nullptr);
         turn = c->window().preview_turn;
         menu = m->state().open;
-    });
+    }, {}, {}, test::kStateOnlySize);
     ASSERT_EQ(word.error, "");
     EXPECT_EQ(turn, 0.0f);
     EXPECT_FALSE(menu);
@@ -89,7 +92,7 @@ TEST(HudFixtures, DestinyBoxBoostAndBanners) {
             auto* r = state.services.find<hud::DestinyBoxRecord>();
             ASSERT_NE(r, nullptr);
             box = r->destiny_box_state();
-        });
+        }, {}, {}, test::kStateOnlySize);
         ASSERT_EQ(run.error, "");
         EXPECT_EQ(box.open, c.open);
         EXPECT_EQ(box.active_kind, 2u);

@@ -101,7 +101,8 @@ TEST(LobbyPages, CreatePage) {
                                           EXPECT_EQ(stage.tree.node(stage.create.panel_a).visible, !c.swapped);
                                           EXPECT_EQ(stage.tree.node(stage.create.panel_b).visible, c.swapped);
                                           EXPECT_FALSE(client.touch);
-                                      });
+                                      },
+                                      test::kStateOnlySize);
         ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
     }
     auto kb = run_sample_preview("create", {{"VANTO_CREATE", "2,1,3"}, {"VANTO_CREATE_KB", "1"}},
@@ -158,7 +159,8 @@ TEST(LobbyPages, DeletePages) {
                                           if (c.waiting) {
                                               EXPECT_TRUE(lobby::outer_page_visible(stage, lobby::kWaitPage));
                                           }
-                                      });
+                                      },
+                                      test::kStateOnlySize);
         ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
         EXPECT_EQ(run.logged("[demo] SndDelCharacter 100"), c.deleted);
         EXPECT_FALSE(run.logged("kiwi7"));
@@ -171,7 +173,7 @@ TEST(LobbyPages, DeletePages) {
         EXPECT_EQ(stage.select.pending_delete, std::nullopt);
         EXPECT_TRUE(lobby::outer_message_box_visible(stage));
         EXPECT_EQ(message_text(stage).find("Delete"), std::string::npos);
-    });
+    }, test::kStateOnlySize);
     ASSERT_TRUE(none.outcome.has_value()) << none.outcome.error().message;
 }
 

@@ -59,7 +59,8 @@ TEST(LoopFixtures, MobDeath) {
                                           ASSERT_NE(s->creature_map.find(0), s->creature_map.end());
                                           EXPECT_GT(s->creature_map.at(0).points, 0u);
                                           counted[c.frames] = s->creature_map.at(0).frame_counter;
-                                      });
+                                      },
+                                      test::kStateOnlySize);
         ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
     }
     ASSERT_EQ(counted.size(), 2u);
@@ -79,7 +80,8 @@ TEST(LoopFixtures, LevelUpAndPickUp) {
         auto up = run_sample_preview("game", {{"VANTO_LEVELUP_PREVIEW", ""}, {"VANTO_LEVEL", l.level}, {"VANTO_FRAMES", "2"}},
                                      [&](client::ClientState&, client::ClientFrame& frame) {
                                          EXPECT_EQ(game_of(frame)->player_state.level, l.after);
-                                     });
+                                     },
+                                     test::kStateOnlySize);
         ASSERT_TRUE(up.outcome.has_value()) << up.outcome.error().message;
     }
     struct Case {
@@ -96,7 +98,8 @@ TEST(LoopFixtures, LevelUpAndPickUp) {
                                                              s->inventory.ground_items.empty() ||
                                                              !s->inventory.pending_item_pickups.empty();
                                           EXPECT_EQ(going, c.asked);
-                                      });
+                                      },
+                                      test::kStateOnlySize);
         ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
     }
 }
@@ -105,7 +108,8 @@ TEST(LoopFixtures, LevelUpAndPickUp) {
 TEST(LoopFixtures, NothingOnTheOuterScreens) {
     auto run = run_sample_preview("", {{"VANTO_LEVELUP_PREVIEW", ""}, {"VANTO_MOB_DEATH", "0:1"}, {"VANTO_PICKUP", "0"},
                                        {"VANTO_FX_PREVIEW", "sample.egp"}, {"VANTO_AIM", "1"}, {"VANTO_FRAMES", "2"}},
-                                  [&](client::ClientState& client, client::ClientFrame&) { EXPECT_FALSE(client.in_game()); });
+                                  [&](client::ClientState& client, client::ClientFrame&) { EXPECT_FALSE(client.in_game()); },
+                                  test::kStateOnlySize);
     ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
 }
 
@@ -144,7 +148,7 @@ TEST(LoopFixtures, SocialPreview) {
             ASSERT_NE(room, nullptr);
             EXPECT_EQ(room->social().window.gold_keypad_open, c.keypad);
             EXPECT_EQ(t.session.request_box.has_value(), c.request);
-        });
+        }, test::kStateOnlySize);
         ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
     }
 }

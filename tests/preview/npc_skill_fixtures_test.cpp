@@ -60,7 +60,7 @@ TEST_P(NpcShopAndMenu, Case) {
         EXPECT_EQ(shop->shop().open, c.shop);
         const bool talking = s->input.interaction_target.on != 0 && s->input.interaction_target.id == kPreviewNpcId;
         EXPECT_EQ(talking, c.talk);
-    });
+    }, test::kStateOnlySize);
     ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
 }
 
@@ -94,7 +94,7 @@ TEST(NpcSkillFixtures, EveryBuff) {
                                       }
                                       EXPECT_EQ(timed, 18u);
                                       EXPECT_EQ(endless, skill::kLastStatusSlot + 1u - 18);
-                                  });
+                                  }, test::kStateOnlySize);
     ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
 }
 
@@ -118,7 +118,7 @@ TEST(NpcSkillFixtures, SkillWindow) {
         // Class 0 (the made-up character learns its groups' skills offline).
         auto plain = run_sample_preview("game", {{"VANTO_LOBBY", "0"}, {"VANTO_FRAMES", "0"}}, [&](client::ClientState&, client::ClientFrame& frame) {
             for (const auto& [id, level] : game_of(frame)->player_state.learned) before.push_back(id);
-        });
+        }, test::kStateOnlySize);
         ASSERT_TRUE(plain.outcome.has_value());
         ASSERT_GT(before.size(), 4u) << "the sample character learns more than four skills";
         auto run = run_sample_preview(
@@ -136,7 +136,7 @@ TEST(NpcSkillFixtures, SkillWindow) {
                 for (const auto& [id, level] : s->player_state.learned) kept.push_back(id);
                 EXPECT_EQ(kept, std::vector<std::uint32_t>(before.begin(), before.begin() + 4));
                 EXPECT_EQ(s->skill_points, 7);
-            });
+            }, test::kStateOnlySize);
         ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
     }
 }
@@ -160,7 +160,7 @@ TEST(NpcSkillFixtures, LockedWithFewLearned) {
                                           std::vector<std::uint32_t> kept;
                                           for (const auto& [id, level] : s->player_state.learned) kept.push_back(id);
                                           EXPECT_EQ(kept, c.kept);
-                                      });
+                                      }, test::kStateOnlySize);
         ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
     }
 }

@@ -90,7 +90,7 @@ TEST(PeerFixtures, Peers) {
                     }
                 }
             }
-        });
+        }, test::kStateOnlySize);
         ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
     }
 }
@@ -114,7 +114,7 @@ TEST(PeerFixtures, TestMount) {
                                               ASSERT_FALSE(candidates.empty());
                                               EXPECT_EQ(s->inventory.equip_slots[13].item_id, candidates.front());
                                           }
-                                      });
+                                      }, test::kStateOnlySize);
         ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
     }
 }
@@ -129,7 +129,7 @@ TEST(PeerFixtures, Gate) {
                                       EXPECT_NEAR(s->own_actor.position.x, 95.0f, 0.5f);
                                       EXPECT_NEAR(s->own_actor.position.z, 0.0f, 0.5f);
                                       EXPECT_FLOAT_EQ(s->tick.map_time, 4.0f);
-                                  });
+                                  }, test::kStateOnlySize);
     ASSERT_TRUE(run.outcome.has_value()) << run.outcome.error().message;
 }
 

@@ -14,6 +14,7 @@
 #include "client/client_frame.hpp"
 #include "client/client_state.hpp"
 #include "platform/error.hpp"
+#include "state_only_size.hpp"
 
 namespace vanto::game {
 struct GameState;

@@ -39,7 +39,7 @@ TEST(SocialFixtures, PartyOnTheSampleClient) {
             seen.drop_down = book->state().open_drop_down;
             seen.own = state.own_id;
             seen.own_name = state.own_info->name;
-        });
+        }, {}, {}, test::kStateOnlySize);
         EXPECT_EQ(run.error, "");
         return seen;
     };
@@ -79,7 +79,7 @@ TEST(SocialFixtures, PartyNamesWithOtherPlayers) {
         leader = book->state().leader_id;
         open = book->state().gate.open;
         own = state.own_id;
-    });
+    }, {}, {}, test::kStateOnlySize);
     ASSERT_EQ(run.error, "");
     ASSERT_EQ(members.size(), 9u);
     EXPECT_EQ(members[0].character_id, own);
@@ -128,7 +128,7 @@ TEST(SocialFixtures, SplitDialogOnAStackOf999) {
         for (const rules::ItemData& d : state.logic->items)
             if (d.max_stack >= 999 && !d.icon_sheet.empty() && (d.stackable & 1) && d.stack_kind != 2)
                 lowest = std::min(lowest, d.id);
-    });
+    }, {}, {}, test::kStateOnlySize);
     ASSERT_EQ(run.error, "");
     ASSERT_EQ(bag.size(), 1u);
     EXPECT_EQ(bag[0].item_id, lowest);
@@ -160,7 +160,7 @@ TEST(SocialFixtures, PetSummonedFromTheSampleCard) {
             ASSERT_NE(preview, nullptr);
             window = preview->pet_preview_open();
             for (const game::NoticeEntry& n : state.player_state.notices.history) notices.push_back(n.text);
-        });
+        }, {}, {}, test::kStateOnlySize);
         ASSERT_EQ(run.error, "");
         EXPECT_EQ(summoned, c.summoned);
         EXPECT_EQ(window, c.window);

@@ -63,7 +63,7 @@ TEST(TravelDuelFixtures, NpcTravelOnTheSampleClient) {
             open = q->window().window_open != 0;
             maps = q->window().maps_view;
             destinations = q->window().destinations.size();
-        });
+        }, {}, {}, test::kStateOnlySize);
         ASSERT_EQ(run.error, "");
         EXPECT_TRUE(spawned);
         EXPECT_EQ(class_id, sample::kSampleBusTerminalClass);
@@ -81,7 +81,7 @@ TEST(TravelDuelFixtures, DuelWithoutPlayersDoesNothing) {
         auto run = test::run_game_page({{"VANTO_DUEL_PREVIEW", value}}, [&](game::GameState& state) {
             duel = state.tick.duel.has_value();
             question = state.tick.trade.session.duel_box.has_value();
-        });
+        }, {}, {}, test::kStateOnlySize);
         ASSERT_EQ(run.error, "");
         EXPECT_FALSE(duel) << value;
         EXPECT_FALSE(question) << value;
@@ -114,7 +114,7 @@ TEST(TravelDuelFixtures, DuelWithTheFirstPlayer) {
             question = state.tick.trade.session.duel_box;
             own = state.own_actor.position;
             own_name = state.own_actor.label;
-        });
+        }, {}, {}, test::kStateOnlySize);
         ASSERT_EQ(run.error, "");
         EXPECT_EQ(duel.has_value(), c.duel);
         EXPECT_EQ(question.has_value(), !c.duel);

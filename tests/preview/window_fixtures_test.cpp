@@ -94,7 +94,7 @@ TEST(WindowFixtures, InspectOnTheSampleClient) {
             }
             for (const auto& r : inspect_equipment(bag_records(state.inventory.bag), state.logic->items))
                 expected_worn += r.empty() ? 0 : 1;
-        });
+        }, {}, {}, test::kStateOnlySize);
         ASSERT_EQ(run.error, "");
         EXPECT_TRUE(open);
         EXPECT_EQ(name, "PlayerPreview");

@@ -59,7 +59,7 @@ TEST(WorkshopFixture, OpenedWithTheCardOnTheSampleClient) {
                 if (r.serial == 1234)
                     for (const auto& o : r.options) options.push_back({o.kind, o.value});
             }
-        });
+        }, {}, {}, test::kStateOnlySize);
         ASSERT_EQ(run.error, "");
         ASSERT_TRUE(card.has_value());
         EXPECT_TRUE(card_in_bag);
@@ -102,7 +102,10 @@ TEST(LoadingFixture, MapChangeOnTheSampleClient) {
         {{{"VANTO_LOADING_PREVIEW", "-5"}}, false, field},
     };
     math::Vec3 start{};
-    ASSERT_EQ(test::run_game_page({}, [&](game::GameState& state) { start = state.own_actor.position; }).error, "");
+    ASSERT_EQ(test::run_game_page({}, [&](game::GameState& state) { start = state.own_actor.position; }, {}, {},
+                                  test::kStateOnlySize)
+                  .error,
+              "");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.env.begin()->second.value_or("unset"));
         std::uint32_t map = 99;
