@@ -23,58 +23,112 @@
 namespace vanto::client {
 namespace death_scene_road_test {
 
+// A byte of a picture as the channel value the checks compare (n / 255).
+struct ChannelValues {
+    std::array<float, 256> of{};
+    ChannelValues() {
+        for (int n = 0; n < 256; ++n) of[static_cast<std::size_t>(n)] = static_cast<float>(n) / 255.0f;
+    }
+};
+const ChannelValues kChannel;
+
 // An RGBA picture read back from the GPU.
 struct Picture {
     std::vector<std::uint8_t> rgba;
     std::uint32_t width = 0, height = 0;
 
+    // Clamped at the edges. The checks below call this for every pixel of
+    // the window; the tests' code has no optimiser, so it is kept plain.
     std::array<float, 4> at(int x, int y) const {
-        x = std::clamp(x, 0, static_cast<int>(width) - 1);
-        y = std::clamp(y, 0, static_cast<int>(height) - 1);
-        const std::size_t i = (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4;
-        return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, rgba[i + 3] / 255.0f};
-    }
-    // Linear filtering at texel coordinates, clamped at the edges.
-    std::array<float, 4> filtered(float tx, float ty) const {
-        const float fx = std::floor(tx), fy = std::floor(ty);
-        const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
-        const float ax = tx - fx, ay = ty - fy;
-        std::array<float, 4> out{};
-        const auto a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
-        for (int k = 0; k < 4; ++k)
-            out[k] = (a[k] * (1 - ax) + b[k] * ax) * (1 - ay) + (c[k] * (1 - ax) + d[k] * ax) * ay;
-        return out;
+        const int w = static_cast<int>(width), h = static_cast<int>(height);
+        x = x < 0 ? 0 : x >= w ? w - 1 : x;
+        y = y < 0 ? 0 : y >= h ? h - 1 : y;
+        const std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4;
+        const float* v = kChannel.of.data();
+        return {v[p[0]], v[p[1]], v[p[2]], v[p[3]]};
     }
 };
 
 // The nine taps of the death screen's blur and their alphas.
 constexpr std::array<std::array<float, 2>, 9> kTaps{
     {{0, 0}, {-7, 0}, {7, 0}, {0, -7}, {0, 7}, {-5, -5}, {5, -5}, {-5, 5}, {5, 5}}};
+constexpr std::size_t kTapCount = kTaps.size();
 constexpr std::uint32_t kVeil = 0xB8490811;
 
-// What the interface pass makes of the scene picture `scene` at window pixel
-// (x, y): its clear colour, the nine shifted taps of the picture laid over
-// the whole logical screen, then the veil.
-std::array<float, 3> composed(const Picture& scene, std::array<std::uint32_t, 2> logical,
-                              std::array<std::uint32_t, 2> window, int x, int y) {
-    const float lw = static_cast<float>(logical[0]), lh = static_cast<float>(logical[1]);
-    const float lx = (static_cast<float>(x) + 0.5f) * lw / static_cast<float>(window[0]);
-    const float ly = (static_cast<float>(y) + 0.5f) * lh / static_cast<float>(window[1]);
-    std::array<float, 3> c{0, 0, 0};
-    for (std::size_t k = 0; k < kTaps.size(); ++k) {
-        const float u = (kTaps[k][0] + 8) / lw + lx / lw * (1 - 16 / lw);
-        const float v = (kTaps[k][1] + 8) / lh + ly / lh * (1 - 16 / lh);
-        const auto t = scene.filtered(u * static_cast<float>(scene.width) - 0.5f,
-                                      v * static_cast<float>(scene.height) - 0.5f);
-        const float a = t[3] * static_cast<float>(255 / (k + 1)) / 255.0f;
-        for (int i = 0; i < 3; ++i) c[i] = c[i] * (1 - a) + t[i] * a;
+// What the interface pass makes of the scene picture at a window pixel: its
+// clear colour, the nine shifted taps of the picture laid over the whole
+// logical screen (each filtered linearly at texel coordinates, clamped at the
+// edges), then the veil. A tap's filter position depends on the pixel's
+// column alone for x and on its row alone for y: both are worked out once
+// per column and per row, with the very operations a pixel would use.
+class Composed {
+public:
+    Composed(const Picture& scene, std::array<std::uint32_t, 2> logical, std::array<std::uint32_t, 2> window)
+        : scene_(scene) {
+        const float lw = static_cast<float>(logical[0]), lh = static_cast<float>(logical[1]);
+        columns_.resize(std::size_t{window[0]} * kTapCount);
+        rows_.resize(std::size_t{window[1]} * kTapCount);
+        for (std::uint32_t x = 0; x < window[0]; ++x) {
+            const float lx = (static_cast<float>(x) + 0.5f) * lw / static_cast<float>(window[0]);
+            for (std::size_t k = 0; k < kTapCount; ++k) {
+                const float u = (kTaps[k][0] + 8) / lw + lx / lw * (1 - 16 / lw);
+                columns_[x * kTapCount + k] = along(u * static_cast<float>(scene.width) - 0.5f, scene.width, 4);
+            }
+        }
+        for (std::uint32_t y = 0; y < window[1]; ++y) {
+            const float ly = (static_cast<float>(y) + 0.5f) * lh / static_cast<float>(window[1]);
+            for (std::size_t k = 0; k < kTapCount; ++k) {
+                const float v = (kTaps[k][1] + 8) / lh + ly / lh * (1 - 16 / lh);
+                rows_[y * kTapCount + k] =
+                    along(v * static_cast<float>(scene.height) - 0.5f, scene.height, std::size_t{scene.width} * 4);
+            }
+        }
+        for (std::size_t k = 0; k < kTapCount; ++k) alphas_[k] = static_cast<float>(255 / (k + 1));
     }
-    const float va = static_cast<float>(kVeil >> 24) / 255.0f;
-    const std::array<float, 3> veil{((kVeil >> 16) & 0xFF) / 255.0f, ((kVeil >> 8) & 0xFF) / 255.0f,
-                                    (kVeil & 0xFF) / 255.0f};
-    for (int i = 0; i < 3; ++i) c[i] = c[i] * (1 - va) + veil[i] * va;
-    return c;
-}
+
+    std::array<float, 3> at(std::uint32_t x, std::uint32_t y) const {
+        const float* value = kChannel.of.data();
+        const std::uint8_t* pixels = scene_.rgba.data();
+        const Along* column = columns_.data() + std::size_t{x} * kTapCount;
+        const Along* row = rows_.data() + std::size_t{y} * kTapCount;
+        float c[3] = {0, 0, 0};
+        for (std::size_t k = 0; k < kTapCount; ++k) {
+            const float ax = column[k].fraction, ay = row[k].fraction;
+            const std::uint8_t* a = pixels + row[k].first + column[k].first;
+            const std::uint8_t* b = pixels + row[k].first + column[k].second;
+            const std::uint8_t* cc = pixels + row[k].second + column[k].first;
+            const std::uint8_t* d = pixels + row[k].second + column[k].second;
+            float t[4];
+            for (int i = 0; i < 4; ++i)
+                t[i] = (value[a[i]] * (1 - ax) + value[b[i]] * ax) * (1 - ay) +
+                       (value[cc[i]] * (1 - ax) + value[d[i]] * ax) * ay;
+            const float alpha = t[3] * alphas_[k] / 255.0f;
+            for (int i = 0; i < 3; ++i) c[i] = c[i] * (1 - alpha) + t[i] * alpha;
+        }
+        const float va = static_cast<float>(kVeil >> 24) / 255.0f;
+        const float veil[3] = {((kVeil >> 16) & 0xFF) / 255.0f, ((kVeil >> 8) & 0xFF) / 255.0f, (kVeil & 0xFF) / 255.0f};
+        for (int i = 0; i < 3; ++i) c[i] = c[i] * (1 - va) + veil[i] * va;
+        return {c[0], c[1], c[2]};
+    }
+
+private:
+    // The two texels a filter position lies between (as byte offsets of the
+    // picture, clamped at its edges) and how far it is from the first.
+    struct Along {
+        std::size_t first = 0, second = 0;
+        float fraction = 0;
+    };
+    static Along along(float texel, std::uint32_t count, std::size_t stride) {
+        const float f = std::floor(texel);
+        const int i = static_cast<int>(f), last = static_cast<int>(count) - 1;
+        const auto clamped = [&](int n) { return static_cast<std::size_t>(n < 0 ? 0 : n > last ? last : n) * stride; };
+        return {clamped(i), clamped(i + 1), texel - f};
+    }
+
+    const Picture& scene_;
+    std::vector<Along> columns_, rows_;
+    std::array<float, kTapCount> alphas_{};
+};
 
 // How far two pictures of one size are apart, channel by channel, over a band of rows.
 struct Difference {
@@ -126,15 +180,16 @@ protected:
     // The window against the blurred, veiled scene picture over the rows
     // above the death screen's title (0.38 of the height): nothing else is drawn there.
     Difference against_composed(const Picture& window, const Picture& scene) {
-        const std::array<std::uint32_t, 2> logical = interface_size();
-        const std::array<std::uint32_t, 2> size{window.width, window.height};
-        const int rows = static_cast<int>(0.34f * static_cast<float>(window.height));
+        const Composed composed(scene, interface_size(), {window.width, window.height});
+        const auto rows = static_cast<std::uint32_t>(0.34f * static_cast<float>(window.height));
+        const float* value = kChannel.of.data();
         double sum = 0;
         std::size_t close = 0, n = 0;
-        for (int y = 0; y < rows; ++y)
-            for (int x = 0; x < static_cast<int>(window.width); ++x) {
-                const auto want = composed(scene, logical, size, x, y);
-                const auto got = window.at(x, y);
+        for (std::uint32_t y = 0; y < rows; ++y)
+            for (std::uint32_t x = 0; x < window.width; ++x) {
+                const auto want = composed.at(x, y);
+                const std::uint8_t* p = window.rgba.data() + (std::size_t{y} * window.width + x) * 4;
+                const float got[3] = {value[p[0]], value[p[1]], value[p[2]]};
                 float worst = 0;
                 for (int i = 0; i < 3; ++i) {
                     const float d = std::abs(want[i] - got[i]) * 255.0f;
@@ -180,9 +235,13 @@ protected:
 double share_alike(const Picture& a, const Picture& b, int tolerance) {
     if (a.rgba.size() != b.rgba.size() || a.rgba.empty()) return 0;
     std::size_t alike = 0;
+    const std::uint8_t *pa = a.rgba.data(), *pb = b.rgba.data();
     for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
         bool near = true;
-        for (std::size_t c = 0; c < 3; ++c) near &= std::abs(int{a.rgba[i + c]} - int{b.rgba[i + c]}) <= tolerance;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const int d = pa[i + c] - pb[i + c];
+            near &= (d < 0 ? -d : d) <= tolerance;
+        }
         alike += near;
     }
     return static_cast<double>(alike) / static_cast<double>(a.rgba.size() / 4);
@@ -208,7 +267,8 @@ TEST_F(DeathSceneRoad, TheDeathScreenShowsTheWorldBlurred) {
     ASSERT_NO_FATAL_FAILURE(expect_blurred_scene_shown());
     // Not the veil alone: the scene shows through it.
     const Picture window = window_picture();
-    const auto flat = composed(Picture{std::vector<std::uint8_t>(4, 0), 1, 1}, {1, 1}, {1, 1}, 0, 0);
+    const Picture none{std::vector<std::uint8_t>(4, 0), 1, 1};
+    const auto flat = Composed(none, {1, 1}, {1, 1}).at(0, 0);
     std::size_t through = 0, n = 0;
     for (std::uint32_t y = 0; y < window.height / 3; ++y)
         for (std::uint32_t x = 0; x < window.width; ++x, ++n) {
