@@ -17,6 +17,7 @@
 #include "client/frame_road.hpp"
 #include "hud/death.hpp"
 #include "platform/log.hpp"
+#include "support/death_blur.hpp"
 #include "support/motion_messages.hpp"
 #include "support/world_messages.hpp"
 
@@ -47,87 +48,6 @@ struct Picture {
         const float* v = kChannel.of.data();
         return {v[p[0]], v[p[1]], v[p[2]], v[p[3]]};
     }
-};
-
-// The nine taps of the death screen's blur and their alphas.
-constexpr std::array<std::array<float, 2>, 9> kTaps{
-    {{0, 0}, {-7, 0}, {7, 0}, {0, -7}, {0, 7}, {-5, -5}, {5, -5}, {-5, 5}, {5, 5}}};
-constexpr std::size_t kTapCount = kTaps.size();
-constexpr std::uint32_t kVeil = 0xB8490811;
-
-// What the interface pass makes of the scene picture at a window pixel: its
-// clear colour, the nine shifted taps of the picture laid over the whole
-// logical screen (each filtered linearly at texel coordinates, clamped at the
-// edges), then the veil. A tap's filter position depends on the pixel's
-// column alone for x and on its row alone for y: both are worked out once
-// per column and per row, with the very operations a pixel would use.
-class Composed {
-public:
-    Composed(const Picture& scene, std::array<std::uint32_t, 2> logical, std::array<std::uint32_t, 2> window)
-        : scene_(scene) {
-        const float lw = static_cast<float>(logical[0]), lh = static_cast<float>(logical[1]);
-        columns_.resize(std::size_t{window[0]} * kTapCount);
-        rows_.resize(std::size_t{window[1]} * kTapCount);
-        for (std::uint32_t x = 0; x < window[0]; ++x) {
-            const float lx = (static_cast<float>(x) + 0.5f) * lw / static_cast<float>(window[0]);
-            for (std::size_t k = 0; k < kTapCount; ++k) {
-                const float u = (kTaps[k][0] + 8) / lw + lx / lw * (1 - 16 / lw);
-                columns_[x * kTapCount + k] = along(u * static_cast<float>(scene.width) - 0.5f, scene.width, 4);
-            }
-        }
-        for (std::uint32_t y = 0; y < window[1]; ++y) {
-            const float ly = (static_cast<float>(y) + 0.5f) * lh / static_cast<float>(window[1]);
-            for (std::size_t k = 0; k < kTapCount; ++k) {
-                const float v = (kTaps[k][1] + 8) / lh + ly / lh * (1 - 16 / lh);
-                rows_[y * kTapCount + k] =
-                    along(v * static_cast<float>(scene.height) - 0.5f, scene.height, std::size_t{scene.width} * 4);
-            }
-        }
-        for (std::size_t k = 0; k < kTapCount; ++k) alphas_[k] = static_cast<float>(255 / (k + 1));
-    }
-
-    std::array<float, 3> at(std::uint32_t x, std::uint32_t y) const {
-        const float* value = kChannel.of.data();
-        const std::uint8_t* pixels = scene_.rgba.data();
-        const Along* column = columns_.data() + std::size_t{x} * kTapCount;
-        const Along* row = rows_.data() + std::size_t{y} * kTapCount;
-        float c[3] = {0, 0, 0};
-        for (std::size_t k = 0; k < kTapCount; ++k) {
-            const float ax = column[k].fraction, ay = row[k].fraction;
-            const std::uint8_t* a = pixels + row[k].first + column[k].first;
-            const std::uint8_t* b = pixels + row[k].first + column[k].second;
-            const std::uint8_t* cc = pixels + row[k].second + column[k].first;
-            const std::uint8_t* d = pixels + row[k].second + column[k].second;
-            float t[4];
-            for (int i = 0; i < 4; ++i)
-                t[i] = (value[a[i]] * (1 - ax) + value[b[i]] * ax) * (1 - ay) +
-                       (value[cc[i]] * (1 - ax) + value[d[i]] * ax) * ay;
-            const float alpha = t[3] * alphas_[k] / 255.0f;
-            for (int i = 0; i < 3; ++i) c[i] = c[i] * (1 - alpha) + t[i] * alpha;
-        }
-        const float va = static_cast<float>(kVeil >> 24) / 255.0f;
-        const float veil[3] = {((kVeil >> 16) & 0xFF) / 255.0f, ((kVeil >> 8) & 0xFF) / 255.0f, (kVeil & 0xFF) / 255.0f};
-        for (int i = 0; i < 3; ++i) c[i] = c[i] * (1 - va) + veil[i] * va;
-        return {c[0], c[1], c[2]};
-    }
-
-private:
-    // The two texels a filter position lies between (as byte offsets of the
-    // picture, clamped at its edges) and how far it is from the first.
-    struct Along {
-        std::size_t first = 0, second = 0;
-        float fraction = 0;
-    };
-    static Along along(float texel, std::uint32_t count, std::size_t stride) {
-        const float f = std::floor(texel);
-        const int i = static_cast<int>(f), last = static_cast<int>(count) - 1;
-        const auto clamped = [&](int n) { return static_cast<std::size_t>(n < 0 ? 0 : n > last ? last : n) * stride; };
-        return {clamped(i), clamped(i + 1), texel - f};
-    }
-
-    const Picture& scene_;
-    std::vector<Along> columns_, rows_;
-    std::array<float, kTapCount> alphas_{};
 };
 
 // How far two pictures of one size are apart, channel by channel, over a band of rows.
@@ -180,26 +100,12 @@ protected:
     // The window against the blurred, veiled scene picture over the rows
     // above the death screen's title (0.38 of the height): nothing else is drawn there.
     Difference against_composed(const Picture& window, const Picture& scene) {
-        const Composed composed(scene, interface_size(), {window.width, window.height});
+        const test::DeathBlur composed({scene.rgba.data(), scene.width, scene.height}, interface_size(),
+                                       {window.width, window.height});
         const auto rows = static_cast<std::uint32_t>(0.34f * static_cast<float>(window.height));
-        const float* value = kChannel.of.data();
-        double sum = 0;
-        std::size_t close = 0, n = 0;
-        for (std::uint32_t y = 0; y < rows; ++y)
-            for (std::uint32_t x = 0; x < window.width; ++x) {
-                const auto want = composed.at(x, y);
-                const std::uint8_t* p = window.rgba.data() + (std::size_t{y} * window.width + x) * 4;
-                const float got[3] = {value[p[0]], value[p[1]], value[p[2]]};
-                float worst = 0;
-                for (int i = 0; i < 3; ++i) {
-                    const float d = std::abs(want[i] - got[i]) * 255.0f;
-                    sum += d;
-                    worst = std::max(worst, d);
-                }
-                close += worst <= 6.0f;
-                ++n;
-            }
-        return {sum / static_cast<double>(3 * n), static_cast<double>(close) / static_cast<double>(n)};
+        const test::DeathBlur::Difference d =
+            composed.against({window.rgba.data(), window.width, window.height}, rows, 6.0f);
+        return {d.mean, d.within};
     }
 
     static std::size_t warnings_naming_the_picture(const log::Capture& cap) {
@@ -267,8 +173,8 @@ TEST_F(DeathSceneRoad, TheDeathScreenShowsTheWorldBlurred) {
     ASSERT_NO_FATAL_FAILURE(expect_blurred_scene_shown());
     // Not the veil alone: the scene shows through it.
     const Picture window = window_picture();
-    const Picture none{std::vector<std::uint8_t>(4, 0), 1, 1};
-    const auto flat = Composed(none, {1, 1}, {1, 1}).at(0, 0);
+    const std::uint8_t none[4] = {0, 0, 0, 0};
+    const auto flat = test::DeathBlur({none, 1, 1}, {1, 1}, {1, 1}).at(0, 0);
     std::size_t through = 0, n = 0;
     for (std::uint32_t y = 0; y < window.height / 3; ++y)
         for (std::uint32_t x = 0; x < window.width; ++x, ++n) {
