@@ -17,64 +17,38 @@
 #include "client/frame_road.hpp"
 #include "hud/death.hpp"
 #include "platform/log.hpp"
+#include "support/death_blur.hpp"
 #include "support/motion_messages.hpp"
 #include "support/world_messages.hpp"
 
 namespace vanto::client {
 namespace death_scene_road_test {
 
+// A byte of a picture as the channel value the checks compare (n / 255).
+struct ChannelValues {
+    std::array<float, 256> of{};
+    ChannelValues() {
+        for (int n = 0; n < 256; ++n) of[static_cast<std::size_t>(n)] = static_cast<float>(n) / 255.0f;
+    }
+};
+const ChannelValues kChannel;
+
 // An RGBA picture read back from the GPU.
 struct Picture {
     std::vector<std::uint8_t> rgba;
     std::uint32_t width = 0, height = 0;
 
+    // Clamped at the edges. The checks below call this for every pixel of
+    // the window; the tests' code has no optimiser, so it is kept plain.
     std::array<float, 4> at(int x, int y) const {
-        x = std::clamp(x, 0, static_cast<int>(width) - 1);
-        y = std::clamp(y, 0, static_cast<int>(height) - 1);
-        const std::size_t i = (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4;
-        return {rgba[i] / 255.0f, rgba[i + 1] / 255.0f, rgba[i + 2] / 255.0f, rgba[i + 3] / 255.0f};
-    }
-    // Linear filtering at texel coordinates, clamped at the edges.
-    std::array<float, 4> filtered(float tx, float ty) const {
-        const float fx = std::floor(tx), fy = std::floor(ty);
-        const int x0 = static_cast<int>(fx), y0 = static_cast<int>(fy);
-        const float ax = tx - fx, ay = ty - fy;
-        std::array<float, 4> out{};
-        const auto a = at(x0, y0), b = at(x0 + 1, y0), c = at(x0, y0 + 1), d = at(x0 + 1, y0 + 1);
-        for (int k = 0; k < 4; ++k)
-            out[k] = (a[k] * (1 - ax) + b[k] * ax) * (1 - ay) + (c[k] * (1 - ax) + d[k] * ax) * ay;
-        return out;
+        const int w = static_cast<int>(width), h = static_cast<int>(height);
+        x = x < 0 ? 0 : x >= w ? w - 1 : x;
+        y = y < 0 ? 0 : y >= h ? h - 1 : y;
+        const std::uint8_t* p = rgba.data() + (static_cast<std::size_t>(y) * width + static_cast<std::size_t>(x)) * 4;
+        const float* v = kChannel.of.data();
+        return {v[p[0]], v[p[1]], v[p[2]], v[p[3]]};
     }
 };
-
-// The nine taps of the death screen's blur and their alphas.
-constexpr std::array<std::array<float, 2>, 9> kTaps{
-    {{0, 0}, {-7, 0}, {7, 0}, {0, -7}, {0, 7}, {-5, -5}, {5, -5}, {-5, 5}, {5, 5}}};
-constexpr std::uint32_t kVeil = 0xB8490811;
-
-// What the interface pass makes of the scene picture `scene` at window pixel
-// (x, y): its clear colour, the nine shifted taps of the picture laid over
-// the whole logical screen, then the veil.
-std::array<float, 3> composed(const Picture& scene, std::array<std::uint32_t, 2> logical,
-                              std::array<std::uint32_t, 2> window, int x, int y) {
-    const float lw = static_cast<float>(logical[0]), lh = static_cast<float>(logical[1]);
-    const float lx = (static_cast<float>(x) + 0.5f) * lw / static_cast<float>(window[0]);
-    const float ly = (static_cast<float>(y) + 0.5f) * lh / static_cast<float>(window[1]);
-    std::array<float, 3> c{0, 0, 0};
-    for (std::size_t k = 0; k < kTaps.size(); ++k) {
-        const float u = (kTaps[k][0] + 8) / lw + lx / lw * (1 - 16 / lw);
-        const float v = (kTaps[k][1] + 8) / lh + ly / lh * (1 - 16 / lh);
-        const auto t = scene.filtered(u * static_cast<float>(scene.width) - 0.5f,
-                                      v * static_cast<float>(scene.height) - 0.5f);
-        const float a = t[3] * static_cast<float>(255 / (k + 1)) / 255.0f;
-        for (int i = 0; i < 3; ++i) c[i] = c[i] * (1 - a) + t[i] * a;
-    }
-    const float va = static_cast<float>(kVeil >> 24) / 255.0f;
-    const std::array<float, 3> veil{((kVeil >> 16) & 0xFF) / 255.0f, ((kVeil >> 8) & 0xFF) / 255.0f,
-                                    (kVeil & 0xFF) / 255.0f};
-    for (int i = 0; i < 3; ++i) c[i] = c[i] * (1 - va) + veil[i] * va;
-    return c;
-}
 
 // How far two pictures of one size are apart, channel by channel, over a band of rows.
 struct Difference {
@@ -126,25 +100,12 @@ protected:
     // The window against the blurred, veiled scene picture over the rows
     // above the death screen's title (0.38 of the height): nothing else is drawn there.
     Difference against_composed(const Picture& window, const Picture& scene) {
-        const std::array<std::uint32_t, 2> logical = interface_size();
-        const std::array<std::uint32_t, 2> size{window.width, window.height};
-        const int rows = static_cast<int>(0.34f * static_cast<float>(window.height));
-        double sum = 0;
-        std::size_t close = 0, n = 0;
-        for (int y = 0; y < rows; ++y)
-            for (int x = 0; x < static_cast<int>(window.width); ++x) {
-                const auto want = composed(scene, logical, size, x, y);
-                const auto got = window.at(x, y);
-                float worst = 0;
-                for (int i = 0; i < 3; ++i) {
-                    const float d = std::abs(want[i] - got[i]) * 255.0f;
-                    sum += d;
-                    worst = std::max(worst, d);
-                }
-                close += worst <= 6.0f;
-                ++n;
-            }
-        return {sum / static_cast<double>(3 * n), static_cast<double>(close) / static_cast<double>(n)};
+        const test::DeathBlur composed({scene.rgba.data(), scene.width, scene.height}, interface_size(),
+                                       {window.width, window.height});
+        const auto rows = static_cast<std::uint32_t>(0.34f * static_cast<float>(window.height));
+        const test::DeathBlur::Difference d =
+            composed.against({window.rgba.data(), window.width, window.height}, rows, 6.0f);
+        return {d.mean, d.within};
     }
 
     static std::size_t warnings_naming_the_picture(const log::Capture& cap) {
@@ -180,9 +141,13 @@ protected:
 double share_alike(const Picture& a, const Picture& b, int tolerance) {
     if (a.rgba.size() != b.rgba.size() || a.rgba.empty()) return 0;
     std::size_t alike = 0;
+    const std::uint8_t *pa = a.rgba.data(), *pb = b.rgba.data();
     for (std::size_t i = 0; i < a.rgba.size(); i += 4) {
         bool near = true;
-        for (std::size_t c = 0; c < 3; ++c) near &= std::abs(int{a.rgba[i + c]} - int{b.rgba[i + c]}) <= tolerance;
+        for (std::size_t c = 0; c < 3; ++c) {
+            const int d = pa[i + c] - pb[i + c];
+            near &= (d < 0 ? -d : d) <= tolerance;
+        }
         alike += near;
     }
     return static_cast<double>(alike) / static_cast<double>(a.rgba.size() / 4);
@@ -208,7 +173,8 @@ TEST_F(DeathSceneRoad, TheDeathScreenShowsTheWorldBlurred) {
     ASSERT_NO_FATAL_FAILURE(expect_blurred_scene_shown());
     // Not the veil alone: the scene shows through it.
     const Picture window = window_picture();
-    const auto flat = composed(Picture{std::vector<std::uint8_t>(4, 0), 1, 1}, {1, 1}, {1, 1}, 0, 0);
+    const std::uint8_t none[4] = {0, 0, 0, 0};
+    const auto flat = test::DeathBlur({none, 1, 1}, {1, 1}, {1, 1}).at(0, 0);
     std::size_t through = 0, n = 0;
     for (std::uint32_t y = 0; y < window.height / 3; ++y)
         for (std::uint32_t x = 0; x < window.width; ++x, ++n) {

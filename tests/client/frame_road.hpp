@@ -419,9 +419,16 @@ protected:
     }
     // The program started and joined, up to the frame the game stage stands
     // in; its map may still be loading.
+    //
+    // On GL the pages are walked in a smaller window, which takes the road's
+    // size (a resize, as a player's) once GAME START is pressed: nothing of
+    // the pages or of the world behind them is checked on such a road, and
+    // rasterising that world goes with the window's pixels.
+    static constexpr std::uint32_t kLobbyWidthOnGl = 800, kLobbyHeightOnGl = 450;
     void join_game(bool touch = false, std::uint32_t width = 1024, std::uint32_t height = 768) {
-        start(touch, width, height);
+        start(touch, frames_on_gl ? kLobbyWidthOnGl : width, frames_on_gl ? kLobbyHeightOnGl : height);
         ASSERT_NO_FATAL_FAILURE(join());
+        if (frames_on_gl) send(platform::event::Resized{static_cast<int>(width), static_cast<int>(height)});
         ASSERT_TRUE(redraw_until([&] { return client->in_game(); }));
     }
     // The whole road into the game: joined, the game stage's screen standing

@@ -33,6 +33,13 @@ std::size_t count_lines(const log::Capture& capture, std::string_view text) {
 
 class LobbySceneRoad : public FrameRoad {
 protected:
+    // The window a road on GL walks the pages in. Rasterising the world
+    // behind them is nearly all of such a road's processor time, and it goes
+    // with the window's pixels; the pictures it checks have sizes of their
+    // own (a scene picture draws into its own target, a window picture is
+    // taken after a resize), and the pages still fit at this size.
+    static constexpr std::uint32_t kRoadWidth = 800, kRoadHeight = 450;
+
     void SetUp() override {
         FrameRoad::SetUp();
         test::PeerLook sword;
@@ -172,7 +179,7 @@ TEST_F(LobbySceneRoad, LoginWorldStandsBehindTheLoginPages) {
 TEST_F(LobbySceneRoad, SelectWorldShowsBothCharactersOnTheirMarkers) {
     draw_on_gl();
     const log::Capture lines(log::Level::info);
-    start(false, 1280, 720);
+    start(false, kRoadWidth, kRoadHeight);
     log_in_with(2);
     ASSERT_TRUE(scenes().select.has_value());
     const lobby::LobbyWorld& w = world();
@@ -211,10 +218,15 @@ TEST_F(LobbySceneRoad, SelectWorldShowsBothCharactersOnTheirMarkers) {
 // machine took between them.
 TEST_F(LobbySceneRoad, FramesAtOneHeldTimeAreTheSamePicture) {
     draw_on_gl();
-    start(false, 1280, 720);
+    start(false, kRoadWidth, kRoadHeight);
     ASSERT_NO_FATAL_FAILURE(expect_frames_on_gl());
     log_in_with(2);
     for (int i = 0; i < 100; ++i) redraw();
+    // The pictures are the window's at 1280 x 720, a whole frame after the resize.
+    send(platform::event::Resized{1280, 720});
+    redraw();
+    ASSERT_EQ(client->gpu->surface_config.width, 1280u);
+    ASSERT_EQ(client->gpu->surface_config.height, 720u);
     ASSERT_TRUE(client->scene_drawn);
     const auto frame_picture = [&] {
         send(platform::event::RedrawRequested{});
