@@ -98,8 +98,23 @@ public:
     }
 
 private:
-    void vertex(UiPoint p, UiPoint uv, const float rgba[4], float shift) {
-        out_.vertices.push_back(UiVertex{p.x + shift, p.y + shift, uv.x, uv.y, rgba[0], rgba[1], rgba[2], rgba[3]});
+    // Room for `n` more vertices, written in place field by field: a frame
+    // makes tens of thousands of them, and a call and a copy for each was
+    // most of the interface pass.
+    UiVertex* grow(std::size_t n) {
+        const std::size_t at = out_.vertices.size();
+        out_.vertices.resize(at + n);
+        return out_.vertices.data() + at;
+    }
+    static void put(UiVertex& v, float x, float y, float u, float t, const float rgba[4]) {
+        v.x = x;
+        v.y = y;
+        v.u = u;
+        v.v = t;
+        v.r = rgba[0];
+        v.g = rgba[1];
+        v.b = rgba[2];
+        v.a = rgba[3];
     }
 
     void batch_for(std::string_view name, std::uint32_t first, std::uint32_t count) {
@@ -117,8 +132,9 @@ private:
         float rgba[4];
         unpack_colour(cmd.colour, rgba);
         const auto first = static_cast<std::uint32_t>(out_.vertices.size());
-        static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
-        for (int i : kOrder) vertex(c[static_cast<std::size_t>(i)], cmd.uv[static_cast<std::size_t>(i)], rgba, 0.5f);
+        static constexpr std::size_t kOrder[6] = {0, 1, 2, 0, 2, 3};
+        UiVertex* v = grow(6);
+        for (std::size_t i : kOrder) put(*v++, c[i].x + 0.5f, c[i].y + 0.5f, cmd.uv[i].x, cmd.uv[i].y, rgba);
         batch_for(cmd.name, first, 6);
     }
 
@@ -126,7 +142,9 @@ private:
         float rgba[4];
         unpack_colour(cmd.colour, rgba);
         const auto first = static_cast<std::uint32_t>(out_.vertices.size());
-        for (std::size_t i = 0; i < 3; ++i) vertex(cmd.points[i], cmd.uv[i], rgba, 0.5f);
+        UiVertex* v = grow(3);
+        for (std::size_t i = 0; i < 3; ++i)
+            put(v[i], cmd.points[i].x + 0.5f, cmd.points[i].y + 0.5f, cmd.uv[i].x, cmd.uv[i].y, rgba);
         batch_for(cmd.name, first, 3);
     }
 
@@ -144,12 +162,24 @@ private:
         return entry;
     }
 
-    void glyph_quad(const GlyphRect& g, float dx, float dy, const float rgba[4]) {
-        const UiPoint p[4] = {{g.x + dx, g.y + dy}, {g.x + dx + g.width, g.y + dy},
-                              {g.x + dx + g.width, g.y + dy + g.height}, {g.x + dx, g.y + dy + g.height}};
-        const UiPoint uv[4] = {{g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}, {g.u0, g.v1}};
-        static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
-        for (int i : kOrder) vertex(p[i], uv[i], rgba, 0.0f);
+    // The quads of the text's glyphs, moved by (dx, dy), from `v` on: corners
+    // 0 1 2, 0 2 3 as an image's. The + 0.0f keeps the vertices as they have
+    // always been made (a -0 comes out +0).
+    static UiVertex* glyph_quads(UiVertex* v, std::span<const GlyphRect> glyphs, float dx, float dy,
+                                 const float rgba[4]) {
+        for (const GlyphRect& g : glyphs) {
+            const float x0 = g.x + dx, y0 = g.y + dy;
+            const float x1 = x0 + g.width, y1 = y0 + g.height;
+            const float left = x0 + 0.0f, top = y0 + 0.0f, right = x1 + 0.0f, bottom = y1 + 0.0f;
+            put(v[0], left, top, g.u0, g.v0, rgba);
+            put(v[1], right, top, g.u1, g.v0, rgba);
+            put(v[2], right, bottom, g.u1, g.v1, rgba);
+            put(v[3], left, top, g.u0, g.v0, rgba);
+            put(v[4], right, bottom, g.u1, g.v1, rgba);
+            put(v[5], left, bottom, g.u0, g.v1, rgba);
+            v += 6;
+        }
+        return v;
     }
 
     bool text(const TextCmd& cmd) {
@@ -268,9 +298,11 @@ private:
         float colour[4];
         unpack_colour(cmd.colour, colour);
         const float shadow[4] = {0, 0, 0, colour[3]};
-        for (const Offset& o : outline_offsets(fonts_.style(style_index).style_word, fonts_.font_style))
-            for (const GlyphRect& g : out_.glyphs) glyph_quad(g, o.dx, o.dy, shadow);
-        for (const GlyphRect& g : out_.glyphs) glyph_quad(g, 0, 0, colour);
+        const std::span<const Offset> outline = outline_offsets(fonts_.style(style_index).style_word, fonts_.font_style);
+        const std::span<const GlyphRect> glyphs = out_.glyphs;
+        UiVertex* v = grow((outline.size() + 1) * glyphs.size() * 6);
+        for (const Offset& o : outline) v = glyph_quads(v, glyphs, o.dx, o.dy, shadow);
+        glyph_quads(v, glyphs, 0, 0, colour);
         push_batch(out_.batches, out_.spare_batches, batches_used_, UiTextureKind::atlas, {}, first,
                    static_cast<std::uint32_t>(out_.vertices.size()) - first);
     }
