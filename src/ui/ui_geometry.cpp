@@ -75,8 +75,8 @@ void push_batch(std::vector<UiBatch>& batches, std::vector<UiBatch>& spare, std:
 
 class Builder {
 public:
-    Builder(FontSystem& fonts, UiTextureResolver& textures, UiGeometry& out, bool watch_reset)
-        : fonts_(fonts), textures_(textures), out_(out), watch_reset_(watch_reset) {}
+    Builder(FontSystem& fonts, UiTextureResolver& textures, UiGeometry& out, bool watch_reset, std::size_t reserve)
+        : fonts_(fonts), textures_(textures), out_(out), watch_reset_(watch_reset), reserve_(reserve) {}
 
     // False when the list must be built again (the atlas started over under
     // glyphs already placed).
@@ -90,6 +90,7 @@ public:
                 break;
             }
         }
+        out_.vertices.resize(used_);
         while (out_.batches.size() > batches_used_) {
             out_.spare_batches.push_back(std::move(out_.batches.back()));
             out_.batches.pop_back();
@@ -100,13 +101,16 @@ public:
 private:
     // Room for `n` more vertices, written in place field by field: a frame
     // makes tens of thousands of them, and a call and a copy for each was
-    // most of the interface pass.
+    // most of the interface pass. The list keeps last build's length while
+    // this one writes over it from the front (it is cut to what was written
+    // at the end), so a steady frame neither fills nor grows it.
     UiVertex* grow(std::size_t n) {
-        const std::size_t at = out_.vertices.size();
-        out_.vertices.resize(at + n);
+        const std::size_t at = used_;
+        used_ += n;
+        if (used_ > out_.vertices.size()) out_.vertices.resize(std::max(used_, reserve_));
         return out_.vertices.data() + at;
     }
-    static void put(UiVertex& v, float x, float y, float u, float t, const float rgba[4]) {
+    [[gnu::always_inline]] static void put(UiVertex& v, float x, float y, float u, float t, const float rgba[4]) {
         v.x = x;
         v.y = y;
         v.u = u;
@@ -131,7 +135,7 @@ private:
         if (area < 0 || w == 0 || h == 0 || std::isnan(area)) return;
         float rgba[4];
         unpack_colour(cmd.colour, rgba);
-        const auto first = static_cast<std::uint32_t>(out_.vertices.size());
+        const auto first = static_cast<std::uint32_t>(used_);
         static constexpr std::size_t kOrder[6] = {0, 1, 2, 0, 2, 3};
         UiVertex* v = grow(6);
         for (std::size_t i : kOrder) put(*v++, c[i].x + 0.5f, c[i].y + 0.5f, cmd.uv[i].x, cmd.uv[i].y, rgba);
@@ -141,7 +145,7 @@ private:
     void triangle(const TriangleCmd& cmd) {
         float rgba[4];
         unpack_colour(cmd.colour, rgba);
-        const auto first = static_cast<std::uint32_t>(out_.vertices.size());
+        const auto first = static_cast<std::uint32_t>(used_);
         UiVertex* v = grow(3);
         for (std::size_t i = 0; i < 3; ++i)
             put(v[i], cmd.points[i].x + 0.5f, cmd.points[i].y + 0.5f, cmd.uv[i].x, cmd.uv[i].y, rgba);
@@ -294,7 +298,7 @@ private:
         const std::size_t style_index = cmd.style;
         if (out_.glyphs.empty()) return;
 
-        const auto first = static_cast<std::uint32_t>(out_.vertices.size());
+        const auto first = static_cast<std::uint32_t>(used_);
         float colour[4];
         unpack_colour(cmd.colour, colour);
         const float shadow[4] = {0, 0, 0, colour[3]};
@@ -304,7 +308,7 @@ private:
         for (const Offset& o : outline) v = glyph_quads(v, glyphs, o.dx, o.dy, shadow);
         glyph_quads(v, glyphs, 0, 0, colour);
         push_batch(out_.batches, out_.spare_batches, batches_used_, UiTextureKind::atlas, {}, first,
-                   static_cast<std::uint32_t>(out_.vertices.size()) - first);
+                   static_cast<std::uint32_t>(used_) - first);
     }
 
     FontSystem& fonts_;
@@ -314,6 +318,8 @@ private:
     bool placed_glyph_ = false;
     bool reset_under_placed_glyphs_ = false;
     std::size_t batches_used_ = 0;
+    std::size_t reserve_ = 0;  // the least length the list grows to
+    std::size_t used_ = 0;     // vertices written
 };
 
 }  // namespace geometry_detail
@@ -351,9 +357,7 @@ void build_ui_vertices(FontSystem& fonts, std::span<const UiDrawCmd> commands, U
     out.atlas_reset = false;
     out.rebuilt = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        out.vertices.clear();
-        out.vertices.reserve(commands.size() * 6);
-        geometry_detail::Builder builder(fonts, textures, out, attempt == 0);
+        geometry_detail::Builder builder(fonts, textures, out, attempt == 0, commands.size() * 6);
         if (builder.run(commands)) return;
         log::debug(kFontLog, "glyph atlas started over during the interface pass: building its vertices again");
         out.rebuilt = true;
