@@ -129,7 +129,8 @@ bool draw_line_particle(const LineParticle& p, const BoneLineParams& params, con
     const VertexColour colour{static_cast<std::uint8_t>(p.colour >> 16), static_cast<std::uint8_t>(p.colour >> 8),
                               static_cast<std::uint8_t>(p.colour), static_cast<std::uint8_t>(p.colour >> 24)};
     push_effect_batch(list, texture, std::nullopt, 0, 1.0f, 0, 0, 1, 0);
-    for (std::size_t k : kQuadOrder) push_vertex(list, corners[k], colour, uvs[k]);
+    const std::uint8_t rgba[4] = {colour[0], colour[1], colour[2], colour[3]};
+    append_effect_quad(list, corners[0], corners[1], corners[2], corners[3], uvs[0], uvs[1], uvs[2], uvs[3], rgba);
     return true;
 }
 

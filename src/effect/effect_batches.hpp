@@ -66,17 +66,34 @@ inline void push_effect_vertex(EffectBatchList& list, const EffectVertex& v) {
 // One quad as six vertices (corners 0, 1, 2 then 2, 1, 3) in one colour,
 // appended under the last batch. The corners come as values, so they stay in
 // registers on their way into the list.
+// The six are written in place after one growth of the list, not pushed one
+// by one: a frame's particles make thousands of quads.
+namespace batches_detail {
+[[gnu::always_inline]] inline void put_vertex(EffectVertex& v, math::Vec3 p, math::Vec2 t, const std::uint8_t (&rgba)[4]) {
+    v.position[0] = p.x;
+    v.position[1] = p.y;
+    v.position[2] = p.z;
+    v.colour[0] = rgba[0];
+    v.colour[1] = rgba[1];
+    v.colour[2] = rgba[2];
+    v.colour[3] = rgba[3];
+    v.uv[0] = t.x;
+    v.uv[1] = t.y;
+}
+}  // namespace batches_detail
 inline void append_effect_quad(EffectBatchList& list, math::Vec3 c0, math::Vec3 c1, math::Vec3 c2, math::Vec3 c3,
                                math::Vec2 t0, math::Vec2 t1, math::Vec2 t2, math::Vec2 t3,
                                const std::uint8_t (&rgba)[4]) {
     auto& vs = list.vertices;
-    const std::uint8_t r = rgba[0], g = rgba[1], b = rgba[2], a = rgba[3];
-    vs.push_back(EffectVertex{{c0.x, c0.y, c0.z}, {r, g, b, a}, {t0.x, t0.y}});
-    vs.push_back(EffectVertex{{c1.x, c1.y, c1.z}, {r, g, b, a}, {t1.x, t1.y}});
-    vs.push_back(EffectVertex{{c2.x, c2.y, c2.z}, {r, g, b, a}, {t2.x, t2.y}});
-    vs.push_back(EffectVertex{{c2.x, c2.y, c2.z}, {r, g, b, a}, {t2.x, t2.y}});
-    vs.push_back(EffectVertex{{c1.x, c1.y, c1.z}, {r, g, b, a}, {t1.x, t1.y}});
-    vs.push_back(EffectVertex{{c3.x, c3.y, c3.z}, {r, g, b, a}, {t3.x, t3.y}});
+    const std::size_t at = vs.size();
+    vs.resize(at + 6);
+    EffectVertex* v = vs.data() + at;
+    batches_detail::put_vertex(v[0], c0, t0, rgba);
+    batches_detail::put_vertex(v[1], c1, t1, rgba);
+    batches_detail::put_vertex(v[2], c2, t2, rgba);
+    batches_detail::put_vertex(v[3], c2, t2, rgba);
+    batches_detail::put_vertex(v[4], c1, t1, rgba);
+    batches_detail::put_vertex(v[5], c3, t3, rgba);
     if (!list.batches.empty()) list.batches.back().vertex_count += 6;
 }
 inline void append_effect_quad(EffectBatchList& list, const math::Vec3 (&c)[4], const math::Vec2 (&uv)[4],

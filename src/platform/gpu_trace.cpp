@@ -1,8 +1,8 @@
 // The trace backend: executes nothing, records one text line per submitted
-// command and per queue write, and keeps buffer bytes so that copies between
-// buffers and read mappings behave. With its lines off it writes no text (the
-// buffers' bytes still move), so a test can count the heap calls of the code
-// that drives it.
+// command and per queue write, and keeps the bytes of the buffers that can be
+// read so that copies between buffers and read mappings behave. With its lines
+// off it writes no text (the buffers' bytes still move), so a test can count
+// the heap calls of the code that drives it.
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -22,16 +22,24 @@ std::string view_name(const TextureView& v) { return v ? trace_label(v.label()) 
 
 std::string colour_text(const Color& c) { return fmt::format("({},{},{},{})", c.r, c.g, c.b, c.a); }
 
+// Only a buffer that can be copied from or mapped for reading ever shows its
+// bytes; the others (vertices, uniforms, the interface's whole vertex list
+// every frame) keep none, which spares a copy of every write.
+bool bytes_readable(const BufferObj& b) {
+    return (b.desc.usage & (BufferUsage::copy_src | BufferUsage::map_read)) != 0;
+}
+
 class TraceBackend final : public BackendImpl {
 public:
     void make_current() override {}
     void create_buffer(BufferObj& b, const std::uint8_t* contents) override {
+        if (!bytes_readable(b)) return;
         b.shadow.assign(b.desc.size, 0);
         if (contents) std::memcpy(b.shadow.data(), contents, b.desc.size);
     }
     void destroy_buffer(BufferObj&) override {}
     void write_buffer(BufferObj& b, std::uint64_t offset, std::span<const std::uint8_t> data) override {
-        std::memcpy(b.shadow.data() + offset, data.data(), data.size());
+        if (bytes_readable(b)) std::memcpy(b.shadow.data() + offset, data.data(), data.size());
         if (keep_lines_)
             lines_.push_back(fmt::format("write_buffer {} {} {}", trace_label(b.desc.label), offset, data.size()));
     }
@@ -84,10 +92,12 @@ public:
 private:
     // What a command does to the buffers' bytes, lines or none.
     void apply(const CmdCopyBufferToBuffer& c) {
-        std::memmove(c.dst->shadow.data() + c.dst_offset, c.src->shadow.data() + c.src_offset, c.size);
+        if (bytes_readable(*c.dst))
+            std::memmove(c.dst->shadow.data() + c.dst_offset, c.src->shadow.data() + c.src_offset, c.size);
     }
     void apply(const CmdClearBuffer& c) {
-        std::fill_n(c.buffer->shadow.begin() + static_cast<std::ptrdiff_t>(c.offset), c.size, std::uint8_t{0});
+        if (bytes_readable(*c.buffer))
+            std::fill_n(c.buffer->shadow.begin() + static_cast<std::ptrdiff_t>(c.offset), c.size, std::uint8_t{0});
     }
     template <class Cmd>
     void apply(const Cmd&) {}

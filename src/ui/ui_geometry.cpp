@@ -75,8 +75,8 @@ void push_batch(std::vector<UiBatch>& batches, std::vector<UiBatch>& spare, std:
 
 class Builder {
 public:
-    Builder(FontSystem& fonts, UiTextureResolver& textures, UiGeometry& out, bool watch_reset)
-        : fonts_(fonts), textures_(textures), out_(out), watch_reset_(watch_reset) {}
+    Builder(FontSystem& fonts, UiTextureResolver& textures, UiGeometry& out, bool watch_reset, std::size_t reserve)
+        : fonts_(fonts), textures_(textures), out_(out), watch_reset_(watch_reset), reserve_(reserve) {}
 
     // False when the list must be built again (the atlas started over under
     // glyphs already placed).
@@ -90,6 +90,7 @@ public:
                 break;
             }
         }
+        out_.vertices.resize(used_);
         while (out_.batches.size() > batches_used_) {
             out_.spare_batches.push_back(std::move(out_.batches.back()));
             out_.batches.pop_back();
@@ -98,8 +99,26 @@ public:
     }
 
 private:
-    void vertex(UiPoint p, UiPoint uv, const float rgba[4], float shift) {
-        out_.vertices.push_back(UiVertex{p.x + shift, p.y + shift, uv.x, uv.y, rgba[0], rgba[1], rgba[2], rgba[3]});
+    // Room for `n` more vertices, written in place field by field: a frame
+    // makes tens of thousands of them, and a call and a copy for each was
+    // most of the interface pass. The list keeps last build's length while
+    // this one writes over it from the front (it is cut to what was written
+    // at the end), so a steady frame neither fills nor grows it.
+    UiVertex* grow(std::size_t n) {
+        const std::size_t at = used_;
+        used_ += n;
+        if (used_ > out_.vertices.size()) out_.vertices.resize(std::max(used_, reserve_));
+        return out_.vertices.data() + at;
+    }
+    [[gnu::always_inline]] static void put(UiVertex& v, float x, float y, float u, float t, const float rgba[4]) {
+        v.x = x;
+        v.y = y;
+        v.u = u;
+        v.v = t;
+        v.r = rgba[0];
+        v.g = rgba[1];
+        v.b = rgba[2];
+        v.a = rgba[3];
     }
 
     void batch_for(std::string_view name, std::uint32_t first, std::uint32_t count) {
@@ -116,17 +135,20 @@ private:
         if (area < 0 || w == 0 || h == 0 || std::isnan(area)) return;
         float rgba[4];
         unpack_colour(cmd.colour, rgba);
-        const auto first = static_cast<std::uint32_t>(out_.vertices.size());
-        static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
-        for (int i : kOrder) vertex(c[static_cast<std::size_t>(i)], cmd.uv[static_cast<std::size_t>(i)], rgba, 0.5f);
+        const auto first = static_cast<std::uint32_t>(used_);
+        static constexpr std::size_t kOrder[6] = {0, 1, 2, 0, 2, 3};
+        UiVertex* v = grow(6);
+        for (std::size_t i : kOrder) put(*v++, c[i].x + 0.5f, c[i].y + 0.5f, cmd.uv[i].x, cmd.uv[i].y, rgba);
         batch_for(cmd.name, first, 6);
     }
 
     void triangle(const TriangleCmd& cmd) {
         float rgba[4];
         unpack_colour(cmd.colour, rgba);
-        const auto first = static_cast<std::uint32_t>(out_.vertices.size());
-        for (std::size_t i = 0; i < 3; ++i) vertex(cmd.points[i], cmd.uv[i], rgba, 0.5f);
+        const auto first = static_cast<std::uint32_t>(used_);
+        UiVertex* v = grow(3);
+        for (std::size_t i = 0; i < 3; ++i)
+            put(v[i], cmd.points[i].x + 0.5f, cmd.points[i].y + 0.5f, cmd.uv[i].x, cmd.uv[i].y, rgba);
         batch_for(cmd.name, first, 3);
     }
 
@@ -144,12 +166,24 @@ private:
         return entry;
     }
 
-    void glyph_quad(const GlyphRect& g, float dx, float dy, const float rgba[4]) {
-        const UiPoint p[4] = {{g.x + dx, g.y + dy}, {g.x + dx + g.width, g.y + dy},
-                              {g.x + dx + g.width, g.y + dy + g.height}, {g.x + dx, g.y + dy + g.height}};
-        const UiPoint uv[4] = {{g.u0, g.v0}, {g.u1, g.v0}, {g.u1, g.v1}, {g.u0, g.v1}};
-        static constexpr int kOrder[6] = {0, 1, 2, 0, 2, 3};
-        for (int i : kOrder) vertex(p[i], uv[i], rgba, 0.0f);
+    // The quads of the text's glyphs, moved by (dx, dy), from `v` on: corners
+    // 0 1 2, 0 2 3 as an image's. The + 0.0f keeps the vertices as they have
+    // always been made (a -0 comes out +0).
+    static UiVertex* glyph_quads(UiVertex* v, std::span<const GlyphRect> glyphs, float dx, float dy,
+                                 const float rgba[4]) {
+        for (const GlyphRect& g : glyphs) {
+            const float x0 = g.x + dx, y0 = g.y + dy;
+            const float x1 = x0 + g.width, y1 = y0 + g.height;
+            const float left = x0 + 0.0f, top = y0 + 0.0f, right = x1 + 0.0f, bottom = y1 + 0.0f;
+            put(v[0], left, top, g.u0, g.v0, rgba);
+            put(v[1], right, top, g.u1, g.v0, rgba);
+            put(v[2], right, bottom, g.u1, g.v1, rgba);
+            put(v[3], left, top, g.u0, g.v0, rgba);
+            put(v[4], right, bottom, g.u1, g.v1, rgba);
+            put(v[5], left, bottom, g.u0, g.v1, rgba);
+            v += 6;
+        }
+        return v;
     }
 
     bool text(const TextCmd& cmd) {
@@ -264,15 +298,17 @@ private:
         const std::size_t style_index = cmd.style;
         if (out_.glyphs.empty()) return;
 
-        const auto first = static_cast<std::uint32_t>(out_.vertices.size());
+        const auto first = static_cast<std::uint32_t>(used_);
         float colour[4];
         unpack_colour(cmd.colour, colour);
         const float shadow[4] = {0, 0, 0, colour[3]};
-        for (const Offset& o : outline_offsets(fonts_.style(style_index).style_word, fonts_.font_style))
-            for (const GlyphRect& g : out_.glyphs) glyph_quad(g, o.dx, o.dy, shadow);
-        for (const GlyphRect& g : out_.glyphs) glyph_quad(g, 0, 0, colour);
+        const std::span<const Offset> outline = outline_offsets(fonts_.style(style_index).style_word, fonts_.font_style);
+        const std::span<const GlyphRect> glyphs = out_.glyphs;
+        UiVertex* v = grow((outline.size() + 1) * glyphs.size() * 6);
+        for (const Offset& o : outline) v = glyph_quads(v, glyphs, o.dx, o.dy, shadow);
+        glyph_quads(v, glyphs, 0, 0, colour);
         push_batch(out_.batches, out_.spare_batches, batches_used_, UiTextureKind::atlas, {}, first,
-                   static_cast<std::uint32_t>(out_.vertices.size()) - first);
+                   static_cast<std::uint32_t>(used_) - first);
     }
 
     FontSystem& fonts_;
@@ -282,6 +318,8 @@ private:
     bool placed_glyph_ = false;
     bool reset_under_placed_glyphs_ = false;
     std::size_t batches_used_ = 0;
+    std::size_t reserve_ = 0;  // the least length the list grows to
+    std::size_t used_ = 0;     // vertices written
 };
 
 }  // namespace geometry_detail
@@ -319,9 +357,7 @@ void build_ui_vertices(FontSystem& fonts, std::span<const UiDrawCmd> commands, U
     out.atlas_reset = false;
     out.rebuilt = false;
     for (int attempt = 0; attempt < 2; ++attempt) {
-        out.vertices.clear();
-        out.vertices.reserve(commands.size() * 6);
-        geometry_detail::Builder builder(fonts, textures, out, attempt == 0);
+        geometry_detail::Builder builder(fonts, textures, out, attempt == 0, commands.size() * 6);
         if (builder.run(commands)) return;
         log::debug(kFontLog, "glyph atlas started over during the interface pass: building its vertices again");
         out.rebuilt = true;

@@ -20,6 +20,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -92,11 +93,15 @@ protected:
     // server's does: its scripted blows and timers run on the wall clock, and
     // a loaded machine's slow frames would otherwise fit many of them into one
     // game second (a flinch that never ends). Such roads move the shell's
-    // clock by the time each frame really took.
+    // clock by the time each frame really took. Their frames come no faster
+    // than the program's on a 60 Hz display, whose presentation waits for the
+    // refresh: a wait on the server's time draws no more of them than that.
     bool frames_follow_the_wall_clock = false;
+    static constexpr std::chrono::microseconds kRefreshPeriod{16667};
     std::optional<std::chrono::steady_clock::time_point> last_frame_wall;
     std::chrono::nanoseconds frame_step() {
         if (!frames_follow_the_wall_clock) return std::chrono::milliseconds(20);
+        if (last_frame_wall) std::this_thread::sleep_until(*last_frame_wall + kRefreshPeriod);
         const auto now = std::chrono::steady_clock::now();
         const auto step = last_frame_wall ? std::max<std::chrono::nanoseconds>(now - *last_frame_wall, std::chrono::milliseconds(1))
                                           : std::chrono::nanoseconds(std::chrono::milliseconds(20));

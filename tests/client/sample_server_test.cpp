@@ -1041,8 +1041,8 @@ TEST_F(SampleServerRoad, BrisaSellsTwoPotions) {
     const auto& brisa = store.seller_stores.at(kServerBrisa);
     ASSERT_TRUE(wait_for([&] { return brisa.listings.at({0, 0}).quantity == 28; })) << server.printed_tail(20);
     EXPECT_FALSE(brisa.listings.at({0, 0}).sold);
-    std::lock_guard lock(server.printed_lock);
-    EXPECT_NE(server.printed.find("sample server: personal store buy of 2 at (0, 0), result 1"), std::string::npos);
+    EXPECT_TRUE(wait_for([&] { return printed("sample server: personal store buy of 2 at (0, 0), result 1"); }))
+        << server.printed_tail(20);
 }
 
 // The battlefields as the server runs them: the three open their
@@ -1190,8 +1190,9 @@ TEST_F(SampleServerRoad, MirelsLockerTakesADepositAndAPotionInAndOut) {
                !at(locker->state().tabs[0], 4, 2);
     })) << server.printed_tail(20);
     EXPECT_EQ(locker->state().tabs[0].size(), 4u);
-    std::lock_guard lock(server.printed_lock);
-    EXPECT_NE(server.printed.find("sample server: locker deposit"), std::string::npos) << server.printed_tail(20);
+    // The server prints on its own time: its line is waited for, and the tail
+    // is taken without the lock held (it takes the lock itself).
+    EXPECT_TRUE(wait_for([&] { return printed("sample server: locker deposit"); })) << server.printed_tail(20);
 }
 
 // The item mall against the server program: U opens it, the wings are
