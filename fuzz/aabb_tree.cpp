@@ -10,6 +10,8 @@
 #include "land/subrec_frame.hpp"
 #include "land/subrec_world.hpp"
 
+namespace vanto::fuzz_aabb_tree {
+
 namespace {
 
 // Octree nodes as the world subsystem would read them: a u32 size and that many bytes.
@@ -49,3 +51,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     return 0;
 }
+
+}  // namespace vanto::fuzz_aabb_tree

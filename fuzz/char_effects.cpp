@@ -16,6 +16,8 @@
 #include "skin/char.hpp"
 #include "skin/effect_layers.hpp"
 
+namespace vanto::fuzz_char_effects {
+
 namespace {
 
 struct Posed {
@@ -87,3 +89,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     vanto::effect::update_character_effects(store, {});
     return 0;
 }
+
+}  // namespace vanto::fuzz_char_effects

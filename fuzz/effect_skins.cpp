@@ -21,6 +21,8 @@
 #include "skin/particles.hpp"
 #include "skin/update.hpp"
 
+namespace vanto::fuzz_effect_skins {
+
 namespace {
 
 using namespace vanto;
@@ -78,3 +80,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     skin::reset_effect_skin(*model, "skill/fuzz", std::array<float, 3>{0.5f, 0.5f, 0.5f});
     return 0;
 }
+
+}  // namespace vanto::fuzz_effect_skins

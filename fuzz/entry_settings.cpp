@@ -17,6 +17,8 @@
 #include "settings/chat_data.hpp"
 #include "settings/voice_settings.hpp"
 
+namespace vanto::fuzz_entry_settings {
+
 namespace {
 
 // The non-blank lines outside the character's sections, trailing CR taken off.
@@ -118,3 +120,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     return 0;
 }
+
+}  // namespace vanto::fuzz_entry_settings

@@ -75,6 +75,8 @@
 #include "workshop/workshop_entry.hpp"
 #include "workshop/workshop_requests.hpp"
 
+namespace vanto::fuzz_field_events {
+
 namespace {
 
 // The features this target attaches by hand; the game screen's list gives the rest.
@@ -335,3 +337,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     state->services.withdraw_owner(pass.name());
     return 0;
 }
+
+}  // namespace vanto::fuzz_field_events

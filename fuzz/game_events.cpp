@@ -10,6 +10,8 @@
 #include "game/quest_book.hpp"
 #include "net/quest_wire.hpp"
 
+namespace vanto::fuzz_game_events {
+
 namespace {
 
 struct NullOutlet final : vanto::game::QuestEventOutlet {
@@ -44,3 +46,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (book.tracked && !book.in_progress.contains(*book.tracked)) std::abort();
     return 0;
 }
+
+}  // namespace vanto::fuzz_game_events

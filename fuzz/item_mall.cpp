@@ -19,6 +19,8 @@
 #include "net/wire.hpp"
 #include "platform/clock.hpp"
 
+namespace vanto::fuzz_item_mall {
+
 namespace {
 
 std::uint32_t take32(std::span<const std::uint8_t>& rest) {
@@ -95,3 +97,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     return 0;
 }
+
+}  // namespace vanto::fuzz_item_mall

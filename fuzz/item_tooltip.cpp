@@ -24,6 +24,8 @@
 #include "rules/logic.hpp"
 #include "ui/font.hpp"
 
+namespace vanto::fuzz_item_tooltip {
+
 namespace {
 
 class Bytes {
@@ -215,3 +217,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+}  // namespace vanto::fuzz_item_tooltip

@@ -20,6 +20,8 @@
 #include "net/locker_wire.hpp"
 #include "platform/clock.hpp"
 
+namespace vanto::fuzz_locker_feedback {
+
 namespace {
 
 using vanto::commerce::LockerPendingKind;
@@ -75,3 +77,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     return 0;
 }
+
+}  // namespace vanto::fuzz_locker_feedback

@@ -14,6 +14,8 @@
 #include "worldmap/minimap.hpp"
 #include "worldmap/world_map_lists.hpp"
 
+namespace vanto::fuzz_map_texts {
+
 namespace {
 
 const vanto::data::TextureIndex& textures() {
@@ -56,3 +58,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (piece == ".." || piece.find('/') != std::string::npos || piece.find('\\') != std::string::npos) std::abort();
     return 0;
 }
+
+}  // namespace vanto::fuzz_map_texts

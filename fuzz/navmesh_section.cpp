@@ -14,6 +14,8 @@
 #include "fuzz_support.hpp"
 #include "land/navi.hpp"
 
+namespace vanto::fuzz_navmesh_section {
+
 namespace {
 
 using vanto::land::NavigationMesh;
@@ -73,3 +75,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     return 0;
 }
+
+}  // namespace vanto::fuzz_navmesh_section

@@ -8,6 +8,8 @@
 #include "net/session.hpp"
 #include "net/wire.hpp"
 
+namespace vanto::fuzz_net_frames {
+
 namespace {
 
 struct DecodeAll final : vanto::net::MessageSink {
@@ -51,3 +53,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+}  // namespace vanto::fuzz_net_frames

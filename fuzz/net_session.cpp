@@ -17,6 +17,8 @@
 #include "platform/log.hpp"
 #include "platform/socket.hpp"
 
+namespace vanto::fuzz_net_session {
+
 namespace {
 
 vanto::net::SessionKey fuzz_key() {
@@ -74,3 +76,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+}  // namespace vanto::fuzz_net_session

@@ -17,6 +17,8 @@
 #include "rules/glogic_file.hpp"
 #include "sample/sample_shop.hpp"
 
+namespace vanto::fuzz_npc_shop_files {
+
 namespace {
 
 const vanto::rules::ItemTable& shop_fuzz_items() {
@@ -67,3 +69,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     (void)vanto::commerce::talk_file_sells_goods(std::move(file), "fuzz.ntk", keys);
     return 0;
 }
+
+}  // namespace vanto::fuzz_npc_shop_files

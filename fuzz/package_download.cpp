@@ -17,6 +17,8 @@
 #include "platform/digest.hpp"
 #include "platform/files.hpp"
 
+namespace vanto::fuzz_package_download {
+
 namespace {
 
 using namespace vanto;
@@ -127,3 +129,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+}  // namespace vanto::fuzz_package_download

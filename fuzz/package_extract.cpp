@@ -13,6 +13,8 @@
 #include "fuzz_support.hpp"
 #include "patch/package_extract.hpp"
 
+namespace vanto::fuzz_package_extract {
+
 namespace {
 
 class NoProgress final : public vanto::patch::ProgressSink {
@@ -47,3 +49,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+}  // namespace vanto::fuzz_package_extract

@@ -16,6 +16,8 @@
 #include "net/private_market_wire.hpp"
 #include "ui/text_templates.hpp"
 
+namespace vanto::fuzz_private_market {
+
 namespace {
 
 using namespace vanto;
@@ -77,3 +79,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
 }
+
+}  // namespace vanto::fuzz_private_market

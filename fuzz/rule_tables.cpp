@@ -11,6 +11,8 @@
 #include "fuzz_support.hpp"
 #include "rules/logic.hpp"
 
+namespace vanto::fuzz_rule_tables {
+
 namespace {
 
 constexpr std::array<const char*, 14> kFiles = {
@@ -31,3 +33,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     (void)logic;
     return 0;
 }
+
+}  // namespace vanto::fuzz_rule_tables

@@ -13,6 +13,8 @@
 #include "skin/mesh.hpp"
 #include "skin/skeleton.hpp"
 
+namespace vanto::fuzz_skinned_mesh {
+
 namespace {
 
 using namespace vanto;
@@ -69,3 +71,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     return 0;
 }
+
+}  // namespace vanto::fuzz_skinned_mesh

@@ -12,6 +12,8 @@
 #include "fuzz_support.hpp"
 #include "render/texture_load.hpp"
 
+namespace vanto::fuzz_textures {
+
 namespace {
 
 constexpr std::array<const char*, 5> kNames = {"t.dds", "t.tga", "t.bmp", "t.png", "t.mtf"};
@@ -54,3 +56,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     return 0;
 }
+
+}  // namespace vanto::fuzz_textures

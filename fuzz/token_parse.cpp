@@ -7,6 +7,8 @@
 
 #include "data/token.hpp"
 
+namespace vanto::fuzz_token_parse {
+
 namespace {
 
 void check(const vanto::data::GlconstText& t) {
@@ -29,3 +31,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(vanto::data::parse_glconst_text(text, text.substr(0, 7)));
     return 0;
 }
+
+}  // namespace vanto::fuzz_token_parse

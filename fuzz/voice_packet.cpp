@@ -7,6 +7,8 @@
 
 #include "voice/proto.hpp"
 
+namespace vanto::fuzz_voice_packet {
+
 namespace {
 
 bool voice_fuzz_name_whole(const std::string& name) { return name.size() <= vanto::voice::kVoiceNameMax; }
@@ -33,3 +35,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     if (voice_fuzz_names_whole(*packet) && !(*again == *packet)) std::abort();
     return 0;
 }
+
+}  // namespace vanto::fuzz_voice_packet

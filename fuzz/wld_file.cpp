@@ -13,6 +13,8 @@
 #include "land/wld.hpp"
 #include "platform/log.hpp"
 
+namespace vanto::fuzz_wld_file {
+
 namespace {
 
 void check(const vanto::land::LandMesh& m) {
@@ -56,3 +58,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     }
     return 0;
 }
+
+}  // namespace vanto::fuzz_wld_file

@@ -15,7 +15,7 @@
 #include "ui/number_format.hpp"
 
 namespace vanto::game {
-namespace {
+namespace name_plates_test {
 
 constexpr std::uint32_t kAnn = 1, kBob = 2, kWolf = 30, kSeller = 3;
 
@@ -252,5 +252,5 @@ TEST_F(NamePlateFixture, EqualDistancesKeepTheCollectionOrder) {
     EXPECT_EQ(plates[0].id, kBob);
 }
 
-}  // namespace
+}  // namespace name_plates_test
 }  // namespace vanto::game

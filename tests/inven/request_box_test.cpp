@@ -29,7 +29,7 @@
 #include "ui/ui_text_fit.hpp"
 
 namespace vanto::inven {
-namespace {
+namespace request_box_test {
 
 namespace sm = vanto::test::summon;
 using test::builtin_fonts;
@@ -536,5 +536,5 @@ TEST_F(RequestBoxTest, GoldenPictures) {
     }
 }
 
-}  // namespace
+}  // namespace request_box_test
 }  // namespace vanto::inven
