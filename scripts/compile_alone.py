@@ -16,14 +16,34 @@ import subprocess
 import sys
 
 
+# The batches that include sources: CMake's unity batches (by absolute path)
+# and the fuzz replay's own (by file name, found through the entry's -I folders).
+BATCH_FOLDERS = ("/Unity/", "/fuzz_replay_batches/")
+
+
+def included_source(entry, name):
+    if os.path.isabs(name):
+        return os.path.realpath(name)
+    args = shlex.split(entry["command"])
+    folders = [a[2:] for a in args if a.startswith("-I") and len(a) > 2]
+    folders += [args[i + 1] for i, a in enumerate(args[:-1]) if a == "-I"]
+    for folder in [os.path.dirname(entry["file"])] + folders:
+        path = os.path.join(entry["directory"], folder, name)
+        if os.path.exists(path):
+            return os.path.realpath(path)
+    return None
+
+
 def owners(build):
     found = {}
     for e in json.load(open(os.path.join(build, "compile_commands.json"))):
         f = e["file"]
-        if "/Unity/" in f:
+        if any(b in f for b in BATCH_FOLDERS):
             for line in open(f):
                 if line.startswith('#include "'):
-                    found.setdefault(os.path.realpath(line.split('"')[1]), e)
+                    source = included_source(e, line.split('"')[1])
+                    if source:
+                        found.setdefault(source, e)
         else:
             found.setdefault(os.path.realpath(f), e)
     return found
