@@ -94,10 +94,11 @@ protected:
     // a loaded machine's slow frames would otherwise fit many of them into one
     // game second (a flinch that never ends). Such roads move the shell's
     // clock by the time each frame really took. Their frames come no faster
-    // than the program's on a 60 Hz display, whose presentation waits for the
-    // refresh: a wait on the server's time draws no more of them than that.
+    // than the program's at its lowest frame rate a player can choose, 30 a
+    // second: a minute's wait on the server's time draws 1,800 frames, each
+    // the whole frame's work under the sanitizers, instead of 3,600.
     bool frames_follow_the_wall_clock = false;
-    static constexpr std::chrono::microseconds kRefreshPeriod{16667};
+    static constexpr std::chrono::microseconds kRefreshPeriod{33333};
     std::optional<std::chrono::steady_clock::time_point> last_frame_wall;
     std::chrono::nanoseconds frame_step() {
         if (!frames_follow_the_wall_clock) return std::chrono::milliseconds(20);
