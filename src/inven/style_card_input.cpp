@@ -41,7 +41,7 @@ void restore_after_silence(game::GameState& state, StyleCardState& card) {
         look->hair = card.saved_style;
         look->face = card.saved_face;
         look->hair_colour = card.saved_color;
-        rebuild_player_model(state);
+        inven::rebuild_player_model(state);
     }
     if (look) {
         card.saved_style = look->hair;

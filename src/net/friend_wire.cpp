@@ -27,7 +27,9 @@ void send_party_answer(NetSession& session, std::uint32_t answer, std::uint32_t 
     send_routed(session, b.view());
 }
 
-namespace {
+// The file's own helpers and the message numbers they read: in a unity batch
+// the names of an unnamed namespace, and what it uses, reach the sources after it.
+namespace friend_wire_detail {
 
 using namespace friend_msg;
 using namespace friend_event;
@@ -72,9 +74,10 @@ std::size_t least_of(std::uint32_t type) {
     }
 }
 
-}  // namespace
+}  // namespace friend_wire_detail
 
 std::string read_friend_name(ByteView m, std::size_t offset, std::size_t width) {
+    using namespace friend_wire_detail;
     std::string name = read_wire_text(m, offset, width);
     std::string out;
     out.reserve(name.size());
@@ -89,6 +92,7 @@ std::string read_friend_name(ByteView m, std::size_t offset, std::size_t width) 
 }
 
 std::optional<FriendEvent> decode_friend_reply(ByteView m) {
+    using namespace friend_wire_detail;
     if (m.size() < kHeaderSize) return std::nullopt;
     const std::uint32_t type = message_type(m);
     const std::size_t least = least_of(type);
@@ -124,12 +128,14 @@ std::optional<FriendEvent> decode_friend_reply(ByteView m) {
 }
 
 void send_friend_remove(NetSession& session, std::string_view name) {
+    using namespace friend_wire_detail;
     MessageBuilder b(kRemove, kRemoveSize);
     b.text(kHeaderSize, name, kFriendNameField - 1);
     send_agent(session, b.view());
 }
 
 void send_friend_block(NetSession& session, std::string_view name, bool block) {
+    using namespace friend_wire_detail;
     MessageBuilder b(kBlock, kBlockSize);
     b.u8(kHeaderSize, block ? 1 : 0);
     b.text(kHeaderSize + 1, name, kFriendNameField - 1);
@@ -137,6 +143,7 @@ void send_friend_block(NetSession& session, std::string_view name, bool block) {
 }
 
 void send_friend_move(NetSession& session, std::string_view name, std::uint16_t cell_x, std::uint16_t cell_y) {
+    using namespace friend_wire_detail;
     MessageBuilder b(kMove, kMoveSize);
     b.text(kHeaderSize, name, kShortNameField - 1);
     b.u16(41, cell_x);
@@ -145,6 +152,7 @@ void send_friend_move(NetSession& session, std::string_view name, std::uint16_t 
 }
 
 void register_friend_family(MessageRegistry& r) {
+    using namespace friend_wire_detail;
     for (const std::uint32_t type :
          {kRequest, kAddResult, kRemoveResult, kEntry, kStatus, kBlockResult, kMoveResult, kRenamed})
         r.add(type, least_of(type), friend_reply);

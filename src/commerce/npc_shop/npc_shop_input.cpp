@@ -24,7 +24,7 @@ namespace vanto::commerce {
 
 namespace {
 
-bool hit(const ui::UiRect& r, float x, float y) {
+bool shop_hit(const ui::UiRect& r, float x, float y) {
     return r.width > 0 && r.height > 0 && x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
 }
 
@@ -170,7 +170,7 @@ bool sell_tab_click(NpcShopInputEnv& env, const NpcShopLayout& l, float x, float
     NpcShopState& shop = env.shop;
     game::GameState& state = env.state;
     const bool busy = sale_running(shop);
-    if (hit(l.multi_sell_button, x, y)) {
+    if (shop_hit(l.multi_sell_button, x, y)) {
         if (!busy) {
             shop.multi_sell = !shop.multi_sell;
             shop.sell_picks.clear();
@@ -178,7 +178,7 @@ bool sell_tab_click(NpcShopInputEnv& env, const NpcShopLayout& l, float x, float
         }
         return true;
     }
-    if (shop.multi_sell && hit(l.select_all_button, x, y)) {
+    if (shop.multi_sell && shop_hit(l.select_all_button, x, y)) {
         if (busy) return true;
         std::vector<SellPick> candidates;
         for (const net::ItemRecord* item : shop_bag_items(state, shop))
@@ -197,13 +197,13 @@ bool sell_tab_click(NpcShopInputEnv& env, const NpcShopLayout& l, float x, float
         }
         return true;
     }
-    if (hit(l.main_list, x, y)) {
+    if (shop_hit(l.main_list, x, y)) {
         const std::vector<const net::ItemRecord*> items = shop_bag_items(state, shop);
         for (std::size_t i = 0; i < items.size(); ++i) {
             ui::UiRect r = bag_cell_rect(l, i);
             r.top -= shop.bag_scroll;
             r.bottom -= shop.bag_scroll;
-            if (!hit(r, x, y)) continue;
+            if (!shop_hit(r, x, y)) continue;
             const net::ItemRecord& item = *items[i];
             if (shop.multi_sell) {
                 if (busy) return true;
@@ -227,7 +227,7 @@ bool sell_tab_click(NpcShopInputEnv& env, const NpcShopLayout& l, float x, float
             return true;
         }
     }
-    if (hit(l.confirm_button, x, y)) {
+    if (shop_hit(l.confirm_button, x, y)) {
         if (shop.multi_sell)
             sell_picked_items(state, shop, env.session);
         else if (shop.sale_cell_request)
@@ -251,23 +251,23 @@ void select_first_listed(const game::GameState& state, NpcShopState& shop) {
 // Step 12: the type list and the goods cards. True when the click was handled.
 bool buy_list_click(NpcShopInputEnv& env, const NpcShopLayout& l, float x, float y) {
     NpcShopState& shop = env.shop;
-    if (hit(l.type_list, x, y)) {
+    if (shop_hit(l.type_list, x, y)) {
         const std::vector<ShopTypeTab> tabs = npc_shop_type_tabs(shop);
         for (std::size_t i = 0; i < tabs.size(); ++i) {
-            if (!hit(type_row_rect(l, i, shop.type_scroll), x, y)) continue;
+            if (!shop_hit(type_row_rect(l, i, shop.type_scroll), x, y)) continue;
             shop.selected_type = tabs[i].key;
             shop.goods_scroll = 0;
             select_first_listed(env.state, shop);
             return true;
         }
     }
-    if (hit(l.main_list, x, y)) {
+    if (shop_hit(l.main_list, x, y)) {
         const std::vector<std::uint64_t> listed = visible_goods(env.state, shop);
         for (std::size_t i = 0; i < listed.size(); ++i) {
             ui::UiRect r = goods_card_rect(l, i);
             r.top -= shop.goods_scroll;
             r.bottom -= shop.goods_scroll;
-            if (!hit(r, x, y)) continue;
+            if (!shop_hit(r, x, y)) continue;
             if (shop.selected_goods != listed[i]) {
                 shop.buy_amount = 1;
                 shop.detail_scroll = 0;
@@ -287,7 +287,7 @@ void buy_detail_controls(NpcShopInputEnv& env, const NpcShopLayout& l, const ui:
     if (!goods) return;
     const bool press = (in.left & ui::kButtonPressed) != 0;
     for (const auto& [rect, direction] : {std::pair{l.minus_button, std::int8_t{-1}}, std::pair{l.plus_button, std::int8_t{1}}}) {
-        if (press && hit(rect, x, y)) {
+        if (press && shop_hit(rect, x, y)) {
             set_buy_amount(env.state, shop, std::int32_t{shop.buy_amount} + direction);
             shop.hold_active = true;
             shop.hold_direction = direction;
@@ -296,20 +296,20 @@ void buy_detail_controls(NpcShopInputEnv& env, const NpcShopLayout& l, const ui:
         }
     }
     if (!click) return;
-    if (hit(l.max_button, x, y)) {
+    if (shop_hit(l.max_button, x, y)) {
         shop.buy_amount = max_buy_amount(env.state, shop);
         return;
     }
-    if (hit(l.amount_field, x, y)) {
+    if (shop_hit(l.amount_field, x, y)) {
         shop.amount_text = std::string();
         return;
     }
     const ConfirmRow row = buy_confirm_row(l, goods_have_wear_preview(env.state, goods->item_id));
-    if (hit(row.preview, x, y)) {
+    if (shop_hit(row.preview, x, y)) {
         if (env.preview) env.preview(goods->item_id);
         return;
     }
-    if (hit(row.buy, x, y)) buy_selected_goods(env.state, shop, env.session);
+    if (shop_hit(row.buy, x, y)) buy_selected_goods(env.state, shop, env.session);
 }
 
 }  // namespace
@@ -388,7 +388,7 @@ bool update_npc_shop(NpcShopInputEnv& env, const ui::FrameInput& in, std::uint32
     }
     if (shop.search_focus && search_typing(env, in)) return true;
     const bool released = (in.left & ui::kButtonReleased) != 0;
-    if (ui::key_released(in, platform::kKeyEscape) || (released && hit(l.close_button, x, y))) {
+    if (ui::key_released(in, platform::kKeyEscape) || (released && shop_hit(l.close_button, x, y))) {
         close_window(env);
         return true;
     }
@@ -399,7 +399,7 @@ bool update_npc_shop(NpcShopInputEnv& env, const ui::FrameInput& in, std::uint32
     const bool press = (in.left & ui::kButtonPressed) != 0;
     if (!press && !click) return true;
     if (click) {
-        if (hit(l.search_box, x, y)) {
+        if (shop_hit(l.search_box, x, y)) {
             const ui::UiRect& b = l.search_box;
             if (!shop.search_text.empty() && x >= b.right - b.height && y <= b.top + b.height) {
                 clear_search(shop);
@@ -413,7 +413,7 @@ bool update_npc_shop(NpcShopInputEnv& env, const ui::FrameInput& in, std::uint32
             return true;
         }
         release_shop_search(shop, env.entry);
-        if (hit(l.buy_tab, x, y)) {
+        if (shop_hit(l.buy_tab, x, y)) {
             if (shop.sell_mode) {
                 shop.search_text.clear();
                 shop.detail_scroll = 0;
@@ -421,7 +421,7 @@ bool update_npc_shop(NpcShopInputEnv& env, const ui::FrameInput& in, std::uint32
             shop.sell_mode = false;
             return true;
         }
-        if (hit(l.sell_tab, x, y)) {
+        if (shop_hit(l.sell_tab, x, y)) {
             if (!shop.sell_mode) {
                 shop.search_text.clear();
                 shop.detail_scroll = 0;

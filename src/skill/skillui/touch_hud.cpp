@@ -490,7 +490,7 @@ void line(ui::UiDrawList& list, float x0, float y0, float x1, float y1, float th
         colour});
 }
 
-std::uint32_t with_alpha(std::uint32_t colour, std::uint32_t alpha) { return (colour & 0x00FFFFFFu) | (alpha << 24); }
+std::uint32_t with_alpha_byte(std::uint32_t colour, std::uint32_t alpha) { return (colour & 0x00FFFFFFu) | (alpha << 24); }
 
 std::size_t utf8_chars(std::string_view s) {
     return static_cast<std::size_t>(std::count_if(s.begin(), s.end(), [](char c) {
@@ -706,7 +706,7 @@ void draw_touch_hud(ui::UiDrawList& list, ui::FontCell& fonts, const SkillUiStat
     const std::uint32_t C = m.colour;
     disc(list, cx, cy, P + 4 * s, 0x5A080A0Eu);
     ui::push_ring(list, cx, cy, P, 3 * s, 0x90000000u);
-    ui::push_ring(list, cx, cy, P, 1.5f * s, with_alpha(C, 0xBF));
+    ui::push_ring(list, cx, cy, P, 1.5f * s, with_alpha_byte(C, 0xBF));
     if (std::sqrt(vx * vx + vy * vy) > 0.05f) {
         const float a = std::atan2(vy, vx);
         for (int k = 0; k < 10; ++k) {
@@ -719,7 +719,7 @@ void draw_touch_hud(ui::UiDrawList& list, ui::FontCell& fonts, const SkillUiStat
     const float kx = cx + vx * 78.0f * s2, ky = cy + vy * 78.0f * s2;
     if (std::hypot(kx - cx, ky - cy) >= 0.01f) {
         line(list, cx, cy, kx, ky, 4 * s, 0x70000000u);
-        line(list, cx, cy, kx, ky, 2 * s, with_alpha(C, 0xCC));
+        line(list, cx, cy, kx, ky, 2 * s, with_alpha_byte(C, 0xCC));
     }
     disc(list, kx, ky, 0.72f * r + 3 * s, 0xE0101216u);
     if (skill)
