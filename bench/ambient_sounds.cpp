@@ -14,6 +14,7 @@
 
 #include "alloc_count.hpp"
 #include "audio/named_sound.hpp"
+#include "game/game_state.hpp"
 #include "game/map_sound.hpp"
 #include "game/sound_listener.hpp"
 #include "game/stage_build.hpp"

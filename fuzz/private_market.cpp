@@ -13,6 +13,7 @@
 
 #include "fuzz_support.hpp"
 #include "commerce/private_market.hpp"
+#include "game/game_state.hpp"
 #include "net/private_market_wire.hpp"
 #include "ui/text_templates.hpp"
 

@@ -7,6 +7,7 @@
 
 #include "automation/hunt_window.hpp"
 #include "game/auto_hunt.hpp"
+#include "game/game_state.hpp"
 #include "game/step.hpp"
 #include "game/world_input.hpp"
 #include "hud/hud_panel.hpp"

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "audio/named_sound.hpp"
+#include "game/game_state.hpp"
 #include "game/sinks.hpp"
 #include "net/wire.hpp"
 

@@ -3,6 +3,7 @@
 #include <chrono>
 
 #include "game/dispatch.hpp"
+#include "game/game_state.hpp"
 #include "game/hostility_facts.hpp"
 #include "game/sinks.hpp"
 #include "net/item_wire.hpp"

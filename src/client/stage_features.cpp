@@ -17,6 +17,7 @@
 #include "battlepass/battle_pass_window.hpp"
 #include "club/club_feature.hpp"
 #include "commerce/commerce.hpp"
+#include "game/game_state.hpp"
 #include "lobby/outer_stage.hpp"
 #include "game/automation_feature.hpp"
 #include "game/battle_pass.hpp"

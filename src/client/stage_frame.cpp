@@ -11,6 +11,7 @@
 #include "game/auto_potion.hpp"
 #include "game/dispatch.hpp"
 #include "game/duel.hpp"
+#include "game/game_state.hpp"
 #include "game/name_plates.hpp"
 #include "game/sinks.hpp"
 #include "game/own_status.hpp"
@@ -60,6 +61,8 @@ void StageWorld::world_update(const ui::FrameInput& input, std::uint32_t width, 
     game::handle_game_server_frame(state_, session_, input, static_cast<std::int32_t>(width),
                                    static_cast<std::int32_t>(height), interface_has_input);
 }
+
+const game::ServiceTable& StageFrame::state_services() const { return state_.services; }
 
 StageFrame::StageFrame(game::GameState& state, net::NetSession& session, const StageFrameLoan& loan)
     : state_(state),

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "game/feature.hpp"
-#include "game/game_state.hpp"
+#include "game/services.hpp"
 #include "game/player_menu.hpp"
 #include "hud/buff_ui.hpp"
 #include "hud/card_dialogs.hpp"
@@ -34,6 +34,12 @@
 #include "ui/cfg.hpp"
 #include "ui/edit_state.hpp"
 
+namespace vanto::data {
+struct TextureIndex;
+}
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::lobby {
 struct OuterStage;
 }
@@ -137,7 +143,7 @@ public:
     // A service of this stage (a feature's public face), or none.
     template <class S>
     S* find() const {
-        return state_.services.find<S>();
+        return state_services().find<S>();
     }
     // The features attached, in list order.
     std::size_t feature_count() const { return features_.size(); }
@@ -158,6 +164,8 @@ public:
     hud::GameFrame& frame() override { return frame_; }
 
 private:
+    // The state's service table; out of line, so this header need not see the whole state.
+    const game::ServiceTable& state_services() const;
     void register_frame();
     void register_touch_routing();
     bool interface_holds_touch() const;

@@ -1,6 +1,7 @@
 #include "client/stage_hud.hpp"
 
 #include "automation/automation_panels.hpp"
+#include "game/game_state.hpp"
 #include "skill/skill.hpp"
 
 #include <algorithm>

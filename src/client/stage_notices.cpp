@@ -9,6 +9,7 @@
 #include "chat/chat.hpp"
 #include "data/game_text.hpp"
 #include "game/duel.hpp"
+#include "game/game_state.hpp"
 #include "hud/hud.hpp"
 #include "hud/hud_panels.hpp"
 #include "ui/font.hpp"

@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "commerce/wear_preview.hpp"
+#include "game/game_state.hpp"
 #include "game/previews.hpp"
 #include "inven/inven.hpp"
 #include "pet/actions.hpp"

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "game/game_state.hpp"
 #include "net/combat_wire.hpp"
 #include "game/hostility_facts.hpp"
 #include "game/world_input.hpp"

@@ -10,13 +10,16 @@
 #include <string>
 #include <utility>
 
-#include "game/game_state.hpp"
 #include "game/hostility.hpp"
 #include "math/math.hpp"
+#include "net/item_record.hpp"
 #include "net/session.hpp"
 #include "rules/items.hpp"
 
 namespace vanto::game {
+
+struct FieldPlayer;
+struct GameState;
 
 // The actor at that address, or null: kind 0 with the own id is the own
 // record, kind 0 otherwise the player map, kind 6 the creature map under the

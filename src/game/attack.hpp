@@ -7,7 +7,6 @@
 #include <string_view>
 
 #include "game/actors.hpp"
-#include "game/game_state.hpp"
 #include "net/session.hpp"
 
 namespace vanto::game {

@@ -8,10 +8,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/game_state.hpp"
 #include "net/session.hpp"
 
 namespace vanto::game {
+
+struct GameState;
 
 // Two swings are at least this far apart.
 inline constexpr float kSwingInterval = 0.18f;

@@ -8,11 +8,14 @@
 #include <optional>
 #include <string_view>
 
-#include "game/game_state.hpp"
+#include "game/automation_state.hpp"
+#include "game/slot_counts.hpp"
 #include "net/session.hpp"
 #include "ui/frame_input.hpp"
 
 namespace vanto::game {
+
+struct GameState;
 
 // Requests of the quick slots and of drinking (field connection).
 inline constexpr std::uint32_t kPotionUseType = 3292;

@@ -5,9 +5,9 @@
 #include <array>
 #include <cstdint>
 
-#include "game/game_state.hpp"
-
 namespace vanto::game {
+
+struct GameState;
 
 struct CharacterStatTotals {
     std::array<std::uint16_t, 6> stats{};  // Pow, Vit, Int, Dex, Native INT, Stm
@@ -23,9 +23,6 @@ public:
 };
 
 // The offered totals; none offered, every figure reads 0.
-inline CharacterStatTotals character_stat_totals(const GameState& state) {
-    const CharacterStats* s = state.services.find<CharacterStats>();
-    return s ? s->character_stat_totals(state) : CharacterStatTotals{};
-}
+CharacterStatTotals character_stat_totals(const GameState& state);
 
 }  // namespace vanto::game

@@ -8,6 +8,7 @@
 
 #include <fmt/format.h>
 
+#include "game/game_state.hpp"
 #include "game/world_input.hpp"
 #include "render/camera.hpp"
 #include "skin/actor.hpp"

@@ -10,11 +10,14 @@
 #include <span>
 #include <string_view>
 
-#include "game/game_state.hpp"
+#include "game/tick_state.hpp"
+#include "game/trade_records.hpp"
 #include "net/session.hpp"
 #include "net/wire.hpp"
 
 namespace vanto::game {
+
+struct GameState;
 
 class GameEvents;
 

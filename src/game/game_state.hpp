@@ -32,6 +32,7 @@
 #include "game/reply_records.hpp"
 #include "game/services.hpp"
 #include "game/sinks.hpp"
+#include "game/slot_counts.hpp"
 #include "game/status_state.hpp"
 #include "game/tick_state.hpp"
 #include "land/loaded_map.hpp"
@@ -220,8 +221,6 @@ struct AttackTarget {
 // A buff of the own character (the HUD draws the map of them).
 using OwnBuff = hud::EffectRecord;
 
-inline constexpr std::size_t kSkillBarSlots = 60;
-inline constexpr std::uint32_t kEmptySkillSlot = 0xFFFFFFFFu;
 // The key of the first buff of the join record.
 inline constexpr std::uint16_t kFirstBuffSlot = 14;
 
@@ -240,7 +239,6 @@ struct PlayerState {
     bool local_skill_mode = false;
 };
 
-inline constexpr std::size_t kEquipSlots = 22;  // 0..20 worn, 21 the hold slot (the item in the hand)
 inline constexpr std::uint32_t kFirstDropNumber = 0x7000;
 
 struct GroundItem {
@@ -292,7 +290,6 @@ struct QuickSlot {
     std::uint32_t item_id = 0xFFFFFFFFu;
     friend bool operator==(const QuickSlot&, const QuickSlot&) = default;
 };
-inline constexpr std::size_t kQuickSlots = 6;
 
 // The own club as the stage starts it.
 struct ClubPart {

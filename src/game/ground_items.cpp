@@ -5,6 +5,7 @@
 
 #include "effect/effect_mesh.hpp"
 #include "effect/play.hpp"
+#include "game/game_state.hpp"
 #include "game/movement.hpp"
 #include "rules/items.hpp"
 

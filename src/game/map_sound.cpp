@@ -1,4 +1,5 @@
 #include "data/text.hpp"
+#include "game/game_state.hpp"
 #include "game/map_sound.hpp"
 
 #include <cmath>

@@ -7,9 +7,12 @@
 // quest-item effect may bring its own music, and its end brings the map's back.
 #include <cstdint>
 
-#include "game/game_state.hpp"
+#include "math/math.hpp"
 
 namespace vanto::game {
+
+struct FieldPlayer;
+struct GameState;
 
 // An emitter sounds while the target is within its range plus this, on every axis.
 inline constexpr float kEmitterRangeMargin = 40.0f;

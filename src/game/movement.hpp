@@ -12,13 +12,15 @@
 #include <string_view>
 #include <utility>
 
-#include "game/game_state.hpp"
 #include "math/math.hpp"
 #include "math/upward.hpp"
 #include "net/session.hpp"
 #include "rules/items.hpp"
 
 namespace vanto::game {
+
+struct FieldPlayer;
+struct GameState;
 
 class GameEvents;
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <type_traits>
 
+#include "game/game_state.hpp"
 #include "game/hostility.hpp"
 #include "game/hostility_facts.hpp"
 #include "game/world_input.hpp"

@@ -6,22 +6,30 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
-#include "game/game_state.hpp"
 #include "hud/name_display.hpp"
 #include "math/math.hpp"
 #include "ui/dynamic_image.hpp"
 
+namespace vanto::hud {
+struct EffectRecord;
+}
 namespace vanto::net {
 struct NetSession;
 }
 
 namespace vanto::game {
+
+struct ActorBuff;
+struct FieldPlayer;
+struct GameState;
+using OwnBuff = hud::EffectRecord;
 
 // A creature hit this recently shows its HP bar.
 inline constexpr double kPlateHitShowSeconds = 6.0;

@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "game/actors.hpp"
+#include "game/game_state.hpp"
 #include "game/hostility.hpp"
 #include "game/hostility_facts.hpp"
 #include "game/movement.hpp"

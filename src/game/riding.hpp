@@ -7,11 +7,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/game_state.hpp"
 #include "net/session.hpp"
 #include "net/world_wire.hpp"
 
 namespace vanto::game {
+
+struct GameState;
 
 class GameEvents;
 

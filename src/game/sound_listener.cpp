@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "audio/named_sound.hpp"
+#include "game/game_state.hpp"
 #include "game/world_input.hpp"
 #include "render/camera.hpp"
 

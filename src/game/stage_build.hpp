@@ -7,16 +7,34 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string_view>
+#include <vector>
 
 #include "data/keys.hpp"
 #include "data/fsys.hpp"
-#include "game/game_state.hpp"
 #include "land/loaded_map.hpp"
 #include "land/maps_list.hpp"
 #include "platform/clock.hpp"
 
+namespace vanto::net {
+struct JoinRecord;
+}
+namespace vanto::rules {
+struct GameLogicData;
+}
+namespace vanto::settings {
+struct ClientOptions;
+}
+namespace vanto::skin {
+struct ModelLibrary;
+}
+
 namespace vanto::game {
+
+struct ClubPart;
+struct GameState;
+struct LandSkinObject;
 
 // What the build borrows from the shell.
 struct StageResources {

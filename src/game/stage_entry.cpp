@@ -8,6 +8,7 @@
 
 #include "audio/named_sound.hpp"
 #include "game/dispatch.hpp"
+#include "game/game_state.hpp"
 #include "land/navi.hpp"
 #include "land/wld.hpp"
 #include "platform/log.hpp"

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "data/game_text.hpp"
-#include "game/game_state.hpp"
+#include "skin/library.hpp"
 #include "game/stage_build.hpp"
 #include "net/event.hpp"
 #include "net/join_wire.hpp"
 
 namespace vanto::game {
+
+struct GameState;
 
 inline constexpr std::string_view kGameInvenLog = "VantoClient::game_inven";
 

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "game/game_state.hpp"
 #include "game/riding.hpp"
 #include "game/sinks.hpp"
 #include "game/tick.hpp"

@@ -6,11 +6,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/game_state.hpp"
 #include "net/session.hpp"
 #include "ui/frame_input.hpp"
 
 namespace vanto::game {
+
+struct GameState;
 
 inline constexpr std::string_view kNetLog = "VantoClient::net";
 

@@ -6,6 +6,7 @@
 #include "effect/play.hpp"
 #include "game/actors.hpp"
 #include "game/attack.hpp"
+#include "game/game_state.hpp"
 #include "rules/items.hpp"
 #include "skin/anim.hpp"
 #include "skin/update.hpp"

@@ -10,10 +10,18 @@
 #include <string_view>
 #include <vector>
 
-#include "game/game_state.hpp"
+#include "game/combat_state.hpp"
 #include "rules/items.hpp"
 
+namespace vanto::skin {
+struct ModelLibrary;
+struct SkinnedModel;
+}  // namespace vanto::skin
+
 namespace vanto::game {
+
+struct FieldPlayer;
+struct GameState;
 
 // Events of a clip slot above this name no weapon.
 inline constexpr std::uint64_t kMaxStrikeSlot = 9;

@@ -7,10 +7,11 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/game_state.hpp"
 #include "net/summon_wire.hpp"
 
 namespace vanto::game {
+
+struct GameState;
 
 class GameEvents;
 

@@ -9,11 +9,14 @@
 
 #include <vector>
 
-#include "game/game_state.hpp"
+#include "game/tick_state.hpp"
 #include "land/loaded_map.hpp"
 #include "net/session.hpp"
 
 namespace vanto::game {
+
+struct FieldPlayer;
+struct GameState;
 
 inline constexpr std::uint32_t kOptionSyncType = 4579;
 

@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/game_state.hpp"
+#include "game/tick_state.hpp"
 #include "net/session.hpp"
 
 namespace vanto::game {
+
+struct GameState;
 
 class GameEvents;
 

@@ -4,6 +4,7 @@
 
 #include "audio/named_sound.hpp"
 #include "game/dispatch.hpp"
+#include "game/game_state.hpp"
 #include "land/weather.hpp"
 
 namespace vanto::game {

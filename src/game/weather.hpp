@@ -8,11 +8,12 @@
 #include <span>
 #include <vector>
 
-#include "game/game_state.hpp"
 #include "scene/world_scene.hpp"
 #include "net/event.hpp"
 
 namespace vanto::game {
+
+struct GameState;
 
 class GameEvents;
 

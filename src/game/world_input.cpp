@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/actors.hpp"
+#include "game/game_state.hpp"
 #include "game/ground_items.hpp"
 #include "game/movement.hpp"
 #include "game/step.hpp"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "game/game_state.hpp"
+#include "game/input_state.hpp"
 #include "land/ground.hpp"
 #include "math/math.hpp"
 #include "net/session.hpp"
@@ -16,6 +16,9 @@
 #include "ui/frame_input.hpp"
 
 namespace vanto::game {
+
+struct FieldPlayer;
+struct GameState;
 
 // Scan code of the loot key.
 inline constexpr std::size_t kLootKey = 0x39;  // Space

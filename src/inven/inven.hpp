@@ -16,7 +16,7 @@
 #include "game/feature.hpp"
 #include "net/session.hpp"
 #include "platform/clock.hpp"
-#include "game/game_state.hpp"
+#include "game/slot_counts.hpp"
 #include "net/item_record.hpp"
 #include "net/event.hpp"
 #include "rules/items.hpp"
@@ -30,6 +30,9 @@
 
 namespace vanto::hud {
 class CardDialogs;
+}
+namespace vanto::game {
+struct GameState;
 }
 
 namespace vanto::inven {

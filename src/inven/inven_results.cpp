@@ -12,6 +12,7 @@
 
 #include "audio/named_sound.hpp"
 #include "game/auto_potion.hpp"
+#include "game/game_state.hpp"
 #include "game/ground_items.hpp"
 #include "game/sinks.hpp"
 #include "game/status_state.hpp"

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <variant>
 
+#include "game/game_state.hpp"
 #include "inven/inven.hpp"
 #include "ui/font.hpp"
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "data/text.hpp"
+#include "game/game_state.hpp"
 #include "hud/card_dialogs.hpp"
 #include "inven/inven.hpp"
 #include "ui/edit_state.hpp"

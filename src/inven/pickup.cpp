@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "audio/named_sound.hpp"
+#include "game/game_state.hpp"
 #include "game/ground_items.hpp"
 #include "game/sinks.hpp"
 #include "inven/inven.hpp"

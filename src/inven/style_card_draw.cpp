@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "game/game_state.hpp"
 #include "game/status_state.hpp"
 #include "inven/inven.hpp"
 #include "ui/font.hpp"

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "game/game_state.hpp"
 #include "hud/client.hpp"
 #include "inven/inven.hpp"
 #include "ui/frame_input.hpp"

@@ -9,10 +9,16 @@
 #include <optional>
 #include <string_view>
 
-#include "game/game_state.hpp"
+#include "game/automation_state.hpp"
+#include "game/status_state.hpp"
 #include "math/math.hpp"
 #include "net/session.hpp"
 #include "rules/items.hpp"
+
+namespace vanto::game {
+struct GameState;
+struct Inventory;
+}
 
 namespace vanto::pet {
 

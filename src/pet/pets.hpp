@@ -7,10 +7,15 @@
 #include <string>
 #include <string_view>
 
-#include "game/game_state.hpp"
+#include "game/automation_state.hpp"
 #include "net/pet_wire.hpp"
 #include "net/session.hpp"
 #include "skin/char.hpp"
+
+namespace vanto::game {
+struct GameState;
+struct PetRecord;
+}  // namespace vanto::game
 
 namespace vanto::pet {
 

@@ -15,6 +15,7 @@
 #include "game/actors.hpp"
 #include "game/auto_hunt.hpp"
 #include "game/damage_numbers.hpp"
+#include "game/game_state.hpp"
 #include "game/movement.hpp"
 #include "game/sinks.hpp"
 #include "game/world_input.hpp"

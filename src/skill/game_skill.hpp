@@ -12,10 +12,15 @@
 #include <string_view>
 #include <vector>
 
-#include "game/game_state.hpp"
+#include "game/input_state.hpp"
 #include "net/session.hpp"
 #include "rules/skills.hpp"
 #include "skill/skill_state.hpp"
+
+namespace vanto::game {
+struct FieldPlayer;
+struct GameState;
+}  // namespace vanto::game
 
 namespace vanto::skill {
 

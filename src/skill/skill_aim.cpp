@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/actors.hpp"
+#include "game/game_state.hpp"
 #include "rules/skills.hpp"
 #include "skill/game_skill.hpp"
 #include "skill/ground_decal.hpp"

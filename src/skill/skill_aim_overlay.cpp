@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "game/actors.hpp"
+#include "game/game_state.hpp"
 #include "game/world_input.hpp"
 #include "render/camera.hpp"
 #include "rules/skills.hpp"

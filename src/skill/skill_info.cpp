@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "game/character_stats.hpp"
+#include "game/game_state.hpp"
 #include "skill/game_skill.hpp"
 #include "skill/skill.hpp"
 #include "skill/skill_targets.hpp"

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "game/game_state.hpp"
 #include "game/sinks.hpp"
 #include "net/wire.hpp"
 #include "rules/skills.hpp"

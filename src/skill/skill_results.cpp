@@ -13,6 +13,7 @@
 #include "game/attack.hpp"
 #include "game/damage_numbers.hpp"
 #include "game/dispatch.hpp"
+#include "game/game_state.hpp"
 #include "game/sinks.hpp"
 #include "hud/status_icons.hpp"
 #include "platform/log.hpp"

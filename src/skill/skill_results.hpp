@@ -13,14 +13,19 @@
 #include <utility>
 #include <vector>
 
-#include "game/game_state.hpp"
 #include "net/skill_wire.hpp"
 #include "rules/skills.hpp"
 #include "skill/skill_state.hpp"
 
-namespace vanto::game {
-class GameEvents;
+namespace vanto::hud {
+struct EffectRecord;
 }
+namespace vanto::game {
+struct ActorBuff;
+class GameEvents;
+struct GameState;
+using OwnBuff = hud::EffectRecord;
+}  // namespace vanto::game
 
 namespace vanto::skill {
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/actors.hpp"
+#include "game/game_state.hpp"
 #include "game/movement.hpp"
 #include "game/sinks.hpp"
 #include "game/world_input.hpp"

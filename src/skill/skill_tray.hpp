@@ -11,10 +11,14 @@
 #include <vector>
 
 #include "game/auto_hunt.hpp"
-#include "game/game_state.hpp"
 #include "game/input_state.hpp"
+#include "game/slot_counts.hpp"
 #include "net/session.hpp"
 #include "skill/skill_state.hpp"
+
+namespace vanto::game {
+struct GameState;
+}
 
 namespace vanto::skill {
 

@@ -6,6 +6,7 @@
 
 #include "data/text.hpp"
 #include "game/actors.hpp"
+#include "game/game_state.hpp"
 #include "game/strike.hpp"
 #include "rules/items.hpp"
 #include "skill/skill_points.hpp"

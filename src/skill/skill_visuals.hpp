@@ -12,7 +12,6 @@
 #include <string_view>
 
 #include "effect/play.hpp"
-#include "game/game_state.hpp"
 #include "game/input_state.hpp"
 #include "game/strike.hpp"
 #include "math/math.hpp"
@@ -20,6 +19,11 @@
 #include "skill/skill_state.hpp"
 #include "skill/visual_state.hpp"
 #include "skin/char.hpp"
+
+namespace vanto::game {
+struct FieldPlayer;
+struct GameState;
+}  // namespace vanto::game
 
 namespace vanto::skill {
 

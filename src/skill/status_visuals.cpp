@@ -4,6 +4,7 @@
 #include <charconv>
 #include <optional>
 
+#include "game/game_state.hpp"
 #include "rules/skills.hpp"
 #include "skill/skill_visuals.hpp"
 #include "skin/effskin.hpp"

@@ -9,6 +9,7 @@
 
 #include "game/actors.hpp"
 #include "game/duel.hpp"
+#include "game/game_state.hpp"
 #include "game/hostility_facts.hpp"
 #include "game/movement.hpp"
 #include "game/sinks.hpp"

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "game/game_state.hpp"
 #include "platform/key_codes.hpp"
 #include "social/trade_actions.hpp"
 #include "ui/ui_shapes.hpp"

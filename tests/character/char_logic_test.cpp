@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "game/game_state.hpp"
 #include "game/movement.hpp"
 #include "net/item_record.hpp"
 #include "rules/logic.hpp"

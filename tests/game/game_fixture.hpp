@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "game/game_state.hpp"
 #include "game/stage_build.hpp"
 #include "net/join_wire.hpp"
 #include "platform/clock.hpp"

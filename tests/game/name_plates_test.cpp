@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "game/game_state.hpp"
 #include "game/hostility_facts.hpp"
 #include "rules/logic.hpp"
 #include "ui/number_format.hpp"

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/character_stats.hpp"
+#include "game/game_state.hpp"
 #include "platform/clock.hpp"
 
 namespace vanto::skill {

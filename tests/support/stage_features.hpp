@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "client/stage_frame.hpp"
+#include "game/game_state.hpp"
 
 namespace vanto::test {
 

@@ -4,6 +4,7 @@
 // line heights. Used by the window's drawing modules only.
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <string_view>

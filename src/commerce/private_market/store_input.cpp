@@ -10,6 +10,7 @@
 #include "commerce/private_market/store_layout.hpp"
 #include "commerce/private_market/store_requests.hpp"
 #include "commerce/private_market/store_signs.hpp"
+#include "game/game_state.hpp"
 #include "game/sinks.hpp"
 #include "ui/number_format.hpp"
 #include "ui/pointer_tests.hpp"

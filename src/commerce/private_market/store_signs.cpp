@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "commerce/private_market/store_feedback.hpp"
+#include "game/game_state.hpp"
 #include "game/name_plates.hpp"
 #include "ui/font.hpp"
 #include "ui/stack_text.hpp"

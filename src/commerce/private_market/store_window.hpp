@@ -9,11 +9,13 @@
 
 #include "commerce/private_market/store_layout.hpp"
 #include "commerce/private_market/store_state.hpp"
-#include "game/game_state.hpp"
 #include "inven/inven.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/edit_state.hpp"
 
+namespace vanto::game {
+struct GameState;
+}
 namespace vanto::ui {
 class FontCell;
 }

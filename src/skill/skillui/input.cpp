@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/game_state.hpp"
 #include "skill/skill_tray.hpp"
 #include "skill/skillui/touch_hud.hpp"
 #include "skill/skillui/window.hpp"

@@ -1,5 +1,6 @@
 #include "skill/skillui/picking.hpp"
 
+#include "game/game_state.hpp"
 #include "game/ground_items.hpp"
 #include "game/world_input.hpp"
 #include "hud/name_display.hpp"

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "game/actors.hpp"
+#include "game/game_state.hpp"
 #include "game/name_plates.hpp"
 #include "game/world_input.hpp"
 #include "render/camera.hpp"

@@ -8,6 +8,7 @@
 #include <numbers>
 
 #include "game/actors.hpp"
+#include "game/game_state.hpp"
 #include "game/movement.hpp"
 #include "game/riding.hpp"
 #include "game/step.hpp"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/game_state.hpp"
 #include "rules/icon_fields.hpp"
 #include "rules/skills.hpp"
 #include "settings/key_bindings.hpp"

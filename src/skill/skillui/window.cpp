@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 
+#include "game/game_state.hpp"
 #include "game/sinks.hpp"
 #include "rules/skills.hpp"
 #include "skill/skill_learn.hpp"

@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "game/game_state.hpp"
 #include "rules/icon_fields.hpp"
 #include "rules/skills.hpp"
 #include "settings/key_bindings.hpp"
