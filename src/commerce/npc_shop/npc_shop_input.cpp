@@ -16,6 +16,7 @@
 #include "game/sinks.hpp"
 #include "platform/key_codes.hpp"
 #include "ui/amount_keypad.hpp"
+#include "ui/draw_list.hpp"
 #include "ui/edit_state.hpp"
 #include "ui/text_templates.hpp"
 #include "worldmap/wear_preview.hpp"
@@ -23,10 +24,6 @@
 namespace vanto::commerce {
 
 namespace {
-
-bool shop_hit(const ui::UiRect& r, float x, float y) {
-    return r.width > 0 && r.height > 0 && x >= r.left && x <= r.right && y >= r.top && y <= r.bottom;
-}
 
 bool button_down(std::uint8_t b) { return (b & (ui::kButtonPressed | ui::kButtonHeld | ui::kButtonMoved)) != 0; }
 
@@ -170,7 +167,7 @@ bool sell_tab_click(NpcShopInputEnv& env, const NpcShopLayout& l, float x, float
     NpcShopState& shop = env.shop;
     game::GameState& state = env.state;
     const bool busy = sale_running(shop);
-    if (shop_hit(l.multi_sell_button, x, y)) {
+    if (ui::rect_takes_point(l.multi_sell_button, x, y)) {
         if (!busy) {
             shop.multi_sell = !shop.multi_sell;
             shop.sell_picks.clear();
@@ -178,7 +175,7 @@ bool sell_tab_click(NpcShopInputEnv& env, const NpcShopLayout& l, float x, float
         }
         return true;
     }
-    if (shop.multi_sell && shop_hit(l.select_all_button, x, y)) {
+    if (shop.multi_sell && ui::rect_takes_point(l.select_all_button, x, y)) {
         if (busy) return true;
         std::vector<SellPick> candidates;
         for (const net::ItemRecord* item : shop_bag_items(state, shop))
@@ -197,13 +194,13 @@ bool sell_tab_click(NpcShopInputEnv& env, const NpcShopLayout& l, float x, float
         }
         return true;
     }
-    if (shop_hit(l.main_list, x, y)) {
+    if (ui::rect_takes_point(l.main_list, x, y)) {
         const std::vector<const net::ItemRecord*> items = shop_bag_items(state, shop);
         for (std::size_t i = 0; i < items.size(); ++i) {
             ui::UiRect r = bag_cell_rect(l, i);
             r.top -= shop.bag_scroll;
             r.bottom -= shop.bag_scroll;
-            if (!shop_hit(r, x, y)) continue;
+            if (!ui::rect_takes_point(r, x, y)) continue;
             const net::ItemRecord& item = *items[i];
             if (shop.multi_sell) {
                 if (busy) return true;
@@ -227,7 +224,7 @@ bool sell_tab_click(NpcShopInputEnv& env, const NpcShopLayout& l, float x, float
             return true;
         }
     }
-    if (shop_hit(l.confirm_button, x, y)) {
+    if (ui::rect_takes_point(l.confirm_button, x, y)) {
         if (shop.multi_sell)
             sell_picked_items(state, shop, env.session);
         else if (shop.sale_cell_request)
@@ -251,23 +248,23 @@ void select_first_listed(const game::GameState& state, NpcShopState& shop) {
 // Step 12: the type list and the goods cards. True when the click was handled.
 bool buy_list_click(NpcShopInputEnv& env, const NpcShopLayout& l, float x, float y) {
     NpcShopState& shop = env.shop;
-    if (shop_hit(l.type_list, x, y)) {
+    if (ui::rect_takes_point(l.type_list, x, y)) {
         const std::vector<ShopTypeTab> tabs = npc_shop_type_tabs(shop);
         for (std::size_t i = 0; i < tabs.size(); ++i) {
-            if (!shop_hit(type_row_rect(l, i, shop.type_scroll), x, y)) continue;
+            if (!ui::rect_takes_point(type_row_rect(l, i, shop.type_scroll), x, y)) continue;
             shop.selected_type = tabs[i].key;
             shop.goods_scroll = 0;
             select_first_listed(env.state, shop);
             return true;
         }
     }
-    if (shop_hit(l.main_list, x, y)) {
+    if (ui::rect_takes_point(l.main_list, x, y)) {
         const std::vector<std::uint64_t> listed = visible_goods(env.state, shop);
         for (std::size_t i = 0; i < listed.size(); ++i) {
             ui::UiRect r = goods_card_rect(l, i);
             r.top -= shop.goods_scroll;
             r.bottom -= shop.goods_scroll;
-            if (!shop_hit(r, x, y)) continue;
+            if (!ui::rect_takes_point(r, x, y)) continue;
             if (shop.selected_goods != listed[i]) {
                 shop.buy_amount = 1;
                 shop.detail_scroll = 0;
@@ -287,7 +284,7 @@ void buy_detail_controls(NpcShopInputEnv& env, const NpcShopLayout& l, const ui:
     if (!goods) return;
     const bool press = (in.left & ui::kButtonPressed) != 0;
     for (const auto& [rect, direction] : {std::pair{l.minus_button, std::int8_t{-1}}, std::pair{l.plus_button, std::int8_t{1}}}) {
-        if (press && shop_hit(rect, x, y)) {
+        if (press && ui::rect_takes_point(rect, x, y)) {
             set_buy_amount(env.state, shop, std::int32_t{shop.buy_amount} + direction);
             shop.hold_active = true;
             shop.hold_direction = direction;
@@ -296,20 +293,20 @@ void buy_detail_controls(NpcShopInputEnv& env, const NpcShopLayout& l, const ui:
         }
     }
     if (!click) return;
-    if (shop_hit(l.max_button, x, y)) {
+    if (ui::rect_takes_point(l.max_button, x, y)) {
         shop.buy_amount = max_buy_amount(env.state, shop);
         return;
     }
-    if (shop_hit(l.amount_field, x, y)) {
+    if (ui::rect_takes_point(l.amount_field, x, y)) {
         shop.amount_text = std::string();
         return;
     }
     const ConfirmRow row = buy_confirm_row(l, goods_have_wear_preview(env.state, goods->item_id));
-    if (shop_hit(row.preview, x, y)) {
+    if (ui::rect_takes_point(row.preview, x, y)) {
         if (env.preview) env.preview(goods->item_id);
         return;
     }
-    if (shop_hit(row.buy, x, y)) buy_selected_goods(env.state, shop, env.session);
+    if (ui::rect_takes_point(row.buy, x, y)) buy_selected_goods(env.state, shop, env.session);
 }
 
 }  // namespace
@@ -388,7 +385,7 @@ bool update_npc_shop(NpcShopInputEnv& env, const ui::FrameInput& in, std::uint32
     }
     if (shop.search_focus && search_typing(env, in)) return true;
     const bool released = (in.left & ui::kButtonReleased) != 0;
-    if (ui::key_released(in, platform::kKeyEscape) || (released && shop_hit(l.close_button, x, y))) {
+    if (ui::key_released(in, platform::kKeyEscape) || (released && ui::rect_takes_point(l.close_button, x, y))) {
         close_window(env);
         return true;
     }
@@ -399,7 +396,7 @@ bool update_npc_shop(NpcShopInputEnv& env, const ui::FrameInput& in, std::uint32
     const bool press = (in.left & ui::kButtonPressed) != 0;
     if (!press && !click) return true;
     if (click) {
-        if (shop_hit(l.search_box, x, y)) {
+        if (ui::rect_takes_point(l.search_box, x, y)) {
             const ui::UiRect& b = l.search_box;
             if (!shop.search_text.empty() && x >= b.right - b.height && y <= b.top + b.height) {
                 clear_search(shop);
@@ -413,7 +410,7 @@ bool update_npc_shop(NpcShopInputEnv& env, const ui::FrameInput& in, std::uint32
             return true;
         }
         release_shop_search(shop, env.entry);
-        if (shop_hit(l.buy_tab, x, y)) {
+        if (ui::rect_takes_point(l.buy_tab, x, y)) {
             if (shop.sell_mode) {
                 shop.search_text.clear();
                 shop.detail_scroll = 0;
@@ -421,7 +418,7 @@ bool update_npc_shop(NpcShopInputEnv& env, const ui::FrameInput& in, std::uint32
             shop.sell_mode = false;
             return true;
         }
-        if (shop_hit(l.sell_tab, x, y)) {
+        if (ui::rect_takes_point(l.sell_tab, x, y)) {
             if (!shop.sell_mode) {
                 shop.search_text.clear();
                 shop.detail_scroll = 0;

@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "commerce/locker/locker_state.hpp"
 #include "commerce/npc_shop/npc_shop_open.hpp"
 #include "game/auto_potion.hpp"
 #include "game/game_state.hpp"
@@ -49,11 +50,6 @@ bool bag_holds_serial(const game::GameState& state, std::uint64_t serial) {
     return std::ranges::any_of(state.inventory.bag, [serial](const net::ItemRecord& r) { return !r.empty() && r.serial == serial; });
 }
 
-const net::ItemRecord* item_in_hand(const game::GameState& state) {
-    if (state.inventory.equip_slots.size() <= game::kHoldSlot) return nullptr;
-    const net::ItemRecord& h = state.inventory.equip_slots[game::kHoldSlot];
-    return h.empty() ? nullptr : &h;
-}
 
 void abandon_queue(NpcShopState& shop) {
     shop.sell_queue.clear();
@@ -112,7 +108,7 @@ void sale_step(game::GameState& state, NpcShopState& shop, net::NetSession& sess
     PendingSale& sale = *shop.pending_sale;
     game::ShopPurchase* p = shop_purchase(state);
     sale.elapsed += dt;
-    const net::ItemRecord* hand = item_in_hand(state);
+    const net::ItemRecord* hand = held_item(state);
     const bool holds_it = hand && hand->item_id == sale.item_id && hand->serial == sale.serial;
     if (sale.offered) {
         if (holds_it) {
@@ -255,7 +251,7 @@ void sell_picked_bag_item(game::GameState& state, NpcShopState& shop, net::NetSe
         if (p) set_status(*p, std::string(kNotSellableText), true);
         return;
     }
-    if (item_in_hand(state)) {
+    if (held_item(state)) {
         if (p) set_status(*p, "Put down the item on your cursor first.", true);
         return;
     }
