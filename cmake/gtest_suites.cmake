@@ -8,9 +8,11 @@
 #     [SHARDS <suite>=<n>...]                a long suite split into n entries
 #                                            (GoogleTest's own sharding)
 #     [LOCKS <suite-regex>=<resource>...]    RESOURCE_LOCK for matching suites
-#     [SUITE_ENVIRONMENT <suite>:<var>=<value>...])
+#     [SUITE_ENVIRONMENT <suite>:<var>=<value>...]
 #                                            a variable set for one suite's
 #                                            entries over the common ones
+#     [WAITING <suite-regex>...])            suites that mostly wait on a wall
+#                                            clock (see below)
 #
 # The entries are named <prefix>.<suite> (<prefix>.<suite>#<i> for shards) and
 # labelled <prefix>, so `ctest -L client` or `-R '^client\.'` still picks one
@@ -25,11 +27,19 @@
 # (XDG_DATA_HOME; LOCALAPPDATA, which comes first, is unset) lands in a folder of
 # the entry's own: entries that run at once never write the same file, and no
 # test writes into the home folder of whoever runs them.
+#
+# Every entry asks for the `cores` resource: 4 slots, or 1 for a WAITING suite,
+# whose processes mostly sleep on another program's wall clock (a sample server
+# road takes a third of a core for a minute). ctest counts resources only when it
+# is given a resource file: scripts/test.sh gives it 4 slots a core and 2 more, so
+# as many busy entries run as there are cores and the waiting ones run beside
+# them instead of holding a core idle. Without the file (a plain `ctest -j N`)
+# only -j counts, as before.
 
 set(VANTO_GTEST_SUITES_LISTER ${CMAKE_CURRENT_LIST_DIR}/gtest_suites_list.cmake)
 
 function(vanto_add_gtest_suites target prefix)
-  cmake_parse_arguments(arg "" "DATA_HOME" "ENVIRONMENT;SHARDS;LOCKS;SUITE_ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(arg "" "DATA_HOME" "ENVIRONMENT;SHARDS;LOCKS;SUITE_ENVIRONMENT;WAITING" ${ARGN})
   set(suites_file ${CMAKE_CURRENT_BINARY_DIR}/gtest_suites/${target}.cmake)
   set(include_file ${CMAKE_CURRENT_BINARY_DIR}/gtest_suites/${target}_tests.cmake)
   add_custom_command(TARGET ${target} POST_BUILD
@@ -55,6 +65,10 @@ function(vanto_add_gtest_suites target prefix)
     list(GET pair 1 resource)
     string(APPEND lock_rows "list(APPEND lock_patterns [==[${pattern}]==])\nlist(APPEND lock_resources ${resource})\n")
   endforeach()
+  set(waiting_rows "")
+  foreach(pattern IN LISTS arg_WAITING)
+    string(APPEND waiting_rows "list(APPEND waiting_patterns [==[${pattern}]==])\n")
+  endforeach()
   # A suite's own variables go through ENVIRONMENT_MODIFICATION, which ctest
   # applies after ENVIRONMENT: they win over the common ones of the same name.
   set(suite_env_rows "")
@@ -78,7 +92,8 @@ set(env [==[${arg_ENVIRONMENT}]==])
 set(data_home [==[${arg_DATA_HOME}]==])
 set(lock_patterns)
 set(lock_resources)
-${shard_rows}${lock_rows}${suite_env_rows}
+set(waiting_patterns)
+${shard_rows}${lock_rows}${waiting_rows}${suite_env_rows}
 if(NOT EXISTS [==[${suites_file}]==])
   add_test([==[${prefix}.NOT_BUILT]==] [==[${prefix}.NOT_BUILT]==])
   return()
@@ -93,6 +108,12 @@ foreach(suite IN LISTS suites)
       list(APPEND locks \${resource})
     endif()
     math(EXPR i \"\${i} + 1\")
+  endforeach()
+  set(cores 4)
+  foreach(pattern IN LISTS waiting_patterns)
+    if(suite MATCHES \"\${pattern}\")
+      set(cores 1)
+    endif()
   endforeach()
   set(n 1)
   if(DEFINED \"shards_\${suite}\")
@@ -114,6 +135,7 @@ foreach(suite IN LISTS suites)
     set_tests_properties(\"\${name}\" PROPERTIES
       WORKING_DIRECTORY [==[${CMAKE_CURRENT_BINARY_DIR}]==]
       LABELS [==[${prefix}]==]
+      RESOURCE_GROUPS \"cores:\${cores}\"
       ENVIRONMENT \"\${entry_env}\")
     set(entry_mods)
     if(data_home)
