@@ -45,6 +45,7 @@
 #include "render/camera.hpp"
 #include "hud/hud_panels.hpp"
 #include "sample/sample_client.hpp"
+#include "support/function_ref.hpp"
 #include "support/draw_lists.hpp"
 #include "support/env_guard.hpp"
 #include "support/golden.hpp"
@@ -207,7 +208,7 @@ protected:
     // time, so the bound is the wall clock's, generous for a loaded machine,
     // never a count of frames that a slow machine uses up first.
     static constexpr std::chrono::seconds kRoadWait = test::kWallWait;
-    bool redraw_until(const std::function<bool()>& done, std::chrono::nanoseconds bound = kRoadWait) {
+    bool redraw_until(test::FunctionRef<bool()> done, std::chrono::nanoseconds bound = kRoadWait) {
         const auto until = std::chrono::steady_clock::now() + bound;
         for (;;) {
             redraw();
@@ -227,7 +228,7 @@ protected:
     // What the game's own clock decides (a timer that has run out by then),
     // once what it needs from the servers is in: the frames until `done`, for
     // at most `game` of the shell's clock.
-    bool redraw_within(std::chrono::milliseconds game, const std::function<bool()>& done) {
+    bool redraw_within(std::chrono::milliseconds game, test::FunctionRef<bool()> done) {
         const auto start = client->shell->clock.now();
         while (client->shell->clock.now() - start < game) {
             redraw();

@@ -16,6 +16,7 @@
 #include "lobby/outer_stage.hpp"
 #include "net/crypto.hpp"
 #include "sample/sample_client.hpp"
+#include "support/function_ref.hpp"
 #include "support/loopback_peer.hpp"
 #include "support/net_pump.hpp"
 #include "support/sample_root.hpp"
@@ -86,7 +87,7 @@ protected:
     }
     // Frames until `done`, for as long as the wall clock's generous bound:
     // the peer's answers come on the machine's time.
-    bool frames_until(const std::function<bool()>& done) {
+    bool frames_until(test::FunctionRef<bool()> done) {
         const auto until = std::chrono::steady_clock::now() + test::kWallWait;
         for (;;) {
             frame();

@@ -12,6 +12,7 @@
 #include "client/frame_road.hpp"
 #include "client/game_screen.hpp"
 #include "game/game_state.hpp"
+#include "support/function_ref.hpp"
 #include "support/sample_server_process.hpp"
 #include "support/wall_wait.hpp"
 
@@ -22,7 +23,7 @@ class SampleServerSteps : public Road {
 protected:
     test::ServerProcess server;
 
-    bool wait_for(const std::function<bool()>& done, std::chrono::milliseconds bound = test::kWallWait) {
+    bool wait_for(test::FunctionRef<bool()> done, std::chrono::milliseconds bound = test::kWallWait) {
         const auto until = std::chrono::steady_clock::now() + bound;
         while (!done() && std::chrono::steady_clock::now() < until) {
             this->redraw();

@@ -25,7 +25,7 @@
 #include "support/world_messages.hpp"
 
 namespace vanto::client {
-namespace {
+namespace trade_road_test {
 
 constexpr std::uint32_t kTradeBobId = 0x501;
 namespace sm = test::summon;
@@ -261,5 +261,5 @@ TEST_F(TradeRoad, PictureOfTheChallengingDuelModalWithTheRangeListOpen) {
     ASSERT_NO_FATAL_FAILURE(expect_frame_picture("duel_modal_range_list_1024x768.png"));
 }
 
-}  // namespace
+}  // namespace trade_road_test
 }  // namespace vanto::client

@@ -12,6 +12,7 @@
 #include "client/game_screen.hpp"
 #include "net/lobby_wire.hpp"
 #include "net/session.hpp"
+#include "support/function_ref.hpp"
 #include "support/loopback_peer.hpp"
 #include "support/net_pump.hpp"
 #include "ui/frame_input.hpp"
@@ -39,7 +40,7 @@ protected:
         s = net::make_session(std::move(o));
     }
 
-    bool wait(const std::function<bool()>& done) { return test::pump_until(s, peer, done); }
+    bool wait(test::FunctionRef<bool()> done) { return test::pump_until(s, peer, done); }
 
     // Joins with `parts` sent between the join answer (the peer's usual one
     // unless `answer` is given) and the field order; gives the record the

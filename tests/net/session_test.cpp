@@ -60,7 +60,7 @@ protected:
 
     void SetUp() override { s = test::peer_login_session(peer, kRoadKey, &clock); }
 
-    bool wait(const std::function<bool()>& done) { return test::pump_until(s, peer, done); }
+    bool wait(test::FunctionRef<bool()> done) { return test::pump_until(s, peer, done); }
 
     void connect_and_list() {
         ASSERT_TRUE(connect_login_server(s));

@@ -11,7 +11,7 @@ void pump(net::NetSession& session, LoopbackPeer& peer, int rounds) {
     }
 }
 
-bool pump_until(net::NetSession& session, LoopbackPeer& peer, const std::function<bool()>& done,
+bool pump_until(net::NetSession& session, LoopbackPeer& peer, FunctionRef<bool()> done,
                 std::chrono::nanoseconds bound) {
     const auto until = std::chrono::steady_clock::now() + bound;
     for (int i = 0;; ++i) {

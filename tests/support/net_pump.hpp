@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "net/session.hpp"
+#include "support/function_ref.hpp"
 #include "support/loopback_peer.hpp"
 #include "support/wall_wait.hpp"
 
@@ -14,7 +15,7 @@ namespace vanto::test {
 void pump(net::NetSession& session, LoopbackPeer& peer, int rounds = 20);
 // Pumps until `done` holds, for at most `bound` of the wall clock (loopback
 // bytes come on the machine's time, late on a loaded one); true when it held.
-bool pump_until(net::NetSession& session, LoopbackPeer& peer, const std::function<bool()>& done,
+bool pump_until(net::NetSession& session, LoopbackPeer& peer, FunctionRef<bool()> done,
                 std::chrono::nanoseconds bound = kWallWait);
 
 // A closed session aimed at the loopback peer's login server with `key`.

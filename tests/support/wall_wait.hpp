@@ -7,13 +7,15 @@
 #include <functional>
 #include <thread>
 
+#include "support/function_ref.hpp"
+
 namespace vanto::test {
 
 inline constexpr std::chrono::seconds kWallWait{90};
 
 // Checks `done`, then every `poll`, until it holds or `bound` has passed;
 // whether it held.
-inline bool wait_until(const std::function<bool()>& done, std::chrono::nanoseconds bound = kWallWait,
+inline bool wait_until(FunctionRef<bool()> done, std::chrono::nanoseconds bound = kWallWait,
                        std::chrono::milliseconds poll = std::chrono::milliseconds(5)) {
     const auto until = std::chrono::steady_clock::now() + bound;
     for (;;) {
