@@ -26,6 +26,7 @@
 #include "scene/world_scene.hpp"
 #include "net/session.hpp"
 #include "platform/files.hpp"
+#include "platform/gpu_unseen.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/log.hpp"
 #include "preview/fixtures.hpp"
@@ -294,6 +295,9 @@ Result<void> run_preview(const LaunchOptions& options, const std::filesystem::pa
     run.send(ev::CursorMoved{run.rest_cursor[0], run.rest_cursor[1]});
 
     Result<void> outcome = [&]() -> Result<void> {
+        // Only the picture at the end is looked at: the frames before it run
+        // whole (the screens, the scene's loads, the uploads) but draw nothing.
+        std::optional<gpu::UnseenDraws> unseen(std::in_place, counted);
         for (int i = 0; i < kPreviewWarmUpFrames; ++i) run.step();
         run.dispatch_page(options.page);
 
@@ -332,6 +336,7 @@ Result<void> run_preview(const LaunchOptions& options, const std::filesystem::pa
             }
             run.advance_character_controller();
         }
+        unseen.reset();
         if (game::GameState* s = run.game()) run.print_summary(*s);
         if (preview::preview_variable(preview::kDumpVariable)) run.dump_pages();
         if (hooks.inspect) hooks.inspect(client, frame);

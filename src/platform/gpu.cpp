@@ -7,8 +7,10 @@
 #include <mutex>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include "platform/gpu_backend.hpp"
+#include "platform/gpu_unseen.hpp"
 #include "platform/log.hpp"
 #include "platform/stable_sort.hpp"
 
@@ -676,6 +678,13 @@ struct RecycledAllocator {
 
 }  // namespace
 
+UnseenDraws::UnseenDraws(const Device& device) : dev_(device.shared()) {
+    if (dev_) was_ = std::exchange(dev_->draws_unseen, true);
+}
+UnseenDraws::~UnseenDraws() {
+    if (dev_) dev_->draws_unseen = was_;
+}
+
 CommandEncoder Device::create_command_encoder(std::string label) {
     auto st = std::allocate_shared<EncoderState>(RecycledAllocator<EncoderState>{});
     st->dev = p_;
@@ -1336,7 +1345,7 @@ void RenderPassEncoder::draw(std::uint32_t vertex_count, std::uint32_t instance_
         enc_error(st, "draw: no valid pipeline is set");
         return;
     }
-    if (!bindings_ready(st, "draw")) return;
+    if (!bindings_ready(st, "draw") || st.dev->draws_unseen) return;
     st.list->commands.emplace_back(CmdDraw{vertex_count, instance_count, first_vertex, first_instance});
 }
 
@@ -1358,6 +1367,7 @@ void RenderPassEncoder::draw_indexed(std::uint32_t index_count, std::uint32_t in
                                   std::uint64_t{first_index} + index_count, st.index_buffer_size));
         return;
     }
+    if (st.dev->draws_unseen) return;
     st.list->commands.emplace_back(CmdDrawIndexed{index_count, instance_count, first_index, base_vertex, first_instance});
 }
 

@@ -42,6 +42,8 @@ struct DeviceObj {
     // Submitted lists, emptied; one only the device holds is free to reuse.
     std::vector<std::shared_ptr<CommandList>> spare_lists;
     GpuObjectBytes object_bytes;
+    // Checked draw calls are dropped, not recorded (gpu_unseen.hpp).
+    bool draws_unseen = false;
 
     void report(ErrorFilter kind, std::string message);
     // An object's storage made and released (main thread, as every object is).

@@ -3,6 +3,7 @@
 // road) and by taps on a touch screen, from the account button to the
 // service forms, their checks, requests and answers.
 #include "client/frame_road.hpp"
+#include "client/picture_frames.hpp"
 
 #include <algorithm>
 
@@ -36,7 +37,7 @@ std::string joined_texts(const ui::UiDrawList& list) {
     return all;
 }
 
-class AccountRoad : public FrameRoad {
+class AccountRoad : public PictureFrames<FrameRoad> {
 protected:
     bool touch = false;
 
@@ -506,7 +507,7 @@ TEST_F(AccountRoad, GoldenOverview) {
     ASSERT_NO_FATAL_FAILURE(to_character_select(false));
     ASSERT_NO_FATAL_FAILURE(open_panel());
     send(platform::event::CursorMoved{2.0, 2.0});
-    redraw();
+    redraw_seen();
     expect_window_picture("account_overview_800x600.png");
 }
 
@@ -523,7 +524,7 @@ TEST_F(AccountRoad, GoldenChangePasswordForm) {
     // The security code is random: the picture shows a fixed one.
     panel().security_code = "12345";
     send(platform::event::CursorMoved{2.0, 2.0});
-    redraw();
+    redraw_seen();
     expect_window_picture("account_change_password_800x600.png");
 }
 
@@ -544,7 +545,7 @@ TEST_F(AccountRoad, CompactModeWithTheTouchKeyboardUp) {
     EXPECT_FALSE(l.close_present);
     type("oldpass1");
     panel().security_code = "12345";
-    redraw();
+    redraw_seen();
     EXPECT_FALSE(has_text(list(), ui::mark_untranslated("oldpass1")));
     if (ui::FontSystem probe; !ui::set_font_style(probe, 3)) return;
     expect_window_picture("account_compact_touch.png");

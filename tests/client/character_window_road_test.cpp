@@ -16,6 +16,7 @@
 #include "character/character_feature.hpp"
 #include "character/character_window.hpp"
 #include "client/frame_road.hpp"
+#include "client/picture_frames.hpp"
 #include "game/tick.hpp"
 #include "inven/inven.hpp"
 #include "net/wire.hpp"
@@ -39,7 +40,7 @@ constexpr std::size_t kRightHand = 5;
 constexpr std::size_t kUpper = 1;
 constexpr std::uint32_t kUnknownItem = 0x00630063;
 
-class CharacterWindowRoad : public FrameRoad {
+class CharacterWindowRoad : public PictureFrames<FrameRoad> {
 protected:
     // The join also wears, in the upper slot, an item the item table lacks.
     bool unknown_upper = false;

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/frame_road.hpp"
+#include "client/picture_frames.hpp"
 #include "club/club_buttons.hpp"
 #include "club/club_feature.hpp"
 #include "club/club_layout.hpp"
@@ -20,7 +21,7 @@
 namespace vanto::client {
 namespace {
 
-class ClubPlateRoad : public FrameRoad {};
+class ClubPlateRoad : public PictureFrames<FrameRoad> {};
 
 TEST_F(ClubPlateRoad, TheOwnPlateShowsEmberAndItsBadge) {
     draw_on_gl();
@@ -32,7 +33,7 @@ TEST_F(ClubPlateRoad, TheOwnPlateShowsEmberAndItsBadge) {
     const auto* badges = st.services.find<ui::ClubBadgeRegistry>();
     ASSERT_NE(badges, nullptr);
     ASSERT_TRUE(redraw_until([&] { return st.club.name == "Ember" && ui::dynamic_texture_name(*badges, 5).has_value(); }));
-    redraw();
+    redraw_seen();
     EXPECT_TRUE(shows("Ember"));
     const bool badge_drawn = std::any_of(list().begin(), list().end(), [](const ui::UiDrawCmd& c) {
         const auto* i = std::get_if<ui::ImageCmd>(&c);

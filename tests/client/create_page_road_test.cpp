@@ -3,6 +3,7 @@
 // input and its forms, against the scripted servers on the loopback
 // interface. Log in by taps, press NEW, choose, style, name and create.
 #include "client/frame_road.hpp"
+#include "client/picture_frames.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -701,7 +702,7 @@ INSTANTIATE_TEST_SUITE_P(Windows, CreatePageTurnHint, ::testing::Values(WindowSi
 // Whole frames of the page: the choice step with school, gender and class
 // chosen and the style step, at 1280 x 720 and 800 x 600.
 // VANTO_UPDATE_GOLDENS=1 writes them anew.
-class CreatePageGoldens : public CreatePageRoad {
+class CreatePageGoldens : public PictureFrames<CreatePageRoad> {
 protected:
     void SetUp() override {
         CreatePageRoad::SetUp();
@@ -709,7 +710,7 @@ protected:
         if (ui::FontSystem probe; !ui::set_font_style(probe, 3)) GTEST_SKIP() << "the build has no built-in fonts";
     }
     void expect_golden(const std::string& file) {
-        redraw();
+        redraw_seen();
         expect_window_picture(file);
     }
 };

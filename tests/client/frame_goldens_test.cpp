@@ -3,6 +3,7 @@
 // sheet over the keyboard and the keyboard's bar over an edit box of the
 // server page. VANTO_UPDATE_GOLDENS=1 writes them anew.
 #include "client/frame_road.hpp"
+#include "client/picture_frames.hpp"
 
 #include "lobby/soft_keyboard.hpp"
 #include "lobby/touch_login.hpp"
@@ -12,7 +13,7 @@
 namespace vanto::client {
 namespace frame_goldens_test {
 
-class FrameGoldens : public FrameRoad {
+class FrameGoldens : public PictureFrames<FrameRoad> {
 protected:
     void SetUp() override {
         FrameRoad::SetUp();
@@ -35,7 +36,7 @@ TEST_F(FrameGoldens, LoadingScreenAtThreeSizes) {
         auto record = std::make_unique<net::JoinRecord>();
         record->map_id = 0x00010002;
         stage->select.game_join = std::move(record);
-        redraw();
+        redraw_seen();
         ASSERT_TRUE(controller().loading());
         expect_window_picture(c.file);
     }
@@ -44,7 +45,7 @@ TEST_F(FrameGoldens, LoadingScreenAtThreeSizes) {
 TEST_F(FrameGoldens, TouchLoginPage) {
     start(true, 800, 600);
     ASSERT_NO_FATAL_FAILURE(to_login_page(true));
-    redraw();
+    redraw_seen();
     expect_window_picture("touch_login_800x600.png");
 }
 
@@ -54,7 +55,10 @@ TEST_F(FrameGoldens, EntrySheetOverTheKeyboard) {
     const auto size = interface_size();
     tap(lobby::login_page_layout(static_cast<float>(size[0]), static_cast<float>(size[1])).fields[0]);
     ASSERT_TRUE(client->ime_allowed);
-    type("tester");
+    {
+        const auto seen = seen_frames();
+        type("tester");
+    }
     ASSERT_FLOAT_EQ(controller().pre_game().entry().keyboard_fraction, 0.56f);
     expect_window_picture("touch_entry_sheet_1280x720.png");
 }
@@ -62,7 +66,10 @@ TEST_F(FrameGoldens, EntrySheetOverTheKeyboard) {
 TEST_F(FrameGoldens, AccessoryBarOverAServerPageEditBox) {
     start(true, 1280, 720);
     ASSERT_NO_FATAL_FAILURE(tap_into_a_typed_box());
-    type("1234");
+    {
+        const auto seen = seen_frames();
+        type("1234");
+    }
     expect_window_picture("touch_accessory_bar_1280x720.png");
 }
 

@@ -18,6 +18,7 @@
 #include "chat/chat_layout.hpp"
 #include "chat/chat_window.hpp"
 #include "client/frame_road.hpp"
+#include "client/picture_frames.hpp"
 #include "game/previews.hpp"
 #include "hud/hud_panels.hpp"
 #include "net/wire.hpp"
@@ -52,7 +53,7 @@ test::status::InfoSpec mira_profile() {
     return p;
 }
 
-class InspectRoad : public FrameRoad {
+class InspectRoad : public PictureFrames<FrameRoad> {
 protected:
     // The lobby's pages want a large window: the game is entered at 1024 x 768
     // and the window sized after.

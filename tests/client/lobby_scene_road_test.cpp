@@ -12,6 +12,7 @@
 #include "client/frame.hpp"
 #include "client/graphics_state.hpp"
 #include "frame_road.hpp"
+#include "picture_frames.hpp"
 #include "lobby/lobby_scene.hpp"
 #include "lobby/scene_driver.hpp"
 #include "net/protocol.hpp"
@@ -31,7 +32,7 @@ std::size_t count_lines(const log::Capture& capture, std::string_view text) {
         std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.find(text) != std::string::npos; }));
 }
 
-class LobbySceneRoad : public FrameRoad {
+class LobbySceneRoad : public PictureFrames<FrameRoad> {
 protected:
     // The window a road on GL walks the pages in. Rasterising the world
     // behind them is nearly all of such a road's processor time, and it goes
@@ -139,6 +140,7 @@ protected:
     // The pre-game screen's scene alone, drawn as the frame draws it.
     std::vector<std::uint8_t> scene_picture(std::uint32_t w, std::uint32_t h) {
         expect_frames_on_gl();
+        const auto seen = seen_frames();
         GraphicsState& g = *client->gpu;
         gpu::Texture target = g.device.create_texture(
             {"scene picture", {w, h, 1}, 1, 1, g.surface_config.format,
@@ -239,6 +241,7 @@ TEST_F(LobbySceneRoad, FramesAtOneHeldTimeAreTheSamePicture) {
         return got ? std::move(*got) : std::vector<std::uint8_t>{};
     };
     // A frame on llvmpipe takes tens of milliseconds of wall time; the held clock stands.
+    const auto seen = seen_frames();
     const auto first = frame_picture();
     const auto second = frame_picture();
     ASSERT_FALSE(first.empty());

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "client/frame_road.hpp"
+#include "client/picture_frames.hpp"
 #include "client/stage_previews.hpp"
 #include "hud/key_input.hpp"
 #include "net/wire.hpp"
@@ -172,7 +173,7 @@ TEST_F(PetRoad, TheHudButtonOpensTheWindowWhosePreviewTurnsWithItsArrows) {
 
 // ---- Pictures ----
 
-class PetWindowPicture : public PetRoad {
+class PetWindowPicture : public PictureFrames<PetRoad> {
 protected:
     void SetUp() override {
         PetRoad::SetUp();
@@ -203,7 +204,7 @@ protected:
         ASSERT_TRUE(pets().window().open);
         ASSERT_TRUE(redraw_until([&] { return screen().previews().images().targets.contains("@pet-preview"); }));
         move_to(5, 5);
-        redraw();
+        redraw_seen();
     }
 };
 
@@ -229,7 +230,7 @@ TEST_F(PetWindowPicture, TheSkillChooserOnItsSecondPage) {
     click(layout().ret);
     ASSERT_EQ(pets().window().first_row, 7u);
     move_to(5, 5);
-    redraw();
+    redraw_seen();
     expect_window_picture("pet_window_chooser_1280x720.png");
 }
 

@@ -2,6 +2,7 @@
 // frame's window events, against the scripted peer: Show/Hide toggles, the
 // never-masked captcha, Register on an empty form, Reset and Back.
 #include "client/frame_road.hpp"
+#include "client/picture_frames.hpp"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ namespace register_road_test {
 using test::has_text;
 
 
-class RegisterRoad : public FrameRoad {
+class RegisterRoad : public PictureFrames<FrameRoad> {
 protected:
     lobby::TouchFormLayout layout;
     ui::EntrySheetLayout sheet;
@@ -139,7 +140,7 @@ TEST_F(RegisterRoad, GoldenWithTwoFieldsAndOneSecretShown) {
     fill(1, "hunter22");
     tap(layout.toggles[0].rect);
     tap(layout.panel);  // off every field and button: the focus stays, nothing else changes
-    redraw();
+    redraw_seen();
     expect_window_picture("touch_register_800x600.png");
 }
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "client/frame_road.hpp"
+#include "client/picture_frames.hpp"
 #include "client/game_screen.hpp"
 #include "hud/hud.hpp"
 #include "game/game_state.hpp"
@@ -32,7 +33,7 @@ constexpr std::uint32_t kWidth = 640, kHeight = 360;
 constexpr std::uint32_t kWolf = 0x601;
 constexpr std::uint32_t kStun = 2;
 
-class SkillSceneRoad : public FrameRoad {
+class SkillSceneRoad : public PictureFrames<FrameRoad> {
 protected:
     game::GameState* st = nullptr;
 
@@ -147,7 +148,10 @@ TEST_F(SkillSceneRoad, GuardsAuraTheStunnedWolfAndStrikesFirstBlowInOneFrame) {
         test::kWallWait, std::chrono::milliseconds(1));
     ASSERT_EQ(render::texture_requests_pending(*g.scene), 0u);
     peer.step();
-    send(platform::event::RedrawRequested{});
+    {
+        const auto seen = seen_frames();
+        send(platform::event::RedrawRequested{});
+    }
     ASSERT_TRUE(client->scene_drawn);
     expect_window_picture("skill_scene_640x360.png");
 }

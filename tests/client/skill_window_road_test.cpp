@@ -14,6 +14,7 @@
 #include <SDL2/SDL_scancode.h>
 
 #include "client/frame_road.hpp"
+#include "client/picture_frames.hpp"
 #include "hud/hud_panels.hpp"
 #include "net/tray_wire.hpp"
 #include "net/wire.hpp"
@@ -228,7 +229,7 @@ TEST_F(SkillWindowRoad, TheActionButtonLearnsAndARowsPlusRaises) {
 
 // ---- Pictures ----
 
-class SkillWindowPicture : public SkillWindowRoad {
+class SkillWindowPicture : public PictureFrames<SkillWindowRoad> {
 protected:
     void SetUp() override {
         SkillWindowRoad::SetUp();
@@ -245,7 +246,7 @@ TEST_F(SkillWindowPicture, StrikeChosenAt1280x800) {
     click(layout().tabs[1]);
     move_to(5, 5);
     ASSERT_EQ(ui().chosen_skill.skill_id, kStrike);
-    redraw();
+    redraw_seen();
     expect_window_picture("skill_window_1280x800.png");
 }
 
@@ -264,7 +265,7 @@ TEST_F(SkillWindowPicture, NarrowWithTheDescriptionScrolledAt700x800) {
     move_to(info.left + info.width / 2, info.top + info.height / 2);
     send(platform::event::MouseWheel{0.0f, -1.0f});
     redraw();
-    redraw();
+    redraw_seen();
     EXPECT_EQ(ui().detail_scroll, std::min<std::uint64_t>(2, ui().detail_scroll_max));
     expect_window_picture("skill_window_narrow_700x800.png");
 }
@@ -280,7 +281,7 @@ TEST_F(SkillWindowPicture, AssignModeRemovingAt1280x800) {
     click(layout(true).remove_toggle);
     ASSERT_TRUE(ui().remove_mode);
     move_to(5, 5);
-    redraw();
+    redraw_seen();
     expect_window_picture("skill_window_assign_1280x800.png");
 }
 

@@ -12,6 +12,7 @@
 
 #include "character/inspect.hpp"
 #include "client/frame_road.hpp"
+#include "client/picture_frames.hpp"
 #include "client/game_screen.hpp"
 #include "game/game_state.hpp"
 #include "game/hostility_facts.hpp"
@@ -509,7 +510,7 @@ TEST_F(TargetPanelRoad, ThePlatesOfTheWorldAreDrawn) {
 // monster, an NPC, Bob's summoned Spirit Ally, money and an item on the
 // ground), then the panel of the friendly player with its grid and of the
 // monster with a full icon row.
-class TargetPanelPicture : public TargetPanelRoad, public ::testing::WithParamInterface<bool> {
+class TargetPanelPicture : public PictureFrames<TargetPanelRoad>, public ::testing::WithParamInterface<bool> {
 protected:
     std::vector<std::uint32_t> party{1, kBobId};
     void SetUp() override {
@@ -581,7 +582,7 @@ TEST_P(TargetPanelPicture, PlatesAndPanels) {
         ASSERT_EQ(st->input.selected_target.id, id);
     };
     ASSERT_NO_FATAL_FAILURE(select(kBobId, game::kKindPlayer));
-    redraw();
+    redraw_seen();
     EXPECT_TRUE(drawn_text("1,234,567"));
     EXPECT_TRUE(drawn_text("Raider"));
     EXPECT_TRUE(drawn_text("Spirit Ally"));
@@ -594,7 +595,7 @@ TEST_P(TargetPanelPicture, PlatesAndPanels) {
     game::FieldPlayer& wolf = st->creature_map.at(kWolfId);
     for (std::uint32_t i = 0; i < fit + 1; ++i) wolf.statuses.push_back({i % 8 + 1, 4.0f + static_cast<float>(i)});
     ASSERT_NO_FATAL_FAILURE(select(kWolfId, game::kKindMonster));
-    redraw();
+    redraw_seen();
     EXPECT_TRUE(drawn_text("+2"));
     EXPECT_TRUE(drawn_text("STUNNED"));
     expect_window_picture("plates_monster_panel_" + size + ".png");

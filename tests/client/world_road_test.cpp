@@ -6,6 +6,7 @@
 // clicks through the control tree's dispatch.
 #include "game/game_state.hpp"
 #include "client/frame_road.hpp"
+#include "client/picture_frames.hpp"
 
 #include <algorithm>
 
@@ -128,7 +129,7 @@ bool has_text(const ui::UiDrawList& list, std::string_view text) {
     });
 }
 
-class WorldRoad : public FrameRoad {
+class WorldRoad : public PictureFrames<FrameRoad> {
 protected:
     WorldGame* game = nullptr;
     std::shared_ptr<RecordingSounds> sounds = std::make_shared<RecordingSounds>();
@@ -376,7 +377,7 @@ TEST_F(WorldRoad, TheGameWorldPicture) {
     game->weather.flash_brightness = 0.4f;
     ASSERT_TRUE(redraw_until([&] { return render::texture_requests_pending(*client->gpu->scene) == 0; }));
     redraw();
-    redraw();
+    redraw_seen();
     ASSERT_TRUE(client->scene_drawn);
     expect_window_picture("game_world_1280x720.png");
     controller().world_scene().register_character_draws({});

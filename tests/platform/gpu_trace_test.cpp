@@ -7,6 +7,7 @@
 
 #include "platform/embed.hpp"
 #include "platform/gpu.hpp"
+#include "platform/gpu_unseen.hpp"
 
 namespace vanto::platform::gpu {
 namespace {
@@ -91,6 +92,61 @@ TEST(GpuTrace, RecordsPassesPipelinesOffsetsAndDrawsInOrder) {
         "end_pass",
     };
     EXPECT_EQ(commands_only(s.dev), expected);
+}
+
+// A frame nobody sees: the pass, its state and the copies after it are
+// recorded, its draws are checked and dropped; a hold inside another leaves
+// them dropped until the outer one ends.
+TEST(GpuTrace, UnseenDrawsAreCheckedAndDropped) {
+    Scene s;
+    const Buffer staging = s.dev.create_buffer({"staging", 64, BufferUsage::copy_src});
+    const auto frame = [&](bool with_bad_draw) {
+        clear_trace(s.dev);
+        s.dev.push_error_scope(ErrorFilter::validation);
+        auto enc = s.dev.create_command_encoder("scene");
+        auto pass = enc.begin_render_pass(s.pass_desc());
+        pass.set_vertex_buffer(0, s.vertices);
+        pass.set_index_buffer(s.indices, IndexFormat::uint32);
+        pass.set_pipeline(s.opaque);
+        pass.set_bind_group(0, s.material, {0});
+        pass.draw_indexed(36, 1, 0, 0, 0);
+        pass.draw(3);
+        if (with_bad_draw) pass.draw_indexed(1025);
+        pass.end();
+        enc.copy_buffer_to_buffer(staging, 0, s.vertices, 0, 64);
+        s.dev.queue().submit(enc.finish());
+        return s.dev.pop_error_scope();
+    };
+    const std::vector<std::string> seen = {
+        "submit 'scene'",
+        "begin_render_pass 'scene' color['msaa colour' clear(0,0,0,1) discard resolve 'out'] depth['depth' clear(1) discard]",
+        "set_vertex_buffer 0 'scene stream' 0 4096",
+        "set_index_buffer 'scene index' uint32 0 4096",
+        "set_pipeline 'scene'",
+        "set_bind_group 0 'material' [0]",
+        "draw_indexed 36 1 0 0 0",
+        "draw 3 1 0 0",
+        "end_pass",
+        "copy_buffer_to_buffer 'staging' 0 'scene stream' 0 64",
+    };
+    std::vector<std::string> unseen = seen;
+    std::erase_if(unseen, [](const std::string& l) { return l.rfind("draw", 0) == 0; });
+    ASSERT_FALSE(frame(false));
+    EXPECT_EQ(commands_only(s.dev), seen);
+    {
+        UnseenDraws outer(s.dev);
+        ASSERT_FALSE(frame(false));
+        EXPECT_EQ(commands_only(s.dev), unseen);
+        const auto error = frame(true);
+        ASSERT_TRUE(error);
+        EXPECT_NE(error->message.find("past the 1024"), std::string::npos) << error->message;
+        EXPECT_EQ(commands_only(s.dev), unseen);
+        { UnseenDraws inner(s.dev); }
+        ASSERT_FALSE(frame(false));
+        EXPECT_EQ(commands_only(s.dev), unseen);
+    }
+    ASSERT_FALSE(frame(false));
+    EXPECT_EQ(commands_only(s.dev), seen);
 }
 
 TEST(GpuTrace, InvalidCommandsAreSkippedWithAValidationError) {
