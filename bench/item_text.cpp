@@ -10,6 +10,7 @@
 
 #include "alloc_count.hpp"
 #include "game/game_state.hpp"
+#include "hud/touch_routing.hpp"
 #include "inven/inven.hpp"
 #include "net/item_record.hpp"
 #include "rules/logic.hpp"

@@ -30,6 +30,7 @@
 #include "client/stage_previews.hpp"
 #include "game/game_state.hpp"
 #include "inven/inven.hpp"
+#include "net/session.hpp"
 #include "platform/clock.hpp"
 #include "platform/gpu.hpp"
 #include "platform/log.hpp"

@@ -12,6 +12,7 @@
 
 #include "alloc_count.hpp"
 #include "game/game_state.hpp"
+#include "hud/client.hpp"
 #include "hud/name_display.hpp"
 #include "net/session.hpp"
 #include "platform/clock.hpp"

@@ -18,6 +18,7 @@
 #include "game/stage_build.hpp"
 #include "land/loaded_map.hpp"
 #include "net/locker_wire.hpp"
+#include "net/session.hpp"
 #include "platform/clock.hpp"
 
 namespace vanto::fuzz_locker_feedback {

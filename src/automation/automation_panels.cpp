@@ -1,9 +1,11 @@
 #include "automation/automation_panels.hpp"
 
 #include "automation/hunt_panel.hpp"
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
 #include "hud/hud_panels.hpp"
 #include "hud/client.hpp"
+#include "hud/touch_routing.hpp"
 #include "skill/skill.hpp"
 #include "social/party_extent.hpp"
 

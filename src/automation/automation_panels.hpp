@@ -11,8 +11,15 @@
 #include "automation/hunt_panel.hpp"
 #include "automation/hunt_window.hpp"
 #include "automation/potion_panel.hpp"
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/movement.hpp"
+
+namespace vanto::hud {
+class GameFrame;
+}
+namespace vanto::game {
+class ServiceTable;
+}
 
 namespace vanto::ui {
 class FontCell;

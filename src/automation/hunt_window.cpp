@@ -16,6 +16,7 @@
 #include "rules/skills.hpp"
 #include "skill/skill.hpp"
 #include "ui/draw_format.hpp"
+#include "ui/font.hpp"
 #include "ui/ui_icons.hpp"
 #include "ui/ui_shapes.hpp"
 #include "ui/ui_text_fit.hpp"

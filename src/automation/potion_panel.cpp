@@ -12,6 +12,7 @@
 #include "game/state_lookups.hpp"
 #include "hud/hud_panel.hpp"
 #include "settings/auto_settings.hpp"
+#include "ui/font.hpp"
 #include "ui/ui_icons.hpp"
 #include "ui/ui_shapes.hpp"
 #include "ui/window_text.hpp"

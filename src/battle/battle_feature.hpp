@@ -19,7 +19,7 @@
 #include "battle/ctf_markers.hpp"
 #include "battle/duel_notices.hpp"
 #include "game/dispatch.hpp"
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/hostility_facts.hpp"
 #include "game/own_status.hpp"
 #include "hud/death.hpp"

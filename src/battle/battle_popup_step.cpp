@@ -8,6 +8,7 @@
 #include "battle/competition_window.hpp"
 #include "game/feature.hpp"
 #include "hud/touch_routing.hpp"
+#include "ui/font.hpp"
 #include "ui/frame_input.hpp"
 
 namespace vanto::battle {

@@ -9,6 +9,7 @@
 #include "math/saturate.hpp"
 #include "platform/key_codes.hpp"
 #include "ui/cfg_widgets.hpp"
+#include "ui/font.hpp"
 #include "ui/frame_input.hpp"
 #include "ui/text_templates.hpp"
 #include "ui/ui_shapes.hpp"

@@ -6,6 +6,7 @@
 
 #include "game/game_state.hpp"
 #include "math/saturate.hpp"
+#include "ui/font.hpp"
 #include "ui/hud_pieces.hpp"
 #include "ui/ui_icons.hpp"
 #include "ui/ui_text_draw.hpp"

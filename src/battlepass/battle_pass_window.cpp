@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
 #include "hud/client.hpp"
 #include "hud/hud_panels.hpp"

@@ -9,7 +9,7 @@
 
 #include "battlepass/bonus_time.hpp"
 #include "battlepass/view.hpp"
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/movement.hpp"
 #include "game/own_status.hpp"
 #include "hud/hud.hpp"

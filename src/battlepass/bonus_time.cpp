@@ -10,6 +10,7 @@
 #include "game/game_state.hpp"
 #include "game/step.hpp"
 #include "platform/log.hpp"
+#include "ui/font.hpp"
 #include "ui/text_templates.hpp"
 #include "ui/ui_text_draw.hpp"
 #include "ui/ui_text_fit.hpp"

@@ -15,6 +15,7 @@
 #include "math/saturate.hpp"
 #include "net/session.hpp"
 #include "platform/key_codes.hpp"
+#include "ui/font.hpp"
 #include "ui/ui_icons.hpp"
 #include "ui/ui_text_draw.hpp"
 #include "ui/ui_text_fit.hpp"

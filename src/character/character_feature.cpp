@@ -1,6 +1,7 @@
 #include "character/character_feature.hpp"
 
 #include "character/char_logic.hpp"
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
 #include "hud/hud_panels.hpp"
 

@@ -10,7 +10,7 @@
 
 #include "character/character_window.hpp"
 #include "game/character_stats.hpp"
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/movement.hpp"
 #include "game/previews.hpp"
 #include "game/step.hpp"

@@ -5,6 +5,7 @@
 
 #include "character/window_parts.hpp"
 #include "game/game_state.hpp"
+#include "net/session.hpp"
 #include "ui/font.hpp"
 #include "ui/input_gate.hpp"
 #include "ui/ui_icons.hpp"

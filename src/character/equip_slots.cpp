@@ -8,6 +8,7 @@
 #include "game/game_state.hpp"
 #include "game/state_lookups.hpp"
 #include "inven/inven.hpp"
+#include "ui/font.hpp"
 #include "ui/ui_icons.hpp"
 #include "ui/ui_text_draw.hpp"
 

@@ -7,6 +7,7 @@
 #include <fmt/format.h>
 
 #include "character/window_parts.hpp"
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
 #include "inven/tooltip_panel.hpp"
 #include "game/name_plates.hpp"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "character/inspect.hpp"
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/movement.hpp"
 #include "game/previews.hpp"
 #include "inven/inven.hpp"

@@ -15,6 +15,7 @@
 #include "data/game_text.hpp"
 #include "data/text.hpp"
 #include "game/dispatch.hpp"
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
 #include "hud/client.hpp"
 #include "hud/hud_panels.hpp"

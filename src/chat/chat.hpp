@@ -15,7 +15,7 @@
 #include "chat/focused_field.hpp"
 #include "chat/head_chat.hpp"
 #include "chat/recent_lines.hpp"
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/player_menu.hpp"
 #include "inven/inven.hpp"
 #include "game/movement.hpp"

@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 
 namespace vanto::client {
 

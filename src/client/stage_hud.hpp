@@ -13,7 +13,7 @@
 
 #include "client/stage_frame.hpp"
 #include "client/stage_settings.hpp"
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/name_plates.hpp"
 #include "game/player_menu_places.hpp"
 #include "hud/buff_ui.hpp"

@@ -14,7 +14,7 @@
 
 #include "chat/recent_lines.hpp"
 #include "client/stage_frame.hpp"
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/sinks.hpp"
 #include "hud/hud_panel.hpp"
 #include "platform/clock.hpp"

@@ -1,5 +1,7 @@
 // Window events between frames: resize, focus, keys, text and composition,
 // pointer, wheel, touch. The redraw itself is in frame.cpp.
+#include "game/feature.hpp"
+#include "hud/client.hpp"
 #include "platform/key_codes.hpp"
 
 #include <algorithm>

@@ -9,6 +9,8 @@
 #include "club/club_handler.hpp"
 #include "club/club_requests.hpp"
 #include "club/club_window.hpp"
+#include "game/feature.hpp"
+#include "hud/client.hpp"
 #include "ui/edit_state.hpp"
 #include "ui/text_templates.hpp"
 #include "ui/input_gate.hpp"

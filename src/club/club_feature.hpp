@@ -16,7 +16,7 @@
 #include "club/war_requests.hpp"
 #include "game/club_text_field.hpp"
 #include "game/dispatch.hpp"
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/hostility_facts.hpp"
 #include "game/movement.hpp"
 #include "game/name_plates.hpp"

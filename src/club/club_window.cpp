@@ -16,6 +16,7 @@
 #include "net/session.hpp"
 #include "platform/key_codes.hpp"
 #include "ui/edit_state.hpp"
+#include "ui/font.hpp"
 #include "ui/frame_input.hpp"
 #include "ui/text_templates.hpp"
 

@@ -7,7 +7,7 @@
 #include "commerce/npc_shop.hpp"
 #include "commerce/private_market.hpp"
 #include "commerce/wear_preview.hpp"
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 
 namespace vanto::commerce {
 

@@ -11,7 +11,7 @@
 #include "commerce/item_mall/mall_frame.hpp"
 #include "commerce/item_mall/mall_shop_page.hpp"
 #include "commerce/item_mall/mall_state.hpp"
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "inven/inven.hpp"
 
 namespace vanto::commerce {

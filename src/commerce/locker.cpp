@@ -2,6 +2,7 @@
 
 #include "commerce/locker/view/locker_input.hpp"
 #include "commerce/locker/view/locker_window.hpp"
+#include "game/feature.hpp"
 #include "hud/client.hpp"
 #include "ui/input_gate.hpp"
 #include "game/dispatch.hpp"

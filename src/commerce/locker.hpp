@@ -16,7 +16,7 @@
 #include "commerce/locker/view/locker_input.hpp"
 #include "commerce/locker/view/locker_layout.hpp"
 #include "commerce/locker/view/locker_window.hpp"
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "inven/inven.hpp"
 #include "ui/keypad_layout.hpp"
 #include "ui/ui_clock.hpp"

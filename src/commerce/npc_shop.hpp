@@ -8,7 +8,7 @@
 #include "commerce/npc_shop/npc_shop_files.hpp"
 #include "commerce/npc_shop/npc_shop_open.hpp"
 #include "commerce/npc_shop/npc_shop_state.hpp"
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "inven/inven.hpp"
 #include "game/tick.hpp"
 #include "game/shop_search.hpp"

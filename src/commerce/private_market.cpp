@@ -1,6 +1,7 @@
 #include "commerce/private_market.hpp"
 
 #include "game/dispatch.hpp"
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
 #include "game/world_input.hpp"
 #include "hud/client.hpp"

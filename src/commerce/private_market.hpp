@@ -17,7 +17,7 @@
 #include "commerce/private_market/store_state.hpp"
 #include "commerce/private_market/store_text.hpp"
 #include "commerce/private_market/store_window.hpp"
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/movement.hpp"
 #include "game/name_plates.hpp"
 #include "hud/client.hpp"

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <utility>
 
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
 #include "game/sinks.hpp"
 #include "hud/client.hpp"

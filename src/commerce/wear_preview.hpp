@@ -7,7 +7,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "platform/clock.hpp"
 #include "worldmap/wear_preview.hpp"
 #include "worldmap/world_map_state.hpp"

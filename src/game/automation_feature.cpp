@@ -2,6 +2,7 @@
 
 #include "game/auto_hunt.hpp"
 #include "game/dispatch.hpp"
+#include "game/feature.hpp"
 
 namespace vanto::game {
 

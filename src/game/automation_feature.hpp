@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "game/auto_potion.hpp"
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/step.hpp"
 
 namespace vanto::game {

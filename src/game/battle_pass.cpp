@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "game/dispatch.hpp"
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
 #include "math/saturate.hpp"
 #include "net/session.hpp"

@@ -12,7 +12,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/step.hpp"
 #include "game/tick_state.hpp"
 #include "net/progress_wire.hpp"

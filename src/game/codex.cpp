@@ -5,6 +5,7 @@
 
 #include "effect/play.hpp"
 #include "game/dispatch.hpp"
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
 #include "net/join_wire.hpp"
 #include "net/progress_wire.hpp"

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/reply_records.hpp"
 #include "game/step.hpp"
 #include "net/wire.hpp"

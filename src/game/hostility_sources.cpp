@@ -1,5 +1,6 @@
 #include "game/hostility_sources.hpp"
 
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
 #include "net/world_wire.hpp"
 

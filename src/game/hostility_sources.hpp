@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "game/dispatch.hpp"
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/hostility_facts.hpp"
 #include "game/keyed_hash.hpp"
 

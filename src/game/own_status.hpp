@@ -11,16 +11,20 @@
 #include <functional>
 #include <string_view>
 
-#include "game/status_state.hpp"
+#include "platform/clock.hpp"
 #include "net/event.hpp"
 #include "net/status_wire.hpp"
 
 namespace vanto::net {
 struct NetSession;
 }
+namespace vanto::skin {
+struct SkinnedModel;
+}
 
 namespace vanto::game {
 
+struct BonusTimeRecord;
 struct GameState;
 class GameEvents;
 

@@ -7,8 +7,10 @@
 #include <fmt/format.h>
 
 #include "game/dispatch.hpp"
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
 #include "net/inven_wire.hpp"
+#include "net/session.hpp"
 
 namespace vanto::game {
 

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/reply_records.hpp"
 #include "net/event.hpp"
 

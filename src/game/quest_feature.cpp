@@ -1,6 +1,7 @@
 #include "game/quest_feature.hpp"
 
 #include "game/dispatch.hpp"
+#include "game/feature.hpp"
 #include "game/quest_book_events.hpp"
 
 namespace vanto::game {

@@ -5,7 +5,7 @@
 // stage's build fills from the join.
 #include <string_view>
 
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/quest_item_effect.hpp"
 #include "game/tick.hpp"
 

@@ -1,5 +1,6 @@
 #include "game/summon_feature.hpp"
 
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
 #include "game/own_summons.hpp"
 #include "game/summons.hpp"

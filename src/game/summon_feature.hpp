@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "game/dispatch.hpp"
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/tick.hpp"
 
 namespace vanto::game {

@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "game/tick_state.hpp"
-#include "land/loaded_map.hpp"
 #include "net/session.hpp"
+
+namespace vanto::land {
+struct LoadedMap;
+}
 
 namespace vanto::game {
 

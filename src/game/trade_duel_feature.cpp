@@ -1,6 +1,7 @@
 #include "game/trade_duel_feature.hpp"
 
 #include "game/dispatch.hpp"
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
 #include "game/trade.hpp"
 

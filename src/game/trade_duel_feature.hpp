@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "game/duel.hpp"
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/hostility_facts.hpp"
 #include "game/tick.hpp"
 #include "game/trade.hpp"

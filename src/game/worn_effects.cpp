@@ -1,4 +1,5 @@
 #include "game/worn_effects.hpp"
+#include "game/feature.hpp"
 
 namespace vanto::game {
 

@@ -7,7 +7,7 @@
 
 #include "effect/character.hpp"
 #include "game/draw_list.hpp"
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 
 namespace vanto::game {
 

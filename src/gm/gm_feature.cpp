@@ -2,6 +2,7 @@
 
 #include "chat/chat.hpp"
 #include "chat/chat_window.hpp"
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
 #include "gm/gm_command.hpp"
 #include "hud/client.hpp"

@@ -12,12 +12,16 @@
 #include <string_view>
 
 #include "chat/chat_command.hpp"
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/name_plates.hpp"
 #include "gm/gm.hpp"
 #include "gm/gm_summon.hpp"
 #include "gm/gm_window.hpp"
 #include "hud/hud.hpp"
+
+namespace vanto::hud {
+struct FramePass;
+}
 
 namespace vanto::ui {
 class InputGate;

@@ -15,6 +15,7 @@
 #include "game/reply_records.hpp"
 #include "platform/secret.hpp"
 #include "ui/edit_state.hpp"
+#include "ui/font.hpp"
 #include "ui/ui_icons.hpp"
 #include "ui/window_text.hpp"
 

@@ -15,6 +15,7 @@
 #include "gm/gm_text.hpp"
 #include "hud/hud.hpp"
 #include "ui/edit_state.hpp"
+#include "ui/font.hpp"
 #include "ui/input_gate.hpp"
 #include "ui/pointer_tests.hpp"
 #include "ui/window_buttons.hpp"

@@ -17,7 +17,10 @@
 #include "hud/status_icons.hpp"
 #include "platform/clock.hpp"
 #include "ui/draw_list.hpp"
-#include "ui/font.hpp"
+
+namespace vanto::ui {
+class FontCell;
+}
 
 namespace vanto::hud {
 

@@ -5,6 +5,8 @@
 #include <limits>
 #include <variant>
 
+#include "ui/font.hpp"
+
 namespace vanto::hud {
 
 namespace hud_detail {

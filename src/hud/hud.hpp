@@ -16,10 +16,13 @@
 #include "hud/hud_panel.hpp"
 #include "settings/options_file.hpp"
 #include "ui/draw_list.hpp"
-#include "ui/font.hpp"
 #include "ui/frame_input.hpp"
 #include "ui/hud_layouts.hpp"
 #include "ui/input_gate.hpp"
+
+namespace vanto::ui {
+class FontSystem;
+}
 
 namespace vanto::hud {
 

@@ -13,8 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "game/feature.hpp"
-#include "net/session.hpp"
+#include "game/stage_feature.hpp"
 #include "platform/clock.hpp"
 #include "game/slot_counts.hpp"
 #include "net/item_record.hpp"
@@ -24,14 +23,21 @@
 #include "data/game_text.hpp"
 #include "ui/cfg.hpp"
 #include "ui/draw_list.hpp"
-#include "ui/font.hpp"
 #include "ui/frame_input.hpp"
 #include "ui/window_layouts.hpp"
 
 namespace vanto::hud {
 class CardDialogs;
+struct FramePass;
+}
+namespace vanto::net {
+struct NetSession;
+}
+namespace vanto::ui {
+class FontCell;
 }
 namespace vanto::game {
+class GameEvents;
 struct GameState;
 }
 

@@ -12,6 +12,7 @@
 #include "hud/card_dialogs.hpp"
 #include "inven/inven.hpp"
 #include "ui/edit_state.hpp"
+#include "ui/font.hpp"
 #include "ui/text_templates.hpp"
 #include "ui/ui_text_draw.hpp"
 #include "ui/ui_text_fit.hpp"

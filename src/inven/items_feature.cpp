@@ -9,6 +9,7 @@
 #include "game/auto_attack.hpp"
 #include "game/auto_potion.hpp"
 #include "game/actors.hpp"
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
 #include "game/movement.hpp"
 #include "game/ground_items.hpp"

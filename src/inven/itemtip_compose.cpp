@@ -15,6 +15,7 @@
 #include "game/state_lookups.hpp"
 #include "inven/inven.hpp"
 #include "inven/itemtip_detail.hpp"
+#include "ui/font.hpp"
 
 namespace vanto::inven {
 

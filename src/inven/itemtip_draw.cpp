@@ -14,6 +14,7 @@
 #include "game/state_lookups.hpp"
 #include "inven/inven.hpp"
 #include "inven/tooltip_panel.hpp"
+#include "ui/font.hpp"
 #include "ui/number_format.hpp"
 #include "ui/ui_text_fit.hpp"
 

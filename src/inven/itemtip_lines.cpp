@@ -21,6 +21,7 @@
 #include "inven/inven.hpp"
 #include "inven/itemtip_detail.hpp"
 #include "rules/keyed_text.hpp"
+#include "ui/font.hpp"
 #include "ui/text_lookups.hpp"
 #include "ui/text_templates.hpp"
 
@@ -76,7 +77,6 @@ constexpr std::uint32_t kCostumeCarriesStats = 0x10;
 constexpr std::uint32_t kGmLineColour = 0xFFFFD700;
 constexpr std::uint32_t kPreviewColour = 0xFF1E90FF;
 constexpr std::uint32_t kPreviewFlag = 1u << 12;
-constexpr std::uint32_t kLifetimeFlag = 1u << 5;
 constexpr std::uint8_t kNoLifetime = 2;
 constexpr std::uint16_t kNoTradeExtraKind = 76;
 constexpr std::uint32_t kBoxType = 12;

@@ -5,10 +5,13 @@
 #include <cmath>
 #include <string>
 
+#include "game/feature.hpp"
 #include "game/hostility_facts.hpp"
 #include "game/state_lookups.hpp"
+#include "hud/client.hpp"
 #include "hud/hud.hpp"
 #include "hud/hud_panel.hpp"
+#include "hud/touch_routing.hpp"
 #include "inven/inven.hpp"
 #include "rules/icon_fields.hpp"
 #include "rules/items.hpp"

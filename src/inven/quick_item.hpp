@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "game/auto_potion.hpp"
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "net/session.hpp"
 #include "settings/options_file.hpp"
 #include "ui/draw_list.hpp"

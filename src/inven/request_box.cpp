@@ -6,7 +6,9 @@
 
 #include <fmt/format.h>
 
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
+#include "hud/client.hpp"
 #include "net/friend_wire.hpp"
 #include "ui/font.hpp"
 #include "ui/input_gate.hpp"

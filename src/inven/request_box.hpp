@@ -18,11 +18,15 @@
 #include <string_view>
 #include <vector>
 
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/friend_requests.hpp"
 #include "hud/game_overlay.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/frame_input.hpp"
+
+namespace vanto::net {
+struct NetSession;
+}
 
 namespace vanto::ui {
 class FontCell;

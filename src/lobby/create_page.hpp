@@ -21,6 +21,8 @@ class FontCell;
 
 namespace vanto::lobby {
 
+struct TouchCreateLayout;
+
 // The page's 46 rectangles, in pixels of the interface.
 struct CreatePageLayout {
     std::array<ui::UiRect, 16> style_rows;  // four rows of {label, minus, value, plus}

@@ -15,7 +15,6 @@
 #include <string_view>
 #include <vector>
 
-#include "lobby/outer_stage.hpp"
 #include "ui/draw_list.hpp"
 
 namespace vanto::ui {
@@ -23,6 +22,8 @@ class FontCell;
 }
 
 namespace vanto::lobby {
+
+struct OuterStage;
 
 // The covered fraction used when the platform reports none (or an implausible one).
 inline constexpr float kDefaultKeyboardFraction = 0.56f;

@@ -1,6 +1,7 @@
 #include "pandora/pandora_feature.hpp"
 
 #include "game/dispatch.hpp"
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
 #include "hud/client.hpp"
 #include "hud/hud_panels.hpp"

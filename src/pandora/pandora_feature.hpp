@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/movement.hpp"
 #include "inven/inven.hpp"
 #include "pandora/pandora_draw.hpp"

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/dispatch.hpp"
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
 #include "hud/client.hpp"
 #include "hud/key_input.hpp"

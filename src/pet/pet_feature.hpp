@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "game/dispatch.hpp"
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/movement.hpp"
 #include "game/own_status.hpp"
 #include "game/tick.hpp"

@@ -12,6 +12,7 @@
 #include "data/token.hpp"
 #include "effect/play.hpp"
 #include "game/actors.hpp"
+#include "game/auto_potion.hpp"
 #include "game/characters.hpp"
 #include "game/sinks.hpp"
 #include "game/state_lookups.hpp"

@@ -7,7 +7,7 @@
 // the window, which reads the recipes on its first opening.
 #include <string_view>
 
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/tick.hpp"
 #include "product/product_state.hpp"
 #include "product/product_window.hpp"

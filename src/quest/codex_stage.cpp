@@ -2,6 +2,7 @@
 
 #include "game/codex.hpp"
 #include "game/dispatch.hpp"
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
 #include "game/sinks.hpp"
 #include "hud/client.hpp"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string_view>
 
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "quest/codex_input.hpp"
 #include "quest/codex_window.hpp"
 

@@ -1,7 +1,9 @@
 #include "quest/quest_feature.hpp"
 
 #include "game/dispatch.hpp"
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
+#include "hud/client.hpp"
 #include "net/npc_wire.hpp"
 #include "quest/bus_travel.hpp"
 #include "quest/npc_window_draw.hpp"

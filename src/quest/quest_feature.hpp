@@ -25,7 +25,7 @@
 #include <optional>
 #include <string_view>
 
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/quest_book_events.hpp"
 #include "game/tick.hpp"
 #include "game/world_input.hpp"

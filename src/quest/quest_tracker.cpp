@@ -7,6 +7,7 @@
 #include "net/session.hpp"
 #include "quest/npc_service_window.hpp"
 #include "quest/quest_texts.hpp"
+#include "ui/font.hpp"
 #include "ui/ui_text_draw.hpp"
 
 namespace vanto::quest {

@@ -9,13 +9,14 @@
 #include <optional>
 #include <string_view>
 
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/movement.hpp"
 #include "ranking/ranking_draw.hpp"
 #include "ranking/ranking_state.hpp"
 #include "ui/input_gate.hpp"
 
 namespace vanto::hud {
+struct FramePass;
 class GameMenu;
 }
 

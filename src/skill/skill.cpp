@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/actors.hpp"
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
 #include "game/strike.hpp"
 #include "skill/skill_results.hpp"

@@ -13,7 +13,7 @@
 
 #include "game/auto_attack.hpp"
 #include "game/auto_hunt.hpp"
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/movement.hpp"
 #include "game/summons.hpp"
 #include "game/tick.hpp"
@@ -26,6 +26,7 @@
 #include "skill/skillui/touch.hpp"
 
 namespace vanto::game {
+class ServiceTable;
 struct GameState;
 }
 namespace vanto::skill {

@@ -10,11 +10,11 @@
 
 #include "math/math.hpp"
 #include "skin/clip.hpp"
-#include "skin/library.hpp"
 #include "skin/skeleton.hpp"
 
 namespace vanto::skin {
 
+struct ModelLibrary;
 struct SkinnedModel;
 
 struct ClipSlot {

@@ -6,6 +6,7 @@
 #include "game/game_state.hpp"
 #include "platform/key_codes.hpp"
 #include "social/trade_actions.hpp"
+#include "ui/font.hpp"
 #include "ui/ui_shapes.hpp"
 #include "ui/ui_text_draw.hpp"
 #include "ui/window_buttons.hpp"

@@ -11,7 +11,8 @@
 #include <string>
 #include <string_view>
 
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
+#include "hud/client.hpp"
 #include "game/friend_requests.hpp"
 #include "game/movement.hpp"
 #include "game/player_menu.hpp"

@@ -15,7 +15,7 @@
 #include "data/keys.hpp"
 #include "platform/error.hpp"
 #include "ui/draw_list.hpp"
-#include "ui/font.hpp"
+#include "ui/string_hash.hpp"
 
 namespace vanto::ui {
 

@@ -18,10 +18,11 @@
 #include "ui/cfg.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/edit_state.hpp"
-#include "ui/font.hpp"
 #include "ui/textbox_data.hpp"
 
 namespace vanto::ui {
+
+class FontCell;
 
 inline constexpr std::string_view kUiLog = "VantoClient::ui";
 

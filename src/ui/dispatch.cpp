@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/panic.hpp"
+#include "ui/font.hpp"
 #include "ui/scratch.hpp"
 #include "ui/textbox.hpp"
 #include "ui/widgets.hpp"

@@ -21,6 +21,7 @@
 #include "ui/font_pixel_scale.hpp"
 #include "ui/font_raster.hpp"
 #include "ui/glyph_atlas.hpp"
+#include "ui/string_hash.hpp"
 #include "data/text.hpp"
 
 namespace vanto::data {
@@ -82,11 +83,6 @@ struct TextSize {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     friend bool operator==(const TextSize&, const TextSize&) = default;
-};
-
-struct StringHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
 };
 
 // A translation, shared so a caller may keep it after the cache is emptied.

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "data/text.hpp"
+#include "ui/font.hpp"
 #include "ui/ui_text_draw.hpp"
 #include "ui/ui_text_fit.hpp"
 #include "ui/window_text.hpp"

@@ -5,9 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "data/text.hpp"
 #include "data/ui_text.hpp"
 #include "platform/log.hpp"
 #include "platform/panic.hpp"
+#include "ui/font.hpp"
 
 namespace vanto::ui {
 

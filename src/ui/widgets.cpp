@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "platform/panic.hpp"
+#include "ui/font.hpp"
 #include "ui/textbox.hpp"
 #include "platform/secret.hpp"
 

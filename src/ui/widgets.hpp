@@ -16,6 +16,8 @@
 
 namespace vanto::ui {
 
+struct TextSize;
+
 // The numbers build_text_button appends to its control ids, by size index.
 inline constexpr std::array<std::uint32_t, 11> kTextButtonSizes = {14, 16, 161, 18, 19, 191, 22, 23, 24, 40, 41};
 inline constexpr std::uint32_t kTitleColour = 0xFFF5F5F5;

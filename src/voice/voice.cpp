@@ -5,8 +5,10 @@
 #include <vector>
 
 #include "audio/voice_playback.hpp"
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
 #include "game/party_view.hpp"
+#include "hud/touch_routing.hpp"
 #include "net/session.hpp"
 #include "platform/key_codes.hpp"
 #include "platform/log.hpp"

@@ -12,11 +12,15 @@
 #include <string_view>
 
 #include "game/entry_settings.hpp"
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/name_plates.hpp"
 #include "hud/hud.hpp"
 #include "ui/font.hpp"
 #include "voice/voice_state.hpp"
+
+namespace vanto::hud {
+struct FramePass;
+}
 
 namespace vanto::social {
 class SocialFeature;

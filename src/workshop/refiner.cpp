@@ -311,7 +311,6 @@ constexpr std::string_view kOddsLabels[4] = {"Success", "Unchanged", "Reset", "D
 constexpr std::string_view kOutcomeHeadlines[5] = {"SUCCESS", "FAILED  \u00b7  grade kept", "FAILED  \u00b7  grade reset",
                                                    "DESTROYED", "PROTECTED  \u00b7  necklace saved the item"};
 constexpr std::string_view kNoOddsText = "Chances appear once equipment and material are chosen.";
-constexpr std::string_view kSlotsImage = "@inventory-slots.png";
 constexpr std::string_view kIconsImage = "@inventory-icons.png";
 constexpr std::string_view kBackgroundImage = "@forge-bg.png";
 constexpr std::string_view kAnvilImage = "@forge-anvil.png";

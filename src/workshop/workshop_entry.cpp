@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "game/dispatch.hpp"
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
 #include "game/hostility_facts.hpp"
 #include "game/movement.hpp"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "data/game_text.hpp"
-#include "game/feature.hpp"
+#include "game/stage_feature.hpp"
 #include "game/movement.hpp"
 #include "inven/inven.hpp"
 #include "net/session.hpp"

@@ -15,6 +15,7 @@
 #include "rules/items.hpp"
 #include "workshop/goals.hpp"
 #include "workshop/refiner.hpp"
+#include "workshop/workshop.hpp"
 
 namespace vanto::workshop {
 

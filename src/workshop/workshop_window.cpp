@@ -47,7 +47,6 @@ constexpr std::uint32_t kAtGoal = 0xFF9EE0CBu;
 constexpr std::uint32_t kBelowGoal = 0xFFFFE7A8u;
 constexpr std::uint32_t kFeeShort = 0xFFFF827Au;
 constexpr std::uint32_t kStatusColour = 0xFFF4CF8Du;
-constexpr std::string_view kSlotsImage = "@inventory-slots.png";
 constexpr std::string_view kIconsImage = "@inventory-icons.png";
 constexpr std::string_view kCoinImage = "@currency-native-hd.png";
 constexpr std::uint32_t kBadgeCell = 15, kGuideButtonCell = 14;

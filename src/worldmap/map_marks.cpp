@@ -5,6 +5,7 @@
 
 #include "ui/arc.hpp"
 #include "ui/arc_map_pieces.hpp"
+#include "ui/font.hpp"
 #include "ui/ui_shapes.hpp"
 #include "worldmap/minimap.hpp"
 

@@ -11,6 +11,7 @@
 
 #include "commerce/item_mall.hpp"
 #include "game/game_state.hpp"
+#include "platform/socket.hpp"
 #include "render/mtf.hpp"
 #include "support/golden.hpp"
 #include "support/gpu_device.hpp"

@@ -1,6 +1,7 @@
 // The target panel's geometry and drawing, its health trail, the action
 // grid and the request cards.
 #include "hud/game_overlay.hpp"
+#include "ui/font.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,5 @@
 #include "hud/hud.hpp"
+#include "ui/font.hpp"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@ namespace invenui_input_test {
 
 using namespace test;
 
-constexpr std::uint8_t kKeyI = 0x17, kKeyC = 0x2E;
+constexpr std::uint8_t kKeyI = 0x17;
 
 struct Pad : Bag {
     std::uint32_t w = 800, h = 600;

@@ -6,6 +6,7 @@
 #include "lobby/soft_keyboard.hpp"
 #include "lobby_keys.hpp"
 #include "outer_fixture.hpp"
+#include "ui/font.hpp"
 #include "ui/textbox.hpp"
 
 namespace vanto::lobby {

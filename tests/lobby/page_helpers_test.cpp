@@ -17,6 +17,7 @@
 #include "support/loopback_peer.hpp"
 #include "support/net_pump.hpp"
 #include "ui/dispatch.hpp"
+#include "ui/font.hpp"
 #include "ui/textbox.hpp"
 #include "ui/widgets.hpp"
 

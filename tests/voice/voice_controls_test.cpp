@@ -1,5 +1,6 @@
 // The voice controls' own operations: saving the choices, choosing the
 // microphone, the status line; the menu's rows and geometry.
+#include "game/feature.hpp"
 #include "voice/voice_controls.hpp"
 
 #include <gtest/gtest.h>

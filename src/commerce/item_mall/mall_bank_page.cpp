@@ -7,6 +7,7 @@
 #include "commerce/item_mall/mall_look.hpp"
 #include "game/game_state.hpp"
 #include "inven/inven.hpp"
+#include "ui/font.hpp"
 #include "ui/ui_text_draw.hpp"
 
 namespace vanto::commerce {

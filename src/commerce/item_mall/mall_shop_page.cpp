@@ -12,6 +12,7 @@
 #include "ui/font.hpp"
 #include "ui/number_format.hpp"
 #include "ui/text_templates.hpp"
+#include "ui/ui_text_draw.hpp"
 #include "ui/ui_text_fit.hpp"
 
 namespace vanto::commerce {

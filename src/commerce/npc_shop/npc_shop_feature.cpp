@@ -5,6 +5,7 @@
 #include "commerce/npc_shop/npc_shop_layout.hpp"
 #include "commerce/npc_shop/npc_shop_trade.hpp"
 #include "commerce/wear_preview.hpp"
+#include "game/feature.hpp"
 #include "game/game_state.hpp"
 #include "hud/client.hpp"
 #include "quest/npc_service_menu.hpp"

@@ -18,6 +18,7 @@
 #include "ui/amount_keypad.hpp"
 #include "ui/draw_list.hpp"
 #include "ui/edit_state.hpp"
+#include "ui/font.hpp"
 #include "ui/text_templates.hpp"
 #include "worldmap/wear_preview.hpp"
 

@@ -11,6 +11,7 @@
 #include "game/game_state.hpp"
 #include "game/sinks.hpp"
 #include "inven/inven.hpp"
+#include "net/session.hpp"
 #include "platform/secret.hpp"
 #include "ui/edit_state_wipe.hpp"
 #include "ui/window_buttons.hpp"
