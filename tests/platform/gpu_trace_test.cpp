@@ -56,6 +56,13 @@ struct Scene {
                                   TextureUsage::render_attachment | TextureUsage::copy_src});
     }
 
+    // The stream, the indices and the opaque pipeline with the material at offset 0.
+    void bind_opaque(RenderPassEncoder& pass) const {
+        pass.set_vertex_buffer(0, vertices);
+        pass.set_index_buffer(indices, IndexFormat::uint32);
+        pass.set_pipeline(opaque);
+        pass.set_bind_group(0, material, {0});
+    }
     RenderPassDescriptor pass_desc() {
         return {"scene",
                 {{msaa.create_view(), out.create_view(), LoadOp::clear, StoreOp::discard, {0, 0, 0, 1}}},
@@ -68,10 +75,7 @@ TEST(GpuTrace, RecordsPassesPipelinesOffsetsAndDrawsInOrder) {
     clear_trace(s.dev);
     auto enc = s.dev.create_command_encoder("scene");
     auto pass = enc.begin_render_pass(s.pass_desc());
-    pass.set_vertex_buffer(0, s.vertices);
-    pass.set_index_buffer(s.indices, IndexFormat::uint32);
-    pass.set_pipeline(s.opaque);
-    pass.set_bind_group(0, s.material, {0});
+    s.bind_opaque(pass);
     pass.draw_indexed(36, 1, 0, 0, 0);
     pass.set_pipeline(s.blend);
     pass.set_bind_group(0, s.material, {512});
@@ -105,10 +109,7 @@ TEST(GpuTrace, UnseenDrawsAreCheckedAndDropped) {
         s.dev.push_error_scope(ErrorFilter::validation);
         auto enc = s.dev.create_command_encoder("scene");
         auto pass = enc.begin_render_pass(s.pass_desc());
-        pass.set_vertex_buffer(0, s.vertices);
-        pass.set_index_buffer(s.indices, IndexFormat::uint32);
-        pass.set_pipeline(s.opaque);
-        pass.set_bind_group(0, s.material, {0});
+        s.bind_opaque(pass);
         pass.draw_indexed(36, 1, 0, 0, 0);
         pass.draw(3);
         if (with_bad_draw) pass.draw_indexed(1025);
