@@ -10,6 +10,7 @@ cmake --build --preset test -j "$jobs"
 # program's wall clock takes 1 (cmake/gtest_suites.cmake): a core per busy
 # entry, and two waiting ones beside them rather than on a core of their own.
 slots=$((4 * jobs + 2))
-spec=build/test/ctest-resources.json
+# ctest reads the file from inside the build folder: an absolute path.
+spec=$PWD/build/test/ctest-resources.json
 printf '{"version":{"major":1,"minor":0},"local":[{"cores":[{"id":"0","slots":%d}]}]}\n' "$slots" > "$spec"
 ctest --preset test -j "$((jobs + 2))" --resource-spec-file "$spec" "$@"
