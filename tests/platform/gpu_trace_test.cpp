@@ -70,6 +70,20 @@ struct Scene {
     }
 };
 
+// What a submitted pass of pass_desc(), bound by bind_opaque() and drawing the
+// 36 indices once, records up to that draw.
+std::vector<std::string> opaque_draw_trace() {
+    return {
+        "submit 'scene'",
+        "begin_render_pass 'scene' color['msaa colour' clear(0,0,0,1) discard resolve 'out'] depth['depth' clear(1) discard]",
+        "set_vertex_buffer 0 'scene stream' 0 4096",
+        "set_index_buffer 'scene index' uint32 0 4096",
+        "set_pipeline 'scene'",
+        "set_bind_group 0 'material' [0]",
+        "draw_indexed 36 1 0 0 0",
+    };
+}
+
 TEST(GpuTrace, RecordsPassesPipelinesOffsetsAndDrawsInOrder) {
     Scene s;
     clear_trace(s.dev);
@@ -82,19 +96,13 @@ TEST(GpuTrace, RecordsPassesPipelinesOffsetsAndDrawsInOrder) {
     pass.draw_indexed(6, 1, 36, 8, 0);
     pass.end();
     s.dev.queue().submit(enc.finish());
-    const std::vector<std::string> expected = {
-        "submit 'scene'",
-        "begin_render_pass 'scene' color['msaa colour' clear(0,0,0,1) discard resolve 'out'] depth['depth' clear(1) discard]",
-        "set_vertex_buffer 0 'scene stream' 0 4096",
-        "set_index_buffer 'scene index' uint32 0 4096",
-        "set_pipeline 'scene'",
-        "set_bind_group 0 'material' [0]",
-        "draw_indexed 36 1 0 0 0",
+    std::vector<std::string> expected = opaque_draw_trace();
+    expected.insert(expected.end(), {
         "set_pipeline 'scene blend'",
         "set_bind_group 0 'material' [512]",
         "draw_indexed 6 1 36 8 0",
         "end_pass",
-    };
+    });
     EXPECT_EQ(commands_only(s.dev), expected);
 }
 
@@ -118,18 +126,12 @@ TEST(GpuTrace, UnseenDrawsAreCheckedAndDropped) {
         s.dev.queue().submit(enc.finish());
         return s.dev.pop_error_scope();
     };
-    const std::vector<std::string> seen = {
-        "submit 'scene'",
-        "begin_render_pass 'scene' color['msaa colour' clear(0,0,0,1) discard resolve 'out'] depth['depth' clear(1) discard]",
-        "set_vertex_buffer 0 'scene stream' 0 4096",
-        "set_index_buffer 'scene index' uint32 0 4096",
-        "set_pipeline 'scene'",
-        "set_bind_group 0 'material' [0]",
-        "draw_indexed 36 1 0 0 0",
+    std::vector<std::string> seen = opaque_draw_trace();
+    seen.insert(seen.end(), {
         "draw 3 1 0 0",
         "end_pass",
         "copy_buffer_to_buffer 'staging' 0 'scene stream' 0 64",
-    };
+    });
     std::vector<std::string> unseen = seen;
     std::erase_if(unseen, [](const std::string& l) { return l.rfind("draw", 0) == 0; });
     ASSERT_FALSE(frame(false));
