@@ -19,6 +19,7 @@
 #include "render/scene_frame_textures.hpp"
 #include "render/scene_shaders.hpp"
 #include "render/scene_textures.hpp"
+#include "ui/string_hash.hpp"
 #include "math/math.hpp"
 
 namespace vanto::render {
@@ -81,12 +82,6 @@ struct MaterialRecord {
 };
 static_assert(sizeof(MaterialRecord) == kMaterialStride);
 
-// Texture names and bind groups the renderer keeps for its whole life.
-// Looked up by views of the names, so a frame's look-ups build no strings.
-struct SceneNameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-};
 struct SceneNamePairLess {
     using is_transparent = void;
     using Views = std::pair<std::string_view, std::string_view>;
@@ -96,9 +91,11 @@ struct SceneNamePairLess {
     }
 };
 
+// Texture names and bind groups the renderer keeps for its whole life.
+// Looked up by views of the names, so a frame's look-ups build no strings.
 struct SceneNameTables {
     // A name exactly as given to its shared lower-cased copy.
-    std::unordered_map<std::string, SharedName, SceneNameHash, std::equal_to<>> names;
+    std::unordered_map<std::string, SharedName, ui::StringHash, std::equal_to<>> names;
     // (first name or "", second name) of a two-texture draw to its bind group.
     std::map<std::pair<std::string, std::string>, platform::gpu::BindGroup, SceneNamePairLess> pairs;
 };

@@ -14,6 +14,7 @@
 #include "render/mtf.hpp"
 #include "render/texture_files.hpp"
 #include "ui/draw_list.hpp"
+#include "ui/string_hash.hpp"
 #include "ui/ui_geometry.hpp"
 
 namespace vanto::ui {
@@ -33,15 +34,10 @@ struct UiTexture {
     std::uint32_t height = 0;
 };
 
-struct UiTextureNameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-};
-
 // Lower-cased sprite name to its texture, or to none: the name could not be
 // resolved and is drawn white until the map is emptied.
 using UiTextureMap =
-    std::unordered_map<std::string, std::optional<UiTexture>, UiTextureNameHash, std::equal_to<>>;
+    std::unordered_map<std::string, std::optional<UiTexture>, ui::StringHash, std::equal_to<>>;
 
 // Where interface textures that are neither built in nor run-time images come
 // from: the client's texture files (none: only those two kinds).

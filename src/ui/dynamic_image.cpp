@@ -7,20 +7,16 @@
 
 #include "platform/log.hpp"
 #include "ui/draw_format.hpp"
+#include "ui/string_hash.hpp"
 
 namespace vanto::ui {
 
 namespace dynamic_image_detail {
 
-// Looked up by a name held in place: a frame's look-ups make no heap call.
-struct NameHash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-};
-
 struct Table {
     std::mutex lock;
-    std::unordered_map<std::string, DynamicImage, NameHash, std::equal_to<>> images;
+    // Looked up by a name held in place: a frame's look-ups make no heap call.
+    std::unordered_map<std::string, DynamicImage, StringHash, std::equal_to<>> images;
     std::deque<std::string> order;  // names in order of first registration
     std::uint64_t bytes = 0;
     bool broken = false;
