@@ -172,8 +172,20 @@ scene::WorldWeather world_weather(const GameState& state, std::vector<scene::Rai
     out.wind_direction = w.direction;
     out.rain_scale = w.time_step;
     out.streak_length = w.drop_length;
-    drops.clear();
-    for (const auto& d : w.drops) drops.push_back({d.position, d.drift});
+    // Written over in place, member by member: a rain's thousands of drops
+    // are copied every frame, and a push of a whole drop each was a call to
+    // the sanitizer's copy in the checked builds.
+    if (drops.size() != w.drops.size()) drops.resize(w.drops.size());
+    for (std::size_t i = 0; i < drops.size(); ++i) {
+        const land::WeatherState::Drop& d = w.drops[i];
+        scene::RainDrop& to = drops[i];
+        to.position.x = d.position.x;
+        to.position.y = d.position.y;
+        to.position.z = d.position.z;
+        to.velocity.x = d.drift.x;
+        to.velocity.y = d.drift.y;
+        to.velocity.z = d.drift.z;
+    }
     out.drops = drops;
     return out;
 }

@@ -1,6 +1,7 @@
 #include "ui/ui_geometry.hpp"
 
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 #include "data/ui_text.hpp"
@@ -110,15 +111,19 @@ private:
         if (used_ > out_.vertices.size()) out_.vertices.resize(std::max(used_, reserve_));
         return out_.vertices.data() + at;
     }
+    // A vertex is written as two stores of four floats (position and
+    // texture, then colour) rather than eight of one: the same bytes, and
+    // under the address sanitizer two checks instead of eight, which were most
+    // of the glyph quads' time in the checked builds.
+    using Four = float __attribute__((vector_size(16), aligned(4), may_alias));
+    static_assert(offsetof(UiVertex, u) == 8 && offsetof(UiVertex, r) == 16 && sizeof(UiVertex) == 32);
+    [[gnu::always_inline]] static Four colour_of(const float rgba[4]) { return *reinterpret_cast<const Four*>(rgba); }
+    [[gnu::always_inline]] static void put(UiVertex& v, float x, float y, float u, float t, Four colour) {
+        *reinterpret_cast<Four*>(&v.x) = Four{x, y, u, t};
+        *reinterpret_cast<Four*>(&v.r) = colour;
+    }
     [[gnu::always_inline]] static void put(UiVertex& v, float x, float y, float u, float t, const float rgba[4]) {
-        v.x = x;
-        v.y = y;
-        v.u = u;
-        v.v = t;
-        v.r = rgba[0];
-        v.g = rgba[1];
-        v.b = rgba[2];
-        v.a = rgba[3];
+        put(v, x, y, u, t, colour_of(rgba));
     }
 
     void batch_for(std::string_view name, std::uint32_t first, std::uint32_t count) {
@@ -171,16 +176,17 @@ private:
     // always been made (a -0 comes out +0).
     static UiVertex* glyph_quads(UiVertex* v, std::span<const GlyphRect> glyphs, float dx, float dy,
                                  const float rgba[4]) {
+        const Four colour = colour_of(rgba);
         for (const GlyphRect& g : glyphs) {
             const float x0 = g.x + dx, y0 = g.y + dy;
             const float x1 = x0 + g.width, y1 = y0 + g.height;
             const float left = x0 + 0.0f, top = y0 + 0.0f, right = x1 + 0.0f, bottom = y1 + 0.0f;
-            put(v[0], left, top, g.u0, g.v0, rgba);
-            put(v[1], right, top, g.u1, g.v0, rgba);
-            put(v[2], right, bottom, g.u1, g.v1, rgba);
-            put(v[3], left, top, g.u0, g.v0, rgba);
-            put(v[4], right, bottom, g.u1, g.v1, rgba);
-            put(v[5], left, bottom, g.u0, g.v1, rgba);
+            put(v[0], left, top, g.u0, g.v0, colour);
+            put(v[1], right, top, g.u1, g.v0, colour);
+            put(v[2], right, bottom, g.u1, g.v1, colour);
+            put(v[3], left, top, g.u0, g.v0, colour);
+            put(v[4], right, bottom, g.u1, g.v1, colour);
+            put(v[5], left, bottom, g.u0, g.v1, colour);
             v += 6;
         }
         return v;
@@ -194,9 +200,9 @@ private:
         const TextLayoutProbe probe{cmd.text, style_index, saturate_i32(cmd.x), saturate_i32(cmd.y)};
         if (auto hit = cache.layouts.find(probe); hit != cache.layouts.end()) {
             hit->second.drawn = cache.builds;
-            out_.glyphs.assign(hit->second.glyphs.begin(), hit->second.glyphs.end());
-            if (!out_.glyphs.empty()) placed_glyph_ = true;
-            emit_text_quads(cmd);
+            // Quads straight from the kept layout: no copy into the working list.
+            if (!hit->second.glyphs.empty()) placed_glyph_ = true;
+            emit_text_quads(cmd, hit->second.glyphs);
             return true;
         }
         if (!lay_out_text(cmd)) return false;
@@ -206,7 +212,7 @@ private:
             if (cache.layouts.size() >= kMaxCachedTextLayouts) cache.layouts.clear();
             keep_layout(cache, probe);
         }
-        emit_text_quads(cmd);
+        emit_text_quads(cmd, out_.glyphs);
         return true;
     }
 
@@ -294,16 +300,15 @@ private:
         return true;
     }
 
-    void emit_text_quads(const TextCmd& cmd) {
+    void emit_text_quads(const TextCmd& cmd, std::span<const GlyphRect> glyphs) {
         const std::size_t style_index = cmd.style;
-        if (out_.glyphs.empty()) return;
+        if (glyphs.empty()) return;
 
         const auto first = static_cast<std::uint32_t>(used_);
         float colour[4];
         unpack_colour(cmd.colour, colour);
         const float shadow[4] = {0, 0, 0, colour[3]};
         const std::span<const Offset> outline = outline_offsets(fonts_.style(style_index).style_word, fonts_.font_style);
-        const std::span<const GlyphRect> glyphs = out_.glyphs;
         UiVertex* v = grow((outline.size() + 1) * glyphs.size() * 6);
         for (const Offset& o : outline) v = glyph_quads(v, glyphs, o.dx, o.dy, shadow);
         glyph_quads(v, glyphs, 0, 0, colour);

@@ -3863,7 +3863,10 @@ int main(int argc, char** argv) {
         server.field_timers();
         if (voice_relay) voice_relay->step(std::chrono::steady_clock::now());
         // A tool's poll loop: a short pause between rounds keeps it off the CPU.
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        // Each round asks every listener and link, so the pause sets what
+        // the idle server costs; 10 ms is less than a client's frame at 60 a
+        // second, and the script's timers are hundreds of milliseconds or more.
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return 0;
 }
