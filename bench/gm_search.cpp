@@ -24,13 +24,16 @@ namespace {
 using namespace vanto;
 
 constexpr std::uint32_t kItems = 60000;
+// The smoke run's table: a fifteenth of the rows, still more potions than the tab's 400.
+constexpr std::uint32_t kSmokeItems = 4000;
 
 gm::GmItemTable make_items() {
     static constexpr std::array<std::string_view, 8> kWords{"Red", "Blue", "Potion", "Sword", "Great", "Elixir",
                                                             "Bow", "Ring"};
+    const std::uint32_t items = bench::smoke_or(kSmokeItems, kItems);
     gm::GmItemTable t;
-    t.reserve(kItems);
-    for (std::uint32_t i = 0; i < kItems; ++i) {
+    t.reserve(items);
+    for (std::uint32_t i = 0; i < items; ++i) {
         rules::ItemData d;
         d.id = (i % 200) << 16 | (i / 200 + 1);  // main ids 0..199, sub ids 1..300
         d.name = fmt::format("{} {} {} {}", kWords[i % 8], kWords[(i / 8) % 8], kWords[(i / 64) % 8], i);

@@ -96,7 +96,8 @@ double seconds_of(const Bytes& body) {
 }
 
 void BM_LandScans50MB(benchmark::State& state) {
-    const Bytes body = land_body(50u << 20);
+    // The smoke run scans 4 MB: the same lists at the same fractions of the body.
+    const Bytes body = land_body(bench::smoke_or(std::size_t{4} << 20, std::size_t{50} << 20));
     std::size_t found = 0;
     const auto before = bench::heap_calls();
     for (auto _ : state) found = run_scans(body, body.size() - 60);

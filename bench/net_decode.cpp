@@ -25,6 +25,10 @@ using vanto::test::PeerBytes;
 using vanto::test::PeerMessage;
 
 constexpr std::size_t kMessages = 1'000'000;
+// The smoke run's stream: still past the warm-up and the eight reads before the
+// receive path's count starts, but built in a fiftieth of the time.
+constexpr std::size_t kSmokeMessages = 20'000;
+std::size_t stream_messages() { return vanto::bench::smoke_or(kSmokeMessages, kMessages); }
 constexpr std::size_t kRead = 16384;        // one socket read
 constexpr std::size_t kWarmMessages = 1000;  // by then every buffer has grown
 
@@ -44,7 +48,7 @@ const std::vector<std::uint8_t>& mixed_stream() {
             PeerMessage(4000, 24),  // not known: counted, no event
         };
         std::vector<std::uint8_t> out;
-        for (std::size_t i = 0; i < kMessages; ++i) {
+        for (std::size_t i = 0; i < stream_messages(); ++i) {
             const PeerBytes& m = mix[i % mix.size()];
             out.insert(out.end(), m.begin(), m.end());
         }
@@ -117,7 +121,7 @@ void BM_DecodeMixedMessages(benchmark::State& state) {
         benchmark::DoNotOptimize(sink.events);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
-    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * kMessages));
+    state.SetItemsProcessed(static_cast<std::int64_t>(state.iterations() * stream_messages()));
     vanto::bench::report_heap_calls(state, steady, static_cast<double>(counted), "msg");
 }
 BENCHMARK(BM_DecodeMixedMessages)->Unit(benchmark::kMillisecond);
@@ -150,7 +154,7 @@ void BM_SessionReceive(benchmark::State& state) {
         steady.main_own += calls.main_own;
         steady.other_own += calls.other_own;
         // The messages of the reads after the eighth, by their mean size.
-        counted += (stream.size() - 8 * kRead) * kMessages / stream.size();
+        counted += (stream.size() - 8 * kRead) * stream_messages() / stream.size();
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
     vanto::bench::report_heap_calls(state, steady, static_cast<double>(counted), "msg");

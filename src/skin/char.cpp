@@ -3,6 +3,8 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 #include "platform/log.hpp"
 #include "skin/anim_files.hpp"
@@ -161,17 +163,25 @@ Result<SkinnedModel> build_model(ModelLibrary& library, std::shared_ptr<const Ch
     model.scale = character->scale;
     model.initial_scale = character->scale;
     model.animation_names = character->animation_names;
+    // The configurations are put in order first and copied once, in that order:
+    // every model of a character is built so, and sorting the clips themselves
+    // moved each of them several times.
+    std::vector<std::shared_ptr<const AnimationClip>> configs;
+    configs.reserve(character->animation_names.size());
     for (const std::string& name : character->animation_names) {
-        const auto config = read_clip_configuration(library, name);
-        if (!config) continue;
-        AnimationClip clip = *config;
+        if (auto config = read_clip_configuration(library, name)) configs.push_back(std::move(config));
+    }
+    platform::stable_sort(configs.begin(), configs.end(),
+                          [](const std::shared_ptr<const AnimationClip>& a, const std::shared_ptr<const AnimationClip>& b) {
+                              return lower_less(a->name, b->name);
+                          });
+    model.clips.reserve(configs.size());
+    for (const std::shared_ptr<const AnimationClip>& config : configs) {
+        AnimationClip& clip = model.clips.emplace_back(*config);
         clip.first_tracks.clear();
         clip.second_tracks.clear();
         clip.keys_loaded = false;
-        model.clips.push_back(std::move(clip));
     }
-    platform::stable_sort(model.clips.begin(), model.clips.end(),
-                     [](const AnimationClip& a, const AnimationClip& b) { return lower_less(a.name, b.name); });
     model.character = character;
     for (std::size_t slot = 0; slot < kPieceSlotCount && slot < character->piece_files.size(); ++slot) {
         if (!character->piece_files[slot].empty()) dress(model, library, character->piece_files[slot], depth);
