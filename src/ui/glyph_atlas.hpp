@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <optional>
 #include <unordered_map>
@@ -49,30 +50,31 @@ struct AtlasPlace {
 // Storage that comes zeroed from the system: a fresh 16 MB atlas costs no
 // memory until glyphs are written into it (the first upload only reads it),
 // where filling it with zeros would touch every page before the first frame.
-template <class T>
-struct ZeroedAllocator {
-    using value_type = T;
-    ZeroedAllocator() = default;
-    template <class U>
-    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
-    T* allocate(std::size_t n) {
-        if (n > std::size_t(-1) / sizeof(T)) throw std::bad_array_new_length();
-        void* p = std::calloc(n, sizeof(T));
-        if (!p) throw std::bad_alloc();
-        return static_cast<T*>(p);
+// Not a vector: its construction and destruction walk the elements one by one
+// (each a no-op), 16 million steps where the optimiser leaves the loops in.
+class AtlasPixels {
+public:
+    AtlasPixels() = default;
+    explicit AtlasPixels(std::size_t size) : bytes_(static_cast<std::uint8_t*>(std::calloc(size, 1))), size_(size) {
+        if (!bytes_ && size != 0) throw std::bad_alloc();
     }
-    void deallocate(T* p, std::size_t) noexcept { std::free(p); }
-    // A value-initialised element is already zero: nothing to write.
-    template <class U>
-    void construct(U*) noexcept {}
-    template <class U, class... Args>
-    void construct(U* p, Args&&... args) {
-        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    std::uint8_t* data() noexcept { return bytes_.get(); }
+    const std::uint8_t* data() const noexcept { return bytes_.get(); }
+    std::size_t size() const noexcept { return size_; }
+    std::uint8_t& operator[](std::size_t i) noexcept { return bytes_[i]; }
+    std::uint8_t operator[](std::size_t i) const noexcept { return bytes_[i]; }
+    void swap(AtlasPixels& other) noexcept {
+        std::swap(bytes_, other.bytes_);
+        std::swap(size_, other.size_);
     }
-    friend bool operator==(const ZeroedAllocator&, const ZeroedAllocator&) = default;
-};
 
-using AtlasPixels = std::vector<std::uint8_t, ZeroedAllocator<std::uint8_t>>;
+private:
+    struct Free {
+        void operator()(std::uint8_t* p) const noexcept { std::free(p); }
+    };
+    std::unique_ptr<std::uint8_t[], Free> bytes_;
+    std::size_t size_ = 0;
+};
 
 struct GlyphAtlas {
     AtlasPixels pixels;   // R, G, B, A; rows top first
