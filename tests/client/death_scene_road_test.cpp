@@ -11,10 +11,12 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "client/frame_road.hpp"
+#include "client/picture_frames.hpp"
 #include "hud/death.hpp"
 #include "platform/log.hpp"
 #include "support/death_blur.hpp"
@@ -56,13 +58,22 @@ struct Difference {
     double within = 0;   // the share of pixels whose channels are all within the tolerance
 };
 
-class DeathSceneRoad : public FrameRoad {
+class DeathSceneRoad : public PictureFrames<FrameRoad> {
 protected:
-    // Every road here reads the window and the scene picture back.
+    // Every road here reads the window and the scene picture back, and what
+    // they read can come from any frame from the stage's first whole one on
+    // (the picture is drawn every frame dead, and kept after a revive): the
+    // frames before it, of the pages and the loading, rasterise nothing.
     void SetUp() override {
         FrameRoad::SetUp();
         draw_on_gl();
     }
+    void enter_game_drawn() {
+        ASSERT_NO_FATAL_FAILURE(enter_game());
+        seen_.emplace(*this);
+        redraw();
+    }
+    std::optional<Seen> seen_;
     void field(const test::PeerBytes& m) { peer.send(test::PeerRole::field, m); }
 
     StageScreen& screen() { return *dynamic_cast<StageScreen*>(controller().game()); }
