@@ -48,7 +48,8 @@ const std::vector<std::uint8_t>& mixed_stream() {
             PeerMessage(4000, 24),  // not known: counted, no event
         };
         std::vector<std::uint8_t> out;
-        for (std::size_t i = 0; i < stream_messages(); ++i) {
+        const std::size_t messages = stream_messages();
+        for (std::size_t i = 0; i < messages; ++i) {
             const PeerBytes& m = mix[i % mix.size()];
             out.insert(out.end(), m.begin(), m.end());
         }

@@ -175,7 +175,7 @@ scene::WorldWeather world_weather(const GameState& state, std::vector<scene::Rai
     // Written over in place, member by member: a rain's thousands of drops
     // are copied every frame, and a push of a whole drop each was a call to
     // the sanitizer's copy in the checked builds.
-    if (drops.size() != w.drops.size()) drops.resize(w.drops.size());
+    drops.resize(w.drops.size());
     for (std::size_t i = 0; i < drops.size(); ++i) {
         const land::WeatherState::Drop& d = w.drops[i];
         scene::RainDrop& to = drops[i];
