@@ -1,9 +1,16 @@
-# cmake -DEXE=<test program> -DOUT=<file> -P gtest_suites_list.cmake
-# Writes `set(suites ...)`, the GoogleTest suites of the program (from
-# --gtest_list_tests), for the ctest entries of cmake/gtest_suites.cmake. A
-# suite whose tests are all disabled gets no entry (its filter would run none).
-# The file is rewritten only when the list changes (file(CONFIGURE)).
-execute_process(COMMAND "${EXE}" --gtest_list_tests
+# cmake -DEXE=<test program> -DOUT=<file> -DSUBSYSTEMS=<sub;...> -P gtest_suites_list.cmake
+# Writes `set(suites ...)`, the GoogleTest suites of the program as
+# <sub>.<suite> (from --gtest_list_tests), for the ctest entries of
+# cmake/gtest_suites.cmake. A suite whose tests are all disabled gets no entry
+# (its filter would run none). A suite belongs to the subsystem whose folder,
+# tests/<sub>/, holds the files its tests are defined in, as GoogleTest's own
+# listing names them; in a program of one subsystem a suite defined elsewhere
+# (a shared header of tests/support, say) is that subsystem's. The file is
+# rewritten only when the list changes (file(CONFIGURE)).
+cmake_policy(VERSION 3.25)
+set(json_file "${OUT}.json")
+file(REMOVE "${json_file}")
+execute_process(COMMAND "${EXE}" --gtest_list_tests "--gtest_output=json:${json_file}"
   OUTPUT_VARIABLE listing ERROR_VARIABLE errors RESULT_VARIABLE status TIMEOUT 120)
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "${EXE} --gtest_list_tests failed (${status}):\n${errors}")
@@ -39,4 +46,62 @@ endif()
 if(NOT suites)
   message(FATAL_ERROR "${EXE} lists no test suite")
 endif()
-file(CONFIGURE OUTPUT "${OUT}" CONTENT "set(suites [==[${suites}]==])\n" @ONLY)
+
+# Each suite's subsystem, from the files of its tests.
+list(LENGTH SUBSYSTEMS sub_count)
+if(NOT EXISTS "${json_file}")
+  message(FATAL_ERROR "${EXE} wrote no listing to ${json_file}")
+endif()
+file(READ "${json_file}" json)
+file(REMOVE "${json_file}")
+string(JSON suite_total LENGTH "${json}" testsuites)
+math(EXPR last_suite "${suite_total} - 1")
+foreach(i RANGE ${last_suite})
+  string(JSON one GET "${json}" testsuites ${i})
+  string(JSON name GET "${one}" name)
+  string(JSON test_total LENGTH "${one}" testsuite)
+  math(EXPR last_test "${test_total} - 1")
+  set(found)
+  foreach(j RANGE ${last_test})
+    string(JSON file ERROR_VARIABLE no_file GET "${one}" testsuite ${j} file)
+    if(no_file)
+      continue()
+    endif()
+    # The last "tests/" of the path: the source folder may itself sit in a
+    # folder of that name.
+    string(FIND "${file}" "tests/" at REVERSE)
+    if(at LESS 0)
+      continue()
+    endif()
+    math(EXPR at "${at} + 6")
+    string(SUBSTRING "${file}" ${at} -1 rest)
+    # Two steps: the match variables are expanded before a one-line if runs.
+    if(rest MATCHES "^([^/]+)/")
+      set(folder "${CMAKE_MATCH_1}")
+      if(folder IN_LIST SUBSYSTEMS)
+        list(APPEND found ${folder})
+      endif()
+    endif()
+  endforeach()
+  list(REMOVE_DUPLICATES found)
+  list(LENGTH found found_count)
+  if(found_count GREATER 1)
+    message(FATAL_ERROR "${EXE}: the suite ${name} has tests in the folders of ${found}; "
+      "one entry would run them all: give the suite of one folder another name")
+  elseif(found_count EQUAL 0)
+    if(sub_count EQUAL 1)
+      set(found ${SUBSYSTEMS})
+    else()
+      message(FATAL_ERROR "${EXE}: the suite ${name} is defined in no folder of ${SUBSYSTEMS}")
+    endif()
+  endif()
+  set("sub_of_${name}" ${found})
+endforeach()
+set(entries)
+foreach(suite IN LISTS suites)
+  if(NOT DEFINED "sub_of_${suite}")
+    message(FATAL_ERROR "${EXE}: the suite ${suite} is missing from its JSON listing")
+  endif()
+  list(APPEND entries "${sub_of_${suite}}.${suite}")
+endforeach()
+file(CONFIGURE OUTPUT "${OUT}" CONTENT "set(suites [==[${entries}]==])\n" @ONLY)

@@ -272,6 +272,14 @@ inline bool is_gear_item(const ItemData& d) { return d.item_type == kGearItemTyp
 inline bool is_ammunition_item(const ItemData& d) {
     return d.item_type == kArrowItemType || d.item_type == kCharmItemType || d.item_type == kBulletItemType;
 }
+// The item types a merchant and a player's store sell by the bundle of
+// `bundle_size` pieces rather than by the piece.
+inline bool sold_in_bundles(std::uint32_t item_type) {
+    constexpr std::uint32_t kBundleTypes[] = {1, 4, 7, 8, 14, 15, 19, 23, 28, 34, 43, 44, 50, 51, 55, 57};
+    for (const std::uint32_t t : kBundleTypes)
+        if (t == item_type) return true;
+    return false;
+}
 
 // The record of an id; none for an unknown id, for 0xFFFFFFFF and in an empty table.
 const ItemData* find_item_data(const ItemTable& table, std::uint32_t item_id);

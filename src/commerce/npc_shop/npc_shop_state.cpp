@@ -19,9 +19,6 @@ namespace {
 constexpr std::int64_t kMaxRatePercent = 10000;
 constexpr std::int64_t kI64Max = std::numeric_limits<std::int64_t>::max();
 
-// Item types whose units of sale are bundles of `bundle_size` pieces.
-constexpr std::uint32_t kBundleTypes[] = {1, 4, 7, 8, 14, 15, 19, 23, 28, 34, 43, 44, 50, 51, 55, 57};
-
 const rules::ItemData* shop_item(const game::GameState& state, std::uint32_t id) {
     return game::item_data_of(state, id);
 }
@@ -73,7 +70,7 @@ bool item_stackable_in_shop(const rules::ItemData& item) {
 }
 
 std::uint16_t item_bundle_size(const rules::ItemData& item) {
-    if (std::find(std::begin(kBundleTypes), std::end(kBundleTypes), item.item_type) == std::end(kBundleTypes)) return 1;
+    if (!rules::sold_in_bundles(item.item_type)) return 1;
     return std::max<std::uint16_t>(item.bundle_size, 1);
 }
 

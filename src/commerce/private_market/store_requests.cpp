@@ -13,6 +13,7 @@
 #include "land/maps_list.hpp"
 #include "net/private_market_wire.hpp"
 #include "platform/utf8.hpp"
+#include "rules/items.hpp"
 
 namespace vanto::commerce {
 
@@ -21,7 +22,6 @@ namespace {
 constexpr std::uint32_t kPetCardType = 35;
 constexpr std::uint32_t kLinkedItemType = 45;
 constexpr std::uint32_t kAlwaysTradedType = 77;
-constexpr std::uint32_t kBundleTypes[] = {1, 4, 7, 8, 14, 15, 19, 23, 28, 34, 43, 44, 50, 51, 55, 57};
 
 net::StoreCellWire wire(StoreCell c) { return {c.x, c.y}; }
 
@@ -54,7 +54,7 @@ bool hand_empty(const game::GameState& state) {
 std::uint16_t buy_dialog_for(const rules::ItemData& d) {
     if (!item_stackable(&d)) return kConfirmBuy;
     if (d.item_type > 57) return kConfirmBuyAmount;
-    if (std::ranges::find(kBundleTypes, d.item_type) != std::end(kBundleTypes))
+    if (rules::sold_in_bundles(d.item_type))
         return d.pile_unit == 1 ? kConfirmBuyAmount : kConfirmBuy;
     if (d.item_type == 0) return d.item_class != 11 || d.pile_unit == 1 ? kConfirmBuyAmount : kConfirmBuy;
     return kConfirmBuyAmount;
