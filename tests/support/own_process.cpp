@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "support/temp_dir.hpp"
+#include "support/temp_folders.hpp"
 
 namespace vanto::test {
 

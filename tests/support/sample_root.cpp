@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "sample/sample_client.hpp"
-#include "support/temp_dir.hpp"
+#include "support/temp_folders.hpp"
 
 namespace vanto::test {
 namespace {
@@ -80,7 +80,7 @@ bool fill_sample_client(const fs::path& root) {
     return static_cast<bool>(sample::write_sample_client(root));
 }
 
-// Held as a temporary folder of the process (support/temp_dir.hpp) for the
+// Held as a temporary folder of the process (support/temp_folders.hpp) for the
 // whole time it may be on disk, so a process ending without destructors
 // removes it too; what a failed write left goes at once.
 struct SampleRoot {
