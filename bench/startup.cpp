@@ -176,6 +176,8 @@ void BM_ProcessStartToFirstDrawnPage(benchmark::State& state) {
     // rasteriser's fill is most of a run's time.
     if (bench::smoke_run()) args.insert(args.end(), {"--size", "160x120"});
     std::vector<double> total, driver, renderer, own, own_with_renderer, built, to_drawn, drawn, output, rss, gpu_mb;
+    // std::exit below runs no destructor of this frame: the picture goes by hand.
+    std::error_code ec;
     for (auto _ : state) {
         auto run = run_child(args);
         if (!run) {
@@ -184,11 +186,13 @@ void BM_ProcessStartToFirstDrawnPage(benchmark::State& state) {
         }
         if (run->status != 0) {
             std::fprintf(stderr, "vanto --screenshot ended with status %d\n", run->status);
+            fs::remove(shot, ec);
             std::exit(1);
         }
         if (!run->before_device_ms || !run->device_ms || !run->renderer_ms || !run->drawn_ms || !run->gpu_peak_bytes) {
             std::fprintf(stderr, "vanto --screenshot did not log its bootstrap, its device, its renderers, its drawn "
                                  "page and its GPU objects' bytes\n");
+            fs::remove(shot, ec);
             std::exit(1);
         }
         const double d = *run->device_ms - *run->before_device_ms;
@@ -205,7 +209,6 @@ void BM_ProcessStartToFirstDrawnPage(benchmark::State& state) {
         rss.push_back(run->peak_rss_mb);
         gpu_mb.push_back(*run->gpu_peak_bytes / (1024.0 * 1024.0));
     }
-    std::error_code ec;
     fs::remove(shot, ec);
     state.counters["total_ms"] = median(total);
     state.counters["first_drawn_ms"] = median(to_drawn);
@@ -240,6 +243,7 @@ void BM_ScreenshotRoadOwnHeap(benchmark::State& state) {
                                         shot.string()};
     const client::LaunchOptions options = client::parse_command_line(args);
     double heap_peak_mb = 0, gpu_peak_mb = 0;
+    std::error_code ec;  // as above: std::exit leaves the picture
     for (auto _ : state) {
         std::optional<platform::gpu::Device> device;
         client::PreviewHooks hooks;
@@ -254,12 +258,12 @@ void BM_ScreenshotRoadOwnHeap(benchmark::State& state) {
         heap_count::count_heap_bytes(false);
         if (!done) {
             std::fprintf(stderr, "the screenshot road on the trace device failed: %s\n", done.error().full().c_str());
+            fs::remove(shot, ec);
             std::exit(1);
         }
         heap_peak_mb = std::max(heap_peak_mb, peak);
         if (device) gpu_peak_mb = static_cast<double>(device->object_bytes().peak) / (1024.0 * 1024.0);
     }
-    std::error_code ec;
     fs::remove(shot, ec);
     state.counters["own_heap_peak_MB"] = heap_peak_mb;
     state.counters["gpu_objects_peak_MB"] = gpu_peak_mb;

@@ -30,9 +30,8 @@ using namespace vanto;
 skin::ModelLibrary& sample_library() {
     static skin::ModelLibrary* library = [] {
         log::install(log::Filter{log::Level::off, {}}, log::ColourStyle::never);
-        std::string pattern = (std::filesystem::temp_directory_path() / "vanto-fuzz-effskin-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        const std::filesystem::path root(pattern);
+        static const fuzz::ScratchFolder folder("vanto-fuzz-effskin");
+        const std::filesystem::path& root = folder.path();
         if (!sample::write_sample_client(root)) std::abort();
         auto keys = data::load_data_keys(root);
         if (!keys) std::abort();

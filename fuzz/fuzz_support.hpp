@@ -42,18 +42,31 @@ inline const data::DataKeys& no_keys() {
     return keys;
 }
 
+// A fresh folder under the system temporary folder, removed with everything
+// in it when it goes (at exit, for a static one).
+class ScratchFolder {
+public:
+    explicit ScratchFolder(std::string_view prefix) {
+        std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
 // A client root of this process's own, emptied before each use.
 inline const std::filesystem::path& scratch_root() {
-    static const std::filesystem::path root = [] {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vanto-fuzz-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(scratch_root(), ec);
-        });
-        return std::filesystem::path(pattern);
-    }();
-    return root;
+    static const ScratchFolder root("vanto-fuzz");
+    return root.path();
 }
 
 inline void clear_scratch_root() {

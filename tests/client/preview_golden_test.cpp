@@ -6,6 +6,9 @@
 // stored ones.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -105,6 +108,28 @@ TEST(PreviewGolden, TheStyleCardWindowOpenedFromTheBag) {
     expect_shot({"preview_game_style_card_800x600.png",
                  {"--page", "game"},
                  {{"VANTO_INV", ""}, {"VANTO_INPUT", "5:" + at + ";7:" + at}}});
+}
+
+// The runs above copy the sample client in a process of their own, which
+// ends without running destructors: the copy source that process wrote for
+// itself goes with it all the same, and so does a folder its run of the test
+// made before the call. It writes their paths into the file the parent names.
+TEST(OwnProcessFolders, TheChildsSampleClientFoldersGoWithIt) {
+    constexpr const char* kReport = "VANTO_TEST_OWN_PROCESS_FOLDERS";
+    test::TempDir before;
+    std::optional<test::ScopedEnv> report;
+    if (!std::getenv(kReport)) report.emplace(kReport, (before.path() / "child.txt").string());
+    test::in_own_process([&] {
+        ASSERT_EQ(test::copy_sample_client(before.path() / "client"), "");
+        const std::filesystem::path& source = test::shared_sample_client_root("copy-source");
+        ASSERT_TRUE(std::filesystem::is_directory(source / "data")) << source;
+        std::ofstream(std::getenv(kReport)) << before.path().string() << '\n' << source.string();
+    });
+    std::ifstream in(before.path() / "child.txt");
+    std::string made_before, source;
+    ASSERT_TRUE(std::getline(in, made_before) && std::getline(in, source));
+    EXPECT_NE(made_before, before.path().string());
+    for (const std::string& folder : {made_before, source}) EXPECT_FALSE(std::filesystem::exists(folder)) << folder;
 }
 
 }  // namespace preview_golden_test

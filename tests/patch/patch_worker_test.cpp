@@ -26,6 +26,7 @@
 #include "sample/hostile_archive.hpp"
 #include "support/env_guard.hpp"
 #include "support/temp_dir.hpp"
+#include "support/temp_folders.hpp"
 #include "file_tree.hpp"
 
 namespace vanto::patch {
@@ -689,7 +690,9 @@ TEST_F(Worker, KillMatrixEndsWithTheManifestsExactTree) {
 
 // The killed half of the row below, in a process of its own: runs the
 // worker on the folder the parent prepared and, at the named boundary, writes
-// its process id beside the player folder and waits to be killed.
+// its process id beside the player folder and waits to be killed. The kill
+// runs no destructor: the folder its own fixture made (unused here) goes
+// first, and its path goes beside the id for the parent to check.
 TEST_F(Worker, ChildRunHeldForTheKill) {
     const char* spec = std::getenv(std::string(kChildVariable).c_str());
     if (!spec) GTEST_SKIP() << "runs only as the child of KilledChildProcessLeavesARunTheNextStartCompletes";
@@ -710,6 +713,8 @@ TEST_F(Worker, ChildRunHeldForTheKill) {
     int seen = 0;
     p.fault_point = [&](std::string_view at) {
         if (at != point || ++seen < nth) return;
+        (void)platform::write_file_atomic(folder.parent_path() / "child.folder", dir.path().string());
+        test::remove_held_temp_folders();
         (void)platform::write_file_atomic(folder.parent_path() / "child.pid", std::to_string(::getpid()));
         for (;;) ::pause();
     };
@@ -737,6 +742,7 @@ TEST_F(Worker, KilledChildProcessLeavesARunTheNextStartCompletes) {
                                  c.record ? "with record" : "without record", c.point, c.nth));
         fs::remove_all(player());
         fs::remove(dir.path() / "child.pid");
+        fs::remove(dir.path() / "child.folder");
         server = Server{};
         builtin = std::string(64, 'e');
         const Release a = publish(server, {kBase});
@@ -762,6 +768,11 @@ TEST_F(Worker, KilledChildProcessLeavesARunTheNextStartCompletes) {
         runner.join();
         ASSERT_TRUE(pid.has_value()) << child.output.out << child.output.err;
         EXPECT_EQ(child.output.exit_code, 128 + SIGKILL) << child.output.out;
+        const auto child_folder = platform::read_file(dir.path() / "child.folder");
+        ASSERT_TRUE(child_folder);
+        const fs::path made(std::string(child_folder->begin(), child_folder->end()));
+        EXPECT_NE(made, dir.path());
+        EXPECT_FALSE(fs::exists(made)) << made;
         if (!c.record) builtin = a.digest;
         auto outcome = run();
         if (!outcome) outcome = run();  // the Retry

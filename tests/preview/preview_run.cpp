@@ -68,10 +68,12 @@ PreviewRun run_sample_preview(const std::string& page, const std::map<std::strin
     }
     for (const auto& [name, value] : env)
         if (!all_variables().contains(name)) guards.push_back(std::make_unique<ScopedEnv>(name, value));
+    // The pictures go in a folder of their own, not into the sample folder the
+    // runs read; it goes at exit with them.
+    static TempDir pictures;
     static int counter = 0;
     PreviewRun run;
-    run.picture = preview_sample_root().parent_path() /
-                  (preview_sample_root().filename().string() + "-shot" + std::to_string(counter++) + ".png");
+    run.picture = pictures.path() / ("shot" + std::to_string(counter++) + ".png");
     std::vector<std::string> args{"--root", preview_sample_root().string(), "--offline", "--size", size,
                                   "--screenshot", run.picture.string()};
     if (!page.empty()) {

@@ -6,20 +6,30 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "support/temp_folders.hpp"
+
 namespace vanto::test {
 
 namespace {
 
 // The child's side: the failures of `body` are caught here (a death-test
 // child does not report them) and written to stderr, where the parent shows
-// them when the exit status says something failed.
+// them when the exit status says something failed. The child ends without
+// running destructors (static ones would run beside its GL driver's threads),
+// so the temporary folders it still holds (the TempDirs its test made before
+// the call, the shared sample client folders) are removed here; also when
+// `body` throws, which the death test reports and ends the child for itself.
 [[noreturn]] void run_child(const std::function<void()>& body) {
     testing::TestPartResultArray results;
-    {
+    try {
         testing::ScopedFakeTestPartResultReporter reporter(
             testing::ScopedFakeTestPartResultReporter::INTERCEPT_ONLY_CURRENT_THREAD, &results);
         body();
+    } catch (...) {
+        remove_held_temp_folders();
+        throw;
     }
+    remove_held_temp_folders();
     bool failed = false;
     for (int i = 0; i < results.size(); ++i) {
         const auto& r = results.GetTestPartResult(i);

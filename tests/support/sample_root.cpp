@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "sample/sample_client.hpp"
+#include "support/temp_folders.hpp"
 
 namespace vanto::test {
 namespace {
@@ -79,16 +80,28 @@ bool fill_sample_client(const fs::path& root) {
     return static_cast<bool>(sample::write_sample_client(root));
 }
 
+// Held as a temporary folder of the process (support/temp_folders.hpp) for the
+// whole time it may be on disk, so a process ending without destructors
+// removes it too; what a failed write left goes at once.
 struct SampleRoot {
     std::filesystem::path path;
     explicit SampleRoot(std::string_view name) {
         path = std::filesystem::temp_directory_path() /
                ("vanto-sample-" + std::string(name) + "-" + std::to_string(::getpid()));
-        if (!fill_sample_client(path)) path.clear();
+        hold_temp_folder(path);
+        if (!fill_sample_client(path)) remove();
     }
-    ~SampleRoot() {
+    ~SampleRoot() { remove(); }
+    SampleRoot(const SampleRoot&) = delete;
+    SampleRoot& operator=(const SampleRoot&) = delete;
+
+private:
+    void remove() {
+        if (path.empty()) return;
         std::error_code ec;
-        if (!path.empty()) std::filesystem::remove_all(path, ec);
+        std::filesystem::remove_all(path, ec);
+        release_temp_folder(path);
+        path.clear();
     }
 };
 
