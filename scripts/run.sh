@@ -71,8 +71,11 @@ if [ "$player" = 1 ]; then
   ./build/release/patch_server --root "$releases" --port 0 --cert "$certs/server.pem" --key "$certs/server.key" \
     >"$patch_out" 2>&1 &
   patch_pid=$!
-  trap 'kill "$patch_pid" 2>/dev/null || true' EXIT
+  trap 'kill "$patch_pid" 2>/dev/null || true; rm -f "$patch_out"' EXIT
   origin=$(first_output "patch server" "$patch_pid" "$patch_out" 's|^\(https://.*\)$|\1|p')
+  # Nothing reads it again, and the client may replace this shell (exec) before
+  # any trap runs: the server keeps writing to the file it has open.
+  rm -f "$patch_out"
   export VANTO_RELEASE_URL="$origin/releases/2026.11.12-client/manifest.json"
   export VANTO_RELEASE_CA="$PWD/$certs/ca.pem"
   # The data keys are no package's file (nor are the sample folder's settings):
