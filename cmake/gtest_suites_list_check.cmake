@@ -33,6 +33,28 @@ function(vanto_run_lister name subs out_status out_errors)
   set(${out_errors} "${errors}" PARENT_SCOPE)
 endfunction()
 
+# vanto_expect_listing(<name> <subsystems> <entries>): the lister succeeds and
+# writes exactly <entries>.
+function(vanto_expect_listing name subs expected)
+  vanto_run_lister(${name} "${subs}" status errors)
+  if(NOT status EQUAL 0)
+    set(failures "${failures}${name}: the lister failed: ${errors}\n" PARENT_SCOPE)
+    return()
+  endif()
+  include("${WORK}/${name}.cmake")
+  if(NOT suites STREQUAL "${expected}")
+    set(failures "${failures}${name}: got '${suites}', not '${expected}'\n" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# vanto_expect_refusal(<name> <subsystems> <regex>): the lister fails, saying <regex>.
+function(vanto_expect_refusal name subs pattern)
+  vanto_run_lister(${name} "${subs}" status errors)
+  if(status EQUAL 0 OR NOT errors MATCHES "${pattern}")
+    set(failures "${failures}${name}: expected a refusal saying '${pattern}', got ${status}: ${errors}\n" PARENT_SCOPE)
+  endif()
+endfunction()
+
 set(failures "")
 
 # Two folders in one program; a parameterised suite; a disabled suite and one
@@ -63,30 +85,14 @@ Quiet.
     {"name": "Kept", "file": "tests\/rules\/rows_test.cpp", "line": 7}]},
   {"name": "Quiet", "testsuite": [
     {"name": "DISABLED_Later", "file": "tests\/net\/quiet_test.cpp", "line": 4}]}]}]==])
-vanto_run_lister(grouped "net;rules" status errors)
-if(NOT status EQUAL 0)
-  string(APPEND failures "grouped: the lister failed: ${errors}\n")
-else()
-  include("${WORK}/grouped.cmake")
-  if(NOT suites STREQUAL "net.Decode;rules.Families/Bounds;rules.Rows")
-    string(APPEND failures "grouped: got '${suites}'\n")
-  endif()
-endif()
+vanto_expect_listing(grouped "net;rules" "net.Decode;rules.Families/Bounds;rules.Rows")
 
 # A one-folder program whose suite comes from a shared helper header.
 vanto_fake_program(single "Shared.
   Works
 " [==[{"testsuites": [{"name": "Shared", "testsuite": [
   {"name": "Works", "file": "tests\/support\/shared_cases.hpp", "line": 2}]}]}]==])
-vanto_run_lister(single "client" status errors)
-if(NOT status EQUAL 0)
-  string(APPEND failures "single: the lister failed: ${errors}\n")
-else()
-  include("${WORK}/single.cmake")
-  if(NOT suites STREQUAL "client.Shared")
-    string(APPEND failures "single: got '${suites}'\n")
-  endif()
-endif()
+vanto_expect_listing(single "client" "client.Shared")
 
 # One suite, tests in two folders of one program: refused, naming both.
 vanto_fake_program(split "Numbers.
@@ -95,20 +101,14 @@ vanto_fake_program(split "Numbers.
 " [==[{"testsuites": [{"name": "Numbers", "testsuite": [
   {"name": "A", "file": "tests\/game\/numbers_test.cpp", "line": 2},
   {"name": "B", "file": "tests\/hud\/numbers_test.cpp", "line": 2}]}]}]==])
-vanto_run_lister(split "game;hud" status errors)
-if(status EQUAL 0 OR NOT errors MATCHES "the suite Numbers has tests in the folders game and hud;")
-  string(APPEND failures "split: expected a refusal naming both folders, got ${status}: ${errors}\n")
-endif()
+vanto_expect_refusal(split "game;hud" "the suite Numbers has tests in the folders game and hud;")
 
 # A suite of a grouped program defined outside its folders: refused.
 vanto_fake_program(stray "Loose.
   One
 " [==[{"testsuites": [{"name": "Loose", "testsuite": [
   {"name": "One", "file": "tests\/support\/loose.hpp", "line": 2}]}]}]==])
-vanto_run_lister(stray "game;hud" status errors)
-if(status EQUAL 0 OR NOT errors MATCHES "the suite Loose is defined in none of the folders game, hud")
-  string(APPEND failures "stray: expected a refusal, got ${status}: ${errors}\n")
-endif()
+vanto_expect_refusal(stray "game;hud" "the suite Loose is defined in none of the folders game, hud")
 
 file(REMOVE_RECURSE "${WORK}")
 if(failures)
