@@ -18,9 +18,12 @@ void MessageRegistry::add(std::uint32_t type, std::size_t least_size, MessageDec
         std::ranges::any_of(types_, [](const RegisteredType& t) { return t.route == MessageRoute::handshake; }))
         panic(fmt::format("message type {} registered as a second handshake answer", type));
     if (types_.size() >= kMaxRegisteredTypes) panic(fmt::format("more than {} message types registered", kMaxRegisteredTypes));
+    const auto from = static_cast<std::size_t>(at - types_.begin());
     types_.insert(at, RegisteredType{type, least_size, decode, route});
-    index_.clear();
-    for (std::size_t i = 0; i < types_.size(); ++i) {
+    // Only the new type and those after it moved. Every session registers the
+    // protocol's types one at a time: rebuilding the whole index for each
+    // filled it anew once a type.
+    for (std::size_t i = from; i < types_.size(); ++i) {
         const std::uint32_t t = types_[i].type;
         if (t >= kIndexedTypes) break;
         if (index_.size() <= t) index_.resize(t + 1, 0);

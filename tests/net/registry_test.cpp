@@ -374,6 +374,25 @@ TEST(RegistryRules, ARegistrationThatCannotHoldPanics) {
     EXPECT_EQ(r.find(kWeatherType)->least_size, 14u);
 }
 
+TEST(RegistryRules, TypesAddedInAnyOrderAreEachFoundWithTheirOwnSize) {
+    // Out of order, below and above the indexed range, each size telling its type apart.
+    const std::uint32_t order[] = {900, 12, 9000, 13, 8191, 8192, 500, 14, 70000, 11, 901};
+    MessageRegistry r;
+    std::vector<std::uint32_t> added;
+    for (std::uint32_t t : order) {
+        r.add(t, 12 + t % 97, decode_calm);
+        added.push_back(t);
+        for (std::uint32_t a : added) {
+            const RegisteredType* found = r.find(a);
+            ASSERT_NE(found, nullptr) << a << " after adding " << t;
+            EXPECT_EQ(found->type, a);
+            EXPECT_EQ(found->least_size, 12 + a % 97) << a << " after adding " << t;
+        }
+    }
+    for (std::uint32_t t : {0u, 10u, 15u, 499u, 902u, 8190u, 8193u, 8999u, 70001u})
+        EXPECT_EQ(r.find(t), nullptr) << t;
+}
+
 TEST(RegistryRules, HandlersReplaceAndFallBack) {
     Board board;
     EventHandlers<Board> handlers;
