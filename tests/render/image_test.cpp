@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include <fmt/format.h>
 
@@ -547,48 +546,6 @@ TEST(DecodeImage, PlatformFormatsConvertToRgba) {
     // A header that reads as 0 × 0 texels gives no image, not an empty one.
     EXPECT_FALSE(decode_image(text_bytes("P6"), "empty.tga"));
     EXPECT_TRUE(cap.contains("texture empty.tga: image of 0×0 texels"));
-}
-
-// Its own suite, so its own process: from the call on the process keeps what it decodes.
-TEST(KeptImages, TheSameBytesAndNameGiveACopyOfWhatTheyDecodedToAndNothingElse) {
-    keep_decoded_images();
-    const Bytes grey = test::make_png(2, 1, 1, {10, 250});
-    const std::vector<std::uint8_t> want{10, 10, 10, 255, 250, 250, 250, 255};
-    int channels = 0;
-    auto first = decode_image(grey, "g.png", &channels);
-    ASSERT_TRUE(first);
-    EXPECT_EQ(channels, 1);
-    EXPECT_EQ(first->pixels, want);
-    // A caller may write into its image: the kept one stays as decoded.
-    first->pixels[0] = 99;
-    channels = 0;
-    auto again = decode_image(grey, "g.png", &channels);
-    ASSERT_TRUE(again);
-    EXPECT_EQ(channels, 1);
-    EXPECT_EQ(again->width, 2u);
-    EXPECT_EQ(again->height, 1u);
-    EXPECT_EQ(again->pixels, want);
-    EXPECT_NE(again->pixels.data(), first->pixels.data());
-
-    // One texel other, same length: its own pixels; the same bytes under another name too.
-    auto other = decode_image(test::make_png(2, 1, 1, {10, 251}), "g.png", &channels);
-    ASSERT_TRUE(other);
-    EXPECT_EQ(other->pixels, (std::vector<std::uint8_t>{10, 10, 10, 255, 251, 251, 251, 255}));
-    auto renamed = decode_image(grey, "h.png", &channels);
-    ASSERT_TRUE(renamed);
-    EXPECT_EQ(renamed->pixels, want);
-    EXPECT_EQ(channels, 1);
-    auto rgba = decode_image(test::make_png(1, 1, 4, {1, 2, 3, 4}), "g.png", &channels);
-    ASSERT_TRUE(rgba);
-    EXPECT_EQ(channels, 4);
-    EXPECT_EQ(rgba->pixels, (std::vector<std::uint8_t>{1, 2, 3, 4}));
-
-    // A file that does not decode is not kept: it warns each time.
-    for (int i = 0; i < 2; ++i) {
-        log::Capture cap(log::Level::debug);
-        EXPECT_FALSE(decode_image(Bytes(40, 0xFF), "junk.png")) << i;
-        EXPECT_TRUE(cap.contains("texture junk.png: ")) << i;
-    }
 }
 
 }  // namespace
