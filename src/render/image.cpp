@@ -7,12 +7,7 @@
 #include <cctype>
 #include <climits>
 #include <cstring>
-#include <functional>
-#include <mutex>
 #include <new>
-#include <string>
-#include <unordered_map>
-#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -772,73 +767,8 @@ std::optional<PixelBuffer> decode_dxt(std::span<const std::uint8_t> data, std::u
     return out;
 }
 
-namespace image_detail {
-
-struct KeptImage {
-    std::vector<std::uint8_t> bytes;
-    std::string file_name;
-    RgbaImage image;
-    int source_channels = 0;
-};
-
-// Decoders may run on the loader's threads as well as the frame's.
-struct KeptImages {
-    std::mutex lock;
-    bool on = false;
-    std::unordered_multimap<std::size_t, KeptImage> by_hash;
-};
-
-KeptImages& kept_images() {
-    static KeptImages kept;
-    return kept;
-}
-
-std::size_t kept_hash(std::span<const std::uint8_t> bytes, std::string_view file_name) {
-    const std::size_t h = std::hash<std::string_view>{}(
-        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-    return h ^ (std::hash<std::string_view>{}(file_name) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
-}
-
-std::optional<RgbaImage> decode_image_once(std::span<const std::uint8_t> bytes, std::string_view file_name,
-                                           int* source_channels);
-
-}  // namespace image_detail
-
-void keep_decoded_images() {
-    image_detail::KeptImages& kept = image_detail::kept_images();
-    std::lock_guard hold(kept.lock);
-    kept.on = true;
-}
-
 std::optional<RgbaImage> decode_image(std::span<const std::uint8_t> bytes, std::string_view file_name,
                                       int* source_channels) {
-    image_detail::KeptImages& kept = image_detail::kept_images();
-    std::size_t hash = 0;
-    {
-        std::lock_guard hold(kept.lock);
-        if (!kept.on) return image_detail::decode_image_once(bytes, file_name, source_channels);
-        hash = image_detail::kept_hash(bytes, file_name);
-        const auto [first, last] = kept.by_hash.equal_range(hash);
-        for (auto it = first; it != last; ++it) {
-            const image_detail::KeptImage& k = it->second;
-            if (k.file_name != file_name || !std::ranges::equal(k.bytes, bytes)) continue;
-            if (source_channels) *source_channels = k.source_channels;
-            return k.image;
-        }
-    }
-    int channels = 0;
-    std::optional<RgbaImage> out = image_detail::decode_image_once(bytes, file_name, &channels);
-    if (source_channels) *source_channels = channels;
-    if (out) {
-        std::lock_guard hold(kept.lock);
-        kept.by_hash.emplace(hash, image_detail::KeptImage{std::vector<std::uint8_t>(bytes.begin(), bytes.end()),
-                                                           std::string(file_name), *out, channels});
-    }
-    return out;
-}
-
-std::optional<RgbaImage> image_detail::decode_image_once(std::span<const std::uint8_t> bytes,
-                                                         std::string_view file_name, int* source_channels) {
     if (source_channels) *source_channels = 0;
     if (auto h = read_dds_header(bytes)) {
         std::optional<RgbaImage> out;

@@ -137,14 +137,6 @@ std::optional<DdsHeader> read_dds_header(std::span<const std::uint8_t> bytes);
 std::optional<RgbaImage> decode_image(std::span<const std::uint8_t> bytes, std::string_view file_name,
                                       int* source_channels = nullptr);
 
-// From the call on, the process keeps each picture decode_image decodes, with
-// the bytes and the name it came from, and answers the same bytes and name
-// again with a copy instead of decoding them again (a failed decode is not
-// kept: it warns again). For a process that boots the client many times over
-// the same files, as the test programs do: a client alone decodes each of its
-// files once per renderer and would only hold the memory longer.
-void keep_decoded_images();
-
 // One level of DXT1..DXT5 block data (the four-character code as stored in
 // the header, little-endian) into width × height × 4 RGBA bytes. Logs nothing.
 std::optional<PixelBuffer> decode_dxt(std::span<const std::uint8_t> data, std::uint32_t width,
