@@ -45,9 +45,11 @@ else
   done
   line+=(-x c++-header "${args[last]}")
   rm -f "$parsed.part"
-  if ! "${line[@]}"; then
+  "${line[@]}"
+  rc=$?
+  if [ $rc -ne 0 ]; then
     rm -f "$parsed.part" "$parsed"
-    exit 1
+    exit $rc
   fi
   mv -f "$parsed.part" "$parsed"
 fi
