@@ -6,7 +6,7 @@
 // with the position update for another map carrying the points, and a minute
 // of play passes on the game's own clock. Against the sample server program
 // the run goes as scripts/run.sh gives it to a new player: the scripted fall,
-// the revive, and a minute of the field script on the wall clock, with no
+// the revive, and 45 seconds of the field script on the wall clock, with no
 // missing text logged on the way.
 #include <gtest/gtest.h>
 
@@ -157,12 +157,15 @@ protected:
     }
 };
 
-// The scripted fall and revive, then a minute of the field script: the
-// revived character never stands at 0 HP, and after the minute the bar is
-// full and the stat page reads the revive's 100. No text the run asks for is
+// The scripted fall and revive, then 45 seconds of the field script: the
+// revived character never stands at 0 HP, and after them the bar is full and
+// the stat page reads the revive's 100. The script's longest rounds (the stun
+// and the drops) come every 20 seconds, so each of its recurring events falls
+// at least twice in the watch; a whole minute kept the entry past 90 s of the
+// wall, the setup before the fall being half a minute of the script itself. No text the run asks for is
 // missing from the sample: the Scout's duel challenge, which follows an
 // accepted party invitation, among them.
-TEST_F(ReviveSampleServerRoad, AfterTheReviveAMinuteOfTheFieldScriptLeavesTheHitPoints) {
+TEST_F(ReviveSampleServerRoad, AfterTheReviveTheFieldScriptLeavesTheHitPoints) {
     log::Capture cap(log::Level::warn);
     test::start_sample_server(server);
     ASSERT_NE(server.port, 0);
@@ -179,7 +182,7 @@ TEST_F(ReviveSampleServerRoad, AfterTheReviveAMinuteOfTheFieldScriptLeavesTheHit
     ASSERT_TRUE(wait_for([&] { return s.own_actor.dead == 0 && !controller().loading(); }));
 
     bool at_zero_alive = false;
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(45);
     while (std::chrono::steady_clock::now() < until) {
         redraw();
         at_zero_alive = at_zero_alive || (s.own_actor.dead == 0 && s.player_state.points[0] == 0);
